@@ -27,9 +27,7 @@ namespace benchgame {
 
 using Clock = std::chrono::steady_clock;
 
-inline double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
+inline double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 // The median of seconds, in milliseconds.
 inline double Median(std::vector<double> v) {

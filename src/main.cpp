@@ -145,6 +145,11 @@ int Run(const Options& opt) {
     Refuse(*problem + " (--backend)");
     return kStartRefused;
   }
+  // Last of the checks: a start refused for another reason leaves nothing in the folder.
+  if (auto problem = glimra::app::LockDataFolder(Application::PersistentDataPath())) {
+    Refuse(*problem + (opt.dataDir.empty() ? "" : " (--data-dir)"));
+    return kStartRefused;
+  }
   Application::SetBackendUrl(opt.backend);
   // A log that cannot be written fails the run, as the camera log does.
   if (!opt.audioLog.empty() && !std::ofstream(opt.audioLog, std::ios::app)) {
@@ -373,6 +378,9 @@ int Run(const Options& opt) {
                        std::to_string(recordWanted) + " frames");
     rc = kRunFailed;
   }
+  // A window closed (Quit, the close button, --frames) while the start stands failed: the run
+  // failed, though its last frame, the error popup, is still written below.
+  const bool startFailed = !wantsHarness && glimra::app::EntryPoint::stage() == glimra::app::StartupStage::Failed;
   if (wantsMenu) DevMenuHarness::Stop();
   if (wantsAds && !opt.screenshot.empty()) {
     if (rc == 0 && !DevAds::keptFrameTaken()) {
@@ -393,12 +401,19 @@ int Run(const Options& opt) {
       if (!graphics->Screenshot(opt.screenshot)) rc = kRunFailed;
     }
   }
+  if (startFailed) rc = kRunFailed;
   engine::Engine::Shutdown();
   // A developer race that could not save the player's files did not end well (the failed write
   // was logged when it happened).
   if ((wantsRace || wantsMode) && rc == 0 && ZarnothUtils::PathUtil::refusedWrites() > 0) {
     engine::Log::Error("Developer race: the player's files could not be saved (the data folder refused " +
                        std::to_string(ZarnothUtils::PathUtil::refusedWrites()) + " write(s))");
+    rc = kRunFailed;
+  }
+  // Any run whose saves met a full disk did not end well: what the player did is not all kept.
+  if (rc == 0 && ZarnothUtils::PathUtil::diskFullWrites() > 0) {
+    engine::Log::Error("The player's files could not be saved: the disk is full (" +
+                       std::to_string(ZarnothUtils::PathUtil::diskFullWrites()) + " write(s) failed)");
     rc = kRunFailed;
   }
   engine::audio::AudioSystem::Shutdown();
@@ -484,7 +499,8 @@ int main(int argc, char** argv) {
   app.add_option("--input", opt.input,
                  "With --dev-race: an input script file or \"hold\" (full throttle); with --dev-menu: a script of "
                  "the race's lines, \"T click NAME\", \"T text S\", \"T print\", \"T print margins\", \"T print "
-                 "background\", \"T print widgets\", \"T print endrace\", \"T print leaderboard\", \"T print career\" and \"T kill\"; on the "
+                 "background\", \"T print widgets\", \"T print endrace\", \"T print leaderboard\", \"T print career\" "
+                 "and \"T kill\"; on the "
                  "ordinary start: the same script, T seconds since the "
                  "game started");
   app.add_option("--save-replay", opt.devRace.saveReplay, "With --dev-race: write the finished run to this file")
@@ -532,11 +548,11 @@ int main(int argc, char** argv) {
                  "Folder of the local in-app purchase store's ledger and key (default: DATA_DIR/platform-store)");
   app.add_option("--intent", opt.intent, "Start as if opened from a local notification carrying this intent");
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
-  auto* recordFrames = app.add_option(
-      "--record-frames", opt.recordFrames,
-      "With --headless --dev-mode skill ... --input watch: write the teacher's run to this file, a line "
-      "\"glimra-frames W H\" and then raw RGBA frames (rows from the top), 30 a second from its start "
-      "(glimra-videogen)");
+  auto* recordFrames =
+      app.add_option("--record-frames", opt.recordFrames,
+                     "With --headless --dev-mode skill ... --input watch: write the teacher's run to this file, a line "
+                     "\"glimra-frames W H\" and then raw RGBA frames (rows from the top), 30 a second from its start "
+                     "(glimra-videogen)");
   app.add_option("--record-seconds", opt.recordSeconds, "With --record-frames: this many seconds (default 15)")
       ->check(CLI::Range(0.1, 120.0))
       ->needs(recordFrames);

@@ -29,8 +29,8 @@ double MedianMs(std::vector<double> v) {
 
 // The build's Leaning lesson, or a made one of the same size when the lessons are not built.
 std::string LessonFile(const testkit::TempDir& dir) {
-  const std::filesystem::path built =
-      std::filesystem::path(engine::Application::GeneratedContentPath()) / "Drillyard/Videos/Drillyard_Skill_Leaning.webm";
+  const std::filesystem::path built = std::filesystem::path(engine::Application::GeneratedContentPath()) /
+                                      "Drillyard/Videos/Drillyard_Skill_Leaning.webm";
   std::error_code ec;
   if (std::filesystem::is_regular_file(built, ec)) return built.string();
   const std::string made = (dir.path() / "lesson.webm").string();

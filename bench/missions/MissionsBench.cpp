@@ -54,4 +54,3 @@ void BM_MissionFrame(benchmark::State& state) {
 BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

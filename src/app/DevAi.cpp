@@ -277,6 +277,10 @@ bool PrepareOffline(const std::string& contentDir, const std::string& dataDir, s
     error = *problem;
     return false;
   }
+  if (auto problem = glimra::app::LockDataFolder(dataDir, glimra::app::kToolLockWaitSeconds)) {
+    error = *problem;
+    return false;
+  }
   if (auto problem = glimra::app::CheckContentFolder(contentDir)) {
     error = *problem;
     return false;

@@ -51,11 +51,11 @@ void DevBattlePass::Load() {
     return;
   }
   // Why not, as the load's own conditions say.
-  const std::string why = !ZarnothUtils::TimeUtil::hasServerTime()                  ? "no server time"
-                          : BattlePassInfo::versionName().empty()                    ? "no season named"
-                          : !DownloadableAssetManager::hasDownloadedMainAssets()     ? "main assets not downloaded"
-                          : BattlePassCSVLoader::MissingPrizes()                     ? "the season is not in the asset"
-                                                                                     : "the asset did not load";
+  const std::string why = !ZarnothUtils::TimeUtil::hasServerTime()               ? "no server time"
+                          : BattlePassInfo::versionName().empty()                ? "no season named"
+                          : !DownloadableAssetManager::hasDownloadedMainAssets() ? "main assets not downloaded"
+                          : BattlePassCSVLoader::MissingPrizes()                 ? "the season is not in the asset"
+                                                                                 : "the asset did not load";
   engine::Log::Info("Developer battle pass: no season loaded (" + why + ")");
 }
 

@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "menus/topbar/TopBar.h"
 #include "race/core/RaceButtons.h"
+#include "menus/pause/PausePopup.h"
 #include "race/core/hud/HUD.h"
 #include "race/modes/skillschool/DrillyardSign.h"
 #include "ui/framework/Menu.h"
@@ -192,12 +193,15 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintSkill;
           } else if (rest == "video") {
             step.kind = Step::Kind::PrintVideo;
+          } else if (rest == "pause") {
+            step.kind = Step::Kind::PrintPause;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
                 "\"T print topbar\", \"T print texts\", \"T print endrace\", \"T print leaderboard\", "
                 "\"T print career\", \"T print battlepass\", \"T print goals\", \"T print toast\", \"T print "
-                "achievements\", \"T print hud\", \"T print skills\", \"T print skill\", \"T print video\")");
+                "achievements\", \"T print hud\", \"T print skills\", \"T print skill\", \"T print video\", \"T print "
+                "pause\")");
           }
         } else {
           try {
@@ -312,6 +316,11 @@ void ScriptPlayer::Update() {
     } else if (step.kind == Step::Kind::PrintSkill) {
       Say(DrillyardTracksMenu::StatusLine());
       Say(DrillyardTracksMenu::LevelsLine());
+    } else if (step.kind == Step::Kind::PrintPause) {
+      if (const auto* pause = dynamic_cast<const PausePopup*>(Popup<>::current()))
+        for (const std::string& line : pause->ChallengeRowLines()) Say(line);
+      else
+        Say("pause none");
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

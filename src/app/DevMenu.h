@@ -73,7 +73,8 @@ struct Step {
     PrintHud,
     PrintSkills,
     PrintSkill,
-    PrintVideo
+    PrintVideo,
+    PrintPause
   };
   double time = 0;
   Kind kind = Kind::Input;

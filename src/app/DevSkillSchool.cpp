@@ -69,10 +69,8 @@ std::optional<std::vector<std::string>> ShippedLevelSource::PackOf(const std::st
   return std::nullopt;
 }
 
-Tessolt::Promise<std::vector<std::string>> ShippedLevelSource::LevelPack(const Listener&,
-                                                                       const std::string& packId) {
-  std::optional<std::vector<std::string>> ids =
-      PackOf(engine::Application::ContentPath() + "/" + kPacksAsset, packId);
+Tessolt::Promise<std::vector<std::string>> ShippedLevelSource::LevelPack(const Listener&, const std::string& packId) {
+  std::optional<std::vector<std::string>> ids = PackOf(engine::Application::ContentPath() + "/" + kPacksAsset, packId);
   if (!ids) {
     ids.emplace();
     for (const DrillyardSkill& skill : skills_)
@@ -92,7 +90,8 @@ Tessolt::Promise<DrillyardLevelSource::Levels> ShippedLevelSource::PublishedLeve
     for (const std::string& id : ids)
       if (auto it = bundled.find(id); it != bundled.end()) levels[id] = it->second;
   }
-  return Tessolt::PromiseFactory::StartNewDeferred<Levels>([levels](Tessolt::Deferred<Levels> d) { d.Resolve(levels); });
+  return Tessolt::PromiseFactory::StartNewDeferred<Levels>(
+      [levels](Tessolt::Deferred<Levels> d) { d.Resolve(levels); });
 }
 
 void DevSkillSchool::OpenSkill(const std::string& skillId) {

@@ -139,6 +139,7 @@ EntryPoint* EntryPoint::Create(bool developerStart) {
   // The popups' templates (the start's error and login popups need them).
   RegisterRacePopups();
   ConsentPopup::Register();
+  startup::StartupErrorPopup::Register();
   auto object = engine::GameObject::Create(objectName);
   engine::DontDestroyOnLoad(*object);
   EntryPoint* entry = object->AddComponent<EntryPoint>();
@@ -570,4 +571,3 @@ Promise<> StartDeveloperStartup() { return EntryPoint::Create(true)->ready(); }
 void EntryPoint::OnClickDrillyardButton() { Menu<DrillyardSkillMenu>::Open(); }
 
 }  // namespace glimra::app
-

@@ -7,7 +7,8 @@
 //
 // The start routine runs frame by frame; after it, the chain LoadCredentials -> InitializeGame ->
 // StartGame goes on through promises. A failure of the chain logs "Failed to initialize game: ...",
-// stops it there and leaves an error popup on the loading screen (Retry runs InitializeGame again).
+// stops it there and opens the error popup over the loading screen (Retry runs InitializeGame
+// again, Quit ends the program, which then exits 1).
 #include <cstdint>
 #include <functional>
 #include <string>

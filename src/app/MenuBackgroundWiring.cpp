@@ -4,10 +4,14 @@
 
 #include "engine/EngineServices.h"
 #include "engine/render/Camera.h"
+#include "garage/GarageServices.h"
 #include "race/RaceServices.h"
 #include "ui/UIServices.h"
 #include "ui/scene/GarageCameras.h"
 #include "ui/scene/MenuBackground.h"
+#include "userdata/MyUserData.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/sections/Equipment.h"
 
 namespace glimra::app {
 
@@ -24,6 +28,14 @@ void WireMenuBackground(UIServices& ui) {
   ui.switchSceneRenderVisibility = [](const std::string& menuName, bool remove) {
     if (MenuBackground* background = MenuBackground::current())
       background->SwitchSceneRenderVisibility(remove, menuName);
+  };
+}
+
+void WireMenuBackground(GarageServices& garage) {
+  // The sleds wear the saved equipment, whose mods the call has just changed.
+  garage.updateAllSledModVisuals = [](const EquippedMods&) {
+    if (MenuBackground* background = MenuBackground::current())
+      background->UpdateAllSledModVisuals(PlayerData().equipment.data);
   };
 }
 

@@ -60,9 +60,9 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #define S(member) GLIMRA_SERVICE_SEAM("PlatformServices", platform::PlatformServices, member)
   ServiceRecordEntries platformRecord =
       GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow), E(rescheduleSteps), E(minimizeWindow),
-                    E(openInBrowser), E(showNonLocalizedAlert), S(analyticsClock), E(localToUtc), E(utcToLocal), E(runOnHost),
-                    E(showAdvert), E(hideAdvert), E(fetchUrl), E(contentHost), E(topBarExists), E(topBarAddXpProgress),
-                    E(topBarUpdateGarageDot), E(showLevelUpPopup));
+                    E(openInBrowser), E(showNonLocalizedAlert), S(analyticsClock), E(localToUtc), E(utcToLocal),
+                    E(runOnHost), E(showAdvert), E(hideAdvert), E(fetchUrl), E(contentHost), E(topBarExists),
+                    E(topBarAddXpProgress), E(topBarUpdateGarageDot), E(showLevelUpPopup));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("FoundationServices", FoundationServices, member)
@@ -147,11 +147,10 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("ProgressionServices", ProgressionServices, member)
 #define S(member) GLIMRA_SERVICE_SEAM("ProgressionServices", ProgressionServices, member)
-  ServiceRecordEntries progression =
-      GLIMRA_RECORD("ProgressionServices", ProgressionServices, E(loadCareerGame), E(loadMenuBackground),
-                    E(unloadMenuBackground), E(addFreeFromAdsDays), S(purchaseWritten), E(runningGameModeType),
-                    E(isFriendlyDuel), E(showMissionToast), E(showLoginPopup), E(startDuelMatchmaking),
-                    E(showStorePurchasePopup), E(openBattlepassPopup));
+  ServiceRecordEntries progression = GLIMRA_RECORD(
+      "ProgressionServices", ProgressionServices, E(loadCareerGame), E(loadMenuBackground), E(unloadMenuBackground),
+      E(addFreeFromAdsDays), S(purchaseWritten), E(runningGameModeType), E(isFriendlyDuel), E(showMissionToast),
+      E(showLoginPopup), E(startDuelMatchmaking), E(showStorePurchasePopup), E(openBattlepassPopup));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
@@ -164,35 +163,32 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
           race,         platformRecord, physics, userDataObjects, garageObjects};
 }
 
+const std::vector<int>& UnbuiltSubsystems() {
+  // 16 garage screens, 17 store screens, 18 race events, 19 accounts and settings (the controls
+  // editor among them), 20 duels, 21 teams, 22 onboarding and tutorials, 23 the track editor,
+  // 24 track drafts, 25 developer tools.
+  static const std::vector<int> unbuilt = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
+  return unbuilt;
+}
+
 const std::vector<WaitingService>& WaitingServices() {
-  // Subsystems: 7 the race core's nitro pickup step, 9 the skill school (its track signs),
-  // 12 user-interface framework, 13 front-end menus, 14 career and missions, 15 store and
-  // rewards, 18 race events, 19 accounts, 20 duels, 21 teams, 22 onboarding and tutorials, 23 the track editor, 25
-  // developer tools.
   static const std::vector<WaitingService> waiting = {
-      {"NetServices.onDeleteFailed", 12},
       {"NetServices.botName", 20},
       {"PhysicsServices.slowerScrubs", 25},
       {"UIServices.duelMatchmakingShowing", 20},
       {"UIServices.onboardingOverlayExists", 22},
-      {"UserDataServices.trackChallengeIds", 14},
-      {"UserDataServices.onSkillTrackCompleted", 14},
-      {"UserDataServices.showTeamGoalProgress", 14},
       {"UserDataServices.isEditingModeRunning", 23},
       {"UserDataServices.developerWinRaceTime", 25},
       {"UserDataServices.isDebuggingChallengeSeconds", 20},
-      {"GarageServices.updateAllSledModVisuals", 12},
-      {"RaceServices.rewindOffers", 15},
-      {"RaceServices.controlSettings", 13},
+      // The touch panel's layout: the settings section's default one places the buttons
+      // elsewhere than the race's own, until the controls editor sets it.
+      {"RaceServices.controlSettings", 19},
       {"RaceServices.wantToHideNitroButton", 22},
       {"RaceServices.wantToHideRestartButton", 22},
       {"RaceServices.wantToHideRewindButton", 22},
       {"RaceServices.isAnyOnboardingEventActive", 22},
       {"RaceServices.hasDiscoveredUpgrades", 22},
       {"RaceServices.playerTeam", 21},
-      {"RaceServices.unlockNextTrackPlacementRequirement", 14},
-      {"RaceServices.isTrackChallengeSavedCompleted", 14},
-      {"RaceServices.trackChallengesCompletedOnCurrentTrack", 14},
       {"UIServices.teamEventRace", 21},
       {"UIServices.raceEventHasEnded", 18},
       {"UIServices.getAvatar", 19},

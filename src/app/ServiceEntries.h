@@ -27,8 +27,11 @@ struct ServiceRecordEntries {
 // Each record with all its entries, as installed now.
 std::vector<ServiceRecordEntries> AllServiceEntries();
 
-// An entry left empty until the subsystem (numbered as in the game's overview) that answers it
-// is built.
+// The subsystems (numbered as in the game's overview) not built yet: the only ones an entry may
+// wait on.
+const std::vector<int>& UnbuiltSubsystems();
+
+// An entry left empty until the subsystem that answers it is built.
 struct WaitingService {
   std::string_view entry;
   int subsystem = 0;

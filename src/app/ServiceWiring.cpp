@@ -8,6 +8,7 @@
 #include "app/CareerWiring.h"
 #include "app/MenuBackgroundWiring.h"
 #include "app/MenusWiring.h"
+#include "app/MissionWiring.h"
 #include "app/NitroWiring.h"
 #include "app/EntryPoint.h"
 #include "app/ServiceEntries.h"
@@ -156,14 +157,14 @@ void WireServices() {
                                  fontSize);
   };
   // The asset packs fetch over the backend client's transport, from the build's content host.
-  platformServices.fetchUrl = [](const std::string& url,
+  platformServices.fetchUrl = [](const std::string& url, std::size_t maxBytes,
                                  std::function<void(std::vector<uint8_t>, const std::string&)> done) {
     engine::Component* host = Tessolt::PromiseFactory::GlobalHost();
     if (!host) {
       done({}, "no host for the download of " + url);
       return;
     }
-    ZarnothUtils::FileUtil::LoadURL(engine::Handle<engine::Component>(host), url)
+    ZarnothUtils::FileUtil::LoadURL(engine::Handle<engine::Component>(host), url, maxBytes)
         .Then([done](const ZarnothUtils::UrlRequestPtr& request) {
           if (!request->error().empty())
             done({}, request->error());
@@ -225,6 +226,10 @@ void WireServices() {
   };
   net.applyUserDataUpdates = PlayerData().UpdatesApplier();
   net.highestBikePower = [] { return EquipmentTools::GetHighestBikePower(PlayerData().equipment.data); };
+  // A wipe that failed other than on a file or folder is shown with its failure.
+  net.onDeleteFailed = [](const std::string& error) {
+    if (GenericErrorPopup* popup = Popup<GenericErrorPopup>::Open()) popup->Init(std::any(error), nullptr);
+  };
   WireModes(net);
   ZarnNet::NetServices::Install(std::move(net));
   // The developer settings that answer the physics are not built yet.
@@ -368,6 +373,7 @@ void WireServices() {
   garage.proPassUpgradePriceMultiplier = [] {
     return SubscriptionTerms::proPassBikeUpgradePriceMultiplier(PlayerData().storeInfo.data.subscriptionKey);
   };
+  WireMenuBackground(garage);
   GarageServices::Install(std::move(garage));
   UIServices ui;
   ui.raceModeExists = [] { return GameMode::current != nullptr; };
@@ -453,6 +459,7 @@ void WireServices() {
   WireModsServices();
   WireEconomyServices();
   WireAnsweredServices();
+  WireMissionServices();
   // Last: the menus' screens answer entries of the records installed above.
   WireMenus();
 

@@ -1,13 +1,18 @@
 #include "app/StartupChecks.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <thread>
 #include <vector>
 
 #include "userdata/PlayerLevels.h"
@@ -44,6 +49,43 @@ std::optional<std::string> CheckExistingDataFolder(const std::string& path) {
   const fs::file_status status = fs::status(path, ec);
   if (!fs::exists(status)) return named + " does not exist";
   if (!fs::is_directory(status)) return named + " is not a folder";
+  return std::nullopt;
+}
+
+std::optional<std::string> LockDataFolder(const std::string& path, double waitSeconds) {
+  // Held until the process ends; the kernel lets go of a process that dies.
+  static std::map<std::string, int> held;
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(path, ec);
+  const std::string key = (ec ? fs::path(path) : absolute).lexically_normal().string();
+  if (held.count(key)) return std::nullopt;
+  const std::string lockPath = (fs::path(path) / ".lock").string();
+  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return "the data folder '" + path + "' cannot be locked: " + std::strerror(errno);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    if (error == EINTR) continue;
+    if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+      std::string holder;
+      if (error == EWOULDBLOCK) {
+        char text[32] = {};
+        const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+        const std::string pid = n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
+        holder = pid.find_first_not_of("0123456789") == std::string::npos && !pid.empty() ? " (pid " + pid + ")" : "";
+      }
+      ::close(fd);
+      if (error != EWOULDBLOCK) return "the data folder '" + path + "' cannot be locked: " + std::strerror(error);
+      return "the data folder '" + path + "' is in use by another glimra program" + holder;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  // The holder's pid, for the message of the one refused (which goes without it when this fails).
+  const std::string pid = std::to_string(::getpid());
+  const bool written =
+      ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+  (void)written;
+  held[key] = fd;
   return std::nullopt;
 }
 

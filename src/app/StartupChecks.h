@@ -10,6 +10,13 @@ namespace glimra::app {
 std::optional<std::string> CheckDataFolder(const std::string& path);
 // A data folder only to be read: it must already be a folder (nothing is made).
 std::optional<std::string> CheckExistingDataFolder(const std::string& path);
+// Takes the data folder's lock, an exclusive flock on "<path>/.lock", for the rest of the
+// process: one game or writing tool per folder. Waits up to waitSeconds while another process
+// holds it. The problem ("... is in use by another ...") when it stays held, or none; a folder
+// this process locked already is none.
+std::optional<std::string> LockDataFolder(const std::string& path, double waitSeconds = 0);
+// How long a tool waits for the game or another tool to let go of the folder.
+inline constexpr double kToolLockWaitSeconds = 30;
 // The content folder must hold the shipped content (its built-in level list). The problem, or none.
 std::optional<std::string> CheckContentFolder(const std::string& path);
 

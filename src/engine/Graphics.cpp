@@ -423,7 +423,8 @@ bool Graphics::ReadFrame(std::vector<Color32>& rows) {
   if (!MakeCurrent() || !Output().Read(0, 0, w, h, bottomUp.data())) return false;
   rows.resize(bottomUp.size());
   for (int y = 0; y < h; ++y)
-    std::copy_n(&bottomUp[static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w)], w, &rows[static_cast<size_t>(y) * static_cast<size_t>(w)]);
+    std::copy_n(&bottomUp[static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w)], w,
+                &rows[static_cast<size_t>(y) * static_cast<size_t>(w)]);
   for (Color32& c : rows) c.a = 255;
   return true;
 }

@@ -43,9 +43,9 @@ struct FoundationServices : engine::ServicesRecord<FoundationServices> {
   // Recognises the backend client's failure record inside a failed promise's value.
   // Required; empty: failures are described by their type only (no "No connection").
   std::function<std::optional<ErrorUtil::RequestFailureInfo>(const std::any&)> requestFailureInspector;
-  // Makes a request for a URL that is not a local file (backend client's transport).
-  // Required; empty: remote URLs fail.
-  std::function<std::shared_ptr<UrlRequest>(const std::string& url)> remoteUrlRequest;
+  // Makes a request for a URL that is not a local file, whose answer above maxBytes fails it
+  // (backend client's transport). Required; empty: remote URLs fail.
+  std::function<std::shared_ptr<UrlRequest>(const std::string& url, std::size_t maxBytes)> remoteUrlRequest;
   // Called with the path when a full disk was detected (player data's disk-full flag).
   // Required; empty: the error is only logged.
   std::function<void(const std::string& path)> onDiskFull;

@@ -36,15 +36,15 @@ decltype(ZarnothUtils::FoundationServices::requestFailureInspector) RequestFailu
 }
 
 decltype(ZarnothUtils::FoundationServices::remoteUrlRequest) RemoteUrlLoader() {
-  return [](const std::string& url) -> std::shared_ptr<ZarnothUtils::UrlRequest> {
+  return [](const std::string& url, std::size_t maxBytes) -> std::shared_ptr<ZarnothUtils::UrlRequest> {
     std::string scheme = url.substr(0, url.find(':'));
     for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (scheme == "http" || scheme == "https") return std::make_shared<RemoteUrlRequest>(url);
-    return std::make_shared<ZarnothUtils::UrlRequest>(url);
+    if (scheme == "http" || scheme == "https") return std::make_shared<RemoteUrlRequest>(url, maxBytes);
+    return std::make_shared<ZarnothUtils::UrlRequest>(url, maxBytes);
   };
 }
 
-RemoteUrlRequest::RemoteUrlRequest(std::string url) : UrlRequest(std::move(url)) {}
+RemoteUrlRequest::RemoteUrlRequest(std::string url, std::size_t maxBytes) : UrlRequest(std::move(url), maxBytes) {}
 
 RemoteUrlRequest::~RemoteUrlRequest() {
   if (web_.IsAlive()) engine::Destroy(web_);
@@ -107,6 +107,7 @@ void RemoteUrlRequest::Poll() {
       return;
     }
     web_ = web;
+    web->maxAnswerBytes = maxBytes_;
     std::shared_ptr<Outcome> outcome = outcome_;
     web->Send()
         .Then([outcome](const HttpResponsePtr& response) {

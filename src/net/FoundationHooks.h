@@ -25,7 +25,7 @@ decltype(ZarnothUtils::FoundationServices::remoteUrlRequest) RemoteUrlLoader();
 // went with the listener) aborts the transfer.
 class RemoteUrlRequest final : public ZarnothUtils::UrlRequest {
  public:
-  explicit RemoteUrlRequest(std::string url);
+  RemoteUrlRequest(std::string url, std::size_t maxBytes);
   ~RemoteUrlRequest() override;
   RemoteUrlRequest(const RemoteUrlRequest&) = delete;
   RemoteUrlRequest& operator=(const RemoteUrlRequest&) = delete;

@@ -54,9 +54,11 @@ std::string HTTPRequestHandler::EscapeUriString(const std::string& text) {
 std::string HTTPRequestHandler::EscapeDataString(const std::string& text) { return Escape(text, "-._~"); }
 
 Tessolt::Promise<HttpResponsePtr> HTTPRequestHandler::Post(const Listener& listener, const std::string& url,
-                                                           const Parameters* parameters, bool disableCache) {
+                                                           const Parameters* parameters, bool disableCache,
+                                                           std::size_t maxAnswerBytes) {
   WebRequest* request = WebRequest::Post(listener, url, disableCache);
   if (!request) return Tessolt::Deferred<HttpResponsePtr>().Promise();  // the listener is gone
+  request->maxAnswerBytes = maxAnswerBytes;
   if (parameters) {
     for (const auto& [name, bytes] : parameters->data()) {
       if (bytes) request->AddBinaryData(name, *bytes);
@@ -69,7 +71,8 @@ Tessolt::Promise<HttpResponsePtr> HTTPRequestHandler::Post(const Listener& liste
 }
 
 Tessolt::Promise<HttpResponsePtr> HTTPRequestHandler::Get(const Listener& listener, const std::string& url,
-                                                          const Parameters* parameters, bool disableCache) {
+                                                          const Parameters* parameters, bool disableCache,
+                                                          std::size_t maxAnswerBytes) {
   try {
     if (parameters) {
       for (const auto& [name, bytes] : parameters->data()) {
@@ -79,6 +82,7 @@ Tessolt::Promise<HttpResponsePtr> HTTPRequestHandler::Get(const Listener& listen
     }
     WebRequest* request = WebRequest::Get(listener, AppendQueryString(url, parameters), disableCache);
     if (!request) return Tessolt::Deferred<HttpResponsePtr>().Promise();
+    request->maxAnswerBytes = maxAnswerBytes;
     return request->Send();
   } catch (const std::invalid_argument& e) {
     engine::Log::Error(std::string("Request was not sent due to: ") + e.what());

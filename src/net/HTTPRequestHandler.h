@@ -28,12 +28,15 @@ class HTTPRequestHandler {
     std::vector<std::pair<std::string, std::optional<std::vector<std::uint8_t>>>> data_;
   };
 
-  // Binary parts first (they make the form multipart), then the text fields.
+  // Binary parts first (they make the form multipart), then the text fields. The answer's body
+  // may have up to maxAnswerBytes (WebRequest::maxAnswerBytes).
   static Tessolt::Promise<HttpResponsePtr> Post(const Listener& listener, const std::string& url,
-                                                const Parameters* parameters, bool disableCache = false);
+                                                const Parameters* parameters, bool disableCache = false,
+                                                std::size_t maxAnswerBytes = kMaxAnswerBytes);
   // Throws std::invalid_argument for binary parts ("Cannot send binary data in GET request").
   static Tessolt::Promise<HttpResponsePtr> Get(const Listener& listener, const std::string& url,
-                                               const Parameters* parameters, bool disableCache = false);
+                                               const Parameters* parameters, bool disableCache = false,
+                                               std::size_t maxAnswerBytes = kMaxAnswerBytes);
 
   static std::string AppendQueryString(const std::string& url, const Parameters* parameters);
 

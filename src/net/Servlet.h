@@ -23,6 +23,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "net/CancelableRequest.h"
 #include "net/Records.h"
+#include "net/RequestLimits.h"
 #include "net/ZNRequestHandler.h"
 
 namespace ZarnNet {
@@ -102,6 +103,8 @@ class DownloadServlet {
 
   virtual ~DownloadServlet() = default;
   virtual std::string servletPath() const = 0;
+  // The most bytes the downloaded file may have.
+  virtual std::size_t maxAnswerBytes() const { return kMaxAnswerBytes; }
 
   template <std::same_as<bool> B = bool>
   static Tessolt::Promise<std::shared_ptr<ZNFile>> SendRequest(const Listener& listener, B disableCache = false,
@@ -109,7 +112,8 @@ class DownloadServlet {
     T1 endpoint;
     T2 request{};
     if (requestCallback) requestCallback(request);
-    return ZNRequestHandler::PostDownload(listener, endpoint.servletPath(), request, disableCache);
+    return ZNRequestHandler::PostDownload(listener, endpoint.servletPath(), request, disableCache, {},
+                                          endpoint.maxAnswerBytes());
   }
   static Tessolt::Promise<std::shared_ptr<ZNFile>> SendRequest(const Listener& listener,
                                                                RequestCallback requestCallback) {

@@ -48,6 +48,8 @@ struct Transfer {
   CURLcode code = CURLE_OK;
   double sentAt = 0;
   HttpResponse response;
+  std::size_t maxAnswerBytes = 0;
+  bool tooLarge = false;  // the body passed maxAnswerBytes
   curl_off_t dlNow = 0, dlTotal = 0, ulNow = 0, ulTotal = 0;
 
   ~Transfer();
@@ -133,8 +135,15 @@ class Transport {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
-  t->response.body.insert(t->response.body.end(), data, data + size * count);
-  return size * count;
+  const size_t n = size * count;
+  if (n > t->maxAnswerBytes - std::min(t->maxAnswerBytes, t->response.body.size())) {
+    // Less than was handed over ends the transfer; nothing of it is kept.
+    t->tooLarge = true;
+    t->response.body = {};
+    return 0;
+  }
+  t->response.body.insert(t->response.body.end(), data, data + n);
+  return n;
 }
 
 int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
@@ -310,6 +319,8 @@ Tessolt::Promise<HttpResponsePtr> WebRequest::Send() {
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::ceil(connectTimeoutSeconds)));
   curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(std::ceil(totalTimeoutSeconds)));
+  t->maxAnswerBytes = maxAnswerBytes;
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxAnswerBytes));
 
   for (const auto& [name, value] : t->headers) {
     t->headerList = curl_slist_append(t->headerList, (name + ": " + value).c_str());
@@ -425,6 +436,9 @@ void WebRequest::Update() {
       curl_off_t connected = 0;
       curl_easy_getinfo(t->easy, CURLINFO_CONNECT_TIME_T, &connected);
       t->state = connected > 0 ? WebRequestState::TimedOut : WebRequestState::ConnectionTimedOut;
+    } else if (t->tooLarge || t->code == CURLE_FILESIZE_EXCEEDED) {
+      t->state = WebRequestState::Error;
+      t->error = AnswerTooLargeMessage(t->maxAnswerBytes);
     } else {
       t->state = WebRequestState::Error;
       t->error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(t->code);

@@ -21,6 +21,7 @@
 #include "core/GameObject.h"
 #include "foundation/promise/Promise.h"
 #include "net/Records.h"
+#include "net/RequestLimits.h"
 
 namespace ZarnNet {
 
@@ -82,6 +83,9 @@ class WebRequest : public engine::Component {
   // next update.
   double connectTimeoutSeconds = kConnectTimeoutSeconds;
   double totalTimeoutSeconds = kTotalTimeoutSeconds;
+  // The most bytes of the answer's body (set before Send): a longer one is cut off as it arrives
+  // and fails the request, an announced longer one before its first byte.
+  std::size_t maxAnswerBytes = kMaxAnswerBytes;
   float startTime = 0;
 
   // Seconds on the clock that drives the time-outs (default: a monotonic wall clock; tests put

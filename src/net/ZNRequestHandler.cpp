@@ -129,8 +129,9 @@ HTTPRequestHandler::Parameters ZNRequestHandler::MakeRecordForm(const void* reco
 
 Tessolt::Promise<HttpResponsePtr> ZNRequestHandler::SendRecord(const Listener& listener, std::string_view servletPath,
                                                                const void* record, RecordWriter write,
-                                                               bool disableCache, const std::vector<ZNFile>& files) {
-  return SendForm(listener, servletPath, MakeEnvelope(RecordJson(record, write)), disableCache, files);
+                                                               bool disableCache, const std::vector<ZNFile>& files,
+                                                               std::size_t maxAnswerBytes) {
+  return SendForm(listener, servletPath, MakeEnvelope(RecordJson(record, write)), disableCache, files, maxAnswerBytes);
 }
 
 HTTPRequestHandler::Parameters ZNRequestHandler::MakeForm(const Json::Writer& envelope,
@@ -143,7 +144,8 @@ HTTPRequestHandler::Parameters ZNRequestHandler::MakeForm(const Json::Writer& en
 
 Tessolt::Promise<HttpResponsePtr> ZNRequestHandler::SendForm(const Listener& listener, std::string_view servletPath,
                                                              const Json::Writer& envelope, bool disableCache,
-                                                             const std::vector<ZNFile>& files) {
+                                                             const std::vector<ZNFile>& files,
+                                                             std::size_t maxAnswerBytes) {
   const std::string url = GetUrlFromServletPath(servletPath);
   if (url.empty()) {
     // Offline (no backend configured): like a phone without a network, on the next frame.
@@ -156,7 +158,7 @@ Tessolt::Promise<HttpResponsePtr> ZNRequestHandler::SendForm(const Listener& lis
     return deferred.Promise();
   }
   const HTTPRequestHandler::Parameters form = MakeForm(envelope, files);
-  return HTTPRequestHandler::Post(listener, url, &form, disableCache);
+  return HTTPRequestHandler::Post(listener, url, &form, disableCache, maxAnswerBytes);
 }
 
 std::string ZNRequestHandler::LoggableAnswer(std::string_view text) {
@@ -243,6 +245,12 @@ ZNRequestHandler::Judgement ZNRequestHandler::JudgeAnswer(const std::string& tex
   }
   if (StartsWith(prefix, "service unavailable") || StartsWith(prefix, "forbidden")) {
     judgement.failure = RequestFailure(ResponseStatus::WEBREQUEST_ERROR, "Service Unavailable");
+    return judgement;
+  }
+  // The reader would stop at a NUL and take what follows for nothing.
+  if (text.find('\0') != std::string::npos) {
+    judgement.failure = RequestFailure(ResponseStatus::FAILED,
+                                       "The server response is not one JSON value: it runs on after a NUL byte");
     return judgement;
   }
   try {

@@ -63,12 +63,15 @@ class ZNRequestHandler {
     return Post<EmptyParameter, TResponse>(listener, servletPath, EmptyParameter{}, disableCache, files);
   }
 
-  // A download: resolves with the body as a file named "blob" unless it is an error answer.
+  // A download: resolves with the body as a file named "blob" unless it is an error answer; a
+  // body above maxAnswerBytes fails it.
   template <typename TRequest>
   static Tessolt::Promise<std::shared_ptr<ZNFile>> PostDownload(const Listener& listener, std::string_view servletPath,
                                                                 const TRequest& request, bool disableCache = false,
-                                                                const std::vector<ZNFile>& files = {}) {
-    auto http = SendRecord(listener, servletPath, &request, &WriteRecord<TRequest>, disableCache, files);
+                                                                const std::vector<ZNFile>& files = {},
+                                                                std::size_t maxAnswerBytes = kMaxAnswerBytes) {
+    auto http =
+        SendRecord(listener, servletPath, &request, &WriteRecord<TRequest>, disableCache, files, maxAnswerBytes);
     return HandleDownload(http);
   }
 
@@ -137,11 +140,13 @@ class ZNRequestHandler {
                                                        const std::vector<ZNFile>& files);
   static Tessolt::Promise<HttpResponsePtr> SendRecord(const Listener& listener, std::string_view servletPath,
                                                       const void* record, RecordWriter write, bool disableCache,
-                                                      const std::vector<ZNFile>& files);
+                                                      const std::vector<ZNFile>& files,
+                                                      std::size_t maxAnswerBytes = kMaxAnswerBytes);
   static HTTPRequestHandler::Parameters MakeForm(const Json::Writer& envelope, const std::vector<ZNFile>& files);
   static Tessolt::Promise<HttpResponsePtr> SendForm(const Listener& listener, std::string_view servletPath,
                                                     const Json::Writer& envelope, bool disableCache,
-                                                    const std::vector<ZNFile>& files);
+                                                    const std::vector<ZNFile>& files,
+                                                    std::size_t maxAnswerBytes = kMaxAnswerBytes);
   static void Watch(Tessolt::Promise<HttpResponsePtr> http, Tessolt::Deferred<> deferred, std::string servletPath,
                     Reader read, Wrap wrap);
   static Tessolt::Promise<std::shared_ptr<ZNFile>> HandleDownload(Tessolt::Promise<HttpResponsePtr> http);

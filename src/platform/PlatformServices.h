@@ -51,10 +51,10 @@ struct PlatformServices : engine::ServicesRecord<PlatformServices> {
   // drawn, the advert still runs its time.
   std::function<void(const AdvertView&)> showAdvert;
   std::function<void()> hideAdvert;
-  // Fetches a URL's whole body for the asset packs; `done` gets the body, or an error text that
-  // is not empty, on the main thread (the backend client's transport). Optional; empty: every
-  // fetch fails.
-  std::function<void(const std::string& url,
+  // Fetches a URL's whole body of at most maxBytes for the asset packs; `done` gets the body, or
+  // an error text that is not empty (a longer body among them), on the main thread (the backend
+  // client's transport). Optional; empty: every fetch fails.
+  std::function<void(const std::string& url, std::size_t maxBytes,
                      std::function<void(std::vector<uint8_t> body, const std::string& error)> done)>
       fetchUrl;
   // The content host's base address, ending in "/" (the build's `bundleBaseUri`); none offline.

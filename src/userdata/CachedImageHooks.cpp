@@ -2,6 +2,7 @@
 
 #include <any>
 
+#include "engine/render/ImageFile.h"
 #include "enginekit/cache/CachedImage.h"
 #include "net/HTTPRequestHandler.h"
 #include "net/Records.h"
@@ -12,7 +13,7 @@ decltype(ZarnothUtils::FoundationServices::imageDownloader) CachedImageDownloade
   using ZarnothUtils::CachedImage;
   return [](const CachedImage::Listener& host, const std::string& url) {
     Tessolt::Deferred<CachedImage::Bytes> deferred;
-    HTTPRequestHandler::Get(host, url, nullptr, false)
+    HTTPRequestHandler::Get(host, url, nullptr, false, engine::kMaxPictureBytes)
         .Then([deferred](const HttpResponsePtr& response) mutable {
           deferred.Resolve(
               std::make_shared<const std::vector<uint8_t>>(response ? response->body : std::vector<uint8_t>{}));

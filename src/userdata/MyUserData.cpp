@@ -8,6 +8,7 @@
 
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/GamePaths.h"
+#include "foundation/promise/Value.h"
 #include "foundation/json/JsonFile.h"
 #include "foundation/json/JsonUtil.h"
 #include "foundation/promise/PromiseFactory.h"
@@ -133,11 +134,17 @@ std::vector<uint8_t> MyUserDataBlobBase::FileBytes() const {
 }
 
 void MyUserDataBlobBase::SaveToFile() {
+  fileWriteError_->clear();
   try {
     fileWrite_ = ZarnothUtils::FileUtil::SaveFile(savePath(), std::make_shared<ZarnothUtils::MemoryStream>(FileBytes()),
                                                   true, false, 1);
+    fileWrite_->Fail([error = fileWriteError_](const Tessolt::Value& reason) {
+      *error = Tessolt::ValueText(reason);
+      if (error->empty()) *error = "the write failed";
+    });
   } catch (const std::exception& e) {
     Log::Error("Failed to save " + userDataName() + ": " + e.what());
+    *fileWriteError_ = e.what();
     fileWrite_ = Tessolt::Promise<>::Reject(std::string(e.what()));
   }
 }

@@ -112,6 +112,8 @@ class MyUserDataBlobBase : public MyUserDataBase {
   // Settles when the last file write asked for has landed (rejected when it failed); resolved
   // when none was asked.
   Tessolt::Promise<> fileWritten() const;
+  // Why the last file write failed; empty unless it did.
+  const std::string& fileWriteError() const { return *fileWriteError_; }
 
  protected:
   virtual std::string WriteRecord() const = 0;
@@ -126,6 +128,7 @@ class MyUserDataBlobBase : public MyUserDataBase {
   bool loadingFile_ = false;
   std::optional<Tessolt::Promise<>> fileLoad_;
   std::optional<Tessolt::Promise<>> fileWrite_;
+  std::shared_ptr<std::string> fileWriteError_ = std::make_shared<std::string>();
 };
 
 // A section over record type T: a default-constructible IUserData with JSON conversion and a

@@ -362,8 +362,8 @@ std::string BoardRank::ToEventUiStringStylized(bool didPlayAllTracks) const {
 }
 
 std::string BoardRank::ToEventUIPercentStringStylized(bool didPlayAllTracks) const {
-  const std::string head = isPlaced(didPlayAllTracks) ? kPlacedColour + wholePercentFormatted() + "%"
-                                                      : kUnplacedColour + NoPositionText();
+  const std::string head =
+      isPlaced(didPlayAllTracks) ? kPlacedColour + wholePercentFormatted() + "%" : kUnplacedColour + NoPositionText();
   return head + "</color><size=85%> / " + playersText() + "</size>";
 }
 
@@ -371,7 +371,8 @@ std::string BoardRank::ToUIPercentStringStylized(bool didPlayAllTracks) const {
   if (!isPlaced(didPlayAllTracks)) return kUnplacedColour + NoPositionText() + "</color>\n" + playersText();
   // Upper-cased before the share goes in, so its size tag keeps its case.
   std::string top = LocalizationManager::GetTranslation("General/TopPercent");
-  std::transform(top.begin(), top.end(), top.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(top.begin(), top.end(), top.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   LocalizationManager::ApplyLocalizationParams(top, {{"0", "</size>" + wholePercentFormatted() + "%"}}, false);
   return std::string(kPlacedColour) + "<size=75%>" + top + "</color>\n<size=60%>" + playersText() + "</size>";
 }

@@ -64,7 +64,26 @@ int64_t Wallet::GetTotalNitro() const { return Currencies().nitro.earned + Curre
 int64_t Wallet::GetTotalRewind() const { return Currencies().rewind.earned + Currencies().rewind.bought; }
 int64_t Wallet::GetTotalModCoins() const { return Currencies().modCoins.earned + Currencies().modCoins.bought; }
 
+bool Wallet::CounterTakes(int64_t counter, int64_t amount) {
+  constexpr int64_t limit = ZarnNet::Glimra::UserData::maxCounter;
+  // Neither side overflows: |limit| is far below the int64 range.
+  return amount >= 0 ? counter <= limit - amount : counter >= -limit - amount;
+}
+
+namespace {
+
+bool Takes(int64_t counter, int64_t amount, const std::string& what) {
+  if (Wallet::CounterTakes(counter, amount)) return true;
+  ZarnothUtils::Log::Error("Refused to change " + what + " by " + std::to_string(amount) + ": the counter " +
+                           std::to_string(counter) + " would leave the range of ±" +
+                           std::to_string(ZarnNet::Glimra::UserData::maxCounter));
+  return false;
+}
+
+}  // namespace
+
 void Wallet::Earn(Currency& c, CurrencyType type, int64_t amount, const Source& source, const std::string& raceId) {
+  if (!Takes(c.earned, amount, "the earned currency")) return;
   if (source) Analytics::EventPlayerEarnings(raceId, type, amount, c.amount() + amount, *source);
   c.earned += amount;
   SaveCurrencies();
@@ -73,12 +92,14 @@ void Wallet::Earn(Currency& c, CurrencyType type, int64_t amount, const Source& 
 }
 
 void Wallet::Buy(Currency& c, CurrencyType type, int64_t amount, const Source& source) {
+  if (!Takes(c.bought, amount, "the bought currency")) return;
   Analytics::EventPlayerEarnings("", type, amount, c.amount() + amount, source.value_or(""));
   c.bought += amount;
   SaveCurrencies();
 }
 
 void Wallet::Spend(Currency& c, int64_t amount) {
+  if (!Takes(c.spent, amount, "the spent currency")) return;
   c.spent += amount;
   SaveCurrencies();
 }
@@ -280,6 +301,7 @@ void Wallet::EarnItems(const std::string& id, int64_t count, const Source& sourc
   } else {
     UD::WalletItems::Item item;
     if (const auto* existing = Routing::TryGetItem(id)) item = *existing;
+    if (!Takes(item.earned, count, "the earned items " + id)) return;
     item.earned += count;
     Routing::SetItem(id, item);
     Routing::Save(id);
@@ -290,6 +312,7 @@ void Wallet::EarnItems(const std::string& id, int64_t count, const Source& sourc
 void Wallet::AddBoughtItems(const std::string& id, int64_t count) {
   UD::WalletItems::Item item;
   if (const auto* existing = Routing::TryGetItem(id)) item = *existing;
+  if (!Takes(item.bought, count, "the bought items " + id)) return;
   item.bought += count;
   Routing::SetItem(id, item);
   Routing::Save(id);
@@ -299,6 +322,7 @@ void Wallet::SpendItems(const std::string& id, int64_t count) {
   const auto* existing = Routing::TryGetItem(id);
   if (!existing) return;
   auto item = *existing;
+  if (!Takes(item.spent, count, "the spent items " + id)) return;
   item.spent += count;
   Routing::SetItem(id, item);
   Routing::Save(id);

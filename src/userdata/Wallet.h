@@ -41,6 +41,10 @@ class Wallet : public std::enable_shared_from_this<Wallet> {
   static constexpr double syncIntervalSeconds = 300;
   static constexpr double failureRetrySeconds = 7;
   static constexpr int32_t walletVersion = 1;
+
+  // Whether a counter may take the amount: the save sections' reader keeps counters within
+  // ±2^53, so a change past that is refused (logged, the counter left as it is).
+  static bool CounterTakes(int64_t counter, int64_t amount);
   static constexpr size_t kRewardIdLimit = 100;
 
   struct EarnRewardResult {

@@ -29,6 +29,9 @@
 #include "ui/framework/Popup.h"
 #include "ui/framework/StandardPopups.h"
 #include "userdata/MyUserData.h"
+#include "shared/ServicesScope.h"
+#include "ui/UIServices.h"
+#include "ui/framework/TopBarView.h"
 #include "userdata/UserDataFixture.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
@@ -489,6 +492,45 @@ TEST_F(AdsPacingTest, AnOwedInterstitialShowsAtTheNextPlacementWhoseClockAllows)
   EXPECT_EQ(AdsManager::instance()->timeSinceLastSeenInterstitialAd, 0);
 }
 
+// A top bar that is taking the player back to the race they left (the garage opened from it).
+class ReturningTopBar : public TopBarView {
+ public:
+  bool returning = true;
+  bool isActive() const override { return true; }
+  void SetActive(bool) override {}
+  void Show() override {}
+  void EnableBackButton(bool) override {}
+  void OnClickCloseSafe() override {}
+  void MoveToFront() override {}
+  void InitProfile() override {}
+  bool WillReturnToRace() const override { return returning; }
+};
+
+TEST_F(AdsPacingTest, ARaceStartThatReturnsToTheRaceShowsNoInterstitial) {
+  Remote({{"ads_interstitial_placement_activation", R"({"level_complete":"true","starting_race":"true"})"},
+          {"ads_sessions_free_from_interstitials_first_track", R"({"level_complete":"0","starting_race":"0"})"}});
+  ServicesScope<UIServices> ui;
+  ReturningTopBar bar;
+  UIServices::Edit([&bar](UIServices& s) { s.topBar = [&bar]() -> TopBarView* { return &bar; }; });
+  struct Case {
+    const char* name;
+    const char* placement;
+    bool returning;
+    const char* outcome;
+  };
+  const Case cases[] = {{"a race start back to the race", AdsManager::startingRacePlacement, true, "none"},
+                        {"a race start from the menus", AdsManager::startingRacePlacement, false, "shown"},
+                        {"a finish while the bar would return", AdsManager::levelCompletePlacement, true, "shown"}};
+  Ready();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bar.returning = c.returning;
+    Counters(9, 1);
+    Clocks(1e6, 1e6);
+    EXPECT_EQ(Call(c.placement), c.outcome);
+  }
+}
+
 TEST_F(AdsPacingTest, CadenceFreeSessionsInstallAgeAndDisabledModes) {
   struct Case {
     const char* name;
@@ -573,7 +615,8 @@ TEST_F(AdsPacingTest, AdFreePlayersGetNoInterstitialsAndTheRightRewardedRoad) {
     }
     EXPECT_EQ(rewarded.value.value_or("pending"), "resolved");
     EXPECT_EQ(Pool::rewardedCounter(), 1) << "the pool is used either way";
-    EXPECT_EQ(ads.IsRewardedAvailable(), !c.rewardedNeedsAdvert || mediation_->IsReady(AdKind::Rewarded, ads.rewardedId));
+    EXPECT_EQ(ads.IsRewardedAvailable(),
+              !c.rewardedNeedsAdvert || mediation_->IsReady(AdKind::Rewarded, ads.rewardedId));
   }
 }
 

@@ -95,8 +95,17 @@ TEST_F(Billboards, BoardsStandWhereTheTrackLengthAndCountsLetThem) {
   };
   const std::vector<Case> cases = {
       // The default counts: two at the start, two evenly along, two past the finish line.
-      {100, 2, 2, 2, {{5, "start_0"}, {-2, "start_1"}, {100 / 3.0f, "track_0"}, {200 / 3.0f, "track_1"},
-                      {106, "end_0"}, {113, "end_1"}}, 2},
+      {100,
+       2,
+       2,
+       2,
+       {{5, "start_0"},
+        {-2, "start_1"},
+        {100 / 3.0f, "track_0"},
+        {200 / 3.0f, "track_1"},
+        {106, "end_0"},
+        {113, "end_1"}},
+       2},
       {100, 0, 3, 0, {{25, "track_0"}, {50, "track_1"}, {75, "track_2"}}, 3},
       // Four would stand closer than 7 apart: one is left, halfway.
       {20, 0, 4, 0, {{10, "track_0"}}, 1},
@@ -165,8 +174,8 @@ TEST_F(Billboards, EachBoardShowsWhatItsMapEntrySays) {
       {map + Quoted(R"({"start_0":"disabled"})"), "start_0", Shows::Hidden, ""},
       // The service is off remotely: the in-track word falls back.
       {map + Quoted(R"({"start_0":"adverty"})"), "start_0", Shows::Fallback, ""},
-      {map + Quoted(R"({"start_0":"adverty"})") + R"(, "native_ads_gadsme_enabled": true)", "start_0",
-       Shows::InTrack, ""},
+      {map + Quoted(R"({"start_0":"adverty"})") + R"(, "native_ads_gadsme_enabled": true)", "start_0", Shows::InTrack,
+       ""},
       {map + Quoted(R"({"start_0":"my fallback please"})"), "start_0", Shows::Fallback, ""},
       // The words count only in lower case.
       {map + Quoted(R"({"start_0":"FALLBACK"})"), "start_0", Shows::Hidden,
@@ -185,7 +194,7 @@ TEST_F(Billboards, EachBoardShowsWhatItsMapEntrySays) {
     auto* board = go->GetComponent<NativeBillboardAdZarn>();
     board->SetId(c.id);
     Frames(2);
-    const Shows shows = !go->activeSelf()              ? Shows::Hidden
+    const Shows shows = !go->activeSelf()             ? Shows::Hidden
                         : board->gadsme->activeSelf() ? Shows::InTrack
                                                       : Shows::Fallback;
     EXPECT_EQ(static_cast<int>(shows), static_cast<int>(c.shows));
@@ -201,8 +210,10 @@ TEST_F(Billboards, EachBoardShowsWhatItsMapEntrySays) {
 }
 
 TEST_F(Billboards, AFallbackBoardShowsAPlaceholderAndAServedPlacementTheTestPicture) {
-  Remote("{" R"("native_ads_enabled": )" + Quoted(R"({"a":"fallback","b":"adverty"})") +
-         R"(, "native_ads_gadsme_enabled": true})");
+  Remote(
+      "{"
+      R"("native_ads_enabled": )" +
+      Quoted(R"({"a":"fallback","b":"adverty"})") + R"(, "native_ads_gadsme_enabled": true})");
   auto fallback = engine::Resources::Instantiate("Ads/Billboard");
   fallback->GetComponent<NativeBillboardAdZarn>()->SetId("a");
   GadsmeZarnAdsManager::Enable();

@@ -225,7 +225,7 @@ TEST_F(ConsentTest, ActsAndMinimumAgesByCountryAndRegion) {
     const char* act;
     int age;
   };
-  const Case cases[] = {{"us", "ca", "CCPA", 13}, {"us", "ny", "COPPA", 13}, {"us", "", "COPPA", 13},
+  const Case cases[] = {{"us", "ca", "CCPA", 13},  {"us", "ny", "COPPA", 13},   {"us", "", "COPPA", 13},
                         {"se", "", "GDPR_13", 13}, {"de", "by", "GDPR_16", 16}, {"ph", "", "DPA", 18},
                         {"zz", "", "None", 0}};
   for (const Case& c : cases) {
@@ -254,7 +254,7 @@ TEST_F(ConsentTest, DoNotSellIsOfferedOnlyWithoutACountryOrInCaliforniaOrAnUnkno
     const char* region;
     bool offered;
   };
-  const Case cases[] = {{"", "", true}, {"us", "", true}, {"us", "ca", true},
+  const Case cases[] = {{"", "", true},      {"us", "", true},  {"us", "ca", true},
                         {"us", "ny", false}, {"se", "", false}, {"ca", "", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.country) + "-" + c.region);
@@ -334,8 +334,8 @@ TEST_F(ConsentTest, TheLocalTelephonyReadsTheLocaleAndTheZone) {
     const char* locale;
     const char* territory;
   };
-  for (const Case& c : {Case{"sv_SE.UTF-8", "SE"}, Case{"en_US", "US"}, Case{"de_DE@euro", "DE"},
-                        Case{"C.UTF-8", ""}, Case{"", ""}}) {
+  for (const Case& c :
+       {Case{"sv_SE.UTF-8", "SE"}, Case{"en_US", "US"}, Case{"de_DE@euro", "DE"}, Case{"C.UTF-8", ""}, Case{"", ""}}) {
     SCOPED_TRACE(c.locale);
     EXPECT_EQ(platform::LocalTelephony::TerritoryOf(c.locale), c.territory);
   }
@@ -354,9 +354,9 @@ TEST_F(ConsentTest, OnlyAnIpAddressTextGoesIntoTheGeolocationAddress) {
     const char* text;
     bool ok;
   };
-  for (const Case& c : {Case{"127.0.0.1", true}, Case{"2001:db8::1", true}, Case{"::1", true},
-                        Case{"999.1.1.1", false}, Case{"1.2.3.4/../admin", false}, Case{"1.2.3.4?token=x", false},
-                        Case{"example.com", false}, Case{"", false}}) {
+  for (const Case& c :
+       {Case{"127.0.0.1", true}, Case{"2001:db8::1", true}, Case{"::1", true}, Case{"999.1.1.1", false},
+        Case{"1.2.3.4/../admin", false}, Case{"1.2.3.4?token=x", false}, Case{"example.com", false}, Case{"", false}}) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(DeviceCountryCode::IsIpAddress(c.text), c.ok);
   }

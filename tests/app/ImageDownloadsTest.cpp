@@ -68,7 +68,8 @@ class RemoteDownloads : public ::testing::Test {
 
   // Two pictures of different widths (192 and 32) and the engine's 8-pixel missing picture.
   static inline const fs::path kWide = fs::path(GLIMRA_SOURCE_DATA_DIR) / "Bundles/Ads/BillboardPlaceholder0.png";
-  static inline const fs::path kNarrow = fs::path(GLIMRA_SOURCE_DATA_DIR) / "Bundles/Customization/Rider/Patterns/stripes.png";
+  static inline const fs::path kNarrow =
+      fs::path(GLIMRA_SOURCE_DATA_DIR) / "Bundles/Customization/Rider/Patterns/stripes.png";
   static inline const fs::path kMissing = fs::path(GLIMRA_SOURCE_DATA_DIR) / "Bundles/Player/EmptyNormalMap.png";
 
   void Serve(const std::string& name, const fs::path& picture) {

@@ -17,6 +17,8 @@
 #include "platform/PlatformServices.h"
 #include "race/RaceServices.h"
 #include "userdata/UserDataServices.h"
+#include "shared/FreshGarage.h"
+#include "shared/FreshUserData.h"
 #include "shared/ServicesScope.h"
 #include "shared/TempDir.h"
 #include "ui/UIServices.h"
@@ -39,6 +41,11 @@ class MenuBackgroundWiring : public ::testing::Test {
     saved_ = engine::Application::PersistentDataPath();
     engine::Application::SetPersistentDataPath(dir_.path().string());
     engine::Engine::Reset();
+    // The carousel builds its sleds from the catalogues and the saved equipment: an earlier
+    // suite's are not this test's. (The game's resources, which an earlier start may have
+    // registered, stretch the load over more frames: the tests wait up to 600.)
+    glimra::testkit::FreshGarage();
+    glimra::testkit::FreshUserData();
     glimra::app::WireServices();
   }
   void TearDown() override {
@@ -68,7 +75,7 @@ TEST_F(MenuBackgroundWiring, TheRaceLoadsAndUnloadsTheBackgroundAndTheMenusCover
   EXPECT_FALSE(race.menuBackgroundLoaded());
   bool loaded = false;
   race.loadMenuBackground().Done([&loaded] { loaded = true; });
-  ASSERT_TRUE(engine::Engine::StepUntil([&loaded] { return loaded; }, 10));
+  ASSERT_TRUE(engine::Engine::StepUntil([&loaded] { return loaded; }, 600));
   EXPECT_TRUE(race.menuBackgroundLoaded());
   MenuBackground& background = *MenuBackground::current();
 
@@ -90,7 +97,7 @@ TEST_F(MenuBackgroundWiring, BillboardsTurnTowardsTheGaragesMainCamera) {
   EXPECT_EQ(camera(), nullptr) << "no background, no camera";
   bool loaded = false;
   RaceServices::Get().loadMenuBackground().Done([&loaded] { loaded = true; });
-  ASSERT_TRUE(engine::Engine::StepUntil([&loaded] { return loaded; }, 10));
+  ASSERT_TRUE(engine::Engine::StepUntil([&loaded] { return loaded; }, 600));
   engine::Camera* main = MenuBackground::current()->shopCameraManager->mainCamera.Get();
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(camera(), main);
@@ -106,6 +113,7 @@ class MenuBackgroundLooksWiring : public MenuBackgroundWiring {
  protected:
   void SetUp() override {
     MenuBackgroundWiring::SetUp();
+    savedContent_ = engine::Application::ContentPath();
     const std::filesystem::path data = GLIMRA_SOURCE_DATA_DIR;
     static const bool loaded = GarageContent::Load(GarageContent::ReadFolder(data.string())).empty();
     ASSERT_TRUE(loaded);
@@ -118,8 +126,11 @@ class MenuBackgroundLooksWiring : public MenuBackgroundWiring {
     MenuBackgroundWiring::TearDown();
     SledPartAtlasBuilder::Destroy();
     graphics_.reset();
+    // The game's content would make a later suite's background load the whole scene.
+    engine::Application::SetContentPath(savedContent_);
   }
   std::unique_ptr<engine::Graphics> graphics_;
+  std::string savedContent_;
 };
 
 TEST_F(MenuBackgroundLooksWiring, TheLoadedBackgroundShowsTheComposedSledAndTheDressedRider) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -56,11 +57,20 @@ TEST_F(WiredEntries, TheTableNamesEveryEntryOfEveryRecord) {
     }
     EXPECT_EQ(sum, record.recordSize) << record.record << " has an entry the table does not name";
   }
-  for (const auto& waiting : WaitingServices()) {
+  for (const auto& waiting : WaitingServices())
     EXPECT_TRUE(names.count(std::string(waiting.entry))) << waiting.entry << " is no entry";
-    EXPECT_GE(waiting.subsystem, 1);
-    EXPECT_LE(waiting.subsystem, 25);
+}
+
+// An entry waits only on a subsystem that is not built yet: one built answers its entries.
+TEST_F(WiredEntries, AnEntryWaitsOnlyOnASubsystemNotBuilt) {
+  const auto& unbuilt = glimra::app::UnbuiltSubsystems();
+  for (int subsystem : unbuilt) {
+    EXPECT_GE(subsystem, 1);
+    EXPECT_LE(subsystem, 25);
   }
+  for (const auto& waiting : WaitingServices())
+    EXPECT_NE(std::find(unbuilt.begin(), unbuilt.end(), waiting.subsystem), unbuilt.end())
+        << waiting.entry << " waits on subsystem " << waiting.subsystem << ", which is built";
 }
 
 TEST_F(WiredEntries, OnlyTheWaitingEntriesAreLeftEmpty) {
@@ -88,15 +98,15 @@ TEST_F(WiredEntries, VerboseStartUpLogsEachWaitingEntryOnce) {
   for (const auto& line : log.lines())
     if (line.level == engine::LogLevel::Debug) lines.push_back(line.text);
   ASSERT_EQ(lines.size(), WaitingServices().size());
-  EXPECT_EQ(lines.front(), "services waiting: NetServices.onDeleteFailed (subsystem 12)");
+  EXPECT_EQ(lines.front(), "services waiting: NetServices.botName (subsystem 20)");
   for (const auto& text : lines) EXPECT_EQ(text.rfind("services waiting: ", 0), 0u) << text;
 
   // An entry filled after all (a test's, here) is no longer waiting.
-  ZarnNet::NetServices::Edit([](auto& s) { s.onDeleteFailed = [](const std::string&) {}; });
+  ZarnNet::NetServices::Edit([](auto& s) { s.botName = [](int) { return std::string(); }; });
   log.Clear();
   glimra::app::LogWaitingServices();
-  EXPECT_FALSE(log.Contains(engine::LogLevel::Debug, "onDeleteFailed"));
-  EXPECT_EQ(glimra::app::ListedButFilledServices(), std::vector<std::string>{"NetServices.onDeleteFailed"});
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Debug, "botName"));
+  EXPECT_EQ(glimra::app::ListedButFilledServices(), std::vector<std::string>{"NetServices.botName"});
 }
 
 }  // namespace

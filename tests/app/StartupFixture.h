@@ -9,6 +9,7 @@
 #include "app/ServiceWiring.h"
 #include "app/consent/ConsentManager.h"
 #include "app/startup/StartupErrorPopup.h"
+#include "userdata/nations/UserNation.h"
 #include "app/startup/StartupStandins.h"
 #include "core/Application.h"
 #include "core/Engine.h"
@@ -64,6 +65,8 @@ class StartupTest : public udtest::UserDataTest {
     platform::Notifications::ResetState();
     platform::LocalNotification::ResetState();
     ConsentManager::ResetForTests();
+    // The boot's nation table stays out of later suites.
+    UserNation::Unload();
   }
   // A returning player: the terms accepted and an age given.
   static void AcceptTerms() {

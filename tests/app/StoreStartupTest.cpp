@@ -28,6 +28,7 @@
 #include "userdata/UserDataFixture.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
+#include "userdata/nations/UserNation.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ class StoreStartupTest : public udtest::UserDataTest {
     su::StartupErrorPopup::Reset();
     ConsentManager::ResetForTests();
     StoreManager::Clear();
+    // The boot's nation table stays out of later suites.
+    UserNation::Unload();
   }
   static bool Started() {
     return engine::Engine::StepUntil([] { return EntryPoint::stage() == StartupStage::Done; }, 600);

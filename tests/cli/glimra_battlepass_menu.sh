@@ -44,7 +44,9 @@ battlepass Season 1 tier 2 selected 3 xp 50/100 button buy 10"
 $out
 $(tail -5 "$work/claim.err")"
 # The claim reached the wallet: tiers 0 to 2 free, nothing bought.
-wallet=$("$userdata" wallet "$work/d" show)
+wallet=$("$userdata" wallet "$work/d" show 2>"$work/wallet.err")
+# The wallet's sleds are read with the part catalogue: none is missing.
+if grep -q "Cannot find BikePart" "$work/wallet.err"; then fail "wallet show: $(grep -c "Cannot find BikePart" "$work/wallet.err") parts missing"; fi
 grep -q "bp1_free_2" <<<"$wallet" || fail "bp1: no tier 2 claim in the wallet: $wallet"
 grep -q "hard 100" <<<"$wallet" || fail "bp1: hard currency changed: $wallet"
 

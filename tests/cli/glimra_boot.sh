@@ -34,8 +34,12 @@ D="$work/D"
 grep -qF -- "- Version: 1.4.12" "$work/first.err" || fail "no version line: $(head -5 "$work/first.err")"
 grep -qF -- "- Branch: release" "$work/first.err" || fail "no branch line: $(head -5 "$work/first.err")"
 [ "$(actions "$D")" = "$steps" ] || fail "the first launch's steps: $(actions "$D" | tr '\n' ' ')"
-"$glimra" --headless --data-dir "$D" --content-dir "$data" --frames 600 >"$work/second.out" 2>"$work/second.err" ||
-  fail "the second launch exited $?: $(tail -5 "$work/second.err")"
+"$glimra" --headless --data-dir "$D" --content-dir "$data" --frames 600 --verbose >"$work/second.out" \
+  2>"$work/second.err" || fail "the second launch exited $?: $(tail -5 "$work/second.err")"
+# The built subsystems (1 to 15) answer every entry they are asked for: none of them is waited on.
+if grep -E "services waiting: .* \(subsystem ([1-9]|1[0-5])\)$" "$work/second.err"; then
+  fail "a built subsystem's entry waits"
+fi
 [ "$(actions "$D")" = "$(printf '%s\n%s' "$steps" "$steps")" ] ||
   fail "the second launch did not append the same steps: $(actions "$D" | tr '\n' ' ')"
 

@@ -41,6 +41,9 @@ goals)
   now=$(date -u +%Y-%m-%dT%H:%M:%SZ)
   "$tool" refresh "$D" --content-dir "$C" --unlock --now "$now" >/dev/null
   "$tool" feed "$D" "$fixtures/missions/won.txt" --content-dir "$C" --now "$now"
+  # The game's folder holds the start sled: the tool reads its parts with the catalogue.
+  "$tool" list "$D" --content-dir "$C" --now "$now" >/dev/null 2>"$work/list.err"
+  if grep -q "Cannot find BikePart" "$work/list.err"; then fail "list: $(grep -c "Cannot find BikePart" "$work/list.err") parts missing"; fi
   before=$(soft)
   run claim --content-dir "$C" --unlock-daily-goals --dev-menu DailyGoalsMenu --input "$fixtures/missions/goals_claim.txt"
   goal_lines "$work/claim.out" | head -n1 | grep -q ' claimable ' || fail "not claimable at first: $(cat "$work/claim.out")"

@@ -7,8 +7,8 @@
 namespace {
 
 TEST(PerlinNoise, IsHalfOnTheLatticeAndStaysWithinZeroAndOne) {
-  for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, std::pair{3.0f, -7.0f}, std::pair{255.0f, 256.0f},
-                             std::pair{-1000.0f, 12.0f}})
+  for (const auto& [x, y] :
+       {std::pair{0.0f, 0.0f}, std::pair{3.0f, -7.0f}, std::pair{255.0f, 256.0f}, std::pair{-1000.0f, 12.0f}})
     EXPECT_FLOAT_EQ(engine::PerlinNoise(x, y), 0.5f) << x << "," << y;
   float lowest = 1, highest = 0;
   for (int i = 0; i < 4000; ++i) {

@@ -1,6 +1,7 @@
 // What the canvases put on screen, read back headless: images (tint, atlas sprites, slices,
 // fill), raw images, text with outline and shadow, group fading, masks, world canvases in the
 // scene, and how quads batch.
+#include <functional>
 #include <memory>
 
 #include "engine/EngineServices.h"
@@ -10,6 +11,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/CanvasBuild.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine_ui/UITest.h"
 
@@ -156,6 +159,53 @@ TEST_F(DrawUI, GroupsFadeMasksClipAndScreenCanvasesDrawOverTheScene) {
   cover->gameObject().SetActive(false);
   Frame();
   EXPECT_TRUE(Is(At(300, 170), kBlack)) << "an inactive object draws nothing";
+}
+
+// The selected control wears a frame whatever its own look: the toolkit's mild tint alone moves
+// a pixel by a few steps, the frame by far more; a pointer press takes it away until the keys
+// move the selection again; a mask clips it as it clips the control.
+TEST_F(DrawUI, TheSelectedControlWearsAFrameUntilAPointerPress) {
+  auto* es = GameObject::Create("events")->AddComponent<EventSystem>();
+  es->navigationRoot = [this] { return &canvas->gameObject(); };
+  const Color grey{0.5f, 0.5f, 0.5f, 1};
+  auto* first = Put(*canvas, "first", 40, 60, 80, 40, grey);
+  first->gameObject().AddComponent<Button>();
+  auto* second = Put(*canvas, "second", 200, 60, 80, 40, grey);
+  second->gameObject().AddComponent<Button>()->transition = Selectable::Transition::None;
+  const Color32 plain{128, 128, 128, 255}, frame = Color32::From(detail::kSelectionFrameColor);
+  Engine::StepFrame();  // the screen's first control is selected
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    Color32 firstEdge, secondEdge;
+  } steps[] = {
+      {"the first control selected", [] {}, frame, plain},
+      {"an arrow moves it on, to a control without a look of its own", [&] { es->Move(MoveDirection::Right); }, plain,
+       frame},
+      {"a pointer press hides it",
+       [&] {
+         es->Process({0, PointerSample::Phase::Began, {5, 5}});
+       },
+       plain, plain},
+      {"the keys show it again", [&] { es->Move(MoveDirection::Left); }, frame, plain},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act();
+    Frame();
+    EXPECT_TRUE(Is(At(40, 80), s.firstEdge));
+    EXPECT_TRUE(Is(At(200, 80), s.secondEdge));
+    EXPECT_TRUE(Is(At(80, 80), plain)) << "the middle keeps the control's own look";
+  }
+  // Inside a mask the frame is cut where the control is.
+  auto* mask = Put<RawImage>(*canvas, "viewport", 0, 120, 100, 40, Color(0, 0, 0, 0));
+  mask->gameObject().AddComponent<RectMask2D>();
+  auto* clipped = Put(*mask, "clipped", 60, 5, 30, 50, grey);
+  clipped->gameObject().AddComponent<Button>();
+  es->SetSelectedGameObject(&clipped->gameObject());
+  Frame();
+  EXPECT_TRUE(Is(At(60, 140), frame));
+  EXPECT_TRUE(Is(At(60, 165), kBlack)) << "the frame's upper part lies outside the mask";
 }
 
 // A raw image without a texture whose material holds a render texture shows what a camera

@@ -68,7 +68,9 @@ TEST_F(InputFieldTest, TypingNeedsTheFocusAndGoesInAtTheCaret) {
   EXPECT_EQ(field->caretPosition(), 2);
   Key(KeyCode::LeftArrow);
   Type("\xc3\xa9");  // a two-byte character
-  EXPECT_EQ(field->text(), "a\xc3\xa9" "b");
+  EXPECT_EQ(field->text(),
+            "a\xc3\xa9"
+            "b");
   EXPECT_EQ(shown(), "a\xc3\xa9|b");
   Key(KeyCode::LeftArrow);
   EXPECT_EQ(field->caretPosition(), 1) << "over the whole character";
@@ -79,7 +81,10 @@ TEST_F(InputFieldTest, TypingNeedsTheFocusAndGoesInAtTheCaret) {
   Key(KeyCode::Home);
   Type("x\ny");  // control characters are dropped
   EXPECT_EQ(field->text(), "xya");
-  EXPECT_EQ(changes, (std::vector<std::string>{"ab", "a\xc3\xa9" "b", "ab", "a", "xya"}));
+  EXPECT_EQ(changes, (std::vector<std::string>{"ab",
+                                               "a\xc3\xa9"
+                                               "b",
+                                               "ab", "a", "xya"}));
   EXPECT_TRUE(ends.empty());
 }
 

@@ -78,12 +78,15 @@ TEST_F(Navigation, ArrowsDpadAndStickMoveTheSelectionInScreenOrder) {
       {"down arrow", [] { Key(KeyCode::DownArrow); }, "d"},
       {"d-pad left", [] { Pad(PadButton::DPadLeft); }, "c"},
       {"d-pad down", [] { Pad(PadButton::DPadDown); }, "e"},
-      {"stick up-right, mostly up", [] {
+      {"stick up-right, mostly up",
+       [] {
          Input::InjectPadAxis(3, PadAxis::LeftY, 0.9f);
          Input::InjectPadAxis(3, PadAxis::LeftX, 0.3f);
          Engine::StepFrames(5);  // held: one move only
-       }, "d"},
-      {"stick back to the middle, then left", [] {
+       },
+       "d"},
+      {"stick back to the middle, then left",
+       [] {
          Input::InjectPadAxis(3, PadAxis::LeftY, 0);
          Input::InjectPadAxis(3, PadAxis::LeftX, 0);
          Engine::StepFrame();
@@ -91,7 +94,8 @@ TEST_F(Navigation, ArrowsDpadAndStickMoveTheSelectionInScreenOrder) {
          Engine::StepFrame();
          Input::InjectPadAxis(3, PadAxis::LeftX, 0);
          Engine::StepFrame();
-       }, "c"},
+       },
+       "c"},
       {"up arrow", [] { Key(KeyCode::UpArrow); }, "a"},
   };
   for (const Step& s : steps) {

@@ -76,10 +76,8 @@ TEST_F(SelectableLook, EachStateShowsItsTintTimesTheMultiplier) {
     State state;
     Color tint;
   } cases[] = {
-      {State::Normal, {1.5f, 1.5f, 1.5f, 1.5f}},
-      {State::Highlighted, {1.35f, 1.35f, 1.35f, 1.5f}},
-      {State::Pressed, {0.75f, 0.75f, 0.75f, 1.5f}},
-      {State::Selected, {0.3f, 0.6f, 1.2f, 1.5f}},
+      {State::Normal, {1.5f, 1.5f, 1.5f, 1.5f}},     {State::Highlighted, {1.35f, 1.35f, 1.35f, 1.5f}},
+      {State::Pressed, {0.75f, 0.75f, 0.75f, 1.5f}}, {State::Selected, {0.3f, 0.6f, 1.2f, 1.5f}},
       {State::Disabled, {0.6f, 0.6f, 0.6f, 0.75f}},
   };
   for (const Case& c : cases) {
@@ -101,10 +99,8 @@ TEST_F(SelectableLook, StatesRankDisabledPressedSelectedHighlighted) {
     std::vector<State> entered;
     State shown;
   } cases[] = {
-      {{State::Selected, State::Highlighted}, State::Selected},
-      {{State::Selected, State::Pressed}, State::Pressed},
-      {{State::Pressed, State::Disabled}, State::Disabled},
-      {{State::Selected, State::Disabled}, State::Disabled},
+      {{State::Selected, State::Highlighted}, State::Selected}, {{State::Selected, State::Pressed}, State::Pressed},
+      {{State::Pressed, State::Disabled}, State::Disabled},     {{State::Selected, State::Disabled}, State::Disabled},
       {{State::Highlighted, State::Pressed}, State::Pressed},
   };
   for (const Case& c : cases) {
@@ -157,7 +153,8 @@ TEST_F(SelectableLook, ATintCrossFadesOnTheRealClockOverTheFadeDuration) {
   Enter(State::Pressed);
   EXPECT_TRUE(image->isCrossFading());
   Engine::StepFrames(15);
-  EXPECT_TRUE(Near(image->stateTint, {0.75f, 0.75f, 0.75f, 1}, 0.02f)) << "half way after 0.25 s: " << image->stateTint.r;
+  EXPECT_TRUE(Near(image->stateTint, {0.75f, 0.75f, 0.75f, 1}, 0.02f))
+      << "half way after 0.25 s: " << image->stateTint.r;
   Engine::StepFrames(20);
   EXPECT_EQ(image->stateTint, button->colors.pressedColor);
   EXPECT_FALSE(image->isCrossFading());

@@ -84,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"TimeAtTwoTo63", R"({"serverTime":9223372036854775808.0,"result":"SUCCESS"})",
                    ResponseStatus::FAILED, "*"},
         AnswerCase{"NotAnObject", R"([1,2,3])", ResponseStatus::FAILED, "*"},
+        // The reader would stop at the NUL and take the answer before it.
+        AnswerCase{"RunsOnAfterANul", std::string("{\"serverTime\":5,\"result\":\"SUCCESS\"}\0{}", 38),
+                   ResponseStatus::FAILED, "The server response is not one JSON value: it runs on after a NUL byte"},
         AnswerCase{"UnknownResultName", R"({"serverTime":5,"result":"MAYBE"})", ResponseStatus::FAILED, "*"}),
     [](const auto& info) { return std::string(info.param.name); });
 

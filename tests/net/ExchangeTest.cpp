@@ -329,6 +329,43 @@ TEST_F(Scripted, AServerThatNeverAnswersTimesOutOnTheTransportClock) {
   ::close(fd);
 }
 
+TEST_F(Scripted, AnAnswerAboveItsLimitFailsAsItArrives) {
+  constexpr size_t kLimit = 64 << 10;
+  const std::string block(16 << 10, 'x');
+  server_.Get("/sized/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(std::string(std::stoul(req.matches[1].str()), 'x'), "application/octet-stream");
+  });
+  // No length announced, and no end: only the client's limit stops it.
+  server_.Get("/endless", [block](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/octet-stream", [block](size_t, httplib::DataSink& sink) {
+      return sink.write(block.data(), block.size());
+    });
+  });
+  struct Case {
+    std::string path;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"/sized/" + std::to_string(kLimit), true},
+      {"/sized/" + std::to_string(kLimit + 1), false},  // announced: refused before the body
+      {"/endless", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Outcome<ZarnNet::HttpResponsePtr> answer;
+    answer.Watch(ZarnNet::HTTPRequestHandler::Get(listener_, Url(c.path), nullptr, false, kLimit));
+    ASSERT_TRUE(testkit::Pump([&] { return answer.settled(); }));
+    if (c.ok) {
+      ASSERT_TRUE(answer.value) << answer.failure->errorMessage;
+      EXPECT_EQ((*answer.value)->body.size(), kLimit);
+    } else {
+      ASSERT_TRUE(answer.failure);
+      EXPECT_EQ(answer.failure->result, ResponseStatus::WEBREQUEST_ERROR);
+      EXPECT_EQ(answer.failure->errorMessage, ZarnNet::AnswerTooLargeMessage(kLimit));
+    }
+  }
+}
+
 // The game's own replay bytes of a finished run of that many seconds.
 std::vector<std::uint8_t> FinishedRun(float seconds) {
   Replay replay;

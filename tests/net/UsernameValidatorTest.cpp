@@ -21,8 +21,8 @@ TEST_F(UsernameValidatorTest, TheDefaultRules) {
       {"", false},
       {"ab", false},
       {"abc", true},
-      {"abcdefghijklmno", true},   // 15
-      {"abcdefghijklmnop", false}, // 16
+      {"abcdefghijklmno", true},    // 15
+      {"abcdefghijklmnop", false},  // 16
       {"ab cd", false},
       {"Zo\xc3\xab", false},  // an accented letter
       {"Snow_Rider-99", true},

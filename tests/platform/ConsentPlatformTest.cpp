@@ -16,10 +16,10 @@
 
 namespace {
 
+using engine::Preferences;
 using platform::ConsentError;
 using platform::ConsentStatus;
 using platform::LocalConsentPlatform;
-using engine::Preferences;
 
 class ConsentPlatformTest : public ::testing::Test {
  protected:

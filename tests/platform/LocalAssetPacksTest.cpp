@@ -39,12 +39,15 @@ class LocalAssetPacksTest : public ::testing::Test {
            R"({"AssetPackName":"more","DeliveryType":3,"AssetBundles":["More"]}]})";
     services_->contentHost = [this]() -> std::optional<std::string> { return host_; };
     // Answers queued until the test releases them, or at once.
-    services_->fetchUrl = [this](const std::string& url, auto done) {
+    // Like the transport, a body above the fetch's limit fails it.
+    services_->fetchUrl = [this](const std::string& url, size_t maxBytes, auto done) {
       ++fetches_;
-      auto answer = [this, url, done] {
+      auto answer = [this, url, maxBytes, done] {
         auto it = served_.find(url);
         if (it == served_.end())
           done({}, "404 Not Found");
+        else if (it->second.size() > maxBytes)
+          done({}, "larger than its limit of " + std::to_string(maxBytes) + " bytes");
         else
           done(it->second, "");
       };
@@ -100,10 +103,10 @@ TEST_F(LocalAssetPacksTest, ManifestNamesMustBePlainRelativePaths) {
     const char* path;
     bool safe;
   };
-  for (const Case& c : {Case{"Extras/a.txt", true}, Case{"a", true}, Case{"x/y/z.bin", true}, Case{"", false},
-                        Case{"/etc/passwd", false}, Case{"../up", false}, Case{"a/../../b", false}, Case{"a//b", false},
-                        Case{"a/./b", false}, Case{"a/", false}, Case{"a\\b", false}, Case{"C:/x", false},
-                        Case{"a\nb", false}}) {
+  for (const Case& c :
+       {Case{"Extras/a.txt", true}, Case{"a", true}, Case{"x/y/z.bin", true}, Case{"", false},
+        Case{"/etc/passwd", false}, Case{"../up", false}, Case{"a/../../b", false}, Case{"a//b", false},
+        Case{"a/./b", false}, Case{"a/", false}, Case{"a\\b", false}, Case{"C:/x", false}, Case{"a\nb", false}}) {
     EXPECT_EQ(LocalAssetPacks::IsSafeRelativePath(c.path), c.safe) << c.path;
   }
 }
@@ -158,7 +161,10 @@ TEST_F(LocalAssetPacksTest, ABadPackFailsAndLeavesNothing) {
       {"no list", R"({"file":[]})", "list"},
       {"climbing out", R"({"files":[)" + entry("../../outside.txt", 5, sha) + "]}", "unsafe path"},
       {"twice", R"({"files":[)" + entry("Extras/a.txt", 5, sha) + "," + entry("Extras/a.txt", 5, sha) + "]}", "twice"},
-      {"a wrong size", R"({"files":[)" + entry("Extras/a.txt", 4, sha) + "]}", "5 bytes, the manifest says 4"},
+      {"a longer file", R"({"files":[)" + entry("Extras/a.txt", 4, sha) + "]}", "a.txt: larger than its limit of 4"},
+      {"a shorter file", R"({"files":[)" + entry("Extras/a.txt", 6, sha) + "]}", "5 bytes, the manifest says 6"},
+      {"a long manifest", R"({"files":[)" + std::string(LocalAssetPacks::maxManifestBytes, ' ') + "]}",
+       "manifest: larger than its limit of 4194304"},
       {"a wrong hash", R"({"files":[)" + entry("Extras/a.txt", 5, std::string(64, 'a')) + "]}", "SHA-256"},
       {"an upper-case hash", R"({"files":[)" + entry("Extras/a.txt", 5, std::string(64, 'A')) + "]}", "hex"},
       {"too large", R"({"files":[)" + entry("Extras/a.txt", LocalAssetPacks::maxFileBytes + 1, sha) + "]}",

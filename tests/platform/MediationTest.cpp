@@ -61,9 +61,7 @@ class MediationTest : public ::testing::Test {
       h.revenuePaid = [this, k](const std::string&, const platform::MediationAdInfo& info) {
         events_.push_back(k + " revenue " + std::to_string(info.revenue) + " " + info.networkName);
       };
-      h.receivedReward = [this, k](const std::string&, const auto&, const auto&) {
-        events_.push_back(k + " reward");
-      };
+      h.receivedReward = [this, k](const std::string&, const auto&, const auto&) { events_.push_back(k + " reward"); };
       m->SetHandlers(kind, std::move(h));
     }
     return m;
@@ -112,11 +110,12 @@ TEST_F(MediationTest, AnInterstitialLoadsShowsItsSecondsAndClosesItself) {
   ASSERT_TRUE(m->showing());
   EXPECT_EQ(m->showing()->seconds, 5);
   EXPECT_FALSE(m->IsReady(AdKind::Interstitial, "inter")) << "a shown advert is used up";
-  EXPECT_TRUE(
-      log.Contains(LogLevel::Info, "Advert shown: interstitial level_complete 5 s, revenue 0.012 USD (Glimra Test Network)"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info,
+                           "Advert shown: interstitial level_complete 5 s, revenue 0.012 USD (Glimra Test Network)"));
 
   m->Poll(4.9);
-  EXPECT_EQ(Take(), (Events{"interstitial displayed level_complete", "interstitial revenue 0.012000 Glimra Test Network"}));
+  EXPECT_EQ(Take(),
+            (Events{"interstitial displayed level_complete", "interstitial revenue 0.012000 Glimra Test Network"}));
   EXPECT_NEAR(m->secondsLeft(), 0.1, 1e-9);
   m->Poll(0.1);
   EXPECT_EQ(Take(), Events{"interstitial hidden"}) << "no reward for an interstitial";
@@ -156,7 +155,8 @@ TEST_F(MediationTest, ARewardedAdvertRewardsBeforeItClosesAndAnEarlyCloseDoesNot
     m->Poll(0);
     m->Show(AdKind::Rewarded, "rw", "main_menu_reward");
     m->Poll(0);
-    EXPECT_EQ(Take(), (Events{"rewarded loaded rw", "rewarded displayed main_menu_reward", "rewarded revenue 0.500000 Net"}));
+    EXPECT_EQ(Take(),
+              (Events{"rewarded loaded rw", "rewarded displayed main_menu_reward", "rewarded revenue 0.500000 Net"}));
     m->Poll(c.runFor);
     if (c.dismiss) {
       EXPECT_TRUE(m->showing());

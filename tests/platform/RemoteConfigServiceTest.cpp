@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Application.h"
 #include "platform/remote/RemoteConfigService.h"
@@ -106,8 +107,16 @@ TEST_F(RemoteConfigServiceTest, AFileThatIsNoObjectOfValuesFailsTheFetchAndKeeps
   Write(R"({"a":"10"})");
   ASSERT_TRUE(FetchAndActivate());
   const std::string deep = std::string(100, '[') + std::string(100, ']');
-  for (const std::string& text : {std::string(R"({"a": )"), std::string("[1,2]"), std::string("\"a\""),
-                                  R"({"a":)" + deep + "}", std::string(RemoteConfigService::maxFileBytes + 1, ' ')}) {
+  std::string afterNul = R"({"a":"20"})";
+  afterNul.push_back('\0');
+  afterNul += R"({"b":"1"})";
+  const std::vector<std::string> texts = {std::string(R"({"a": )"),
+                                          std::string("[1,2]"),
+                                          std::string("\"a\""),
+                                          R"({"a":)" + deep + "}",
+                                          std::string(RemoteConfigService::maxFileBytes + 1, ' '),
+                                          afterNul};
+  for (const std::string& text : texts) {
     Write(text);
     EXPECT_FALSE(FetchAndActivate()) << text.substr(0, 40);
     EXPECT_EQ(RemoteConfigService::GetString("a"), "10");

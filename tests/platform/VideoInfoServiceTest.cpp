@@ -26,7 +26,7 @@ class VideoInfoServiceTest : public ::testing::Test {
 
 TEST_F(VideoInfoServiceTest, WithoutTheSettingEveryRequestFails) {
   int fetches = 0;
-  services->fetchUrl = [&](const std::string&, auto) { ++fetches; };
+  services->fetchUrl = [&](const std::string&, size_t, auto) { ++fetches; };
   for (const char* value : {static_cast<const char*>(nullptr), "", "/"}) {
     if (value)
       ::setenv(VideoInfoService::kAddressVariable, value, 1);
@@ -44,7 +44,7 @@ TEST_F(VideoInfoServiceTest, WithoutTheSettingEveryRequestFails) {
 TEST_F(VideoInfoServiceTest, TheIdIsEncodedIntoTheQuery) {
   ::setenv(VideoInfoService::kAddressVariable, "http://127.0.0.1:9/", 1);
   std::string asked;
-  services->fetchUrl = [&](const std::string& url, auto done) {
+  services->fetchUrl = [&](const std::string& url, size_t, auto done) {
     asked = url;
     const std::string body = R"({"videos":[{"url":"https://cdn.example/v.mp4"},{"url":"http://second"}]})";
     done(std::vector<uint8_t>(body.begin(), body.end()), "");
@@ -83,7 +83,7 @@ TEST_F(VideoInfoServiceTest, AnswersAreRead) {
 
 TEST_F(VideoInfoServiceTest, AFailedFetchIsTheRequestsError) {
   ::setenv(VideoInfoService::kAddressVariable, "http://127.0.0.1:9", 1);
-  services->fetchUrl = [](const std::string&, auto done) { done({}, "connection refused"); };
+  services->fetchUrl = [](const std::string&, size_t, auto done) { done({}, "connection refused"); };
   std::optional<VideoInfoService::Answer> got;
   VideoInfoService::Request("abc", [&](const VideoInfoService::Answer& a) { got = a; });
   ASSERT_TRUE(got);

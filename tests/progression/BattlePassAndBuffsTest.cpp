@@ -65,10 +65,10 @@ TEST_F(SeasonTest, VersionGate) {
     bool supported;
   };
   // The build is 1.4.12 here.
-  for (const Case& c : {Case{"0.0.0", true}, Case{"1.4.12", true}, Case{"1.4.13", false}, Case{"1.3.99", true},
-                        Case{"1.5.0", false}, Case{"0.99.99", true}, Case{"2.0.0", false}, Case{"1.4", false},
-                        Case{"1.4.12.0", false}, Case{"", false}, Case{"1..12", false}, Case{"1.4.x", false},
-                        Case{"1.4. 12", false}}) {
+  for (const Case& c :
+       {Case{"0.0.0", true}, Case{"1.4.12", true}, Case{"1.4.13", false}, Case{"1.3.99", true}, Case{"1.5.0", false},
+        Case{"0.99.99", true}, Case{"2.0.0", false}, Case{"1.4", false}, Case{"1.4.12.0", false}, Case{"", false},
+        Case{"1..12", false}, Case{"1.4.x", false}, Case{"1.4. 12", false}}) {
     SCOPED_TRACE(c.minimum);
     EXPECT_EQ(BattlePassInfo::IsSupported(c.minimum, 1, 4, 12), c.supported);
   }
@@ -191,8 +191,8 @@ TEST_F(SeasonTest, MultiplierAndExpiryOnlyByTheServerClock) {
     bool on50, on100;
     float multiplier;
   };
-  for (const Case& c : {Case{false, false, 1.0f}, Case{true, false, 1.5f}, Case{false, true, 2.0f},
-                        Case{true, true, 2.5f}}) {
+  for (const Case& c :
+       {Case{false, false, 1.0f}, Case{true, false, 1.5f}, Case{false, true, 2.0f}, Case{true, true, 2.5f}}) {
     set(c.on50, c.on100);
     EXPECT_EQ(PlayerBuffs::GetBattlePassXpMultiplier(), c.multiplier);
   }

@@ -53,8 +53,8 @@ TEST(BattlePassContent, ShippedSeasonIsWhole) {
     EXPECT_NE(kind, GarageItemType::Unknown) << item;
     kinds.insert(kind);
   }
-  for (GarageItemType kind : {GarageItemType::RiderGear, GarageItemType::SledDecal, GarageItemType::Color,
-                              GarageItemType::Trails})
+  for (GarageItemType kind :
+       {GarageItemType::RiderGear, GarageItemType::SledDecal, GarageItemType::Color, GarageItemType::Trails})
     EXPECT_TRUE(kinds.contains(kind)) << static_cast<int>(kind);
   glimra::testkit::FreshGarage();
 }

@@ -167,11 +167,13 @@ TEST_F(BattlePassTest, RowsCostsAndAmounts) {
   EXPECT_EQ(Tiers::MaxTierIndex(), 2);
 
   // Refused assets name the fault.
-  for (const char* bad : {R"([])", R"({"battlePassRewards": {"bp1": {}}})",
-                          R"({"battlePassRewards": {"bp1": {"seasonPassRewards": [{"tier": -1, "xpCost": 0, "hardCurrencyCost": 0}]}}})",
-                          R"({"battlePassRewards": {"bp1": {"seasonPassRewards": [{"tier": 1000, "xpCost": 0, "hardCurrencyCost": 0}]}}})",
-                          R"({"battlePassRewards": {"bp1": {"seasonPassRewards": [{"tier": 1, "xpCost": "9", "hardCurrencyCost": 0}]}}})",
-                          R"({"battlePassRewards": {"bp1": {"experienceAmounts": {"Drift": 3}, "seasonPassRewards": []}}})"}) {
+  for (
+      const char* bad :
+      {R"([])", R"({"battlePassRewards": {"bp1": {}}})",
+       R"({"battlePassRewards": {"bp1": {"seasonPassRewards": [{"tier": -1, "xpCost": 0, "hardCurrencyCost": 0}]}}})",
+       R"({"battlePassRewards": {"bp1": {"seasonPassRewards": [{"tier": 1000, "xpCost": 0, "hardCurrencyCost": 0}]}}})",
+       R"({"battlePassRewards": {"bp1": {"seasonPassRewards": [{"tier": 1, "xpCost": "9", "hardCurrencyCost": 0}]}}})",
+       R"({"battlePassRewards": {"bp1": {"experienceAmounts": {"Drift": 3}, "seasonPassRewards": []}}})"}) {
     SCOPED_TRACE(bad);
     const auto parsed = BattlePassRewardManager::Parse(bad);
     EXPECT_FALSE(parsed.ok());
@@ -186,9 +188,9 @@ TEST_F(BattlePassTest, TheTierWalk) {
     int32_t current, next;
     int64_t progress, need;
   };
-  for (const Case& c : {Case{0, 0, 1, 0, 100}, Case{99, 0, 1, 99, 100}, Case{100, 1, 2, 0, 100},
-                        Case{250, 2, 3, 50, 100}, Case{599, 5, 6, 99, 100}, Case{600, 6, 6, 100, 100},
-                        Case{100000, 6, 6, 100, 100}}) {
+  for (const Case& c :
+       {Case{0, 0, 1, 0, 100}, Case{99, 0, 1, 99, 100}, Case{100, 1, 2, 0, 100}, Case{250, 2, 3, 50, 100},
+        Case{599, 5, 6, 99, 100}, Case{600, 6, 6, 100, 100}, Case{100000, 6, 6, 100, 100}}) {
     SCOPED_TRACE(c.experience);
     SetExperience(c.experience);
     EXPECT_EQ(Tiers::GetCurrentTier(), c.current);
@@ -381,9 +383,10 @@ TEST_F(BattlePassTest, SeasonPhasesAndReload) {
     DateTime now;
     bool active, grace, waiting;
   };
-  for (const Case& c : {Case{Utc(2024, 4, 30, 0, 0), false, false, true}, Case{Utc(2024, 5, 1, 0, 0), true, false, true},
-                        Case{Utc(2024, 6, 1, 0, 0), true, false, false}, Case{Utc(2024, 6, 3, 0, 0), false, true, false},
-                        Case{Utc(2024, 6, 8, 0, 0), false, false, false}}) {
+  for (const Case& c :
+       {Case{Utc(2024, 4, 30, 0, 0), false, false, true}, Case{Utc(2024, 5, 1, 0, 0), true, false, true},
+        Case{Utc(2024, 6, 1, 0, 0), true, false, false}, Case{Utc(2024, 6, 3, 0, 0), false, true, false},
+        Case{Utc(2024, 6, 8, 0, 0), false, false, false}}) {
     SCOPED_TRACE(c.now.ToString("yyyy-MM-dd HH:mm"));
     TimeUtil::UpdateServerTime(c.now);
     EXPECT_EQ(BattlePassInfo::isBattlePassActive(), c.active);

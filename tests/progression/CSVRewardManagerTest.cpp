@@ -26,7 +26,7 @@ using RewardTables = economytest::TablesTest;
 std::string Text(const std::optional<Reward>& r) {
   if (!r) return "none";
   std::ostringstream out;
-  const std::pair<const char*, int32_t> counters[] = {{"soft", r->soft},   {"hard", r->hard},     {"xp", r->xp},
+  const std::pair<const char*, int32_t> counters[] = {{"soft", r->soft},     {"hard", r->hard},   {"xp", r->xp},
                                                       {"rewind", r->rewind}, {"nitro", r->nitro}, {"mod", r->modCoin}};
   for (const auto& [name, value] : counters)
     if (value) out << name << "=" << value << " ";
@@ -64,11 +64,11 @@ TEST_F(RewardTables, GeneralTablesResolveKeysInAnyCaseWithTheirRows) {
     const char* key;
     const char* bundle;
   };
-  for (const Case& c : {Case{"rwd_mixed", "hard=50"}, Case{"Rwd_MIXED", "hard=50"},
-                        Case{"rwd_all", "soft=1 hard=2 xp=3 rewind=4 nitro=5 mod=6 helmet_ax3"},
-                        Case{"rwd_bundle", "nitro=10"}, Case{"rwd_unknown", "none"}, Case{"", "none"},
-                        Case{"rwd_subscription_pro_pass_regular", "empty"},
-                        Case{"rwd_subscription_pro_pass_elite", "empty"}}) {
+  for (const Case& c :
+       {Case{"rwd_mixed", "hard=50"}, Case{"Rwd_MIXED", "hard=50"},
+        Case{"rwd_all", "soft=1 hard=2 xp=3 rewind=4 nitro=5 mod=6 helmet_ax3"}, Case{"rwd_bundle", "nitro=10"},
+        Case{"rwd_unknown", "none"}, Case{"", "none"}, Case{"rwd_subscription_pro_pass_regular", "empty"},
+        Case{"rwd_subscription_pro_pass_elite", "empty"}}) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(Text(CSVRewardManager::GetReward(c.key)), c.bundle);
   }
@@ -89,13 +89,14 @@ TEST_F(RewardTables, CustomCurrencyKeysAnswerTheSaleSettingsWithinTheirRanges) {
     int soft, hard;
     const char *customSoft, *customHard, *both;
   };
-  for (const Case& c : {Case{0, 0, "none", "none", "none"}, Case{10000, 5000, "soft=10000", "hard=5000", "soft=10000 hard=5000"},
-                        Case{10001, 5001, "none", "none", "none"}, Case{500, 0, "soft=500", "none", "none"},
-                        Case{1, 1, "soft=1", "hard=1", "soft=1 hard=1"}, Case{-3, 20, "none", "hard=20", "none"}}) {
+  for (const Case& c :
+       {Case{0, 0, "none", "none", "none"}, Case{10000, 5000, "soft=10000", "hard=5000", "soft=10000 hard=5000"},
+        Case{10001, 5001, "none", "none", "none"}, Case{500, 0, "soft=500", "none", "none"},
+        Case{1, 1, "soft=1", "hard=1", "soft=1 hard=1"}, Case{-3, 20, "none", "hard=20", "none"}}) {
     SCOPED_TRACE(std::to_string(c.soft) + "/" + std::to_string(c.hard));
-    ASSERT_TRUE(glimra::testkit::FetchRemoteValues(
-        "{\"store_sale_soft_currency_amount\":\"" + std::to_string(c.soft) +
-        "\",\"store_sale_hard_currency_amount\":\"" + std::to_string(c.hard) + "\"}"));
+    ASSERT_TRUE(glimra::testkit::FetchRemoteValues("{\"store_sale_soft_currency_amount\":\"" + std::to_string(c.soft) +
+                                                   "\",\"store_sale_hard_currency_amount\":\"" +
+                                                   std::to_string(c.hard) + "\"}"));
     // The table's own row under the custom key never answers: the settings do.
     EXPECT_EQ(Text(CSVRewardManager::GetReward("rwd_custom_soft")), c.customSoft);
     EXPECT_EQ(Text(CSVRewardManager::GetCustomCurrencyReward("rwd_custom_hard")), c.customHard);
@@ -109,8 +110,7 @@ TEST_F(RewardTables, CustomCurrencyKeysAnswerTheSaleSettingsWithinTheirRanges) {
 TEST_F(RewardTables, KeysWithoutTableRows) {
   WriteRewardTables();
   ASSERT_EQ(LoadRewards(), "resolved");
-  ASSERT_TRUE(Effects()
-                  .LoadFromText(R"({"trailList": [{"id": "default_trail", "effect": {"name": "Dust"}},
+  ASSERT_TRUE(Effects().LoadFromText(R"({"trailList": [{"id": "default_trail", "effect": {"name": "Dust"}},
                                                   {"id": "cyber_trail", "effect": {"name": "Grid"}}]})"));
   ASSERT_TRUE(ProfileFrames().LoadFromText(R"({"frameList": [{"id": "none", "frameReference": "ProfileFrames/none"},
                                                               {"id": "gold", "frameReference": "ProfileFrames/gold"}]})"));
@@ -182,8 +182,8 @@ TEST_F(RewardTables, DailyGoalRewardsByZoneAndDifficulty) {
     int zone, difficulty;
     const char* bundle;
   };
-  for (const Case& c : {Case{1, 0, "soft=100"}, Case{1, 1, "soft=200"}, Case{1, 2, "soft=300"},
-                        Case{2, 1, "soft=60"}, Case{1, 3, "empty"}, Case{3, 0, "empty"}, Case{1, -1, "empty"}}) {
+  for (const Case& c : {Case{1, 0, "soft=100"}, Case{1, 1, "soft=200"}, Case{1, 2, "soft=300"}, Case{2, 1, "soft=60"},
+                        Case{1, 3, "empty"}, Case{3, 0, "empty"}, Case{1, -1, "empty"}}) {
     SCOPED_TRACE(std::to_string(c.zone) + "/" + std::to_string(c.difficulty));
     EXPECT_EQ(Text(CSVRewardManager::GetDailyGoalsReward(c.zone, c.difficulty)), c.bundle);
   }
@@ -207,10 +207,10 @@ TEST_F(RewardTables, ChallengeTableZonesEndWhereTheirLabelCellIsEmpty) {
     int zone, track, challenge;
     const char* bundle;
   };
-  for (const Case& c : {Case{1, 1, 1, "soft=11"}, Case{1, 9, 2, "soft=92"}, Case{3, 7, 2, "soft=2072"},
-                        Case{3, 8, 1, "empty"}, Case{2, 2, 1, "soft=1021"}, Case{2, 2, 2, "none"},
-                        Case{1, 1, 3, "empty"}, Case{1, 1, 0, "empty"}, Case{1, 10, 1, "empty"}, Case{7, 1, 1, "empty"},
-                        Case{4, 1, 1, "empty"}}) {
+  for (const Case& c :
+       {Case{1, 1, 1, "soft=11"}, Case{1, 9, 2, "soft=92"}, Case{3, 7, 2, "soft=2072"}, Case{3, 8, 1, "empty"},
+        Case{2, 2, 1, "soft=1021"}, Case{2, 2, 2, "none"}, Case{1, 1, 3, "empty"}, Case{1, 1, 0, "empty"},
+        Case{1, 10, 1, "empty"}, Case{7, 1, 1, "empty"}, Case{4, 1, 1, "empty"}}) {
     SCOPED_TRACE(std::to_string(c.zone) + "/" + std::to_string(c.track) + "/" + std::to_string(c.challenge));
     EXPECT_EQ(Text(CSVRewardManager::GetTrackChallengeReward(c.zone, c.track, c.challenge)), c.bundle);
   }

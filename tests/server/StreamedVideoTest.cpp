@@ -35,9 +35,9 @@ TEST(StreamedVideoTest, ALessonPlaysAndSeeksOverHttp) {
   }
   ASSERT_TRUE(w.Finish()) << w.error();
 
-  glimra::server::Backend backend(glimra::server::Backend::Options{
-      (dir.path() / "db.sqlite").string(), (dir.path() / "log.jsonl").string(), [] { return int64_t(0); },
-      servertest::RandomKey()});
+  glimra::server::Backend backend(glimra::server::Backend::Options{(dir.path() / "db.sqlite").string(),
+                                                                   (dir.path() / "log.jsonl").string(),
+                                                                   [] { return int64_t(0); }, servertest::RandomKey()});
   glimra::server::HttpServer http(backend);
   ASSERT_TRUE(http.ServeFiles(served.string()));
   const int port = http.Bind("127.0.0.1", 0);

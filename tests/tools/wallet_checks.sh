@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # glimra-userdata's offline wallet and progression commands on a fresh data folder: an earning
 # shows in the wallet, in the currencies file and in the analytics lines; experience climbs the
-# shipped level table a few levels, not to the top; ids keep their case; bad input is refused.
+# shipped level table a few levels, not to the top; ids keep their case; bad input is refused,
+# and what cannot be read or written again is refused with its reason.
 #   wallet_checks.sh GLIMRA_USERDATA SOURCE_DIR WORKDIR
 set -euo pipefail
 tool=$1 source=$2 work=$3
@@ -46,4 +47,31 @@ set -e
 [ "$rc_currency" -eq 2 ] && [ "$rc_count" -eq 2 ] || fail "bad input exits: $rc_currency $rc_count"
 "$tool" wallet "$D" show >"$work/show5.out" 2>/dev/null
 cmp -s "$work/show4.out" "$work/show5.out" || fail "refused input changed the wallet"
+
+# Refused with exit 1 and the reason: a counter beyond what the section's reader takes (the
+# wallet reads on as before), a section file that is a folder, a credential file that does not
+# read (the command would work on another player's sections).
+refused() {  # NAME REASON COMMAND...
+  local name=$1 reason=$2
+  shift 2
+  set +e
+  "$tool" "$@" >/dev/null 2>"$work/$name.err"
+  local rc=$?
+  set -e
+  [ "$rc" -eq 1 ] || fail "$name: exit $rc: $(cat "$work/$name.err")"
+  grep -qF "$reason" "$work/$name.err" || fail "$name: $(cat "$work/$name.err")"
+}
+refused counter "cannot take 9223372036854775807" wallet "$D" earn soft 9223372036854775807
+refused item "cannot take 9007199254740993" wallet "$D" grant Zone_2 9007199254740993
+"$tool" wallet "$D" show >"$work/show6.out" 2>"$work/show6.err"
+cmp -s "$work/show4.out" "$work/show6.out" || fail "a refused counter changed the wallet: $(cat "$work/show6.err")"
+F="$work/folder"
+"$tool" init "$F" >/dev/null 2>&1
+rm "$F/not-logged-in/Data/Unencrypted-WalletCurrencies+Data.glmx"
+mkdir "$F/not-logged-in/Data/Unencrypted-WalletCurrencies+Data.glmx"
+refused folder "WalletCurrencies+Data was not saved" wallet "$F" earn soft 1
+C="$work/credential"
+"$tool" init "$C" >/dev/null 2>&1
+echo "not a credential" >"$C/credential.glmx"
+refused credential "credential.glmx" wallet "$C" earn soft 1
 echo "wallet checks passed"

@@ -178,8 +178,8 @@ TEST_F(GarageCamerasTest, TheTargetsMaskReplacesTheCoveringScreensEveryFrame) {
 TEST_F(GarageCamerasTest, TheSledViewpointsFollowThePodium) {
   const Vector3 bikes = cameras_->bikesCamera->transform().position();
   const Vector3 rider = cameras_->bikeAndRiderCamera->transform().position();
-  background_->podiumTransform->transform().SetPosition(
-      background_->podiumTransform->transform().position() + Vector3{4, 0, 0});
+  background_->podiumTransform->transform().SetPosition(background_->podiumTransform->transform().position() +
+                                                        Vector3{4, 0, 0});
   cameras_->ShowBike(3);
   EXPECT_NEAR(cameras_->bikesCamera->transform().position().x, bikes.x + 4, 1e-4f);
   EXPECT_NEAR(cameras_->bikeAndRiderCamera->transform().position().x, rider.x + 4, 1e-4f);

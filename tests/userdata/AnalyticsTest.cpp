@@ -101,8 +101,8 @@ TEST_F(AnalyticsTest, EventsCarryTheirParametersInOrderWithTheirTypes) {
   EXPECT_TRUE(startup[1]["error"].is_null());  // absent: none given
   const auto account = Events("create_account");
   ASSERT_EQ(account.size(), 1u);
-  EXPECT_EQ(Keys(account[0]), (std::vector<std::string>{"action", "retry", "did_type_username", "username",
-                                                         "valid_username", "error"}));
+  EXPECT_EQ(Keys(account[0]),
+            (std::vector<std::string>{"action", "retry", "did_type_username", "username", "valid_username", "error"}));
   EXPECT_EQ(account[0]["retry"], 2);
   EXPECT_EQ(account[0]["did_type_username"], 1);
   EXPECT_EQ(account[0]["valid_username"], 0);  // too short for a user name
@@ -140,8 +140,8 @@ TEST_F(AnalyticsTest, UnavailableLibrariesKeepCollectionOffForTheRun) {
   engine::LogCapture log;
   Analytics::Init();
   Analytics::EnableAnalytics();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                           "Could not resolve all Firebase dependencies: UnavailableUpdaterequired"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error, "Could not resolve all Firebase dependencies: UnavailableUpdaterequired"));
   EXPECT_TRUE(Analytics::hasAnsweredDependencyCheck());
   EXPECT_FALSE(Analytics::areFirebaseAnalyticsInitialized);
   EXPECT_FALSE(Analytics::isReadyToEnableFirebaseMessaging());
@@ -160,9 +160,10 @@ TEST_F(AnalyticsTest, EarningsPurchasesAndItemsFillTheEventsLog) {
     size_t regular;  // records added
   };
   // Small routine earnings are not recorded; the same sources at 1000 or at 0 are.
-  for (const Case& c : {Case{"routine daily goal", 500, "daily_goal_3", 0}, Case{"large daily goal", 1000, "daily_goal_3", 1},
-                        Case{"routine track", 999, "career_completed_track_2", 0},
-                        Case{"nothing earned", 0, "daily_goal_3", 1}, Case{"other source", 500, "shop", 1}}) {
+  for (const Case& c :
+       {Case{"routine daily goal", 500, "daily_goal_3", 0}, Case{"large daily goal", 1000, "daily_goal_3", 1},
+        Case{"routine track", 999, "career_completed_track_2", 0}, Case{"nothing earned", 0, "daily_goal_3", 1},
+        Case{"other source", 500, "shop", 1}}) {
     SCOPED_TRACE(c.name);
     const size_t before = Log().regularLogs.size();
     const size_t events = Events("earn_virtual_currency").size();
@@ -182,9 +183,9 @@ TEST_F(AnalyticsTest, EarningsPurchasesAndItemsFillTheEventsLog) {
 
   const auto spend = Events("spend_virtual_currency");
   ASSERT_EQ(spend.size(), 2u);
-  EXPECT_EQ(Keys(spend[0]), (std::vector<std::string>{"virtual_currency_name", "value", "currency_code",
-                                                       "spreadsheet_usd_price", "item_name", "source",
-                                                       "balance_before_purchase"}));
+  EXPECT_EQ(Keys(spend[0]),
+            (std::vector<std::string>{"virtual_currency_name", "value", "currency_code", "spreadsheet_usd_price",
+                                      "item_name", "source", "balance_before_purchase"}));
   EXPECT_EQ(spend[1]["virtual_currency_name"], "hard_currency");
   // Each purchase is also an offer conversion on its source screen.
   const auto offers = Events("offer");
@@ -222,45 +223,43 @@ TEST_F(AnalyticsTest, RaceEventsDescribeTheEquipmentAndMods) {
       return std::nullopt;
     };
   });
-  Analytics::EventRaceEnded("r1", Analytics::RaceType::daily_dash_race, Analytics::EndReasonType::exit_to_menu, 1, 2,
-                            3, 4, -10, 61.5, 3.25, 900, 2, 5, 6);
+  Analytics::EventRaceEnded("r1", Analytics::RaceType::daily_dash_race, Analytics::EndReasonType::exit_to_menu, 1, 2, 3,
+                            4, -10, 61.5, 3.25, 900, 2, 5, 6);
 
   const auto started = Events("race_started");
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0], json::parse(R"({"race_id":"r1","race_type":"career_race","track_id":"track_1",
       "player_count":4,"bike_tier":"3","difficulty":"2","ski_mod":"nothing_0_0","frame_mod":"nothing_0_0",
       "track_mod":"nothing_0_0"})"));
-  EXPECT_EQ(Keys(started[0]), (std::vector<std::string>{"race_id", "race_type", "track_id", "player_count",
-                                                         "bike_tier", "difficulty", "ski_mod", "frame_mod",
-                                                         "track_mod"}));
+  EXPECT_EQ(Keys(started[0]), (std::vector<std::string>{"race_id", "race_type", "track_id", "player_count", "bike_tier",
+                                                        "difficulty", "ski_mod", "frame_mod", "track_mod"}));
   const auto ended = Events("race_ended");
   ASSERT_EQ(ended.size(), 1u);
-  EXPECT_EQ(Keys(ended[0]),
-            (std::vector<std::string>{"race_id",
-                                      "race_type",
-                                      "end_reason",
-                                      "race_duration",
-                                      "crashes",
-                                      "restarts",
-                                      "pauses",
-                                      "initial_wait_time",
-                                      "placement",
-                                      "nitro_used",
-                                      "rewind_used",
-                                      "rider_gear_helmet_and_goggles",
-                                      "rider_gear_gloves_and_jersey",
-                                      "rider_gear_pants_and_boots",
-                                      "bike_parts_hood_and_bar",
-                                      "bike_parts_seat_and_track",
-                                      "bike_parts_skis_and_tires",
-                                      "bike_decals_hood_and_bar",
-                                      "bike_decals_seat_and_Track",
-                                      "bike_decals_skis",
-                                      "bike_stats",
-                                      "difficulty",
-                                      "ski_mod",
-                                      "frame_mod",
-                                      "track_mod"}));
+  EXPECT_EQ(Keys(ended[0]), (std::vector<std::string>{"race_id",
+                                                      "race_type",
+                                                      "end_reason",
+                                                      "race_duration",
+                                                      "crashes",
+                                                      "restarts",
+                                                      "pauses",
+                                                      "initial_wait_time",
+                                                      "placement",
+                                                      "nitro_used",
+                                                      "rewind_used",
+                                                      "rider_gear_helmet_and_goggles",
+                                                      "rider_gear_gloves_and_jersey",
+                                                      "rider_gear_pants_and_boots",
+                                                      "bike_parts_hood_and_bar",
+                                                      "bike_parts_seat_and_track",
+                                                      "bike_parts_skis_and_tires",
+                                                      "bike_decals_hood_and_bar",
+                                                      "bike_decals_seat_and_Track",
+                                                      "bike_decals_skis",
+                                                      "bike_stats",
+                                                      "difficulty",
+                                                      "ski_mod",
+                                                      "frame_mod",
+                                                      "track_mod"}));
   const auto& e = ended[0];
   EXPECT_EQ(e["race_type"], "daily_dash_race");
   EXPECT_EQ(e["end_reason"], "exit_to_menu");

@@ -32,7 +32,7 @@ TEST(RaceEventModel, TimeWindowIsStrictAtBothEnds) {
     bool active, notStarted, ended;
   };
   const Case cases[] = {
-      {999999, false, true, false}, {1000000, false, false, false}, {1500000, true, false, false},
+      {999999, false, true, false},   {1000000, false, false, false}, {1500000, true, false, false},
       {2000000, false, false, false}, {2000001, false, false, true},
   };
   for (const Case& c : cases) {
@@ -49,8 +49,8 @@ TEST(RaceEventModel, ChampionshipsAreKnownByName) {
     bool shownRaw;
   };
   const Case cases[] = {
-      {"Championship 3", 3, false},       {"Debug Championship 2", 2, true}, {"Championship X", -1, true},
-      {"Championship", -1, true},         {"Winter Cup", -1, true},          {"", -1, true},
+      {"Championship 3", 3, false}, {"Debug Championship 2", 2, true}, {"Championship X", -1, true},
+      {"Championship", -1, true},   {"Winter Cup", -1, true},          {"", -1, true},
   };
   for (const Case& c : cases) {
     const RaceEvent e = Loaded({{"name", c.name}});
@@ -94,9 +94,10 @@ TEST(RaceEventModel, TypesAndModsParseExactly) {
 }
 
 TEST(RaceEventModel, SessionsPricesAndFreeTime) {
-  const RaceEvent e = Loaded({{"buySessionsCurrencyTypes", {"soft", "hard", "gems"}},
-                              {"buySessionsCurrencyAmounts", {100, 5, 9}},
-                              {"userStats", {{"earnedSessions", {2, 1}}, {"boughtSessions", {1}}, {"usedSessions", {}}}}});
+  const RaceEvent e =
+      Loaded({{"buySessionsCurrencyTypes", {"soft", "hard", "gems"}},
+              {"buySessionsCurrencyAmounts", {100, 5, 9}},
+              {"userStats", {{"earnedSessions", {2, 1}}, {"boughtSessions", {1}}, {"usedSessions", {}}}}});
   EXPECT_EQ(e.GetSessionsPrice(0).soft, 100);
   EXPECT_EQ(e.GetSessionsPrice(1).hard, 5);
   EXPECT_TRUE(e.GetSessionsPrice(7).isZero()) << "the third step's price, of an unknown currency";
@@ -141,7 +142,10 @@ TEST(RaceEventModel, BoardIds) {
 }
 
 TEST(RaceEventModel, ReadsBackWhatItWrites) {
-  const RaceEvent e = Loaded({{"id", 9001}, {"groupId", "g"}, {"name", "Jam"}, {"tracks", {"a", "b"}},
+  const RaceEvent e = Loaded({{"id", 9001},
+                              {"groupId", "g"},
+                              {"name", "Jam"},
+                              {"tracks", {"a", "b"}},
                               {"userStats", {{"usedSessions", {1}}, {"didFinish", true}}}});
   const RaceEvent back = Loaded(e.ToJson());
   EXPECT_EQ(back.id, 9001);
@@ -159,8 +163,9 @@ TEST(BoardRankTexts, PercentRanksAndFormats) {
     const char* ui;
   };
   const Case cases[] = {
-      {1, 1000, 1, "1/1 000"}, {1000, 1000, 100, "1 000/1 000"}, {5, 3, 100, "5/3"},
-      {3, 10, 31, "3/10"},     {0, 10, 100, "-"},                {4, 0, 100, "-"},
+      {1, 1000, 1, "1/1 000"}, {1000, 1000, 100, "1 000/1 000"},
+      {5, 3, 100, "5/3"},      {3, 10, 31, "3/10"},
+      {0, 10, 100, "-"},       {4, 0, 100, "-"},
   };
   for (const Case& c : cases) {
     const BoardRank r{"b", c.rank, c.total};

@@ -22,9 +22,9 @@ class RewardTest : public ::testing::Test {
     UserDataServices record;
     // 1 sled part, 2 decal, 3 colour, 4 gear, 5 sled, 6 trail, 7 frame, 8 sled upgrade, 9 chest.
     record.itemType = [](const std::string& id) {
-      static const std::map<std::string, int32_t> kinds = {
-          {"part_b", 1}, {"decal_a", 2}, {"red", 3},         {"helmet_a", 4}, {"bike_2", 5},
-          {"fire", 6},   {"frame_x", 7}, {"sled_upgrade", 8}, {"chest_c", 9}};
+      static const std::map<std::string, int32_t> kinds = {{"part_b", 1},   {"decal_a", 2},      {"red", 3},
+                                                           {"helmet_a", 4}, {"bike_2", 5},       {"fire", 6},
+                                                           {"frame_x", 7},  {"sled_upgrade", 8}, {"chest_c", 9}};
       const auto it = kinds.find(id);
       return it == kinds.end() ? 0 : it->second;
     };
@@ -57,17 +57,17 @@ TEST_F(RewardTest, TextFormReads) {
       {"", "", 0},
       {"&&&", "", 0},
       {"soft=500&nitro=3&helmet_a&part_b=2", "soft=500&nitro=3&helmet_a&part_b=2", 500},
-      {"soft=5&soft=7", "soft=7", 7},               // the exact key replaces
-      {"Soft=5&soft=7", "soft=7", 7},               // ... the earlier sum too
-      {"soft=5&Soft=7", "soft=12", 12},             // another case adds to the counter
-      {"soft= 15 ", "soft=15", 15},                 // blanks around the digits
-      {" hard =2", "hard=2", 0},                    // and around the key
-      {"helmet_a&helmet_a=3", "helmet_a=4", 0},     // repeated items add up
-      {"part_b=2=9", "part_b=2", 0},                // further parts ignored
+      {"soft=5&soft=7", "soft=7", 7},            // the exact key replaces
+      {"Soft=5&soft=7", "soft=7", 7},            // ... the earlier sum too
+      {"soft=5&Soft=7", "soft=12", 12},          // another case adds to the counter
+      {"soft= 15 ", "soft=15", 15},              // blanks around the digits
+      {" hard =2", "hard=2", 0},                 // and around the key
+      {"helmet_a&helmet_a=3", "helmet_a=4", 0},  // repeated items add up
+      {"part_b=2=9", "part_b=2", 0},             // further parts ignored
       {"MOD_COIN=4&xp=1&rewind=2", "xp=1&rewind=2&mod_coin=4", 0},
-      {"soft=0&helmet_a=0", "helmet_a", 0},         // a zero counter is not written; count 0 is bare
+      {"soft=0&helmet_a=0", "helmet_a", 0},  // a zero counter is not written; count 0 is bare
       {"soft=2147483647", "soft=2147483647", 2147483647},
-      {"a.b-c_D=2", "a.b-c_D=2", 0},                // ids keep their case
+      {"a.b-c_D=2", "a.b-c_D=2", 0},  // ids keep their case
   };
   for (const auto& c : cases) {
     const Reward r = Parsed(c.text);
@@ -153,8 +153,9 @@ TEST_F(RewardTest, ProductsRoundHalfToEvenInSinglePrecision) {
     float factor;
     int32_t expected;
   };
-  const Case cases[] = {{5, 0.5f, 2},  {7, 0.5f, 4},       {3, 0.5f, 2},  {-5, 0.5f, -2},
-                        {10, 1.5f, 15}, {16777217, 1.0f, 16777216},  // single precision, not double
+  const Case cases[] = {{5, 0.5f, 2},      {7, 0.5f, 4},
+                        {3, 0.5f, 2},      {-5, 0.5f, -2},
+                        {10, 1.5f, 15},    {16777217, 1.0f, 16777216},  // single precision, not double
                         {1000, 0.1f, 100}, {2147483647, 2.0f, 2147483647}};
   for (const auto& c : cases) {
     Reward r(c.value, c.value, c.value, c.value, c.value, c.value, 9);
@@ -175,8 +176,9 @@ TEST_F(RewardTest, PrintedForms) {
   EXPECT_EQ(r.ToStringWithSprites(" | "),
             "<sprite name=currency soft> 5 | <sprite name=currency hard> 3 | <sprite name=xp> 2 | "
             "<sprite name=nitro> 7 | 1x Helmet A,2x part_b");
-  EXPECT_EQ(r.ToStringWithSpritesNoItems("/"), "<sprite name=currency soft> 5/<sprite name=currency hard> 3/"
-                                               "<sprite name=xp> 2");
+  EXPECT_EQ(r.ToStringWithSpritesNoItems("/"),
+            "<sprite name=currency soft> 5/<sprite name=currency hard> 3/"
+            "<sprite name=xp> 2");
   EXPECT_EQ(r.ToStringItems(), "1x Helmet A, 2x part_b");
   EXPECT_EQ(r.ToStringWithSpritesCurrencies(), "<sprite name=currency soft> 5 <sprite name=currency hard> 3");
   EXPECT_EQ(r.ToString(), "soft: 5 hard: 3 xp: 2 nitro: 7  helmet_a part_b");
@@ -213,8 +215,8 @@ TEST_F(RewardTest, BattlePassExperienceText) {
 
 TEST_F(RewardTest, IndividualPartsByKind) {
   Reward r;
-  for (const char* id : {"part_b", "decal_a", "red", "helmet_a", "mystery", "bike_2", "fire", "frame_x",
-                         "sled_upgrade", "chest_c", "mystery2"})
+  for (const char* id : {"part_b", "decal_a", "red", "helmet_a", "mystery", "bike_2", "fire", "frame_x", "sled_upgrade",
+                         "chest_c", "mystery2"})
     r.AddItem(id, 1);
   std::vector<std::string> parts, decals, colours, gear, unknown, bikes, trails, frames, chests;
   parts = {"stale"};

@@ -247,9 +247,11 @@ TEST_F(Wallets, AMoneyTransactionIsAppliedOncePerWalletId) {
   once.transactionId = "t1";
   once.localizedPrice = 29;
   once.isoCurrencyCode = "SEK";
-  EXPECT_TRUE(wallet().BuyRealMoneyItem(once, pack, "remove_ads", ZarnothUtils::Decimal::FromParts(299, 2), std::string("store"), 1, false));
+  EXPECT_TRUE(wallet().BuyRealMoneyItem(once, pack, "remove_ads", ZarnothUtils::Decimal::FromParts(299, 2),
+                                        std::string("store"), 1, false));
   once.transactionId = "t2";  // a restore on another device: the same wallet id
-  EXPECT_FALSE(wallet().BuyRealMoneyItem(once, pack, "remove_ads", ZarnothUtils::Decimal::FromParts(299, 2), std::string("store"), 1, true));
+  EXPECT_FALSE(wallet().BuyRealMoneyItem(once, pack, "remove_ads", ZarnothUtils::Decimal::FromParts(299, 2),
+                                         std::string("store"), 1, true));
   EXPECT_EQ(wallet().hardAmount(), 100);
   EXPECT_EQ(wallet().NumItems("com.zarnoth.glimra.remove_ads"), 1);
 
@@ -257,11 +259,14 @@ TEST_F(Wallets, AMoneyTransactionIsAppliedOncePerWalletId) {
   gems.storeId = "com.zarnoth.glimra.gems";
   gems.transactionId = "a";
   gems.localizedPrice = 10;
-  EXPECT_TRUE(wallet().BuyRealMoneyItem(gems, pack, "gems", ZarnothUtils::Decimal::FromParts(99, 2), std::string("store"), 1, false));
-  EXPECT_FALSE(wallet().BuyRealMoneyItem(gems, pack, "gems", ZarnothUtils::Decimal::FromParts(99, 2), std::string("store"), 1, false))
+  EXPECT_TRUE(wallet().BuyRealMoneyItem(gems, pack, "gems", ZarnothUtils::Decimal::FromParts(99, 2),
+                                        std::string("store"), 1, false));
+  EXPECT_FALSE(wallet().BuyRealMoneyItem(gems, pack, "gems", ZarnothUtils::Decimal::FromParts(99, 2),
+                                         std::string("store"), 1, false))
       << "delivered twice";
   gems.transactionId = "b";
-  EXPECT_TRUE(wallet().BuyRealMoneyItem(gems, pack, "gems", ZarnothUtils::Decimal::FromParts(99, 2), std::string("store"), 1, false));
+  EXPECT_TRUE(wallet().BuyRealMoneyItem(gems, pack, "gems", ZarnothUtils::Decimal::FromParts(99, 2),
+                                        std::string("store"), 1, false));
   EXPECT_EQ(wallet().hardAmount(), 300);
   EXPECT_EQ(wallet().NumItems("com.zarnoth.glimra.gems|a"), 1);
   EXPECT_EQ(wallet().NumItems("com.zarnoth.glimra.gems|b"), 1);

@@ -73,7 +73,9 @@ int Act(const std::vector<std::string>& args) {
   }
   if (verb == "claim-all") {
     ProgressionServices::Edit([](ProgressionServices& s) {
-      s.showStorePurchasePopup = [](const std::string& title, const Reward&) { std::cout << "popup " << title << "\n"; };
+      s.showStorePurchasePopup = [](const std::string& title, const Reward&) {
+        std::cout << "popup " << title << "\n";
+      };
     });
     const Reward all = Tiers::ClaimAllRewardsThatCanBeClaimed();
     std::cout << "granted " << Text(all) << "\n";
@@ -107,6 +109,11 @@ int Run(const std::string& dir, const std::vector<std::string>& args, const Cont
   if (auto problem = glimra::app::CheckExistingDataFolder(dir)) {
     std::cerr << "glimra-economy: " << *problem << "\n";
     return 1;
+  }
+  if (auto problem =
+          args[0] == "show" ? std::nullopt : glimra::app::LockDataFolder(dir, glimra::app::kToolLockWaitSeconds)) {
+    std::cerr << "glimra-economy: " << *problem << "\n";
+    return 2;
   }
   OpenDataFolder(dir);
   int rc = 0;

@@ -96,6 +96,10 @@ int Run(const std::string& dir, const std::vector<std::string>& args, const Cont
     std::cerr << "glimra-economy: " << *problem << "\n";
     return 1;
   }
+  if (auto problem = show ? std::nullopt : glimra::app::LockDataFolder(dir, glimra::app::kToolLockWaitSeconds)) {
+    std::cerr << "glimra-economy: " << *problem << "\n";
+    return 2;
+  }
   OpenDataFolder(dir);
   int rc = 0;
   if (!LoadSections()) {

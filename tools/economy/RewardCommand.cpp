@@ -1,10 +1,13 @@
 // `glimra-economy reward TEXT`: a reward's text form read and written back, with its printed
-// forms. A text that does not read prints "format error: ..." and exits 1.
+// forms. A text that does not read, or whose reading logs an error, prints "format error: ..."
+// and exits 1.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
 
 #include "Commands.h"
+#include "core/Log.h"
 #include "userdata/Reward.h"
 
 namespace economy {
@@ -14,9 +17,13 @@ void AddRewardCommand(CLI::App& app, Context& context) {
   static std::string text;
   command->add_option("TEXT", text, "the text form, such as soft=500&nitro=3&helmet_a")->required();
   command->callback([&context] {
+    // What the game's reader only logs and skips (a value without a key) refuses the text here.
+    engine::LogCapture log(true);
     const engine::Result<Reward> reward = Reward::Parse(text);
-    if (!reward) {
-      std::cerr << reward.error() << "\n";
+    const auto logged = std::find_if(log.lines().begin(), log.lines().end(),
+                                     [](const auto& line) { return line.level == engine::LogLevel::Error; });
+    if (!reward || logged != log.lines().end()) {
+      std::cerr << (reward ? "format error: " + logged->text : reward.error()) << "\n";
       context.exitCode = 1;
       return;
     }

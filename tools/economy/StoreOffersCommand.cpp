@@ -192,6 +192,10 @@ int OpenPlayer(const std::string& dir, bool existing, const Context& context) {
     std::cerr << "glimra-economy: " << *problem << "\n";
     return 1;
   }
+  if (auto problem = existing ? std::nullopt : glimra::app::LockDataFolder(dir, glimra::app::kToolLockWaitSeconds)) {
+    std::cerr << "glimra-economy: " << *problem << "\n";
+    return 2;
+  }
   OpenDataFolder(dir);
   if (!LoadSections()) {
     std::cerr << "glimra-economy: the data folder's sections did not load\n";

@@ -72,6 +72,10 @@ int RunSubmit(const Submit& args) {
     std::cerr << "glimra-highscore: " << *problem << "\n";
     return 1;
   }
+  if (auto problem = glimra::app::LockDataFolder(args.dataDir, glimra::app::kToolLockWaitSeconds)) {
+    std::cerr << "glimra-highscore: " << *problem << "\n";
+    return 2;
+  }
   engine::Application::SetPersistentDataPath(args.dataDir);
   engine::Application::SetTemporaryCachePath((fs::path(args.dataDir) / "cache").string());
   engine::Application::SetBackendUrl(args.backend);

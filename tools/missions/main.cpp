@@ -482,6 +482,10 @@ int main(int argc, char** argv) {
     std::cerr << "glimra-missions: " << *problem << "\n";
     return 1;
   }
+  if (auto problem = readsOnly ? std::nullopt : glimra::app::LockDataFolder(dir, glimra::app::kToolLockWaitSeconds)) {
+    std::cerr << "glimra-missions: " << *problem << "\n";
+    return glimra::cli::kUsage;
+  }
   engine::Application::SetPersistentDataPath(fs::absolute(dir).string());
   engine::Application::SetTemporaryCachePath((fs::absolute(dir) / ".cache").string());
   engine::Preferences::Reload();
@@ -490,6 +494,8 @@ int main(int argc, char** argv) {
   // No server answers here: the given time is the server's, and no device clock stands in.
   MissionManager::instance().deviceUtcNow = [serverTime] { return serverTime.value_or(DateTime::UtcNow()); };
   missions::career::SetDebugUnlockDailyGoals(unlock);
+  // The sled parts before the sections: the equipment's sleds add up their parts as they load.
+  LoadSledCatalogue();
   if (!LoadFolder()) {
     std::cerr << "glimra-missions: the folder's sections did not load\n";
     return 1;
@@ -509,7 +515,6 @@ int main(int argc, char** argv) {
       std::cerr << "glimra-missions: " << *failed << "\n";
       return 1;
     }
-    LoadSledCatalogue();
     achievements::AchievementManager::LoadAchievementProgress(
         achievements::SkillSchoolSkills(achievements::ShippedSkillsFile()));
   }

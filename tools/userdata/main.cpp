@@ -27,8 +27,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include "foundation/promise/Value.h"
 #include "foundation/util/CliExit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -94,21 +96,46 @@ bool Pump(const std::function<bool()>& done, int maxFrames = 6000) {
   return done();
 }
 
+// Waits for every section file the command asked to write: the first failure's section and
+// reason, or none when they all landed.
+std::optional<std::string> FailedWrite() {
+  const auto& sections = PlayerData().allUserData();
+  Pump([&] {
+    return std::none_of(sections.begin(), sections.end(),
+                        [](auto* s) { return s->fileWritten().State() == Tessolt::DeferredState::Pending; });
+  });
+  for (auto* s : sections)
+    if (s->fileWritten().State() == Tessolt::DeferredState::Rejected)
+      return s->GetUserDataId() + " was not saved: " + s->fileWriteError();
+  return std::nullopt;
+}
+
 // Lets every queued file write land.
 void Settle() { engine::Engine::StepFrames(4); }
 
 Listener Host() { return Listener(Tessolt::PromiseFactory::GlobalHost()); }
 
+// A credential file that does not read stops the command: it would work on another player's
+// sections.
+struct DamagedCredential : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 bool LoadCredential() {
   if (!fs::exists(GamePaths::credential().unsafePath())) return false;
   bool settled = false;
+  std::string failure;
   ZarnNet::Credential::Load(Host(), GamePaths::credential())
-      .Fail([&](const Tessolt::Value&) { settled = true; })
+      .Fail([&](const Tessolt::Value& reason) {
+        failure = Tessolt::ValueText(reason);
+        settled = true;
+      })
       .Done([&](const std::shared_ptr<ZarnNet::Credential>& c) {
         ZarnNet::GlobalSettings::credential = c;
         settled = true;
       });
   Pump([&] { return settled; });
+  if (!failure.empty()) throw DamagedCredential(failure);
   return ZarnNet::GlobalSettings::credential != nullptr;
 }
 
@@ -389,6 +416,11 @@ bool LoadOffline() {
     std::cerr << "glimra-userdata: " << (failure.empty() ? "the level table did not load" : failure) << "\n";
     return false;
   }
+  // The sled parts before the sections: the equipment's sleds add up their parts as they load.
+  // Without them the wallet still works; the sleds then say which parts they miss.
+  bool partsSettled = false;
+  BikeUpgrades().Load(Host()).Finally([&] { partsSettled = true; });
+  Pump([&] { return partsSettled; });
   LoadLocally();
   bool loaded = false;
   Wallet::Load().Done([&] { loaded = true; });
@@ -441,6 +473,17 @@ int WalletCommand(const std::vector<std::string>& args, const std::optional<std:
   }
   if (!LoadOffline()) return 1;
   Wallet& wallet = PlayerData().wallet();
+  // A counter its reader would refuse is not written: the tool says so instead.
+  if (currency) {
+    const auto& c = PlayerData().walletCurrencies.data.*(*currency);
+    const int64_t counter = verb == "earn" ? c.earned : c.spent;
+    if (!Wallet::CounterTakes(counter, amount)) {
+      std::cerr << "glimra-userdata: " << args[1] << " " << (verb == "earn" ? "earned" : "spent") << " " << counter
+                << " cannot take " << amount << ": a counter stays within ±" << ZarnNet::Glimra::UserData::maxCounter
+                << "\n";
+      return 1;
+    }
+  }
   if (verb == "earn") {
     using W = Wallet;
     const std::map<std::string, void (W::*)(int64_t, const W::Source&, const std::string&)> earn = {
@@ -459,7 +502,14 @@ int WalletCommand(const std::vector<std::string>& args, const std::optional<std:
                                                                {"modCoins", &W::SpendModCoins}};
     (wallet.*spend.at(args[1]))(amount);
   } else if (verb == "grant") {
+    const int64_t before = wallet.TotalItemsEverGottenIgnoringSpent(args[1]);
     wallet.EarnItems(args[1], amount, source.value_or("glimra-userdata"), true, "");
+    if (amount > 0 && wallet.TotalItemsEverGottenIgnoringSpent(args[1]) == before &&
+        !Wallet::CounterTakes(before, amount)) {
+      std::cerr << "glimra-userdata: " << args[1] << " cannot take " << amount << ": a counter stays within ±"
+                << ZarnNet::Glimra::UserData::maxCounter << "\n";
+      return 1;
+    }
   } else {
     const auto& c = PlayerData().walletCurrencies.data;
     for (const char* name : {"soft", "hard", "rewind", "nitro", "modCoins"}) {
@@ -504,8 +554,8 @@ int EquipCommand(const std::vector<std::string>& ids) {
   }
   for (const BikePart* part : parts) {
     if (part->tier != parts.front()->tier) {
-      std::cerr << "glimra-userdata: " << part->id << " is of tier " << part->tier << ", not "
-                << parts.front()->tier << " (one sled at a time)\n";
+      std::cerr << "glimra-userdata: " << part->id << " is of tier " << part->tier << ", not " << parts.front()->tier
+                << " (one sled at a time)\n";
       return 2;
     }
   }
@@ -670,6 +720,10 @@ int main(int argc, char** argv) {
     std::cerr << "glimra-userdata: " << *problem << "\n";
     return 1;
   }
+  if (auto problem = readsOnly ? std::nullopt : glimra::app::LockDataFolder(dir, glimra::app::kToolLockWaitSeconds)) {
+    std::cerr << "glimra-userdata: " << *problem << "\n";
+    return glimra::cli::kUsage;
+  }
   engine::Application::SetPersistentDataPath(fs::absolute(dir).string());
   engine::Application::SetTemporaryCachePath((fs::absolute(dir) / ".cache").string());
   engine::Application::SetBackendUrl(backend);
@@ -679,22 +733,33 @@ int main(int argc, char** argv) {
   glimra::app::WireServices();
 
   int rc = 1;
-  if (*init)
-    rc = Init();
-  else if (*dump)
-    rc = Dump();
-  else if (*wallet)
-    rc = WalletCommand(walletArgs, sourceOption->count() ? std::optional<std::string>(source) : std::nullopt);
-  else if (*progression)
-    rc = ProgressionCommand(progressionArgs);
-  else if (*equip)
-    rc = EquipCommand(equipParts);
-  else if (*sync)
-    rc = Sync(dir, player, keyFile, set.empty() ? "" : set[0], set.size() > 1 ? set[1] : "");
-  else if (*chest)
-    rc = Chest(chestAction, chestArg, !backend.empty());
-  else if (*dailydash)
-    rc = DailyDashMove(date);
+  try {
+    if (*init)
+      rc = Init();
+    else if (*dump)
+      rc = Dump();
+    else if (*wallet)
+      rc = WalletCommand(walletArgs, sourceOption->count() ? std::optional<std::string>(source) : std::nullopt);
+    else if (*progression)
+      rc = ProgressionCommand(progressionArgs);
+    else if (*equip)
+      rc = EquipCommand(equipParts);
+    else if (*sync)
+      rc = Sync(dir, player, keyFile, set.empty() ? "" : set[0], set.size() > 1 ? set[1] : "");
+    else if (*chest)
+      rc = Chest(chestAction, chestArg, !backend.empty());
+    else if (*dailydash)
+      rc = DailyDashMove(date);
+  } catch (const DamagedCredential& e) {
+    std::cerr << "glimra-userdata: " << e.what() << "\n";
+    rc = 1;
+  }
+  if (rc == 0 && !readsOnly) {
+    if (auto failure = FailedWrite()) {
+      std::cerr << "glimra-userdata: " << *failure << "\n";
+      rc = 1;
+    }
+  }
   std::fflush(stdout);
   engine::Engine::Shutdown();
   return rc;

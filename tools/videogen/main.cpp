@@ -49,10 +49,13 @@ std::string ReadFile(const fs::path& p) {
 // 16-bit PCM of a WAV file, mono, resampled to kRate by straight lines.
 std::vector<float> ReadWav(const fs::path& p) {
   const std::string b = ReadFile(p);
-  auto u32 = [&](size_t at) { return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
-                                     uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24; };
+  auto u32 = [&](size_t at) {
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
+           uint32_t(uint8_t(b[at + 3])) << 24;
+  };
   auto u16 = [&](size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); };
-  if (b.size() < 12 || b.compare(0, 4, "RIFF") || b.compare(8, 4, "WAVE")) throw std::runtime_error(p.string() + " is no WAV file");
+  if (b.size() < 12 || b.compare(0, 4, "RIFF") || b.compare(8, 4, "WAVE"))
+    throw std::runtime_error(p.string() + " is no WAV file");
   int channels = 0, rate = 0, bits = 0;
   size_t at = 12;
   while (at + 8 <= b.size()) {
@@ -157,9 +160,22 @@ class GameRecording {
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe for the recording");
     const std::string secondsText = std::to_string(seconds), out = (scratch_ / "game.out").string(),
                       err = (scratch_ / "game.err").string();
-    std::vector<std::string> args = {game, "--headless", "--data-dir", (scratch_ / "player").string(), "--content-dir",
-                                     data.string(), "--dev-mode", "skill", skill, track, "--input", "watch",
-                                     "--record-frames", "/dev/fd/3", "--record-seconds", secondsText};
+    std::vector<std::string> args = {game,
+                                     "--headless",
+                                     "--data-dir",
+                                     (scratch_ / "player").string(),
+                                     "--content-dir",
+                                     data.string(),
+                                     "--dev-mode",
+                                     "skill",
+                                     skill,
+                                     track,
+                                     "--input",
+                                     "watch",
+                                     "--record-frames",
+                                     "/dev/fd/3",
+                                     "--record-seconds",
+                                     secondsText};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -199,8 +215,7 @@ class GameRecording {
   // Reads to the end and waits for the game; false (why in Failure()) unless it ended well.
   bool Finish() {
     std::vector<char> rest(1 << 16);
-    while (std::fread(rest.data(), 1, rest.size(), in_) > 0) {
-    }
+    while (std::fread(rest.data(), 1, rest.size(), in_) > 0) {}
     std::fclose(in_);
     in_ = nullptr;
     int status = 0;
@@ -212,8 +227,7 @@ class GameRecording {
     std::string err;
     try {
       err = ReadFile(scratch_ / "game.err");
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     std::string last;
     std::istringstream lines(err);
     for (std::string l; std::getline(lines, l);)
@@ -229,8 +243,8 @@ class GameRecording {
 };
 
 bool SavePng(const fs::path& path, const std::vector<uint8_t>& rgba, int w, int h) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), w, h, 32, w * 4,
-                                                      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
   const fs::path tmp = path.string() + ".tmp";
   const bool ok = IMG_SavePNG(s, tmp.c_str()) == 0;
@@ -304,7 +318,8 @@ bool Encode(const fs::path& high, const fs::path& low, const LessonSet& set, Les
     ok = big.writer.AddPicture(rgba.data()) && small.writer.AddPicture(Halve(rgba, set.width, set.height).data());
     const size_t from = size_t(n) * perPicture, to = n + 1 == pictures ? pcm.size() / 2 : from + perPicture;
     if (ok && from < pcm.size() / 2)
-      for (Output* o : {&big, &small}) ok = ok && o->writer.AddSound(&pcm[from * 2], std::min(to, pcm.size() / 2) - from);
+      for (Output* o : {&big, &small})
+        ok = ok && o->writer.AddSound(&pcm[from * 2], std::min(to, pcm.size() / 2) - from);
   }
   if (ok && !game.Finish()) {
     std::cerr << "glimra-videogen: the game's recording failed: " << game.Failure() << "\n";
@@ -405,7 +420,8 @@ int main(int argc, char** argv) {
         ++problems;
         continue;
       }
-      if (!thumbnails.empty() && !SavePng(fs::path(thumbnails) / (lesson.skillID + ".png"), first, set.width, set.height)) {
+      if (!thumbnails.empty() &&
+          !SavePng(fs::path(thumbnails) / (lesson.skillID + ".png"), first, set.width, set.height)) {
         std::cerr << "glimra-videogen: cannot write the thumbnail of " << lesson.skillID << "\n";
         ++problems;
       }
@@ -419,7 +435,8 @@ int main(int argc, char** argv) {
     if (check)
       std::cout << "videogen: " << set.lessons.size() << " thumbnails match their lessons\n";
     else
-      std::cout << "videogen: " << set.lessons.size() << " lessons, " << total << " bytes in " << videos.string() << "\n";
+      std::cout << "videogen: " << set.lessons.size() << " lessons, " << total << " bytes in " << videos.string()
+                << "\n";
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "glimra-videogen: " << e.what() << "\n";

@@ -19,7 +19,9 @@
 #include "foundation/util/Log.h"
 #include "platform/ads/Mediation.h"
 #include "progression/economy/PurchaseKeys.h"
+#include "ui/UIServices.h"
 #include "ui/framework/StandardPopups.h"
+#include "ui/framework/TopBarView.h"
 #include "userdata/Analytics.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
@@ -282,6 +284,12 @@ Tessolt::Promise<> AdsManager::Pace(const std::string& placement, const std::str
     ads.Save();
   }
   if (isFreeFromAds() || !CheckInterstitialPlacementEnabled(placement)) return ResolveNextFrame();
+  // A start that only takes the player back to the race they left shows none.
+  if (call == Call::RaceStarting) {
+    const auto& topBar = UIServices::Get().topBar;
+    const TopBarView* bar = topBar ? topBar() : nullptr;
+    if (bar && bar->WillReturnToRace()) return ResolveNextFrame();
+  }
 
   const auto disabled = settings.disabledPlacementGamemodes.Get();
   if (auto it = disabled.find(placement); it != disabled.end()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <set>
 
 #include "core/Log.h"
 #include "core/Scene.h"
@@ -10,10 +11,21 @@
 #include "foundation/binary/Stream.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/GamePaths.h"
+#include "foundation/promise/Value.h"
 #include "foundation/remote/GameABTests.h"
 
 using ZarnothUtils::FileUtil;
 using ZarnothUtils::UrlRequestPtr;
+
+namespace {
+
+// A picture tried again at every race start is reported once a run.
+void WarnOnce(const std::string& url, const std::string& text) {
+  static std::set<std::string> told;
+  if (told.insert(url).second) engine::Log::Warning(text);
+}
+
+}  // namespace
 
 void RemoteBillboardLoader::Awake() {
   SceneSingleton::Awake();
@@ -47,18 +59,19 @@ void RemoteBillboardLoader::LoadTextures() {
     const std::string name = info.name + " (" + id + ")";
     const auto path = GamePaths::remoteBillboardsPath().WithFileName(id + ".png");
     if (path.Exists())
-      LoadFromCache(id, name, path.unsafePath());
+      LoadFromCache(id, name, info.url, path.unsafePath());
     else
       Download(id, name, info.url, path.unsafePath());
   }
 }
 
-void RemoteBillboardLoader::LoadFromCache(const std::string& id, const std::string& name, const std::string& path) {
+void RemoteBillboardLoader::LoadFromCache(const std::string& id, const std::string& name, const std::string& url,
+                                          const std::string& path) {
   engine::Handle<RemoteBillboardLoader> self(this);
   FileUtil::LoadFile(engine::Handle<engine::Component>(this), path)
-      .Then([self, id, name, path](const UrlRequestPtr& request) {
+      .Then([self, id, name, url, path](const UrlRequestPtr& request) {
         if (!self) return;
-        auto texture = CreateBillboardTextureFromBytes(request->bytes(), name);
+        auto texture = CreateBillboardTextureFromBytes(request->bytes(), name, url);
         if (!texture) {
           self->Remove(id);
           FileUtil::SafeDeleteFile(path);
@@ -75,10 +88,10 @@ void RemoteBillboardLoader::LoadFromCache(const std::string& id, const std::stri
 void RemoteBillboardLoader::Download(const std::string& id, const std::string& name, const std::string& url,
                                      const std::string& path) {
   engine::Handle<RemoteBillboardLoader> self(this);
-  FileUtil::LoadURL(engine::Handle<engine::Component>(this), url)
-      .Then([self, id, name, path](const UrlRequestPtr& request) {
+  FileUtil::LoadURL(engine::Handle<engine::Component>(this), url, engine::kMaxPictureBytes)
+      .Then([self, id, name, url, path](const UrlRequestPtr& request) {
         if (!self) return;
-        auto texture = CreateBillboardTextureFromBytes(request->bytes(), name);
+        auto texture = CreateBillboardTextureFromBytes(request->bytes(), name, url);
         if (!texture) {
           self->Remove(id);
           return;
@@ -90,7 +103,8 @@ void RemoteBillboardLoader::Download(const std::string& id, const std::string& n
                            std::make_shared<ZarnothUtils::MemoryStream>(request->bytes(), false))
             .Fail([path] { engine::Log::Warning("Could not cache the billboard picture " + path); });
       })
-      .Fail([self, id] {
+      .Fail([self, id, url](const Tessolt::Value& reason) {
+        WarnOnce(url, "The billboard picture " + url + " did not download: " + Tessolt::ValueText(reason));
         if (self) self->Remove(id);
       });
 }
@@ -104,10 +118,14 @@ std::vector<engine::TextureRef> RemoteBillboardLoader::GetTextures() {
 }
 
 engine::TextureRef RemoteBillboardLoader::CreateBillboardTextureFromBytes(const std::vector<uint8_t>& bytes,
-                                                                          const std::string& name) {
+                                                                          const std::string& name,
+                                                                          const std::string& url) {
   try {
     auto decoded = engine::DecodeImage(bytes.data(), bytes.size());
-    if (!decoded) return nullptr;
+    if (!decoded) {
+      WarnOnce(url, "The billboard picture " + url + " is refused: " + decoded.error());
+      return nullptr;
+    }
     engine::TextureRef texture = decoded.value();
     texture->name = name;
     return texture;

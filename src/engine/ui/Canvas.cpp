@@ -9,6 +9,7 @@
 #include "engine/render/DeviceInfo.h"
 #include "engine/ui/CanvasBuild.h"
 #include "engine/ui/DrawnGraphics.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -247,6 +248,7 @@ struct Walk {
   Canvas& canvas;
   const Camera* camera;  // camera canvases: vertices go through it into pixels
   float ppu;
+  const GameObject* selected;  // wears the selection frame; null: none shown
 };
 
 // Output pixels of a rectangle's corners: their bounding box.
@@ -261,6 +263,64 @@ Rect PixelBox(const Affine& m, const Rect& r, const Camera* camera) {
   }
   return Rect::MinMax(x0, y0, x1, y1);
 }
+
+// One quad into the build, joining the last batch when its texture, material and clip match.
+void PushQuad(CanvasBuild& b, const TextureRef* tex, const Material* material, bool clipped, const Rect& clip,
+              const Vector3 (&p)[4], const Color (&c)[4], const Vector2 (&uv)[4]) {
+  const Texture2D* texPtr = tex ? tex->get() : nullptr;
+  const auto first = static_cast<uint32_t>(b.indices.size());
+  UIBatch* last = b.batches.empty() ? nullptr : &b.batches.back();
+  if (!last || last->texture.get() != texPtr || last->material != material || last->clipped != clipped ||
+      (clipped && !(last->clip == clip))) {
+    UIBatch nb;
+    nb.firstIndex = first;
+    if (tex) nb.texture = *tex;
+    nb.material = material;
+    nb.clip = clip;
+    nb.clipped = clipped;
+    b.batches.push_back(std::move(nb));
+    last = &b.batches.back();
+  }
+  const int base = static_cast<int>(b.positions.size());
+  for (int k = 0; k < 4; ++k) {
+    b.positions.push_back(p[k]);
+    b.colors.push_back(c[k]);
+    b.uvs.push_back(uv[k]);
+  }
+  for (int k : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + k);
+  last->indexCount += 6;
+}
+
+// A ring of plain colour between an outer and an inner box, as four quads (pixels).
+void PushRing(CanvasBuild& b, const Rect& outer, const Rect& inner, Color color, bool clipped, const Rect& clip) {
+  const Rect sides[4] = {Rect::MinMax(outer.xMin(), outer.yMin(), outer.xMax(), inner.yMin()),
+                         Rect::MinMax(outer.xMin(), inner.yMax(), outer.xMax(), outer.yMax()),
+                         Rect::MinMax(outer.xMin(), inner.yMin(), inner.xMin(), inner.yMax()),
+                         Rect::MinMax(inner.xMax(), inner.yMin(), outer.xMax(), inner.yMax())};
+  const Color c[4] = {color, color, color, color};
+  const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  for (const Rect& r : sides) {
+    if (r.width <= 0 || r.height <= 0) continue;
+    const Vector3 p[4] = {
+        {r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
+    PushQuad(b, nullptr, nullptr, clipped, clip, p, c, uv);
+  }
+}
+
+Rect Grown(const Rect& r, float by) { return Rect::MinMax(r.xMin() - by, r.yMin() - by, r.xMax() + by, r.yMax() + by); }
+
+}  // namespace
+
+void PushSelectionFrame(CanvasBuild& b, const Rect& box, float alpha, bool clipped, const Rect& clip) {
+  // A bright band on the control's edge between two dark lines: it reads on light and dark alike.
+  const Color bright{kSelectionFrameColor.r, kSelectionFrameColor.g, kSelectionFrameColor.b, alpha};
+  const Color dark{0.04f, 0.06f, 0.12f, 0.9f * alpha};
+  PushRing(b, Grown(box, 5), Grown(box, 3), dark, clipped, clip);
+  PushRing(b, Grown(box, 3), Grown(box, -1), bright, clipped, clip);
+  PushRing(b, Grown(box, -1), Grown(box, -3), dark, clipped, clip);
+}
+
+namespace {
 
 void Visit(Walk& w, Transform& t, const Affine& parent, float alpha, bool blocked, bool clipped, Rect clip, bool root) {
   GameObject& go = t.gameObject();
@@ -298,40 +358,26 @@ void Visit(Walk& w, Transform& t, const Affine& parent, float alpha, bool blocke
         seen = &w.b.drawn.back();
       }
       for (const UIGeometry::Quad& q : w.b.scratch.quads()) {
-        const TextureRef* tex = q.texture;
-        const Texture2D* texPtr = tex ? tex->get() : nullptr;
-        const auto first = static_cast<uint32_t>(w.b.indices.size());
-        UIBatch* last = w.b.batches.empty() ? nullptr : &w.b.batches.back();
-        if (!last || last->texture.get() != texPtr || last->material != q.material || last->clipped != clipped ||
-            (clipped && !(last->clip == clip))) {
-          UIBatch nb;
-          nb.firstIndex = first;
-          if (tex) nb.texture = *tex;
-          nb.material = q.material;
-          nb.clip = clip;
-          nb.clipped = clipped;
-          w.b.batches.push_back(std::move(nb));
-          last = &w.b.batches.back();
+        const UIVertex* v = q.v;
+        const Color& tint = g->stateTint;
+        Vector3 p[4];
+        Color c[4];
+        for (int k = 0; k < 4; ++k) {
+          p[k] = m.Apply({v[k].position.x, v[k].position.y, 0});
+          if (w.camera) p[k] = w.camera->WorldToScreenPoint(p[k]);
+          if (!world) p[k].z = 0;
+          c[k] = {v[k].color.r * tint.r, v[k].color.g * tint.g, v[k].color.b * tint.b, v[k].color.a * tint.a * alpha};
         }
-        const int base = static_cast<int>(w.b.positions.size());
-        for (const UIVertex& v : q.v) {
-          Vector3 p = m.Apply({v.position.x, v.position.y, 0});
-          if (w.camera) p = w.camera->WorldToScreenPoint(p);
-          if (!world) p.z = 0;
-          w.b.positions.push_back(p);
-          const Color& tint = g->stateTint;
-          const Color c{v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a * alpha};
-          w.b.colors.push_back(c);
-          w.b.uvs.push_back(v.uv);
-          if (seen) {
-            seen->box = Rect::MinMax(std::min(seen->box.xMin(), p.x), std::min(seen->box.yMin(), p.y),
-                                     std::max(seen->box.xMax(), p.x), std::max(seen->box.yMax(), p.y));
-            seen->alpha = std::max(seen->alpha, c.a);
+        const Vector2 uv[4] = {v[0].uv, v[1].uv, v[2].uv, v[3].uv};
+        PushQuad(w.b, q.texture, q.material, clipped, clip, p, c, uv);
+        if (seen) {
+          for (int k = 0; k < 4; ++k) {
+            seen->box = Rect::MinMax(std::min(seen->box.xMin(), p[k].x), std::min(seen->box.yMin(), p[k].y),
+                                     std::max(seen->box.xMax(), p[k].x), std::max(seen->box.yMax(), p[k].y));
+            seen->alpha = std::max(seen->alpha, c[k].a);
           }
+          if (!(q.texture ? q.texture->get() : nullptr)) seen->untextured = true;
         }
-        if (seen && !texPtr) seen->untextured = true;
-        for (int k : {0, 1, 2, 0, 2, 3}) w.b.indices.push_back(base + k);
-        last->indexCount += 6;
       }
     }
   }
@@ -339,6 +385,9 @@ void Visit(Walk& w, Transform& t, const Affine& parent, float alpha, bool blocke
     // A nested canvas draws as part of this one.
     Visit(w, *c, m, alpha, blocked, clipped, clip, false);
   }
+  // Over the control and what it holds, so no screen's own look can hide it.
+  if (&go == w.selected && rt && !world && alpha > 0)
+    PushSelectionFrame(w.b, PixelBox(m, rt->rect(), w.camera), alpha, clipped, clip);
 }
 
 }  // namespace
@@ -357,7 +406,9 @@ void CanvasBuild::Rebuild(Canvas& canvas) {
   const bool world = canvas.renderMode == RenderMode::WorldSpace;
   const Camera* cam =
       canvas.renderMode == RenderMode::ScreenSpaceCamera && canvas.worldCamera ? canvas.worldCamera.Get() : nullptr;
-  Walk w{*this, canvas, cam, canvas.pixelsPerUnit()};
+  const EventSystem* es = EventSystem::current();
+  const GameObject* selected = es && es->selectionShown() ? es->currentSelectedGameObject() : nullptr;
+  Walk w{*this, canvas, cam, canvas.pixelsPerUnit(), selected};
   // Screen canvases in output pixels (through the camera for camera canvases), world canvases
   // in their own space.
   const Affine start = world ? Affine{} : Affine::World(canvas.transform());

@@ -62,6 +62,11 @@ struct CanvasBuild {
   void Rebuild(Canvas& canvas);
 };
 
+// The selected control's frame: the toolkit's look of the selected state on every screen, drawn
+// round the control's box (output pixels) over what the control draws.
+inline constexpr Color kSelectionFrameColor{1.0f, 0.8f, 0.15f, 1.0f};
+void PushSelectionFrame(CanvasBuild& b, const Rect& box, float alpha, bool clipped, const Rect& clip);
+
 struct UIRenderStats {
   int canvases = 0;
   int batches = 0;

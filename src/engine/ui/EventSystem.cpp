@@ -149,6 +149,7 @@ void EventSystem::SetModalRoot(GameObject* root) {
 void EventSystem::Move(MoveDirection direction) {
   GameObject* root = NavigationRoot();
   if (!root) return;
+  selectionShown_ = true;
   GameObject* from = selected_.Get();
   if (from && (!Under(from, root) || !IsNavigable(*from))) from = nullptr;
   if (GameObject* next = FindSelectable(root, from, direction)) SetSelectedGameObject(next);
@@ -158,6 +159,7 @@ void EventSystem::Submit() {
   GameObject* go = selected_.Get();
   GameObject* root = NavigationRoot();
   if (!go || !root || !Under(go, root) || !IsNavigable(*go)) return;
+  selectionShown_ = true;
   ExecuteEvents::Execute<ISubmitHandler>(go, [](ISubmitHandler& h) { h.OnSubmit(); });
 }
 
@@ -330,6 +332,7 @@ void EventSystem::Process(const PointerSample& s) {
 
   switch (s.phase) {
     case PointerSample::Phase::Began: {
+      selectionShown_ = false;
       if (d.pressed) Release(d, false);  // a repeated down without an up
       Enter(d, target);
       d.pressed = true;

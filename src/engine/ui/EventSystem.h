@@ -223,6 +223,10 @@ class EventSystem : public Component {
   GameObject* currentSelectedGameObject() const { return selected_.Get(); }
   // Deselects the old object and selects the new one (null: none).
   void SetSelectedGameObject(GameObject* go);
+  // Whether the selected control wears the selection frame: keys and pads show it, a pointer
+  // press hides it until they are used again (a touch player sees no frame on every screen).
+  bool selectionShown() const { return selectionShown_; }
+  void SetSelectionShown(bool shown) { selectionShown_ = shown; }
   // Whether the filters on a graphic's object and above it let the point hit it.
   static bool PassesRaycastFilters(const Graphic& g, Vector2 screenPoint, const Camera* eventCamera);
 
@@ -260,6 +264,7 @@ class EventSystem : public Component {
   Handle<GameObject> modalRoot_;
   bool stickHeld_ = false;
   bool selecting_ = false;
+  bool selectionShown_ = true;
   std::vector<PointerSample> samples_;
   mutable std::vector<RaycastResult> hits_;
 };

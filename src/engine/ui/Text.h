@@ -2,8 +2,8 @@
 // A text on SDL2_ttf with the rich-text tags (RichText.h): wrapped at spaces to its rectangle's
 // width (or only at line breaks), aligned in its rectangle, with an optional outline and drop
 // shadow. Glyphs come from the shared glyph atlas at the canvas's pixel size; inline sprites
-// from `spriteAtlas`, else the shared default atlas. The layout is kept and made again only when something it depends on
-// changed (the text, its style, its rectangle's size, the pixel size or the atlas).
+// from `spriteAtlas`, else the shared default atlas. The layout is kept and made again only when something it depends
+// on changed (the text, its style, its rectangle's size, the pixel size or the atlas).
 #include <cstdint>
 #include <functional>
 #include <memory>

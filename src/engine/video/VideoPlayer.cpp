@@ -29,10 +29,10 @@ extern "C" {
 namespace engine {
 namespace {
 
-constexpr size_t kMaxPictures = 4;              // decoded ahead of the clock
-constexpr double kAudioAhead = 2.0;             // seconds of sound queued before the decoder waits
-constexpr double kAudioHardLimit = 8.0;         // never more, even while the main thread waits
-constexpr int kMaxBadPackets = 16;              // in a row, then the file is broken
+constexpr size_t kMaxPictures = 4;                      // decoded ahead of the clock
+constexpr double kAudioAhead = 2.0;                     // seconds of sound queued before the decoder waits
+constexpr double kAudioHardLimit = 8.0;                 // never more, even while the main thread waits
+constexpr int kMaxBadPackets = 16;                      // in a row, then the file is broken
 constexpr auto kStallLimit = std::chrono::seconds(15);  // a due picture that never comes
 constexpr int64_t kNetworkTimeoutMicroseconds = 10'000'000;
 constexpr int kMaxSide = 4096;
@@ -143,7 +143,7 @@ struct VideoPlayer::Decoder {
   SwrContext* swr = nullptr;
   int videoIndex = -1, audioIndex = -1;
   AVRational videoBase{1, 1}, audioBase{1, 1};
-  double skipUntil = -1;  // after a seek: pictures before this are decoded but not shown
+  double skipUntil = -1;    // after a seek: pictures before this are decoded but not shown
   AVFrame* held = nullptr;  // the last skipped picture, shown when the seek lands past the end
 };
 
@@ -281,7 +281,8 @@ void VideoPlayer::Decoder::PushAudio(AVFrame* frame, uint64_t forSerial) {
   if (outFrames <= 0) return;
   std::vector<int16_t> out(size_t(outFrames) * size_t(audioChannels));
   uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(out.data())};
-  const int got = swr_convert(swr, dst, outFrames, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+  const int got =
+      swr_convert(swr, dst, outFrames, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
   if (got <= 0) return;
   const int64_t ts = frame->best_effort_timestamp;
   std::lock_guard<std::mutex> hold(m);
@@ -459,11 +460,12 @@ void VideoPlayer::StartDecoder() {
   }();
   (void)quiet;
   const std::string& from = source == VideoSource::Url ? url : clip;
-  decoder_ = std::make_unique<Decoder>(from, audio::AudioSystem::deviceSampleRate(),
-                                       audio::AudioSystem::deviceChannels());
+  decoder_ =
+      std::make_unique<Decoder>(from, audio::AudioSystem::deviceSampleRate(), audio::AudioSystem::deviceChannels());
   Decoder* d = decoder_.get();
   d->thread = std::thread([d] { d->Run(); });
-  stream_ = audio::AudioSystem::OpenStream([d](int16_t* out, size_t frames, int channels) { d->Pull(out, frames, channels); });
+  stream_ = audio::AudioSystem::OpenStream(
+      [d](int16_t* out, size_t frames, int channels) { d->Pull(out, frames, channels); });
 }
 
 void VideoPlayer::StopDecoder() {

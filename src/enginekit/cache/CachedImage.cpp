@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <list>
 #include <stdexcept>
 #include <unordered_map>
@@ -83,6 +84,19 @@ std::string MessageOf(const std::exception& e) {
   return m.empty() ? std::string("std::exception") : m;
 }
 
+// The decoder's reason beside the message the requesters get.
+struct RefusedPicture : std::runtime_error {
+  explicit RefusedPicture(std::string why)
+      : std::runtime_error("Failed to load image from data"), reason(std::move(why)) {}
+  std::string reason;
+};
+
+// What the log says of a picture that did not decode.
+std::string Refusal(const std::exception& e, const std::string& url) {
+  const auto* refused = dynamic_cast<const RefusedPicture*>(&e);
+  return "std::runtime_error: " + MessageOf(e) + (refused ? ": " + refused->reason : std::string()) + " (" + url + ")";
+}
+
 }  // namespace
 
 CachedImage::CachedImage(std::string url, Path path, float cacheSeconds) : state_(std::make_shared<State>()) {
@@ -99,7 +113,7 @@ bool CachedImage::isLoading() const { return state_->isLoading; }
 
 TextureRef CachedImage::Decode(const std::vector<uint8_t>& bytes) {
   auto decoded = engine::DecodeImage(bytes.data(), bytes.size());
-  if (!decoded) throw std::runtime_error("Failed to load image from data");
+  if (!decoded) throw RefusedPicture(decoded.error());
   TextureRef texture = std::move(decoded).value();
   texture->name = "cachedTexture2D";
   return texture;
@@ -135,7 +149,10 @@ Tessolt::Promise<TextureRef> CachedImage::GetTexture2D(const Listener& listener)
             try {
               texture = Decode(request->bytes());
             } catch (const std::exception& e) {
-              Log::Error(std::string("std::runtime_error: ") + MessageOf(e));
+              Log::Error(Refusal(e, state->url));
+              // A refused copy is not kept: the next request downloads it again.
+              std::error_code ec;
+              std::filesystem::remove(state->unsafePath, ec);
               state->RejectWith(MessageOf(e));
               return;
             }
@@ -165,7 +182,7 @@ void CachedImage::State::StartDownload() {
         try {
           texture = Decode(bytes);
         } catch (const std::exception& e) {
-          Log::Warning(std::string("std::runtime_error: ") + MessageOf(e));
+          Log::Warning(Refusal(e, self->url));
           self->RejectWith(MessageOf(e));
           return;
         }

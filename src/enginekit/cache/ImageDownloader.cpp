@@ -102,13 +102,18 @@ std::shared_ptr<ImageDownloader::ImageDownload> ImageDownloader::ImageDownload::
   return std::make_shared<ImageDownload>(GamePaths::eventsPath().AppendDir("images"), IdOf(url), url);
 }
 
-engine::TextureRef ImageDownloader::LoadCachedTexture(const Path& path) {
+engine::TextureRef ImageDownloader::LoadCachedTexture(const Path& path, const std::string& url) {
   try {
     std::error_code ec;
     if (!fs::is_regular_file(path.unsafePath(), ec)) return nullptr;
     const std::vector<uint8_t> bytes = path.ReadData();
     auto decoded = engine::DecodeImage(bytes.data(), bytes.size());
-    if (!decoded) return nullptr;
+    if (!decoded) {
+      // The next look downloads it again.
+      engine::Log::Warning("The cached picture of " + url + " is refused: " + decoded.error());
+      fs::remove(path.unsafePath(), ec);
+      return nullptr;
+    }
     engine::TextureRef texture = decoded.value();
     texture->name = "cachedTexture";
     return texture;
@@ -138,12 +143,13 @@ Promise<> ImageDownloader::ImageDownload::Download(const Listener& listener, int
       done.Resolve();
       return;
     }
-    FileUtil::LoadURL(listener, self->url)
+    FileUtil::LoadURL(listener, self->url, engine::kMaxPictureBytes)
         .Then([self, done](const UrlRequestPtr& request) mutable {
           auto decoded = engine::DecodeImage(request->bytes().data(), request->bytes().size());
           if (!decoded || decoded.value()->width() == 8) {
             self->texture = nullptr;
-            engine::Log::Warning("Texture download missing image at url=" + self->url);
+            engine::Log::Warning("Texture download missing image at url=" + self->url +
+                                 (decoded ? std::string() : " (" + decoded.error() + ")"));
             // A finished request has no error text of its own: the rejection says what was missing.
             done.Reject(request->error().empty() ? "Texture download missing image at url=" + self->url
                                                  : request->error());
@@ -210,7 +216,7 @@ Promise<engine::TextureRef> ImageDownloader::GetImage(const Listener& listener, 
   }
   auto entry = ImageDownload::EventImage(url);
   if (entry->lastDownload != DateTime::MinValue() && IsFresh(entry->lastDownload))
-    entry->texture = LoadCachedTexture(entry->picturePath);
+    entry->texture = LoadCachedTexture(entry->picturePath, url);
   AddToCache(entry);
   if (entry->texture) return later([entry](Deferred<engine::TextureRef> d) { d.Resolve(entry->texture); });
   Deferred<engine::TextureRef> answer;

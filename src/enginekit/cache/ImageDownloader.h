@@ -82,8 +82,9 @@ class ImageDownloader {
   static std::string ReduceImageSizeUrl(const std::string& url, int32_t maxSize);
   // The cache key and file name stem of an address ("<hash>-<safe last segment>").
   static std::string IdOf(const std::string& url);
-  // The picture in a cache file; null when missing or unreadable.
-  static engine::TextureRef LoadCachedTexture(const Path& path);
+  // The picture of `url` in a cache file; null when missing or unreadable. A file that is no
+  // picture the decoder takes is removed.
+  static engine::TextureRef LoadCachedTexture(const Path& path, const std::string& url);
   static void AddToCache(const std::shared_ptr<ImageDownload>& entry);
   // The pictures stay cached.
   static void ReleaseCachedTextures() {}

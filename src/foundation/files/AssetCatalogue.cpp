@@ -36,9 +36,9 @@ struct Fetched {
   std::vector<uint8_t> bytes;
 };
 
-std::shared_ptr<Fetched> Fetch(const AssetCatalogue::Listener& listener, const std::string& url) {
+std::shared_ptr<Fetched> Fetch(const AssetCatalogue::Listener& listener, const std::string& url, uint64_t maxBytes) {
   auto out = std::make_shared<Fetched>();
-  FileUtil::LoadURL(listener, url)
+  FileUtil::LoadURL(listener, url, static_cast<size_t>(maxBytes))
       .Then([out](const UrlRequestPtr& request) {
         out->settled = true;
         out->bytes = request->bytes();
@@ -62,7 +62,7 @@ engine::Routine Run(AssetCatalogue::Listener listener, std::string base, std::sh
     std::error_code ec;
     fs::remove_all(partial, ec);
     for (const CatalogueFile& file : bundle.files) {
-      auto fetched = Fetch(listener, base + "Bundles/" + bundle.name + "/" + file.path);
+      auto fetched = Fetch(listener, base + "Bundles/" + bundle.name + "/" + file.path, file.size);
       auto ready = [fetched] { return fetched->settled; };
       co_await engine::WaitUntil{ready};
       std::string why;
@@ -170,7 +170,7 @@ Tessolt::Promise<> AssetCatalogue::Initialize(const Listener& listener) {
     engine::Log::Warning("Asset catalogue: no content host; remote bundles cannot load");
     return Tessolt::PromiseFactory::StartNewDeferred(listener, [](Tessolt::Deferred<> d) { d.Resolve(); });
   }
-  FileUtil::LoadURL(listener, *base + catalogueFileName)
+  FileUtil::LoadURL(listener, *base + catalogueFileName, maxCatalogueBytes)
       .Then([done](const UrlRequestPtr& request) mutable {
         try {
           SetCatalogue(Parse(request->text()));

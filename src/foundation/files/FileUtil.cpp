@@ -1,6 +1,7 @@
 #include "foundation/files/FileUtil.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <string_view>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -27,11 +29,11 @@ namespace ZarnothUtils {
 
 // ---- URL requests ----
 
-std::shared_ptr<UrlRequest> UrlRequest::Create(const std::string& url) {
+std::shared_ptr<UrlRequest> UrlRequest::Create(const std::string& url, std::size_t maxBytes) {
   bool local = url.rfind("file://", 0) == 0 || url.rfind("jar:file://", 0) == 0;
   const auto& remote = FoundationServices::Get().remoteUrlRequest;
-  if (!local && remote) return remote(url);
-  return std::make_shared<UrlRequest>(url);
+  if (!local && remote) return remote(url, maxBytes);
+  return std::make_shared<UrlRequest>(url, maxBytes);
 }
 
 void UrlRequest::Poll() {
@@ -68,9 +70,9 @@ std::string Key(const std::string& path) {
 std::string TempNameFor(const std::string& targetName) {
   // Temporary names must not draw from the shared game random (it drives repeatable sequences).
   static std::mt19937_64 gen{std::random_device{}()};
-  // The process id keeps forked processes (which share the generator's state) apart.
-  uint64_t id = gen() ^ (static_cast<uint64_t>(::getpid()) << 40);
-  return "." + targetName + "." + fmt::format("{:016x}", id) + ".tmp";
+  // The writer's pid tells the clean-up whose file it is, and keeps forked processes (which
+  // share the generator's state) apart.
+  return "." + targetName + "." + std::to_string(::getpid()) + "." + fmt::format("{:016x}", gen()) + ".tmp";
 }
 
 // A save between its SaveFile call and the frame its saver is created in.
@@ -135,9 +137,24 @@ void FileSaver::DefaultWriteFile(const std::string& path, std::span<const uint8_
 }
 
 bool FileSaver::IsTempFileOf(const std::string& fileName, const std::string& targetName) {
-  std::string prefix = "." + targetName + ".";
-  return fileName.size() == prefix.size() + 16 + 4 && fileName.rfind(prefix, 0) == 0 &&
-         fileName.compare(fileName.size() - 4, 4, ".tmp") == 0;
+  return TempFileWriter(fileName, targetName) >= 0;
+}
+
+long FileSaver::TempFileWriter(const std::string& fileName, const std::string& targetName) {
+  const std::string prefix = "." + targetName + ".";
+  const auto hex = [](std::string_view text) {
+    return text.size() == 16 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+  };
+  if (fileName.size() < prefix.size() + 16 + 4 || fileName.rfind(prefix, 0) != 0 || !fileName.ends_with(".tmp"))
+    return -1;
+  const std::string_view middle = std::string_view(fileName).substr(prefix.size(), fileName.size() - prefix.size() - 4);
+  if (hex(middle)) return 0;
+  const size_t dot = middle.find('.');
+  const std::string_view pid = middle.substr(0, dot);
+  if (dot == std::string_view::npos || pid.empty() || pid.size() > 9 ||
+      pid.find_first_not_of("0123456789") != std::string_view::npos || !hex(middle.substr(dot + 1)))
+    return -1;
+  return std::stol(std::string(pid));
 }
 
 namespace {
@@ -160,12 +177,19 @@ void RemoveQuietly(const std::string& path) {
   if (!path.empty()) ::unlink(path.c_str());
 }
 
-// Temporary files that a crash left behind next to the target.
+// Whether the process that wrote a temporary file is gone (an older name has no writer).
+bool WriterIsGone(long pid) {
+  if (pid <= 0) return pid == 0;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Temporary files that a crashed process left behind next to the target; another live
+// process's file is its save in progress.
 void RemoveStaleTempFiles(const fs::path& dir, const std::string& targetName) {
   std::error_code ec;
   for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
-    if (FileSaver::IsTempFileOf(name, targetName)) RemoveQuietly(it->path().string());
+    if (WriterIsGone(FileSaver::TempFileWriter(name, targetName))) RemoveQuietly(it->path().string());
   }
 }
 
@@ -419,12 +443,13 @@ std::string FileUtil::FileUrl(const std::string& input) {
   return "file:///" + path;
 }
 
-Tessolt::Promise<UrlRequestPtr> FileUtil::LoadURL(const Listener& listener, const std::string& url) {
+Tessolt::Promise<UrlRequestPtr> FileUtil::LoadURL(const Listener& listener, const std::string& url,
+                                                  std::size_t maxBytes) {
   Tessolt::Deferred<UrlRequestPtr> deferred;
   if (listener) {
     auto* loader = listener->gameObject().AddComponent<FileLoader>();
     loader->deferred = deferred;
-    loader->request = UrlRequest::Create(url);
+    loader->request = UrlRequest::Create(url, maxBytes);
   }
   return deferred.Promise();
 }

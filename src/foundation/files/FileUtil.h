@@ -27,11 +27,15 @@
 
 namespace ZarnothUtils {
 
+// The most bytes a remote URL's answer may have unless its loader names another limit.
+inline constexpr std::size_t kMaxUrlBytes = std::size_t{64} << 20;
+
 // A URL request: local files ("file:///", read at the first poll) or remote URLs served by a
-// higher layer (FoundationServices::remoteUrlRequest).
+// higher layer (FoundationServices::remoteUrlRequest), whose answer above maxBytes fails it.
 class UrlRequest {
  public:
-  explicit UrlRequest(std::string url) : url_(std::move(url)) {}
+  explicit UrlRequest(std::string url, std::size_t maxBytes = kMaxUrlBytes)
+      : url_(std::move(url)), maxBytes_(maxBytes) {}
   virtual ~UrlRequest() = default;
 
   const std::string& url() const { return url_; }
@@ -43,10 +47,11 @@ class UrlRequest {
   // Advances the request (called once per frame by its loader).
   virtual void Poll();
 
-  static std::shared_ptr<UrlRequest> Create(const std::string& url);
+  static std::shared_ptr<UrlRequest> Create(const std::string& url, std::size_t maxBytes = kMaxUrlBytes);
 
  protected:
   std::string url_;
+  std::size_t maxBytes_ = kMaxUrlBytes;
   std::string error_;
   bool done_ = false;
   std::vector<uint8_t> bytes_;
@@ -71,8 +76,12 @@ class FileSaver : public engine::Component {
                                     bool verify);
   // The writer of every write of an attempt: FoundationServices::writeFile, else this one.
   static void DefaultWriteFile(const std::string& path, std::span<const uint8_t> data, bool durable);
-  // Whether a name is one of the saver's temporary files of `target`.
+  // Whether a name is one of the saver's temporary files of `target`
+  // (".<target>.<writer's pid>.<16 hex digits>.tmp", or an older one without the pid).
   static bool IsTempFileOf(const std::string& fileName, const std::string& targetName);
+  // The pid of the process that wrote such a temporary file; 0 for an older name without one,
+  // -1 for a name that is no temporary file of `target`.
+  static long TempFileWriter(const std::string& fileName, const std::string& targetName);
 
   std::optional<Tessolt::Deferred<>> deferred;
   std::string path;
@@ -112,7 +121,9 @@ class FileUtil {
   static Tessolt::Promise<> SaveFile(const std::string& path, std::shared_ptr<Stream> stream, bool atomically = true,
                                      bool verify = false, int32_t attemptCount = 1);
 
-  static Tessolt::Promise<UrlRequestPtr> LoadURL(const Listener& listener, const std::string& url);
+  // A remote answer above maxBytes fails the load.
+  static Tessolt::Promise<UrlRequestPtr> LoadURL(const Listener& listener, const std::string& url,
+                                                 std::size_t maxBytes = kMaxUrlBytes);
   static Tessolt::Promise<UrlRequestPtr> LoadFile(const Listener& listener, const std::string& path);
   static Tessolt::Promise<UrlRequestPtr> LoadFile(const Listener& listener, const Path& path);
   static Tessolt::Promise<UrlRequestPtr> LoadStreamingAsset(const Listener& listener, const std::string& fileName);

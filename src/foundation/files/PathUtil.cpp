@@ -147,6 +147,7 @@ std::string PathUtil::ToLinuxFriendlyPath(std::string_view input) {
 
 namespace {
 int gRefusedWrites = 0;
+int gDiskFullWrites = 0;
 
 int ErrnoOf(const std::exception& error) {
   if (const auto* io = dynamic_cast<const IOError*>(&error)) return io->errorCode;
@@ -164,6 +165,8 @@ bool PathUtil::IsUnwritable(const std::exception& error) {
 }
 
 int PathUtil::refusedWrites() { return gRefusedWrites; }
+
+int PathUtil::diskFullWrites() { return gDiskFullWrites; }
 
 bool PathUtil::IsDiskFull(const std::exception& error) {
   int code = 0;
@@ -186,6 +189,7 @@ void PathUtil::HandleIOException(const std::exception& error, const std::string&
   Log::Warning(std::string_view(error.what()));
   if (IsUnwritable(error)) ++gRefusedWrites;
   if (IsDiskFull(error)) {
+    ++gDiskFullWrites;
     if (const auto& onDiskFull = FoundationServices::Get().onDiskFull) onDiskFull(path);
     return;
   }

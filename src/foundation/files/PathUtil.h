@@ -45,6 +45,8 @@ class PathUtil {
   // How many errors HandleIOException was given whose cause was a folder refusing writes, since
   // the start: a developer run that could not save ends as failed.
   static int refusedWrites();
+  // How many of them said the disk is full, since the start: any run that met one failed.
+  static int diskFullWrites();
 
   // A file or folder name for an id that comes from outside (user ids, level ids, cache keys,
   // board ids): letters, digits, "-", "_" and inner "." are kept, every other byte becomes

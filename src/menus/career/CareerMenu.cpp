@@ -228,6 +228,7 @@ void CareerMenuZoneEntry::Init(int32_t zone, CareerMenu* menu, bool newUnlockedZ
   zoneNumber = zone;
   careerMenu = engine::Handle<CareerMenu>(menu);
   if (label) label->SetText(std::string(CareerManager::ZoneCountryId(zone)));
+  if (flag) ShowCountryFlag(*flag, CareerManager::ZoneCountryId(zone));
   const bool unlocked = isUnlocked();
   if (lockRoot) lockRoot->SetActive(newUnlockedZone || !unlocked);
   if (selectedBackground)
@@ -538,7 +539,10 @@ void CareerMenu::InitTracksAndGotoIndex(int32_t zoneNumber, int32_t trackIndex) 
   }
   if (trackScrollContentRoot) trackScrollContentRoot->SetSizeDelta({std::max(n, 1) * kEntrySpacing, 0});
   const std::string country(CareerManager::ZoneCountryId(zoneNumber));
-  if (zoneCountryFlag) zoneCountryFlag->color = engine::Color::white();
+  if (zoneCountryFlag) {
+    zoneCountryFlag->color = engine::Color::white();
+    ShowCountryFlag(*zoneCountryFlag, country);
+  }
   if (zoneTitleLabel)
     zoneTitleLabel->SetText("<b>World</b> Tour - <b><i><size=-10>" + CareerManager::GetZoneName(zoneNumber) +
                             "</size></i></b>");

@@ -117,10 +117,15 @@ CareerMenuTrackEntry* MakeTrackEntry(engine::Transform& content) {
 CareerMenuZoneEntry* MakeZoneEntry(engine::Transform& row) {
   engine::RectTransform* rt = Box(row, "ZoneEntry", {0.5f, 0.5f}, {0, 0}, {130, 90});
   auto* entry = rt->gameObject().AddComponent<CareerMenuZoneEntry>();
+  Fill(*rt, kPanel, true);
   engine::RectTransform* selected = Box(*rt, "Selected", {0.5f, 0.5f}, {0, 0}, {140, 100});
   entry->selectedBackground = Fill(*selected, engine::Color::white());
-  entry->flag = Fill(*Box(*rt, "Flag", {0.5f, 0.5f}, {0, 0}, {120, 80}), kPanel, true);
-  entry->label = Label(*rt, "Country", {0.5f, 0.5f}, {0, 0}, {120, 80}, 36);
+  // The flag over its country's id.
+  entry->flag = Fill(*Box(*rt, "Flag", {0.5f, 0.5f}, {0, 12}, {96, 60}), engine::Color::white(), true);
+  entry->label = Label(*rt, "Country", {0.5f, 0.5f}, {0, -30}, {120, 28}, 24);
+  // Readable on the selected entry's white too.
+  entry->label->outlineWidth = 3;
+  entry->label->outlineColor = {0.05f, 0.08f, 0.16f, 1};
   engine::RectTransform* lock = Box(*rt, "Lock", {1, 0}, {-16, 16}, {32, 32});
   Fill(*lock, {0.1f, 0.1f, 0.1f, 0.9f});
   entry->lockRoot = &lock->gameObject();

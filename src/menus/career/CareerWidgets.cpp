@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "core/Application.h"
+#include "core/GameObject.h"
 #include "core/Log.h"
 #include "engine/ui/SpriteAtlasFile.h"
 #include "progression/challenges/TrackChallengeIcons.h"
 #include "ui/widgets/WidgetArt.h"
+#include "userdata/nations/CountryFlag.h"
 
 namespace {
 
@@ -123,3 +126,15 @@ engine::SpriteRef FrameworkSprite(const std::string& name) {
 }
 
 }  // namespace career
+
+void ShowCountryFlag(engine::Image& image, std::string_view countryId) {
+  auto* flag = image.gameObject().GetComponent<ZarnNet::CountryFlag>();
+  if (!flag) {
+    flag = image.gameObject().AddComponent<ZarnNet::CountryFlag>();
+    flag->image = engine::Handle<engine::Image>(&image);
+    flag->builtInFlags = ZarnNet::CountryFlag::ShippedFlags();
+  }
+  auto nation = std::make_shared<UserNation>();
+  nation->id = std::string(countryId);
+  flag->SetNation(std::move(nation));
+}

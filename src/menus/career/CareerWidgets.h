@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Component.h"
@@ -40,6 +41,11 @@ class ChallengeIconsManager {
   std::map<Icon, engine::SpriteRef> lookup_;
   bool isInitialized_ = false;
 };
+
+// A zone country's flag (a two-letter id, either case) on an image through CountryFlag: the
+// shipped picture of data/Flags, else the backend's; the image keeps its height and takes the
+// flag's width. Another id replaces the one shown.
+void ShowCountryFlag(engine::Image& image, std::string_view countryId);
 
 // A challenge's icon on an image.
 class ChallengeIcon : public engine::Component {

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "menus/career/CareerWidgets.h"
 #include "progression/career/CareerManager.h"
 #include "ui/widgets/FormWidgets.h"
 #include "userdata/MyUserData.h"
@@ -22,11 +23,13 @@ void WorldTourCard::Init() {
   countryTerm = std::string(CareerManager::ZoneCountryNameTerm(country));
   if (title) LocalizeLabel(*title, countryTerm);
   if (currentFlagLabel) currentFlagLabel->SetText(std::string(country));
+  if (currentFlag) ShowCountryFlag(*currentFlag, country);
 
   const bool hasNext = zone + 1 <= CareerManager::currentMaxZoneNumber &&
                        zone + 1 <= static_cast<int32_t>(CareerManager::ZoneCountryIds.size());
   if (nextFlagRoot) nextFlagRoot->SetActive(hasNext);
   if (hasNext && nextFlagLabel) nextFlagLabel->SetText(std::string(CareerManager::ZoneCountryId(zone + 1)));
+  if (hasNext && nextFlag) ShowCountryFlag(*nextFlag, CareerManager::ZoneCountryId(zone + 1));
 
   const int32_t n = CareerManager::GetZoneNumTracks(zone);
   const int32_t won = career.GetZoneProgress(zone).completedTracks();

@@ -128,11 +128,12 @@ EndRaceTrackChallenge* EndRaceTrackChallenge::Build(engine::Transform& parent, i
   auto* toast = root->gameObject().AddComponent<EndRaceTrackChallenge>();
   toast->animationNode = Box(*root, "Node", {0.5f, 0.5f}, {0, 0}, {900, 100});
   Panel(*toast->animationNode, {0.1f, 0.16f, 0.3f, 0.95f});
+  // The texts lie between the status mark and icon (up to x 170) and the flying reward (from 680).
   toast->title =
-      Label(*Box(*toast->animationNode, "Title", {0, 0.5f}, {300, 15}, {560, 60}), 30, engine::TextAnchor::MiddleLeft);
-  toast->progressText = Label(*Box(*toast->animationNode, "ProgressText", {0, 0.5f}, {300, -25}, {560, 40}), 26,
+      Label(*Box(*toast->animationNode, "Title", {0, 0.5f}, {430, 15}, {500, 60}), 30, engine::TextAnchor::MiddleLeft);
+  toast->progressText = Label(*Box(*toast->animationNode, "ProgressText", {0, 0.5f}, {430, -25}, {500, 40}), 26,
                               engine::TextAnchor::MiddleLeft);
-  engine::RectTransform* bar = Box(*toast->animationNode, "StoredBar", {0, 0}, {300, 8}, {560, 8});
+  engine::RectTransform* bar = Box(*toast->animationNode, "StoredBar", {0, 0}, {430, 8}, {500, 8});
   toast->storedBar = bar->gameObject().AddComponent<engine::Image>();
   toast->storedBar->type = engine::Image::Type::Filled;
   const char* statusNames[] = {"Neutral", "InTheGreen", "NotCompleted"};
@@ -372,9 +373,8 @@ EndRacePodiumLayer* EndRacePodiumLayer::Build(engine::Transform& parent) {
     fx->transform().SetLocalPosition({0, 1.75f, 0});
     slot.fxHolder = &fx->transform();
     MenuBackground::SetLayerRecursively(rider->transform(), engine::kOffscreenRigLayer);
-    engine::RectTransform* name =
-        Box(*root, fmt::format("PodiumName{}", i + 1), {0.5f, 0.5f}, {steps[i].x * 280, -300 + steps[i].height * 100},
-            {420, 60});
+    engine::RectTransform* name = Box(*root, fmt::format("PodiumName{}", i + 1), {0.5f, 0.5f},
+                                      {steps[i].x * 280, -300 + steps[i].height * 100}, {420, 60});
     slot.nameLabel = Label(*name, 36, engine::TextAnchor::MiddleCenter);
   }
   auto eye = node("PodiumRenderCamera", {0, 1.7f, 6.8f});
@@ -975,19 +975,17 @@ void EndRaceLevelUpLayer::Close() {
   if (levelUpAnimateAwayGraphics) levelUpAnimateAwayGraphics->gameObject().SetActive(false);
   engine::Handle<engine::Component> self(this);
   engine::Handle<engine::GameObject> shrinking(content);
-  engine::Tween::Create(shrinkSeconds,
-                        [shrinking](float t) {
-                          // Ease in-back: a little growth before the shrink.
-                          constexpr float kBack = 1.70158f;
-                          const float e = t * t * ((kBack + 1) * t - kBack);
-                          if (shrinking) shrinking->transform().SetLocalScale({1 - e, 1 - e, 1});
-                        })
-      .OnComplete([self] {
-        if (auto* layer = static_cast<EndRaceLevelUpLayer*>(self.Get())) {
-          layer->gameObject().SetActive(false);
-          if (layer->onContinue) layer->onContinue();
-        }
-      });
+  engine::Tween::Create(shrinkSeconds, [shrinking](float t) {
+    // Ease in-back: a little growth before the shrink.
+    constexpr float kBack = 1.70158f;
+    const float e = t * t * ((kBack + 1) * t - kBack);
+    if (shrinking) shrinking->transform().SetLocalScale({1 - e, 1 - e, 1});
+  }).OnComplete([self] {
+    if (auto* layer = static_cast<EndRaceLevelUpLayer*>(self.Get())) {
+      layer->gameObject().SetActive(false);
+      if (layer->onContinue) layer->onContinue();
+    }
+  });
 }
 
 void EndRaceLevelUpLayer::CloseImmediate() {

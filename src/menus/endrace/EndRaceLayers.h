@@ -107,7 +107,7 @@ class EndRacePodiumLayer : public EndRaceMenuLayer {
     VictoryRider* victory = nullptr;
     engine::Transform* fxHolder = nullptr;      // where a helmet effect goes
     engine::Handle<engine::GameObject> effect;  // the preloaded rider's, once placed
-    MenuRiderGraphics riderGraphics;  // takes a preloaded rider's meshes and materials
+    MenuRiderGraphics riderGraphics;            // takes a preloaded rider's meshes and materials
     engine::Text* nameLabel = nullptr;
     bool isInitialized = false;
     // Which preloaded rider stands here: -1 the player, k the k-th opponent.

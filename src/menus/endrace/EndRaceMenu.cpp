@@ -157,7 +157,9 @@ void EndRaceMenu::BuildView() {
   table_ = Label(*Box(resultLayer_->transform(), "Table", {0.5f, 0}, {0, 260}, {1600, 200}), 28,
                  engine::TextAnchor::MiddleCenter);
 
+  // Both bars hang from their own edge (pivot there): shown at 0 they lie wholly on the screen.
   trackNameBar_ = Box(root->transform(), "TrackNameBar", {0.5f, 1}, {0, -kBarHidden}, {1920, 130});
+  trackNameBar_->SetPivot({0.5f, 1});
   Panel(*trackNameBar_, {0.08f, 0.12f, 0.22f, 0.97f});
   trackNumber_ =
       Label(*Box(*trackNameBar_, "TrackNumber", {0, 0.5f}, {200, 0}, {300, 130}), 56, engine::TextAnchor::MiddleCenter);
@@ -166,6 +168,7 @@ void EndRaceMenu::BuildView() {
   trackNameBar_->gameObject().SetActive(false);
 
   bottomBar_ = Box(root->transform(), "BottomBar", {0.5f, 0}, {0, kBarHidden}, {1920, 170});
+  bottomBar_->SetPivot({0.5f, 0});
   Panel(*bottomBar_, {0.08f, 0.12f, 0.22f, 0.97f});
   auto group = [&](const char* name) {
     engine::RectTransform* g = Box(*bottomBar_, name, {0.5f, 0.5f}, {0, 0}, {1920, 170});

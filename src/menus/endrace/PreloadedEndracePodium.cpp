@@ -87,8 +87,8 @@ Tessolt::Promise<> PreloadedEndracePodium::Load(PreloadedPodiumRider& record, co
   if (engine::GameObject* old = record.effect.Get()) engine::Destroy(old);
   record.effect = {};
   const EffectHandler* effects = Effects().effectHandler.get();
-  if (const EffectTemplate* t = effects && !record.helmetEffect.empty() ? effects->GetHelmetEffect(record.helmetEffect, true)
-                                                                          : nullptr;
+  if (const EffectTemplate* t =
+          effects && !record.helmetEffect.empty() ? effects->GetHelmetEffect(record.helmetEffect, true) : nullptr;
       t && !t->empty() && riders) {
     record.effect = t->Instantiate();
     record.effect->transform().SetParent(&riders->transform(), false);
@@ -111,7 +111,8 @@ Tessolt::Promise<> PreloadedEndracePodium::Load(PreloadedPodiumRider& record, co
 }
 
 Tessolt::Promise<> PreloadedEndracePodium::LoadRiders(const std::optional<RiderEquipment>& player,
-                                                      const std::vector<RiderEquipment>* opponents, const Level* level) {
+                                                      const std::vector<RiderEquipment>* opponents,
+                                                      const Level* level) {
   const engine::Handle<engine::Component> self(this);
   if (QualityUtil::isLowEndDevice()) return Tessolt::PromiseFactory::StartNew(self, {});
   std::vector<Tessolt::Promise<>> loads;

@@ -33,7 +33,7 @@ class PreloadedEndracePodium : public engine::Component, public PodiumPreloader 
     engine::TextureRef texture, textureNormalMap, textureGlow;
     MenuRiderModel model;  // built on the first load
     std::optional<RiderEquipment> equipment;
-    std::string helmetEffect;                    // the helmet decal whose effect it wears
+    std::string helmetEffect;                   // the helmet decal whose effect it wears
     engine::Handle<engine::GameObject> effect;  // that effect, hidden, until the podium takes it
     bool loaded = false;
   };

@@ -231,6 +231,30 @@ engine::Handle<engine::GameObject> BuildGameModeMenu() {
   highlight->gameObject().SetActive(false);
   menu->careerHighlight = engine::Handle<engine::Image>(highlightImage);
   menu->worldTourCard = engine::Handle<WorldTourCard>(career);
+  // Between the picture and the status: how much of the zone is won; beside the status, the
+  // zone's flag and the next zone's.
+  {
+    auto plain = [](engine::RectTransform& rt, engine::Color color) {
+      auto* image = rt.gameObject().AddComponent<engine::Image>();
+      image->color = color;
+      image->raycastTarget = false;
+      return image;
+    };
+    engine::RectTransform* track = Box(career->transform(), "ProgressBar", {0.5f, 0}, {0, 165}, {400, 18});
+    plain(*track, {0.25f, 0.12f, 0.02f, 0.6f});
+    engine::RectTransform* fill = engine::AsRect(*engine::CreateUIObject("Fill", track));
+    fill->Stretch();
+    engine::Image* fillImage = plain(*fill, {1, 0.95f, 0.8f, 1});
+    fillImage->type = engine::Image::Type::Filled;
+    career->progressBar = engine::Handle<engine::Image>(fillImage);
+    career->currentFlag = engine::Handle<engine::Image>(
+        plain(*Box(career->transform(), "CurrentFlag", {0.5f, 0}, {-170, 90}, {90, 60}), engine::Color::white()));
+    engine::RectTransform* next = Box(career->transform(), "NextFlag", {0.5f, 0}, {170, 90}, {90, 60});
+    career->nextFlagRoot = engine::Handle<engine::GameObject>(&next->gameObject());
+    engine::RectTransform* nextImage = engine::AsRect(*engine::CreateUIObject("Flag", next));
+    nextImage->Stretch();
+    career->nextFlag = engine::Handle<engine::Image>(plain(*nextImage, {1, 1, 1, 0.6f}));
+  }
   career->button->onClick.AddListener([menu] { menu->OnClickCareer(); });
 
   DailyDashCard* dash =

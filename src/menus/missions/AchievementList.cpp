@@ -55,8 +55,14 @@ engine::RectTransform* MakeRow(engine::RectTransform& content, float height) {
   item->description = L::Label(*L::Box(*row, "Description", {0, 0.5f}, {420, 0}, {560, 40}), 24, false);
   engine::RectTransform* progress = L::Box(*row, "Progress", {0, 0}, {420, 28}, {560, 30});
   item->progressNode = &progress->gameObject();
-  item->progressBar = progress->gameObject().AddComponent<engine::Image>();
+  // The track shows the whole length, the fill only the value's share of it.
+  progress->gameObject().AddComponent<engine::Image>()->color = {0.04f, 0.08f, 0.13f, 1};
+  engine::RectTransform* fill = engine::AsRect(*engine::CreateUIObject("ProgressFill", progress));
+  fill->Stretch();
+  item->progressBar = fill->gameObject().AddComponent<engine::Image>();
   item->progressBar->color = {0.35f, 0.85f, 0.3f, 1};
+  item->progressBar->type = engine::Image::Type::Filled;
+  item->progressBar->raycastTarget = false;
   item->progressText = L::Label(*L::Box(*progress, "ProgressText", {1, 0.5f}, {60, 0}, {120, 30}), 22, false);
   item->rewardLabel = L::Label(*L::Box(*row, "Reward", {1, 0.5f}, {-300, 0}, {160, 60}), 26, false);
   item->claimButton = L::Button(*row, "ClaimButton", {1, 0.5f}, {-110, 0}, {180, 90}, "Claim");

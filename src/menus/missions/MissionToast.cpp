@@ -60,6 +60,7 @@ engine::Image* Bar(engine::Transform& parent, const char* name, float y, engine:
   engine::RectTransform* rt = L::Box(parent, name, {0.5f, 0}, {0, y}, {620, 16});
   auto* image = rt->gameObject().AddComponent<engine::Image>();
   image->color = color;
+  image->type = engine::Image::Type::Filled;
   image->fillAmount = 0;
   image->raycastTarget = false;
   return image;
@@ -90,6 +91,8 @@ MissionToast* Build() {
     engine::RectTransform* team = L::Box(*content, "TeamGoal", {0.5f, 0.5f}, {40, 4}, {560, 50});
     toast->teamGoalRoot = &team->gameObject();
     toast->progressText = L::Label(*L::Box(*content, "ProgressText", {1, 0}, {-70, 40}, {120, 30}), 22, false);
+    // The track under both bars: the length a full bar would fill.
+    Bar(*content, "ProgressTrack", 18, {0.02f, 0.04f, 0.08f, 1})->fillAmount = 1;
     toast->storedProgressBar = Bar(*content, "StoredProgress", 18, {0.95f, 0.75f, 0.2f, 1});
     toast->currentProgressBar = Bar(*content, "CurrentProgress", 18, toast->positiveCurrentProgressColor);
     toast->achievementIcons = &AchievementIcons::Shipped();

@@ -74,6 +74,21 @@ bool CareerLeaveShown() {
 
 // ---------------------------------------------------------------- opening and filling
 
+std::vector<std::string> PausePopup::ChallengeRowLines() const {
+  std::vector<std::string> lines;
+  for (const HUDTrackChallengeToast* row : trackChallengeToasts) {
+    if (!row || !row->trackChallenge || !row->gameObject().activeInHierarchy()) continue;
+    using Status = HUDTrackChallengeToast::Status;
+    const char* colour = row->status == Status::InTheGreen     ? "green"
+                         : row->status == Status::NotCompleted ? "red"
+                                                               : "neutral";
+    // Saved shows as the progress bar taken away.
+    const bool savedShown = row->isSaved && !(row->progressBar && row->progressBar->activeSelf());
+    lines.push_back("row " + row->trackChallenge->id + (savedShown ? " saved " : " new ") + colour);
+  }
+  return lines;
+}
+
 PausePopup* PausePopup::OpenFor(GameMode* mode, RacePause& pause) {
   PausePopup* popup = Popup<PausePopup>::Open();
   if (!popup) return nullptr;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "race/core/PausePopup.h"
 #include "ui/framework/Popup.h"
@@ -46,6 +47,9 @@ class PausePopup : public Popup<PausePopup>, public PausePopupView {
   static PausePopup* OpenFor(GameMode* mode, RacePause& pause);
   // Fills the popup for the mode, the track's level id and the zone tier (not used).
   void Init(GameMode* mode, const std::string& trackId, int32_t zoneTier);
+  // One line per shown challenge row, "row ID saved|new green|red|neutral": saved when it was
+  // completed before this race (its progress bar hidden), and the colour its status shows.
+  std::vector<std::string> ChallengeRowLines() const;
 
   void OnClickedResume();
   void OnClickedRestart();

@@ -11,6 +11,7 @@
 
 #include "core/Assets.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/util/SharedRandom.h"
 #include "garage/SledEquipment.h"
@@ -41,7 +42,8 @@ engine::Handle<engine::GameObject> Build() {
   root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
   popup->blurBackground = true;
   engine::RectTransform* panel = L::Panel(root->transform(), {1100, 640});
-  L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -50}, {700, 80}), 52, true,
+  // The tabs take the top row's left, the title the rest up to the close button.
+  L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {220, -50}, {420, 80}), 52, true,
            LocalizationManager::GetTranslation("Popup/ProfilePopup/Title"));
   engine::RectTransform* view = L::Box(*panel, "ProfileWidget", {0.5f, 0.5f}, {0, -30}, {1040, 520});
   popup->profileWidget = ProfileWidget::Build(*view);
@@ -50,8 +52,11 @@ engine::Handle<engine::GameObject> Build() {
   L::Button(*panel, "ProfileTab", {0, 1}, {130, -50}, {220, 70}, "Profile")->onClick.AddListener([p] {
     p->OnClickProfileTab();
   });
-  engine::Button* tab = L::Button(*panel, "AchievementsTab", {0, 1}, {370, -50}, {240, 70}, "Achievements");
+  engine::Text* tabLabel = nullptr;
+  engine::Button* tab = L::Button(*panel, "AchievementsTab", {0, 1}, {400, -50}, {280, 70}, "Achievements", &tabLabel);
   tab->onClick.AddListener([p] { p->OnClickAchievementsTab(); });
+  // One line in the tab.
+  tabLabel->fontSize = 32;
   engine::RectTransform* mark =
       L::Box(*engine::AsRect(tab->transform()), "AchievementsMark", {1, 1}, {-6, -6}, {26, 26});
   mark->gameObject().AddComponent<engine::Image>()->color = {0.95f, 0.2f, 0.2f, 1};

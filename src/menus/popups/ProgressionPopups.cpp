@@ -197,7 +197,10 @@ engine::Handle<engine::GameObject> BuildRank() {
   root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
   popup->blurBackground = true;
   popup->popup = L::Panel(root->transform(), {1200, 640});
-  popup->content = L::Box(*popup->popup, "Content", {0, 0.5f}, {0, 0}, {kContentWidth, 500});
+  // The long content scrolls under a window of the panel's width that cuts it off.
+  engine::RectTransform* viewport = L::Box(*popup->popup, "Viewport", {0.5f, 0.5f}, {0, 0}, {1160, 600});
+  viewport->gameObject().AddComponent<engine::RectMask2D>();
+  popup->content = L::Box(*viewport, "Content", {0, 0.5f}, {0, 0}, {kContentWidth, 500});
   popup->content->SetPivot({0, 0.5f});
   engine::RectTransform* bar = L::Box(*popup->content, "LevelProgressionBar", {0, 0.5f}, {0, 60}, {kContentWidth, 30});
   bar->SetPivot({0, 0.5f});
@@ -239,7 +242,8 @@ void RankProgressionPopup::Init(int32_t, int32_t levelNow, int64_t xpLeftForNext
     const float p = static_cast<float>(levelNow) + levelProgress;
     const float share = maxLevel > 0 ? p / static_cast<float>(maxLevel) : 0;
     engine::Vector2 at = content->anchoredPosition();
-    at.x = popup->rect().width * 0.5f - w * share;
+    const auto* view = content->parent() ? engine::AsRect(*content->parent()) : nullptr;
+    at.x = (view ? view->rect().width : popup->rect().width) * 0.5f - w * share;
     content->SetAnchoredPosition(at);
   }
   for (size_t k = 0; k < classes.size(); ++k)

@@ -125,12 +125,13 @@ void DrillyardSkillCard::ShowPicture() {
         picture->transform().SetLocalScale({0, 0, 0});
         picture->color = {1, 1, 1, 0};
         engine::Handle<engine::Component> shown(picture);
-        engine::Tween::Create(0.5f, [shown](float t) {
-          if (!shown) return;
-          auto* p = static_cast<engine::Image*>(shown.Get());
-          p->transform().SetLocalScale({t, t, t});
-          p->color = {1, 1, 1, t};
-        })
+        engine::Tween::Create(0.5f,
+                              [shown](float t) {
+                                if (!shown) return;
+                                auto* p = static_cast<engine::Image*>(shown.Get());
+                                p->transform().SetLocalScale({t, t, t});
+                                p->color = {1, 1, 1, t};
+                              })
             .SetEase(engine::Ease::OutSine)
             .SetTarget(card);
       })
@@ -214,12 +215,12 @@ DrillyardSkillCard* DrillyardSkillCard::Make(engine::Transform& parent, size_t t
     display->background = mark->gameObject().AddComponent<engine::Image>();
     display->background->color = {0.9f, 0.9f, 0.95f, 1};
     mark->gameObject().AddComponent<engine::PlainColour>();
-    display->numberLabel = &L::Label(*L::Box(*mark, "Number", {0.5f, 0.5f}, {0, 0}, {56, 56}), 30, true,
-                                     std::to_string(i + 1))
-                                ->gameObject();
+    display->numberLabel =
+        &L::Label(*L::Box(*mark, "Number", {0.5f, 0.5f}, {0, 0}, {56, 56}), 30, true, std::to_string(i + 1))
+             ->gameObject();
     static_cast<engine::Text*>(display->numberLabel->GetComponent<engine::Text>())->color = {0.1f, 0.1f, 0.2f, 1};
-    display->checkMark = &L::Label(*L::Box(*mark, "Check", {0.5f, 0.5f}, {0, 0}, {56, 56}), 34, true, "v")
-                              ->gameObject();
+    display->checkMark =
+        &L::Label(*L::Box(*mark, "Check", {0.5f, 0.5f}, {0, 0}, {56, 56}), 34, true, "v")->gameObject();
     display->bigScaleCheck = &L::Box(*mark, "BigCheck", {0.5f, 0.5f}, {0, 0}, {72, 72})->gameObject();
     display->bigScaleCheck->AddComponent<engine::Image>()->color = {0.3f, 0.85f, 0.4f, 0.5f};
     display->bigScaleCheck->AddComponent<engine::PlainColour>();
@@ -231,8 +232,7 @@ DrillyardSkillCard* DrillyardSkillCard::Make(engine::Transform& parent, size_t t
                                         {std::max(step - 60, 10.0f), 20});
     auto* interval = gap->gameObject().AddComponent<DrillyardSkillCardIntervalProgression>();
     interval->dots = &L::Label(*L::Box(*gap, "Dots", {0.5f, 0.5f}, {0, 0}, {60, 20}), 20, true, "...")->gameObject();
-    interval->arrows = &L::Label(*L::Box(*gap, "Arrows", {0.5f, 0.5f}, {0, 0}, {60, 20}), 20, true, ">>")
-                            ->gameObject();
+    interval->arrows = &L::Label(*L::Box(*gap, "Arrows", {0.5f, 0.5f}, {0, 0}, {60, 20}), 20, true, ">>")->gameObject();
     interval->dots->SetActive(false);
     interval->arrows->SetActive(false);
     card->intervals.push_back(interval);
@@ -339,16 +339,16 @@ void DrillyardTrackCard::StartRace(int32_t tier) {
 
 engine::AnimatorControllerRef DrillyardTrackCard::Controller() {
   using Condition = engine::AnimatorCondition;
-  static const engine::AnimatorControllerRef controller = StatesController(
-      {{kLockedState, 0.1f}, {kUnlockState, 0.5f}, {kUnlockedState, 0.1f}, {kCompletedState, 0.1f}},
-      {{kUnlockedParameter, engine::AnimatorParameterType::Bool, 0},
-       {kCompletedParameter, engine::AnimatorParameterType::Bool, 0}},
-      {
-          // A completed track goes straight to its look: it never plays the unlock.
-          {kLockedState, kCompletedState, {{kCompletedParameter, Condition::Mode::If, 0}}},
-          {kUnlockedState, kCompletedState, {{kCompletedParameter, Condition::Mode::If, 0}}},
-          {kUnlockState, kUnlockedState, {}, true, 1.0f},
-      });
+  static const engine::AnimatorControllerRef controller =
+      StatesController({{kLockedState, 0.1f}, {kUnlockState, 0.5f}, {kUnlockedState, 0.1f}, {kCompletedState, 0.1f}},
+                       {{kUnlockedParameter, engine::AnimatorParameterType::Bool, 0},
+                        {kCompletedParameter, engine::AnimatorParameterType::Bool, 0}},
+                       {
+                           // A completed track goes straight to its look: it never plays the unlock.
+                           {kLockedState, kCompletedState, {{kCompletedParameter, Condition::Mode::If, 0}}},
+                           {kUnlockedState, kCompletedState, {{kCompletedParameter, Condition::Mode::If, 0}}},
+                           {kUnlockState, kUnlockedState, {}, true, 1.0f},
+                       });
   return controller;
 }
 
@@ -375,14 +375,14 @@ DrillyardTrackCard* DrillyardTrackCard::Make(engine::Transform& parent, const st
   card->anyBikeNode = &L::Box(*rt, "AnyBike", {0.5f, 0}, {0, 92}, {280, 36})->gameObject();
   card->anyBikeNode->SetActive(false);
 
-  auto parts = WidgetTemplates::BuildNormalizedButton(*rt, "PlayButton", "", NormalizedButton::Status::Disabled,
-                                                      {260, 60});
+  auto parts =
+      WidgetTemplates::BuildNormalizedButton(*rt, "PlayButton", "", NormalizedButton::Status::Disabled, {260, 60});
   engine::RectTransform* play = engine::AsRect(parts.button->transform());
   play->SetAnchors({0.5f, 0}, {0.5f, 0});
   play->SetAnchoredPosition({0, 40});
   card->button = parts.button;
-  card->playLabel = &L::Label(*L::Box(*play, "PlayLabel", {0.5f, 0.5f}, {0, 0}, {260, 60}), 30, true, "Play")
-                         ->gameObject();
+  card->playLabel =
+      &L::Label(*L::Box(*play, "PlayLabel", {0.5f, 0.5f}, {0, 0}, {260, 60}), 30, true, "Play")->gameObject();
   card->downloadingLabel =
       &L::Label(*L::Box(*play, "DownloadingLabel", {0.5f, 0.5f}, {0, 0}, {260, 60}), 24, false, "Downloading")
            ->gameObject();

@@ -87,8 +87,8 @@ std::vector<DrillyardSkill> DrillyardSkillMenu::ShippedSkills() {
 void DrillyardSkillMenu::Awake() {
   Menu<DrillyardSkillMenu>::Awake();
   const auto& ab = GameABTests::drillyard();
-  const bool giveaway = ab.giveAwayEnabled.Get() &&
-                        !PlayerData().drillyardInfo.data.HasAlreadySentEmail(ab.sendInBlueListNumber.Get());
+  const bool giveaway =
+      ab.giveAwayEnabled.Get() && !PlayerData().drillyardInfo.data.HasAlreadySentEmail(ab.sendInBlueListNumber.Get());
   if (giveawayButton) giveawayButton->SetActive(giveaway);
   scroll = true;
 }
@@ -116,13 +116,15 @@ void DrillyardSkillMenu::Rebuild() {
   for (size_t i = 0; i < skills.size(); ++i) {
     DrillyardSkillCard* card = DrillyardSkillCard::Make(*skillCardParent, skills[i].tracksInfo.size());
     engine::RectTransform* rt = engine::AsRect(card->transform());
-    rt->SetAnchoredPosition({kContentPadding + kCardWidth / 2 + static_cast<float>(i) * (kCardWidth + kCardSpacing), 0});
+    rt->SetAnchoredPosition(
+        {kContentPadding + kCardWidth / 2 + static_cast<float>(i) * (kCardWidth + kCardSpacing), 0});
     card->gameObject().SetActive(true);
     card->Initialize(skills[i], walk.locked[i], false);
     allCards.push_back(card);
     if (!card->isLocked) lastUnlocked = static_cast<int32_t>(i);
   }
-  const float width = 2 * kContentPadding + static_cast<float>(skills.size()) * (kCardWidth + kCardSpacing) - kCardSpacing;
+  const float width =
+      2 * kContentPadding + static_cast<float>(skills.size()) * (kCardWidth + kCardSpacing) - kCardSpacing;
   if (contentParent) contentParent->SetSizeDelta({std::max(width, 0.0f), 0});
   if (walk.newlyUnlocked) section.Save();
   if (scroll) {

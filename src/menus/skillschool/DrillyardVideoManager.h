@@ -65,7 +65,9 @@ class DrillyardVideoManager : public engine::Component {
   void RegisterOnError(std::function<void(engine::VideoPlayer&, const std::string&)> f) {
     errorCallback.push_back(std::move(f));
   }
-  void RegisterVideoComplete(std::function<void(engine::VideoPlayer&)> f) { videoCompletCallback.push_back(std::move(f)); }
+  void RegisterVideoComplete(std::function<void(engine::VideoPlayer&)> f) {
+    videoCompletCallback.push_back(std::move(f));
+  }
   void RegisterPrepareComplete(std::function<void(engine::VideoPlayer&)> f) {
     prepareCompletCallback.push_back(std::move(f));
   }

@@ -40,8 +40,6 @@ void SubtitleDisplayer::UpdateTimeStamp(double seconds) {
   engine::Tweens::Kill(displayedText_.Identity());
   engine::Tweens::Kill(notDisplayedText_.Identity());
   const engine::Handle<engine::Text> shown = displayedText_;
-  FadeTo(notDisplayedText_, 0, engine::Ease::OutBack).OnComplete([shown] {
-    FadeTo(shown, 1, engine::Ease::InBack);
-  });
+  FadeTo(notDisplayedText_, 0, engine::Ease::OutBack).OnComplete([shown] { FadeTo(shown, 1, engine::Ease::InBack); });
   previousBlockIndex_ = block.index;
 }

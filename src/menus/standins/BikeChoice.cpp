@@ -17,10 +17,14 @@ namespace {
 
 const char* RarityName(BikePartRarity rarity) {
   switch (rarity) {
-    case BikePartRarity::Common: return "Common";
-    case BikePartRarity::Rare: return "Rare";
-    case BikePartRarity::Epic: return "Epic";
-    case BikePartRarity::Legendary: return "Legendary";
+    case BikePartRarity::Common:
+      return "Common";
+    case BikePartRarity::Rare:
+      return "Rare";
+    case BikePartRarity::Epic:
+      return "Epic";
+    case BikePartRarity::Legendary:
+      return "Legendary";
   }
   return "Common";
 }
@@ -35,10 +39,12 @@ engine::Handle<engine::GameObject> BuildBikeSelection() {
   L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -70}, {800, 100}), 52, true, "Choose your sled");
   popup->icon = BikeIcon::Make(*L::Box(*panel, "BikeIcon", {0.5f, 0.5f}, {0, 40}, {400, 120}), "Icon");
   BikeSelectionPopup* p = popup;
-  L::Button(*panel, "PreviousTierButton", {0.5f, 0.5f}, {-300, 40}, {140, 120}, "<")
-      ->onClick.AddListener([p] { p->OnClickPreviousTier(); });
-  L::Button(*panel, "NextTierButton", {0.5f, 0.5f}, {300, 40}, {140, 120}, ">")
-      ->onClick.AddListener([p] { p->OnClickNextTier(); });
+  L::Button(*panel, "PreviousTierButton", {0.5f, 0.5f}, {-300, 40}, {140, 120}, "<")->onClick.AddListener([p] {
+    p->OnClickPreviousTier();
+  });
+  L::Button(*panel, "NextTierButton", {0.5f, 0.5f}, {300, 40}, {140, 120}, ">")->onClick.AddListener([p] {
+    p->OnClickNextTier();
+  });
   L::Button(*panel, "RaceButton", {0.5f, 0}, {0, 110}, {400, 120}, "Race")->onClick.AddListener([p] {
     p->OnClickRace();
   });

@@ -39,7 +39,7 @@ namespace {
 
 // Each panel's rigs stand apart from every other rig on the off-screen layer.
 int gRigCount = 0;
-constexpr float kRigSpacing = 200;  // between panels
+constexpr float kRigSpacing = 200;     // between panels
 constexpr float kPreviewSpacing = 60;  // between a panel's rider, sled and trail rigs
 
 engine::Transform* Node(engine::Transform& parent, const std::string& name, Vector3 at = {}) {
@@ -86,7 +86,9 @@ float Nearest(float a, float b) {
   return a + d;
 }
 
-std::string CurrenciesWithSprites(const Reward& bundle) { return Price(bundle.soft, bundle.hard).ToStringWithSprites(); }
+std::string CurrenciesWithSprites(const Reward& bundle) {
+  return Price(bundle.soft, bundle.hard).ToStringWithSprites();
+}
 
 }  // namespace
 
@@ -109,15 +111,16 @@ BattlePassDisplayReward* BattlePassDisplayReward::Build(engine::Transform& paren
   panel->bikeImage = Picture(*bikeGroup);
   panel->trailImage = Picture(*trailGroup);
 
-  panel->titleText = Label(*Box(*root, "TitleText", {0.5f, 1}, {0, -30}, {600, 50}), 34, engine::TextAnchor::MiddleCenter);
-  panel->extraCurrencyRewardsLabel =
-      Label(*Box(*root, "ExtraCurrencyRewardsLabel", {0.5f, 1}, {0, -70}, {600, 36}), 26,
-            engine::TextAnchor::MiddleCenter);
+  panel->titleText =
+      Label(*Box(*root, "TitleText", {0.5f, 1}, {0, -30}, {600, 50}), 34, engine::TextAnchor::MiddleCenter);
+  panel->extraCurrencyRewardsLabel = Label(*Box(*root, "ExtraCurrencyRewardsLabel", {0.5f, 1}, {0, -70}, {600, 36}), 26,
+                                           engine::TextAnchor::MiddleCenter);
   engine::RectTransform* tierBox = Box(*root, "TierLabelBackground", {0, 1}, {80, -30}, {140, 44});
   panel->tierLabelBackground = Panel(*tierBox, {0.3f, 0.3f, 0.35f, 1});
-  panel->tierLabel = Label(*Box(*root, "TierLabel", {0.5f, 0}, {0, 130}, {600, 36}), 26, engine::TextAnchor::MiddleCenter);
-  panel->tierNrTextLabel = Label(*Box(*tierBox, "TierNrText", {0.5f, 0.5f}, {0, 0}, {140, 44}), 28,
-                                 engine::TextAnchor::MiddleCenter);
+  panel->tierLabel =
+      Label(*Box(*root, "TierLabel", {0.5f, 0}, {0, 130}, {600, 36}), 26, engine::TextAnchor::MiddleCenter);
+  panel->tierNrTextLabel =
+      Label(*Box(*tierBox, "TierNrText", {0.5f, 0.5f}, {0, 0}, {140, 44}), 28, engine::TextAnchor::MiddleCenter);
   panel->rewardsWidget = RewardsWidget::Make(*root, "RewardsWidget");
   panel->rewardsWidget->gameObject().SetActive(false);
   engine::RectTransform* label3d = Box(*root, "Preview3DLabel", {1, 1}, {-50, -30}, {70, 40});
@@ -158,12 +161,18 @@ BattlePassDisplayReward* BattlePassDisplayReward::Build(engine::Transform& paren
   MenuBackground::SetLayerRecursively(*riderRig, engine::kOffscreenRigLayer);
   const Vector3 stand = ShopCameraManager::kRiderStand;
   panel->riderRenderCamera = RigCamera(*riderRig, "RiderRenderCamera", {0, 0.95f, 0}, {-0.6f, 0.3f, -3.6f});
-  panel->riderCameraHelmetTransform = Target(*riderRig, "RiderCameraHelmet", GarageGearCloseUp(RiderGearType::Helmet), stand);
-  panel->riderCameraGogglesTransform = Target(*riderRig, "RiderCameraGoggles", GarageGearCloseUp(RiderGearType::Goggles), stand);
-  panel->riderCameraGlovesTransform = Target(*riderRig, "RiderCameraGloves", GarageGearCloseUp(RiderGearType::Gloves), stand);
-  panel->riderCameraTorsoTransform = Target(*riderRig, "RiderCameraTorso", GarageGearCloseUp(RiderGearType::Jersey), stand);
-  panel->riderCameraPantsTransform = Target(*riderRig, "RiderCameraPants", GarageGearCloseUp(RiderGearType::Pants), stand);
-  panel->riderCameraBootsTransform = Target(*riderRig, "RiderCameraBoots", GarageGearCloseUp(RiderGearType::Boots), stand);
+  panel->riderCameraHelmetTransform =
+      Target(*riderRig, "RiderCameraHelmet", GarageGearCloseUp(RiderGearType::Helmet), stand);
+  panel->riderCameraGogglesTransform =
+      Target(*riderRig, "RiderCameraGoggles", GarageGearCloseUp(RiderGearType::Goggles), stand);
+  panel->riderCameraGlovesTransform =
+      Target(*riderRig, "RiderCameraGloves", GarageGearCloseUp(RiderGearType::Gloves), stand);
+  panel->riderCameraTorsoTransform =
+      Target(*riderRig, "RiderCameraTorso", GarageGearCloseUp(RiderGearType::Jersey), stand);
+  panel->riderCameraPantsTransform =
+      Target(*riderRig, "RiderCameraPants", GarageGearCloseUp(RiderGearType::Pants), stand);
+  panel->riderCameraBootsTransform =
+      Target(*riderRig, "RiderCameraBoots", GarageGearCloseUp(RiderGearType::Boots), stand);
 
   // Sled: composed on bikeTransform, which slides to animationCenter once composed.
   engine::Transform* bikeRig = Node(rig->transform(), "BikeRig", {kPreviewSpacing, 0, 0});
@@ -192,7 +201,8 @@ void BattlePassDisplayReward::OnEnable() {
 
 void BattlePassDisplayReward::OnDisable() {
   if (!rig_) return;
-  for (engine::Camera* c : {riderRenderCamera, bikeRenderCamera, trailPreview ? trailPreview->trailRenderCamera : nullptr})
+  for (engine::Camera* c :
+       {riderRenderCamera, bikeRenderCamera, trailPreview ? trailPreview->trailRenderCamera : nullptr})
     if (c) c->SetEnabled(false);
 }
 
@@ -385,8 +395,10 @@ Tessolt::Promise<> BattlePassDisplayReward::UpdateVisualRider() {
   for (const RiderGearDecal* decal : riderDecals) {
     const int32_t type = static_cast<int32_t>(decal->type);
     dressed.riderGearDecal[type] = decal->id;
-    if (auto c = saved.riderGearColor0.find(type); c != saved.riderGearColor0.end()) dressed.riderGearColor0[type] = c->second;
-    if (auto c = saved.riderGearColor1.find(type); c != saved.riderGearColor1.end()) dressed.riderGearColor1[type] = c->second;
+    if (auto c = saved.riderGearColor0.find(type); c != saved.riderGearColor0.end())
+      dressed.riderGearColor0[type] = c->second;
+    if (auto c = saved.riderGearColor1.find(type); c != saved.riderGearColor1.end())
+      dressed.riderGearColor1[type] = c->second;
   }
   previewEquipment_.rider = dressed;
   // A later preview fades in when its dressing ends.
@@ -425,7 +437,8 @@ Tessolt::Promise<> BattlePassDisplayReward::UpdateVisualRider() {
     // Only the preview still showing the rider shows it.
     if (serial == p->serial_ && p->display_ == Display::Rider) p->Show(p->riderDisplay, true);
   });
-  dressing.Fail([](const Tessolt::Value&) { engine::Log::Warning("The battle pass rider preview could not be dressed"); });
+  dressing.Fail(
+      [](const Tessolt::Value&) { engine::Log::Warning("The battle pass rider preview could not be dressed"); });
   CountUpdate();
   return dressing;
 }
@@ -460,7 +473,7 @@ Tessolt::Promise<> BattlePassDisplayReward::UpdateVisualBike() {
   const BikePart* highlight = bikeDecals.empty() ? nullptr : BikeTools::GetPart(bike, bikeDecals.front()->type);
   MenuBackground* background = MenuBackground::current();
   const int size = background && background->skinGenerator ? background->skinGenerator->bikeResolution
-                                                            : QualityUtil::menuBikeResolution();
+                                                           : QualityUtil::menuBikeResolution();
   Tessolt::Promise<> composed = MenuSledGraphics::Available()
                                     ? bikeGraphics->SetEquipment(previewEquipment_, size, 0, highlight)
                                     : Tessolt::PromiseFactory::StartNew(engine::Handle<engine::Component>(this), [] {});
@@ -483,7 +496,8 @@ Tessolt::Promise<> BattlePassDisplayReward::UpdateVisualBike() {
         .SetEase(engine::Ease::OutCubic)
         .SetTarget(p);
   });
-  composed.Fail([](const Tessolt::Value&) { engine::Log::Warning("The battle pass sled preview could not be composed"); });
+  composed.Fail(
+      [](const Tessolt::Value&) { engine::Log::Warning("The battle pass sled preview could not be composed"); });
   CountUpdate();
   return composed;
 }
@@ -499,26 +513,41 @@ void BattlePassDisplayReward::CountUpdate() {
 
 engine::Transform* BattlePassDisplayReward::RiderCameraTarget(RiderGearType type) const {
   switch (type) {
-    case RiderGearType::Helmet: return riderCameraHelmetTransform;
-    case RiderGearType::Goggles: return riderCameraGogglesTransform;
-    case RiderGearType::Gloves: return riderCameraGlovesTransform;
-    case RiderGearType::Jersey: return riderCameraTorsoTransform;
-    case RiderGearType::Pants: return riderCameraPantsTransform;
-    case RiderGearType::Boots: return riderCameraBootsTransform;
-    default: return nullptr;
+    case RiderGearType::Helmet:
+      return riderCameraHelmetTransform;
+    case RiderGearType::Goggles:
+      return riderCameraGogglesTransform;
+    case RiderGearType::Gloves:
+      return riderCameraGlovesTransform;
+    case RiderGearType::Jersey:
+      return riderCameraTorsoTransform;
+    case RiderGearType::Pants:
+      return riderCameraPantsTransform;
+    case RiderGearType::Boots:
+      return riderCameraBootsTransform;
+    default:
+      return nullptr;
   }
 }
 
 engine::Transform* BattlePassDisplayReward::BikeCameraTarget(BikePartType type) const {
   switch (type) {
-    case BikePartType::Bar: return bikeCameraBarTransform;
-    case BikePartType::Seat: return bikeCameraSeatTransform;
-    case BikePartType::Ecu: return bikeCameraEcuTransform;
-    case BikePartType::Skis: return bikeCameraSkisTransform;
-    case BikePartType::Track: return bikeCameraTrackTransform;
-    case BikePartType::Hood: return bikeCameraHoodTransform;
-    case BikePartType::Engine: return bikeCameraEngineTransform;
-    default: return nullptr;
+    case BikePartType::Bar:
+      return bikeCameraBarTransform;
+    case BikePartType::Seat:
+      return bikeCameraSeatTransform;
+    case BikePartType::Ecu:
+      return bikeCameraEcuTransform;
+    case BikePartType::Skis:
+      return bikeCameraSkisTransform;
+    case BikePartType::Track:
+      return bikeCameraTrackTransform;
+    case BikePartType::Hood:
+      return bikeCameraHoodTransform;
+    case BikePartType::Engine:
+      return bikeCameraEngineTransform;
+    default:
+      return nullptr;
   }
 }
 
@@ -533,7 +562,8 @@ void BattlePassDisplayReward::Fly(engine::Camera* camera, engine::Transform* tar
   const Vector3 fromPosition = camera->transform().position(), toPosition = target->position();
   const Vector3 fromAngles = camera->transform().localEulerAngles();
   const Vector3 rawTo = target->localRotation().eulerAngles();
-  const Vector3 toAngles{Nearest(fromAngles.x, rawTo.x), Nearest(fromAngles.y, rawTo.y), Nearest(fromAngles.z, rawTo.z)};
+  const Vector3 toAngles{Nearest(fromAngles.x, rawTo.x), Nearest(fromAngles.y, rawTo.y),
+                         Nearest(fromAngles.z, rawTo.z)};
   engine::Tween::Create(kCameraFlightSeconds,
                         [eye, fromPosition, toPosition](float t) {
                           if (eye) eye->transform().SetPosition(fromPosition + (toPosition - fromPosition) * t);

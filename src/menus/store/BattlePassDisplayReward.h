@@ -86,8 +86,7 @@ class BattlePassDisplayReward : public engine::Component {
   RewardsWidget* rewardsWidget = nullptr;
   engine::GameObject* preview3DLabel = nullptr;
   engine::GameObject* notificationSymbol = nullptr;
-  engine::Button *premiumOnlyButton = nullptr, *claimedButton = nullptr, *claimButton = nullptr,
-                 *buyButton = nullptr;
+  engine::Button *premiumOnlyButton = nullptr, *claimedButton = nullptr, *claimButton = nullptr, *buyButton = nullptr;
   engine::Text* buyButtonLabel = nullptr;
 
   // --- state

@@ -426,7 +426,8 @@ void BattlePassMenu::HandleKeys() {
 }
 
 void BattlePassMenu::MoveSelection(int32_t step) {
-  if (!scroller || scroller->isJumping() || (verificationPopup && verificationPopup->activeSelf())) return;
+  // Presses during the list's eased jump count: a later jump takes over from where it got to.
+  if (!scroller || (verificationPopup && verificationPopup->activeSelf())) return;
   const int32_t tier = std::clamp(selectedTier + step, 0, std::max(Tiers::MaxTierIndex(), 0));
   if (tier != selectedTier) SelectTier(tier);
 }

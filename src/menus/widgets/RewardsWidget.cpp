@@ -12,6 +12,7 @@
 #include "garage/mods/ModItemManager.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/StoreManager.h"
+#include "ui/widgets/WidgetArt.h"
 #include "userdata/UserDataServices.h"
 
 namespace {
@@ -220,8 +221,26 @@ void RewardsWidget::Reset() {
   SetLoading(true);
 }
 
+engine::SpriteRef RewardsWidget::PictureOf(const std::string& artName) {
+  auto starts = [&](const char* prefix) { return artName.rfind(prefix, 0) == 0; };
+  if (artName == itemColorBaseImage) return widgets::FrameworkSprite("dot");
+  const char* icon = starts("reward_hard_")         ? "currency hard"
+                     : starts("reward_soft_")       ? "currency soft"
+                     : starts("reward_modcoin_")    ? "mod_coin"
+                     : artName == xpImage           ? "xp"
+                     : artName == battlePassXpImage ? "battlepass_xp"
+                     : artName == rewindImage       ? "rewind"
+                     : artName == nitroImage        ? "nitro"
+                     : artName == partIconImage     ? "bolt"
+                     : starts("reward_chest_")      ? "mod_coin"
+                                                    : nullptr;
+  const engine::SpriteAtlasRef& atlas = widgets::Icons();
+  return icon && atlas ? atlas->GetSprite(icon) : nullptr;
+}
+
 void RewardsWidget::SetEmpty() {
   shownSprite = emptyImage;
+  if (itemImage) itemImage->sprite = nullptr;
   if (itemNameText) itemNameText->SetText("");
   if (pageCountText) pageCountText->SetText("");
 }
@@ -241,8 +260,15 @@ void RewardsWidget::UpdateWidget() {
   item.useNativeSize = useNativeSizeForImages;
   if (itemNameText) itemNameText->SetText(item.title);
   shownSprite = item.sprite.empty() ? voidImage : item.sprite;
+  if (itemImage) {
+    itemImage->sprite = PictureOf(shownSprite);
+    itemImage->preserveAspect = true;
+  }
+  // A colour shows as a swatch of itself; other pictures keep their own colours.
+  const bool swatch = item.type == RewardItem::Type::Color || item.type == RewardItem::Type::TrippleColorBundle ||
+                      item.type == RewardItem::Type::QuadrupleColorBundle;
   if (itemImage && !item.colors.empty())
-    itemImage->color = item.type == RewardItem::Type::Regular ? item.colors[0] : engine::Color::white();
+    itemImage->color = item.type == RewardItem::Type::Regular || swatch ? item.colors[0] : engine::Color::white();
   if (pageCountText) {
     pageCountText->gameObject().SetActive(rewardItems.size() >= 2);
     pageCountText->SetText(fmt::format("{}/{}", showedItemIndex + 1, rewardItems.size()));

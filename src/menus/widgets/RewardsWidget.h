@@ -68,6 +68,9 @@ class RewardsWidget : public engine::Component {
   bool isLoading = false;
   // The sprite the main image shows.
   std::string shownSprite;
+  // The picture an art-set name draws with: the interface's icon of that currency or kind (a
+  // colour's swatch for colours); null for a name without one.
+  static engine::SpriteRef PictureOf(const std::string& artName);
 
   // A widget under parent with its image, title and counter (the code template).
   static RewardsWidget* Make(engine::Transform& parent, const std::string& name);

@@ -40,6 +40,7 @@ struct DeleteLevelDraft : Servlet<DeleteLevelDraft, DeleteLevelDraftRequest, Emp
 
 struct DownloadLevel : DownloadServlet<DownloadLevel, DownloadLevelRequest> {
   std::string servletPath() const override { return "glimra/downloadlevel"; }
+  std::size_t maxAnswerBytes() const override { return kMaxLevelAnswerBytes; }
 };
 
 struct DownloadLevelDraftRequest {
@@ -50,6 +51,7 @@ struct DownloadLevelDraftRequest {
 
 struct DownloadLevelDraft : DownloadServlet<DownloadLevelDraft, DownloadLevelDraftRequest> {
   std::string servletPath() const override { return "glimra/downloadleveldraft"; }
+  std::size_t maxAnswerBytes() const override { return kMaxLevelAnswerBytes; }
 };
 
 struct GetLevelDraftsResponse : ResponseBase {

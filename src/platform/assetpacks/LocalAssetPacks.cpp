@@ -54,13 +54,14 @@ bool IsSafePackName(const std::string& name) {
          name.find(".partial") == std::string::npos;
 }
 
-void Fetch(const std::string& url, std::function<void(std::vector<uint8_t>, const std::string&)> done) {
+void Fetch(const std::string& url, uint64_t maxBytes,
+           std::function<void(std::vector<uint8_t>, const std::string&)> done) {
   const auto& fetch = PlatformServices::Get().fetchUrl;
   if (!fetch) {
     done({}, "no transport for " + url);
     return;
   }
-  fetch(url, std::move(done));
+  fetch(url, static_cast<size_t>(maxBytes), std::move(done));
 }
 
 struct ManifestFile {
@@ -226,10 +227,10 @@ class LocalAssetPacks::Operation : public AssetPackDownload, public std::enable_
   }
 
   template <class F>
-  void Await(const std::string& url, F handle) {
+  void Await(const std::string& url, uint64_t maxBytes, F handle) {
     waiting_ = true;
     std::weak_ptr<Operation> weak = weak_from_this();
-    Fetch(url, [weak, handle](std::vector<uint8_t> body, const std::string& error) mutable {
+    Fetch(url, maxBytes, [weak, handle](std::vector<uint8_t> body, const std::string& error) mutable {
       auto self = weak.lock();
       if (!self) return;
       self->waiting_ = false;
@@ -240,7 +241,7 @@ class LocalAssetPacks::Operation : public AssetPackDownload, public std::enable_
 
   void FetchManifest(Pack& pack) {
     const std::string name = pack.name;
-    Await(base_ + std::string(packsFolder) + "/" + name + "/" + manifestFileName,
+    Await(base_ + std::string(packsFolder) + "/" + name + "/" + manifestFileName, maxManifestBytes,
           [name](Operation& op, std::vector<uint8_t> body, const std::string& error) {
             Pack* p = op.Find(name);
             if (!p || p->over) return;
@@ -259,7 +260,7 @@ class LocalAssetPacks::Operation : public AssetPackDownload, public std::enable_
   void FetchFile(Pack& pack) {
     const std::string name = pack.name;
     const ManifestFile file = pack.files[pack.next];
-    Await(base_ + std::string(packsFolder) + "/" + name + "/" + file.path,
+    Await(base_ + std::string(packsFolder) + "/" + name + "/" + file.path, file.size,
           [name, file](Operation& op, std::vector<uint8_t> body, const std::string& error) {
             Pack* p = op.Find(name);
             if (!p || p->over) return;

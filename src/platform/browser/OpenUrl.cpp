@@ -23,9 +23,9 @@ bool RecordsToFile() {
 
 bool AppendRecord(const std::string& url) {
   const auto path = std::filesystem::path(engine::Application::PersistentDataPath()) / kOpenedUrlsFile;
-  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+  const auto now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   std::ofstream out(path, std::ios::app | std::ios::binary);
   out << nlohmann::json{{"time", now}, {"url", url}}.dump() << '\n';
   out.flush();

@@ -76,6 +76,9 @@ engine::Result<Values> ReadFile(const fs::path& path) {
   text << in.rdbuf();
   if (!in) return engine::Failure{path.string() + " cannot be read"};
   ++S().fileReads;
+  // nlohmann's reader ends the text at a NUL; JSON has none outside escapes.
+  if (text.str().find('\0') != std::string::npos)
+    return engine::Failure{path.string() + " is not one JSON object: it runs on after a NUL byte"};
   // The values are texts: an object nested deeper than a setting's own JSON needs is refused.
   nlohmann::json json;
   try {

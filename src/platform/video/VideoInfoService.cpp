@@ -69,7 +69,7 @@ void VideoInfoService::Request(const std::string& videoId, std::function<void(co
   }
   const std::string url = QueryUrl(*address, videoId);
   engine::Log::Debug("Video information: " + url);
-  fetch(url, [done = std::move(done)](std::vector<uint8_t> body, const std::string& error) {
+  fetch(url, maxAnswerBytes, [done = std::move(done)](std::vector<uint8_t> body, const std::string& error) {
     if (!error.empty()) {
       done({{}, error});
       return;

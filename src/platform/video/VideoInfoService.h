@@ -4,6 +4,7 @@
 // id>&format=best&flatten=true", the id URL-encoded) through PlatformServices.fetchUrl. The
 // answer is JSON {"videos":[{"url":...}]}; the first video's address is used, and only an
 // http or https one. Without the setting every request fails. Main thread only.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@ class VideoInfoService {
   static constexpr const char* kAddressVariable = "GLIMRA_VIDEO_INFO_URL";
   static constexpr const char* kWatchPage = "https://www.youtube.com/watch?v=";
   static constexpr const char* kQuerySuffix = "&format=best&flatten=true";
+  // The most bytes of an answer.
+  static constexpr size_t maxAnswerBytes = 1u << 20;
 
   // The service's address from the setting (trailing "/" dropped); none when it is unset or empty.
   static std::optional<std::string> Address();

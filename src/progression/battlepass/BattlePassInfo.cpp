@@ -191,5 +191,6 @@ int32_t BattlePassExperience::GetBattlePassExperienceForRaceType(ExperienceType 
   const auto it = experienceAmounts.find(type);
   if (it == experienceAmounts.end()) return -1;
   // The default rounding mode rounds half to even.
-  return static_cast<int32_t>(std::nearbyint(static_cast<float>(it->second) * PlayerBuffs::GetBattlePassXpMultiplier()));
+  return static_cast<int32_t>(
+      std::nearbyint(static_cast<float>(it->second) * PlayerBuffs::GetBattlePassXpMultiplier()));
 }

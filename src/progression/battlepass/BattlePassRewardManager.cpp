@@ -74,9 +74,9 @@ engine::Result<BattlePassSeasonData> ParseSeason(const json& j, const std::strin
       const char* key;
       int32_t* into;
     };
-    for (const Field f : {Field{"freeAmount", &row.freeAmount}, Field{"tier", &row.tier},
-                          Field{"premiumAmount", &row.premiumAmount}, Field{"xpCost", &row.xpCost},
-                          Field{"hardCurrencyCost", &row.hardCurrencyCost}}) {
+    for (const Field f :
+         {Field{"freeAmount", &row.freeAmount}, Field{"tier", &row.tier}, Field{"premiumAmount", &row.premiumAmount},
+          Field{"xpCost", &row.xpCost}, Field{"hardCurrencyCost", &row.hardCurrencyCost}}) {
       // Amounts may be left out (0 counts as 1); the tier and the costs may not.
       if (!r.contains(f.key) && (f.into == &row.freeAmount || f.into == &row.premiumAmount)) continue;
       auto v = Int(r, f.key, at);
@@ -113,7 +113,8 @@ engine::Result<BattlePassRewardManager> BattlePassRewardManager::ReadFile(const 
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec) return engine::Failure{file.string() + ": cannot be read"};
-  if (size > maxFileBytes) return engine::Failure{file.string() + ": larger than " + std::to_string(maxFileBytes) + " bytes"};
+  if (size > maxFileBytes)
+    return engine::Failure{file.string() + ": larger than " + std::to_string(maxFileBytes) + " bytes"};
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();

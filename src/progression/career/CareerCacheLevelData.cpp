@@ -102,7 +102,7 @@ void CareerCacheLevelData::DownloadAndCacheLevelData(const Listener& listener) {
     if (!ids) continue;
     for (const auto& id : *ids) {
       auto meta = LevelManager::GetCachedLevelMeta(id);
-      if (!meta || IsLevelDataCachedToDisk(id)) continue;
+      if (!meta || s.failed.count(id) || IsLevelDataCachedToDisk(id)) continue;
       s.isDownloading = true;
       DownloadLevelFromServerAndCacheIt(listener, meta)
           .Then([] {
@@ -112,6 +112,7 @@ void CareerCacheLevelData::DownloadAndCacheLevelData(const Listener& listener) {
           .Fail([meta, id](const Tessolt::Value& reason) {
             Log::Warning("Download " + meta->GetDisplayName() + " - " + id + " failed : " + TextOf(reason));
             ++state().failCounter;
+            state().failed.insert(id);
             state().lastFailedDownloadTime = engine::Time::realtimeSinceStartupAsDouble();
           })
           .Finally([] { state().isDownloading = false; });

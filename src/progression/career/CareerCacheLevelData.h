@@ -4,9 +4,11 @@
 // known but whose data is not on disk is downloaded, checked by reading it, written by our own
 // writer into "<id>_downloading.data.glmx" and renamed to "<id>.data.glmx" (an existing final
 // file is never replaced). One download at a time; after n failures in a row the next waits
-// 2^(n+3) s. Stale temporary files of an interrupted run are removed at start.
+// 2^(n+3) s. A level that failed is left for the rest of the run, so the steps go on with the
+// next one. Stale temporary files of an interrupted run are removed at start.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/Component.h"
@@ -36,6 +38,8 @@ class CareerCacheLevelData {
   // Steps asked for so far (the timer's tests).
   static int32_t steps() { return state().steps; }
   static int32_t failCounter() { return state().failCounter; }
+  // The levels whose download failed in this run.
+  static const std::set<std::string>& failedLevels() { return state().failed; }
   static void ResetForTests() { state() = {}; }
 
  private:
@@ -44,6 +48,7 @@ class CareerCacheLevelData {
     int32_t steps = 0;
     int32_t failCounter = 0;
     double lastFailedDownloadTime = 0;
+    std::set<std::string> failed;
   };
   static State& state();
 };

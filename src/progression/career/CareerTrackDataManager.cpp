@@ -15,6 +15,7 @@
 #include "level/manager/LevelManager.h"
 #include "net/endpoints/GameEndpoints.h"
 #include "progression/career/CareerCSVManager.h"
+#include "progression/career/CareerManager.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 
@@ -127,6 +128,15 @@ CareerTrackDataManager::LevelIds CareerTrackDataManager::SafeLevelIds(const std:
   return kept;
 }
 
+static_assert(CareerTrackDataManager::maxPackLevelIds == CareerManager::maxTracksPerZone);
+
+bool CareerTrackDataManager::FitsZone(size_t count, const std::string& pack, const std::string& source) {
+  if (count <= maxPackLevelIds) return true;
+  Log::Warning("Refused career track pack {0} from {1}: {2} level ids, a zone holds at most {3}", pack, source, count,
+               maxPackLevelIds);
+  return false;
+}
+
 CareerTrackDataManager::PackMap CareerTrackDataManager::ParsePackMap(const std::string& text,
                                                                      const std::string& source) {
   PackMap map;
@@ -142,6 +152,7 @@ CareerTrackDataManager::PackMap CareerTrackDataManager::ParsePackMap(const std::
       Log::Warning("Career track pack {0} in {1} is not a list", pack, source);
       continue;
     }
+    if (!FitsZone(value.size(), pack, source)) continue;
     std::vector<std::string> ids;
     bool good = true;
     for (const auto& id : value) {
@@ -275,7 +286,15 @@ Tessolt::Promise<CareerTrackDataManager::MetaMap> CareerTrackDataManager::Downlo
   }
   if (tracked) last[static_cast<size_t>(zone - 1)] = now;
   ZarnNet::API::GetLevelPack::SendRequest(listener, [pack](ZarnNet::API::GetLevelPackRequest& r) { r.packId = pack; })
-      .Then([withList, pack](const std::shared_ptr<ZarnNet::API::GetLevelPackResponse>& answer) {
+      .Then([withList, zone, pack, tracked](const std::shared_ptr<ZarnNet::API::GetLevelPackResponse>& answer) {
+        if (answer && !FitsZone(answer->levelIds.size(), pack, "the backend")) {
+          // Like a failed fetch: the local lists serve.
+          if (tracked) state().zoneLastDownloaded[static_cast<size_t>(zone - 1)].reset();
+          withList(TryToGetLocalFallbackLevelIds(zone, pack), false,
+                   Tessolt::Value(ZarnNet::RequestFailure(ZarnNet::ResponseStatus::INVALID_RESPONSE,
+                                                          "the track pack " + pack + " lists too many levels")));
+          return;
+        }
         withList(SafeLevelIds(answer ? answer->levelIds : std::vector<std::string>{}, "track pack " + pack), true,
                  Tessolt::Value());
       })

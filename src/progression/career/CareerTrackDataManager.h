@@ -6,7 +6,7 @@
 // position in its zone's list is its track number.
 //
 // Ids from the server name files later: an id outside [A-Za-z0-9_-] is dropped (warned) before a
-// list is kept.
+// list is kept; a list longer than a zone can hold is refused (warned).
 #include <array>
 #include <cstdint>
 #include <map>
@@ -31,6 +31,8 @@ class CareerTrackDataManager {
   static constexpr std::array<const char*, 8> zoneTrackPackIds = {"career1", "career2", "career3", "career4",
                                                                   "career5", "career6", "career7", "career8"};
   static constexpr double minSecondsBetweenZoneDownloads = 120.0;
+  // The most level ids a pack may list: a zone's most tracks (CareerManager::maxTracksPerZone).
+  static constexpr size_t maxPackLevelIds = 30;
 
   // Pack ids by zone key.
   static const std::map<std::string, std::string>& zoneTrackPackVersions();
@@ -75,7 +77,9 @@ class CareerTrackDataManager {
 
   // A list from outside: only ids of [A-Za-z0-9_-] kept (the others warned), order kept.
   static LevelIds SafeLevelIds(const std::vector<std::string>& ids, const std::string& source);
-  // The JSON form of a pack map; entries with a bad shape are skipped (warned).
+  // Whether a list fits a zone (at most maxPackLevelIds); a longer one is warned.
+  static bool FitsZone(size_t count, const std::string& pack, const std::string& source);
+  // The JSON form of a pack map; entries with a bad shape or too many ids are skipped (warned).
   static PackMap ParsePackMap(const std::string& text, const std::string& source);
 
   // Tests and tools: set the maps, forget the throttle.

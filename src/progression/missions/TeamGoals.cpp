@@ -15,7 +15,7 @@ using MRT = MissionRaceType;
 
 // The stored kinds' own JSON forms (the team section's).
 namespace ZarnNet::Glimra::UserData {
-#define TEAM_GOAL_STORED_JSON(Type)     \
+#define TEAM_GOAL_STORED_JSON(Type)                     \
   void to_json(::ZarnothUtils::Json& j, const Type& t); \
   void from_json(const ::ZarnothUtils::Json& j, Type& t);
 TEAM_GOAL_STORED_JSON(FlipTeamGoal)

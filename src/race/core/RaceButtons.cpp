@@ -439,9 +439,12 @@ T* MakeButton(engine::Transform& parent, const char* name, Vector2 size, void (R
   return b;
 }
 
+// A nitro gauge: the nitro's colour, empty until the first refresh says how much is left.
 engine::Image* FillImage(engine::RectTransform* rt) {
   auto* img = rt->gameObject().AddComponent<engine::Image>();
   img->type = engine::Image::Type::Filled;
+  img->fillAmount = 0;
+  img->color = {0.2f, 0.85f, 1.0f, 1.0f};
   img->raycastTarget = false;
   return img;
 }

@@ -183,6 +183,13 @@ Tessolt::Promise<CareerMode*> CareerMode::LoadGame(const std::string& levelId, c
                 if (Player* me = mode->currentPlayer()) me->onCrash = [mode] { mode->OnCrash(); };
                 HUD::instance()->ShowGame(mode);
                 if (HUDGame* racing = HUD::instance()->game()) {
+                  // The track's open challenges take the toasts; saved ones are done already.
+                  std::vector<const TrackChallenge*> open;
+                  const MissionManager& missions = MissionManager::instance();
+                  if (missions.areTrackChallengesUnlocked() && missions.currentTrack())
+                    for (const auto& challenge : missions.currentTrack()->challenges)
+                      if (challenge) open.push_back(challenge.get());
+                  racing->UpdateActiveTrackChallenges(open, false);
                   racing->ApplySettings();
                   racing->SetHidden(true);
                 }

@@ -271,26 +271,41 @@ engine::Handle<engine::Camera> TakeCamera(const Viewpoint& v, engine::Transform&
 
 std::optional<GarageCloseUp> GarageGearCloseUp(RiderGearType type) {
   switch (type) {
-    case RiderGearType::Helmet: return CloseUpOf(kGearViews[0]);
-    case RiderGearType::Goggles: return CloseUpOf(kGearViews[1]);
-    case RiderGearType::Gloves: return CloseUpOf(kGearViews[2]);
-    case RiderGearType::Jersey: return CloseUpOf(kGearViews[3]);
-    case RiderGearType::Pants: return CloseUpOf(kGearViews[4]);
-    case RiderGearType::Boots: return CloseUpOf(kGearViews[5]);
-    default: return std::nullopt;
+    case RiderGearType::Helmet:
+      return CloseUpOf(kGearViews[0]);
+    case RiderGearType::Goggles:
+      return CloseUpOf(kGearViews[1]);
+    case RiderGearType::Gloves:
+      return CloseUpOf(kGearViews[2]);
+    case RiderGearType::Jersey:
+      return CloseUpOf(kGearViews[3]);
+    case RiderGearType::Pants:
+      return CloseUpOf(kGearViews[4]);
+    case RiderGearType::Boots:
+      return CloseUpOf(kGearViews[5]);
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<GarageCloseUp> GaragePartCloseUp(BikePartType type) {
   switch (type) {
-    case BikePartType::Ecu: return CloseUpOf(kPartViews[0]);
-    case BikePartType::Seat: return CloseUpOf(kPartViews[1]);
-    case BikePartType::Bar: return CloseUpOf(kPartViews[2]);
-    case BikePartType::Track: return CloseUpOf(kPartViews[3]);
-    case BikePartType::Skis: return CloseUpOf(kPartViews[4]);
-    case BikePartType::Hood: return CloseUpOf(kPartViews[5]);
-    case BikePartType::Engine: return CloseUpOf(kPartViews[6]);
-    default: return std::nullopt;
+    case BikePartType::Ecu:
+      return CloseUpOf(kPartViews[0]);
+    case BikePartType::Seat:
+      return CloseUpOf(kPartViews[1]);
+    case BikePartType::Bar:
+      return CloseUpOf(kPartViews[2]);
+    case BikePartType::Track:
+      return CloseUpOf(kPartViews[3]);
+    case BikePartType::Skis:
+      return CloseUpOf(kPartViews[4]);
+    case BikePartType::Hood:
+      return CloseUpOf(kPartViews[5]);
+    case BikePartType::Engine:
+      return CloseUpOf(kPartViews[6]);
+    default:
+      return std::nullopt;
   }
 }
 

@@ -326,8 +326,9 @@ MenuRiderGraphics::TextureRequest MeshesOnlyRequest(RiderMeshGenderChanger* chan
   engine::Handle<engine::Component> held(changer);
   return [held, rider] {
     Tessolt::Deferred<RiderTextures> none;
-    UpdateMenuRiderMeshes(static_cast<RiderMeshGenderChanger*>(held.Get()), RiderGearLook::From(rider))
-        .Finally([none] { none.Resolve(RiderTextures{}); });
+    UpdateMenuRiderMeshes(static_cast<RiderMeshGenderChanger*>(held.Get()), RiderGearLook::From(rider)).Finally([none] {
+      none.Resolve(RiderTextures{});
+    });
     return none.Promise();
   };
 }

@@ -82,9 +82,10 @@ Tessolt::Promise<> TrailPreview::Init(engine::Component* listener, const std::st
     spinner->SetActive(true);
   }
   const uint64_t serial = ++serial_;
-  Tessolt::Promise<> composed = sledGraphics && MenuSledGraphics::Available()
-                                    ? sledGraphics->SetEquipment(*visualEquipment, SledResolution(), 0)
-                                    : Tessolt::PromiseFactory::StartNew(engine::Handle<engine::Component>(listener), [] {});
+  Tessolt::Promise<> composed =
+      sledGraphics && MenuSledGraphics::Available()
+          ? sledGraphics->SetEquipment(*visualEquipment, SledResolution(), 0)
+          : Tessolt::PromiseFactory::StartNew(engine::Handle<engine::Component>(listener), [] {});
   // The composed model lands on the rig's layer with everything else.
   engine::Handle<TrailPreview> self(this);
   Tessolt::Deferred<> done;
@@ -93,7 +94,8 @@ Tessolt::Promise<> TrailPreview::Init(engine::Component* listener, const std::st
         TrailPreview* p = self.Get();
         if (!p) return;
         if (serial == p->serial_) {
-          if (p->sledGraphics) MenuBackground::SetLayerRecursively(p->sledGraphics->transform(), engine::kOffscreenRigLayer);
+          if (p->sledGraphics)
+            MenuBackground::SetLayerRecursively(p->sledGraphics->transform(), engine::kOffscreenRigLayer);
           ++p->composed_;
           p->UpdateTrail(trailId);
           if (p->loadingSpinner) p->loadingSpinner->SetActive(false);
@@ -121,8 +123,8 @@ void TrailPreview::UpdateTrail(const std::string& trailId) {
   const auto [groundOnly, effect] = handler->GetTrailEffect(trailId);
   if (!effect || effect->empty()) return;
   const EffectHandler::BikeTrails& trail = handler->GetTrailEffectObject(trailId);
-  trailEmissionHandler = SledEffects::MakeTrailEffect(*trailHolder, *effect, 1.2f, 0.35f, groundOnly,
-                                                      trail.canChangeColor);
+  trailEmissionHandler =
+      SledEffects::MakeTrailEffect(*trailHolder, *effect, 1.2f, 0.35f, groundOnly, trail.canChangeColor);
   currentTrailEffect = &trailEmissionHandler->gameObject();
   MenuBackground::SetLayerRecursively(currentTrailEffect->transform(), engine::kOffscreenRigLayer);
   for (engine::TrailRenderer* ribbon : trailEmissionHandler->trailRenderers)

@@ -33,8 +33,8 @@ class TrailPreview : public engine::Component {
   engine::Camera* trailRenderCamera = nullptr;
   engine::Transform* trailAttachmentParent = nullptr;
   engine::Transform* trailHolder = nullptr;
-  float speed = 5;        // degrees a second about the vertical axis
-  float tracksSpeed = 5;  // degrees a second about the tracks' x axis
+  float speed = 5;                               // degrees a second about the vertical axis
+  float tracksSpeed = 5;                         // degrees a second about the tracks' x axis
   engine::GameObject* loadingSpinner = nullptr;  // may be absent
 
   engine::Handle<engine::GameObject> currentTrailEffect;

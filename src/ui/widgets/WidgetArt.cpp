@@ -10,24 +10,36 @@
 
 namespace widgets {
 
+namespace {
+
+// An atlas of the content folder's UI/ read once per folder: a program that moves to another
+// content folder (tests do) reads the new folder's, never keeping what an earlier one lacked.
+struct FolderAtlas {
+  std::string folder;
+  engine::SpriteAtlasRef atlas;
+  bool read = false;
+};
+
+const engine::SpriteAtlasRef& AtlasOf(FolderAtlas& cache, const char* name, const char* what) {
+  const std::string dir = engine::Application::ContentPath() + "/UI/";
+  if (!cache.read || cache.folder != dir) {
+    auto a = engine::LoadSpriteAtlas(dir + name + ".png", dir + name + ".json");
+    if (!a) engine::Log::Warning(std::string(what) + " not loaded: " + a.error());
+    cache = {dir, a.value_or(nullptr), true};
+  }
+  return cache.atlas;
+}
+
+}  // namespace
+
 const engine::SpriteAtlasRef& Icons() {
-  static engine::SpriteAtlasRef atlas = [] {
-    const std::string dir = engine::Application::ContentPath() + "/UI/";
-    auto a = engine::LoadSpriteAtlas(dir + "Icons.png", dir + "Icons.json");
-    if (!a) engine::Log::Warning("Widget icons not loaded: " + a.error());
-    return a.value_or(nullptr);
-  }();
-  return atlas;
+  static FolderAtlas icons;
+  return AtlasOf(icons, "Icons", "Widget icons");
 }
 
 const engine::SpriteAtlasRef& Framework() {
-  static engine::SpriteAtlasRef atlas = [] {
-    const std::string dir = engine::Application::ContentPath() + "/UI/";
-    auto a = engine::LoadSpriteAtlas(dir + "Framework.png", dir + "Framework.json");
-    if (!a) engine::Log::Warning("Interface sprites not loaded: " + a.error());
-    return a.value_or(nullptr);
-  }();
-  return atlas;
+  static FolderAtlas framework;
+  return AtlasOf(framework, "Framework", "Interface sprites");
 }
 
 engine::SpriteRef FrameworkSprite(std::string_view name) {

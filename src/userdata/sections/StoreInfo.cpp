@@ -57,13 +57,12 @@ void to_json(::ZarnothUtils::Json& j, const StoreInfo& t) {
 void from_json(const ::ZarnothUtils::Json& j, StoreInfo& t) {
   RequireRecordObject(j, "StoreInfo");
   if (auto it = j.find("currentStoreOffers"); it != j.end() && !it->is_null()) t.currentStoreOffers = ReadOffers(*it);
-  NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(STOREINFO_READ, seenNonRepeatableOffersHash, currentAffordableBikePart,
-                                           didViewAffordableBikePart, didPurchaseStarterPack, hasSeenFirstBikeOffer,
-                                           hasUnseenSpecialOffersInStore, hasUnseenDailyOffersInStore,
-                                           hasUnseenLimitedOffersInStore, hasUnseenLimitedSaleOffersInStore,
-                                           starterPackPopupCooldown, starterPackPopupCounter, seenDailyDealOfferIds,
-                                           currentDailyDealOfferIds, salePurchaseHistory, saleOffersShownCounters,
-                                           subcriptionStatus, subscriptionKey, subscriptionForm, subscriptionPeriodEnd))
+  NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(
+      STOREINFO_READ, seenNonRepeatableOffersHash, currentAffordableBikePart, didViewAffordableBikePart,
+      didPurchaseStarterPack, hasSeenFirstBikeOffer, hasUnseenSpecialOffersInStore, hasUnseenDailyOffersInStore,
+      hasUnseenLimitedOffersInStore, hasUnseenLimitedSaleOffersInStore, starterPackPopupCooldown,
+      starterPackPopupCounter, seenDailyDealOfferIds, currentDailyDealOfferIds, salePurchaseHistory,
+      saleOffersShownCounters, subcriptionStatus, subscriptionKey, subscriptionForm, subscriptionPeriodEnd))
 }
 
 void StoreInfo::AddSeenDailyDeal(const std::string& offerName) {

@@ -116,9 +116,9 @@ TEST_F(SequenceGainsTest, ShakesAndPunchesEndWhereTheyStarted) {
     float extra;  // randomness or elasticity
   };
   const Case cases[] = {
-      {"shake", false, 1.0f, 10, 90},   {"shake without spread", false, 0.5f, 4, 0},
+      {"shake", false, 1.0f, 10, 90},         {"shake without spread", false, 0.5f, 4, 0},
       {"short shake", false, 0.05f, 10, 180}, {"punch", true, 1.0f, 10, 1},
-      {"stiff punch", true, 0.5f, 6, 0},  {"no vibrato", true, 1.0f, 0, 0.5f},
+      {"stiff punch", true, 0.5f, 6, 0},      {"no vibrato", true, 1.0f, 0, 0.5f},
   };
   const Vector3 strength{0, 0, 30};
   for (const Case& c : cases) {

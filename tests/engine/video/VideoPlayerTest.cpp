@@ -39,7 +39,9 @@ std::string MakeClip(const fs::path& path, int seconds, bool sound) {
         p[3] = 255;
       }
     EXPECT_TRUE(w.AddPicture(rgba.data()));
-    if (sound) { EXPECT_TRUE(w.AddSound(pcm.data(), pcm.size() / 2)); }
+    if (sound) {
+      EXPECT_TRUE(w.AddSound(pcm.data(), pcm.size() / 2));
+    }
   }
   EXPECT_TRUE(w.Finish()) << w.error();
   return path.string();
@@ -160,9 +162,8 @@ TEST_F(VideoPlayerTest, BrokenOrMissingSourcesEndInAnError) {
     const char* name;
     std::string content;
     bool mustFail;
-  } cases[] = {{"noise.webm", std::string(4096, '\x5a'), true},
-               {"empty.webm", "", true},
-               {"scrambled.webm", scrambled, false}};
+  } cases[] = {
+      {"noise.webm", std::string(4096, '\x5a'), true}, {"empty.webm", "", true}, {"scrambled.webm", scrambled, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     errors_.clear();

@@ -114,12 +114,20 @@ TEST_F(AssetPackDeliveryTest, TheStatusFollowsThePacksStates) {
   };
   const Case cases[] = {
       {"no game packs", {}, Status::Uninitialized, 0},
-      {"every pack completed", {{AssetPackStatus::Completed, false}, {AssetPackStatus::Completed, true}}, Status::Completed, 0},
+      {"every pack completed",
+       {{AssetPackStatus::Completed, false}, {AssetPackStatus::Completed, true}},
+       Status::Completed,
+       0},
       {"unknown with its folder", {{AssetPackStatus::Unknown, true}}, Status::Completed, 0},
-      {"unknown without it", {{AssetPackStatus::Completed, false}, {AssetPackStatus::Unknown, false}}, Status::NeedsDownload, 0},
+      {"unknown without it",
+       {{AssetPackStatus::Completed, false}, {AssetPackStatus::Unknown, false}},
+       Status::NeedsDownload,
+       0},
       {"not installed", {{AssetPackStatus::NotInstalled, false}}, Status::NeedsDownload, 0},
-      {"waiting for wi-fi", {{AssetPackStatus::WaitingForWifi, false}, {AssetPackStatus::WaitingForWifi, false}},
-       Status::NeedsDownload, 1},
+      {"waiting for wi-fi",
+       {{AssetPackStatus::WaitingForWifi, false}, {AssetPackStatus::WaitingForWifi, false}},
+       Status::NeedsDownload,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,17 +170,57 @@ TEST_F(AssetPackDeliveryTest, DownloadAllEndsWithEachOfItsMessages) {
     Status status;
   };
   const Case cases[] = {
-      {"no game packs", false, false, false, {}, {}, AssetPackStatus::Completed, false,
-       "Could not access the missing pack names.", Status::Uninitialized},
-      {"no library", true, true, false, {}, {}, AssetPackStatus::Completed, false,
-       "PlayCore Plugin is not installed: no library here", Status::NeedsDownload},
+      {"no game packs",
+       false,
+       false,
+       false,
+       {},
+       {},
+       AssetPackStatus::Completed,
+       false,
+       "Could not access the missing pack names.",
+       Status::Uninitialized},
+      {"no library",
+       true,
+       true,
+       false,
+       {},
+       {},
+       AssetPackStatus::Completed,
+       false,
+       "PlayCore Plugin is not installed: no library here",
+       Status::NeedsDownload},
       {"no operation", true, false, true, {}, {}, AssetPackStatus::Completed, false, "", Status::NeedsDownload},
-      {"a failed pack", true, false, false, {}, {"p"}, AssetPackStatus::Completed, false,
-       "Some packs failed to download.", Status::Failed},
-      {"nothing downloaded", true, false, false, {}, {}, AssetPackStatus::Completed, false,
-       "No packs were downloaded.", Status::NeedsDownload},
-      {"not registered", true, false, false, {"p"}, {}, AssetPackStatus::Pending, false,
-       "All bundles did not register as completed.", Status::NeedsDownload},
+      {"a failed pack",
+       true,
+       false,
+       false,
+       {},
+       {"p"},
+       AssetPackStatus::Completed,
+       false,
+       "Some packs failed to download.",
+       Status::Failed},
+      {"nothing downloaded",
+       true,
+       false,
+       false,
+       {},
+       {},
+       AssetPackStatus::Completed,
+       false,
+       "No packs were downloaded.",
+       Status::NeedsDownload},
+      {"not registered",
+       true,
+       false,
+       false,
+       {"p"},
+       {},
+       AssetPackStatus::Pending,
+       false,
+       "All bundles did not register as completed.",
+       Status::NeedsDownload},
       {"downloaded", true, false, false, {"p"}, {}, AssetPackStatus::Completed, true, "", Status::Completed},
   };
   for (const Case& c : cases) {
@@ -277,9 +325,9 @@ TEST_F(AssetPackDeliveryTest, TheProviderRefusesOnlyBundlesOfPacksNotArrived) {
 }
 
 TEST_F(AssetPackDeliveryTest, GroupsTakeTheirPriorities) {
-  const auto groups = AssetBundleGroups::Parse(
-      R"({"assetBundles":[{"key":"a","priority":"vital"},{"key":"b","priority":"main"},)"
-      R"({"key":"c","priority":"optional"},{"key":"d","priority":"main"}]})");
+  const auto groups =
+      AssetBundleGroups::Parse(R"({"assetBundles":[{"key":"a","priority":"vital"},{"key":"b","priority":"main"},)"
+                               R"({"key":"c","priority":"optional"},{"key":"d","priority":"main"}]})");
   EXPECT_EQ(groups.KeysOf(AssetBundleGroup::vital), std::vector<std::string>{"a"});
   EXPECT_EQ(groups.KeysOf(AssetBundleGroup::main), (std::vector<std::string>{"b", "d"}));
   EXPECT_EQ(groups.KeysOf(AssetBundleGroup::optional), std::vector<std::string>{"c"});
@@ -406,9 +454,8 @@ class AssetCatalogueTest : public AssetPackDeliveryTest {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
     const std::vector<uint8_t> bytes(text.begin(), text.end());
-    files_.push_back(R"({"path":")" + path.substr(path.find('/') + 1) + R"(","size":)" +
-                     std::to_string(text.size()) + R"(,"sha256":")" + platform::LocalAssetPacks::Sha256Hex(bytes) +
-                     R"("})");
+    files_.push_back(R"({"path":")" + path.substr(path.find('/') + 1) + R"(","size":)" + std::to_string(text.size()) +
+                     R"(,"sha256":")" + platform::LocalAssetPacks::Sha256Hex(bytes) + R"("})");
   }
   void WriteCatalogue(const std::string& extraFile = "") {
     std::string list;
@@ -454,13 +501,13 @@ TEST_F(AssetCatalogueTest, ABadFileFailsTheGroupAndLeavesNothing) {
 
 TEST_F(AssetCatalogueTest, UnsafeCataloguesAreRefused) {
   const std::string file = R"({"path":"a","size":1,"sha256":")" + std::string(64, 'a') + R"("})";
-  for (const std::string& text : std::vector<std::string>{
-           "{", R"({"bundles":{}})",
-        R"({"bundles":[{"name":"../up","files":[]}]})",
-        R"({"bundles":[{"name":"x/y","files":[]}]})",
-        R"({"bundles":[{"name":"x","files":[{"path":"/etc/passwd","size":1,"sha256":")" + std::string(64, 'a') + R"("}]}]})",
-        R"({"bundles":[{"name":"x","files":[)" + file + "," + file + "]}]}",
-        R"({"bundles":[{"name":"x","files":[]},{"name":"x","files":[]}]})"}) {
+  for (const std::string& text :
+       std::vector<std::string>{"{", R"({"bundles":{}})", R"({"bundles":[{"name":"../up","files":[]}]})",
+                                R"({"bundles":[{"name":"x/y","files":[]}]})",
+                                R"({"bundles":[{"name":"x","files":[{"path":"/etc/passwd","size":1,"sha256":")" +
+                                    std::string(64, 'a') + R"("}]}]})",
+                                R"({"bundles":[{"name":"x","files":[)" + file + "," + file + "]}]}",
+                                R"({"bundles":[{"name":"x","files":[]},{"name":"x","files":[]}]})"}) {
     SCOPED_TRACE(text);
     EXPECT_THROW(ZarnothUtils::AssetCatalogue::Parse(text), std::runtime_error);
   }

@@ -157,3 +157,32 @@ TEST_F(CrashSafetyTest, ReadOnlyDataFolderKeepsTheSavedFile) {
                      capture.Contains(engine::LogLevel::Warning, "Permission denied");
   EXPECT_TRUE(named) << "the log says why the save failed";
 }
+
+// A save cleans up only the temporary files whose writer is gone: another live process's file is
+// its save in progress. Names of older builds carry no writer and count as gone.
+TEST_F(CrashSafetyTest, ASaveRemovesOnlyTheTemporaryFilesOfDeadWriters) {
+  const std::string dir = root + "/data";
+  fs::create_directories(dir);
+  pid_t dead = ::fork();
+  ASSERT_GE(dead, 0);
+  if (dead == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+  const std::string hex = "0123456789abcdef";
+  struct Case {
+    std::string name;
+    bool kept;
+  };
+  const Case cases[] = {
+      {".save.glmx." + std::to_string(dead) + "." + hex + ".tmp", false},
+      {".save.glmx." + hex + ".tmp", false},
+      {".save.glmx." + std::to_string(::getppid()) + "." + hex + ".tmp", true},
+      {".other.glmx." + std::to_string(dead) + "." + hex + ".tmp", true},  // another target's
+  };
+  for (const Case& c : cases) WriteText(dir + "/" + c.name, "partial");
+  ASSERT_EQ(FileSaver::WriteAttempt(dir + "/save.glmx", Content('a', 64), true, false),
+            FileSaver::AttemptResult::Written);
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(dir + "/" + c.name), c.kept) << c.name;
+  EXPECT_EQ(FileSaver::TempFileWriter(cases[0].name, "save.glmx"), dead);
+  EXPECT_EQ(FileSaver::TempFileWriter(cases[1].name, "save.glmx"), 0);
+  EXPECT_EQ(FileSaver::TempFileWriter("." + std::string("save.glmx.12x.") + hex + ".tmp", "save.glmx"), -1);
+}

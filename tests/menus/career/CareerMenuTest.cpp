@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Application.h"
+#include "core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Graphic.h"
 #include "level/LevelMeta.h"
 #include "level/environments/Environments.h"
 #include "level/manager/LevelManager.h"
@@ -255,13 +258,19 @@ TEST_F(CareerMenuTest, TheHubCardShowsTheCurrentZoneAndCountsItsWonTracksAsTheZo
     const char* track;
     float progress;
     bool next;
+    const char* flag;
+    const char* nextFlag;
   };
   const Case cases[] = {
-      {"fresh", 0, 0, 14, "Glimra Menus/GameModeMenu/BeginCareer", "General/Country/Norway", "0/9", 0, true},
-      {"zone 1 done", 9, 0, 14, "Glimra Menus/GameModeMenu/ContinueCareer", "General/Country/Sweden", "0/14", 0, true},
+      {"fresh", 0, 0, 14, "Glimra Menus/GameModeMenu/BeginCareer", "General/Country/Norway", "0/9", 0, true, "no",
+       "se"},
+      {"zone 1 done", 9, 0, 14, "Glimra Menus/GameModeMenu/ContinueCareer", "General/Country/Sweden", "0/14", 0, true,
+       "se", "ca"},
       {"half of zone 2", 9, 7, 14, "Glimra Menus/GameModeMenu/ContinueCareer", "General/Country/Sweden", "7/14", 0.5f,
-       true},
+       true, "se", "ca"},
   };
+  const std::string savedContent = engine::Application::ContentPath();
+  engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
@@ -279,17 +288,53 @@ TEST_F(CareerMenuTest, TheHubCardShowsTheCurrentZoneAndCountsItsWonTracksAsTheZo
     auto go = engine::GameObject::Create("Card");
     auto* card = go->AddComponent<WorldTourCard>();
     card->nextFlagRoot = engine::GameObject::Create("Next");
+    auto image = [](const char* name) {
+      auto* i = engine::CreateUIObject(name)->AddComponent<engine::Image>();
+      i->type = engine::Image::Type::Filled;
+      return engine::Handle<engine::Image>(i);
+    };
+    card->progressBar = image("Bar");
+    card->currentFlag = image("Flag");
+    card->nextFlag = image("NextFlag");
     card->Init();
     EXPECT_EQ(card->buttonTerm, c.button);
     EXPECT_EQ(card->countryTerm, c.country);
     EXPECT_EQ(card->trackText, c.track);
     EXPECT_NEAR(card->progress, c.progress, 1e-4f);
+    EXPECT_NEAR(card->progressBar->fillAmount, c.progress, 1e-4f) << "the bar fills to the share won";
     EXPECT_EQ(card->nextFlagRoot->activeSelf(), c.next);
+    engine::Engine::StepFrame();
+    for (const auto& [shown, want] : {std::pair{card->currentFlag, c.flag}, std::pair{card->nextFlag, c.nextFlag}}) {
+      ASSERT_NE(shown->sprite, nullptr) << want << ": no flag picture";
+      EXPECT_EQ(shown->sprite->name, want);
+      ASSERT_NE(shown->sprite->texture, nullptr) << want << ": untextured";
+    }
     if (c.zone2Tracks == 0) continue;  // no tracks: the career shows the error, not the header
     CareerMenu* menu = OpenCareer();
     ASSERT_TRUE(menu && menu->zoneTracksCompletedLabel);
     EXPECT_EQ(menu->zoneTracksCompletedLabel->text(), card->trackText);
   }
+  engine::Application::SetContentPath(savedContent);
+}
+
+TEST_F(CareerMenuTest, TheZoneTabsAndHeaderShowTheirCountriesFlags) {
+  const std::string savedContent = engine::Application::ContentPath();
+  engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
+  ShipZones({{1, 9}, {2, 9}});
+  CareerMenu* menu = OpenCareer();
+  Run();
+  ASSERT_GE(menu->zoneEntries.size(), 2u);
+  const char* want[] = {"no", "se"};
+  for (size_t i = 0; i < 2; ++i) {
+    const engine::Image* flag = menu->zoneEntries[i]->flag.Get();
+    ASSERT_NE(flag, nullptr);
+    ASSERT_NE(flag->sprite, nullptr) << "zone " << i + 1 << " shows no flag";
+    EXPECT_EQ(flag->sprite->name, want[i]);
+    EXPECT_NE(flag->sprite->texture, nullptr);
+  }
+  ASSERT_NE(menu->zoneCountryFlag->sprite, nullptr) << "the zone header shows no flag";
+  EXPECT_EQ(menu->zoneCountryFlag->sprite->name, "no");
+  engine::Application::SetContentPath(savedContent);
 }
 
 }  // namespace

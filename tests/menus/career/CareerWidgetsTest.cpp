@@ -225,8 +225,8 @@ TEST_F(CareerMenuPicturesTest, TheOnboardingHintsComeInTheirOrderOneAtATime) {
        "GarageOnboarding.ShowGoToSledGarage GarageButton CareerMenu RecommendedPower", false},
       {"then the upgrade reminder", true, false, true, true, true,
        "GarageOnboarding.ShowUpgradeReminder GarageButton CareerMenu", true},
-      {"then the nitro gift", false, false, false, true, true,
-       "CareerMenuOnboarding.ShowNitroGift Nitro CareerMenu", false},
+      {"then the nitro gift", false, false, false, true, true, "CareerMenuOnboarding.ShowNitroGift Nitro CareerMenu",
+       false},
       {"the second sled last", false, false, false, false, true, "GarageOnboarding.ShowSled2Onboarding GarageButton",
        false},
   };

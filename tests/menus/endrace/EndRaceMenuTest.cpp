@@ -179,6 +179,17 @@ TEST_F(EndRaceMenuTest, TheFinishQueuesItsLayersByPlaceDeviceRewardAndLevel) {
     EXPECT_TRUE(screen->isBottomBarShown()) << c.name;
     EXPECT_TRUE(screen->isTrackNameBarShown()) << c.name;
     EXPECT_EQ(screen->isWonGroupActive(), c.won) << c.name;
+    // Slid in, both bars lie wholly on the screen.
+    Seconds(1);
+    engine::Canvas::ForceUpdateCanvases();
+    for (const char* bar : {"TrackNameBar", "BottomBar"}) {
+      engine::GameObject* go = engine::GameObject::Find(bar);
+      ASSERT_NE(go, nullptr) << bar;
+      engine::Vector3 corner[4];
+      engine::AsRect(go->transform())->GetWorldCorners(corner);
+      EXPECT_GE(corner[0].y, -0.5f) << c.name << ": " << bar << " below the screen";
+      EXPECT_LE(corner[2].y, 720.5f) << c.name << ": " << bar << " above the screen";
+    }
     EndRaceMenu::Reset();
   }
 }

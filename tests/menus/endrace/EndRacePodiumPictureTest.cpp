@@ -84,7 +84,8 @@ TEST_F(EndRacePodiumPictureTest, ThePreloadedRidersStandOnThePodiumInItsPicture)
   const PreloadedEndracePodium::PreloadedPodiumRider* expected[] = {&podium->preloadedOpponents[0], &player,
                                                                     &podium->preloadedOpponents[1]};
   for (size_t i = 0; i < 3; ++i) {
-    const engine::SkinnedMeshRenderer* mine = layer->podiumRiders[i].riderGraphics.GetMeshRenderer(RiderGearType::Helmet);
+    const engine::SkinnedMeshRenderer* mine =
+        layer->podiumRiders[i].riderGraphics.GetMeshRenderer(RiderGearType::Helmet);
     const engine::SkinnedMeshRenderer* theirs = expected[i]->model.graphics.GetMeshRenderer(RiderGearType::Helmet);
     ASSERT_NE(mine, nullptr);
     ASSERT_NE(theirs, nullptr);

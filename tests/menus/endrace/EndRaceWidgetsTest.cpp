@@ -151,8 +151,8 @@ TEST_F(EndRaceWidgetsTest, EquippingAPartOfLowerRarityKeepsTheFittedOneButPops) 
     PartComparison::Verdict verdict;
     BikePart* fittedAfter;
   };
-  for (const Case& c : std::vector<Case>{{rare, PartComparison::Verdict::Worse, epic},
-                                         {epic, PartComparison::Verdict::Same, epic}}) {
+  for (const Case& c :
+       std::vector<Case>{{rare, PartComparison::Verdict::Worse, epic}, {epic, PartComparison::Verdict::Same, epic}}) {
     EndRaceRewardsLayerReward* row = EndRaceRewardsLayerReward::Build(root->transform());
     row->gameObject().SetActive(true);
     ASSERT_TRUE(row->Initialize(c.won->id));
@@ -176,9 +176,9 @@ TEST_F(EndRaceWidgetsTest, CompletedChallengeIconsPlayTheThreeSoundsInTurnAndRep
   auto* row = EndRaceMenuChallengesUnlocked::Build(root->transform(), 3);
   int done = 0;
   // Four challenges for three slots: the fourth is left out and not waited for.
-  row->InitChallengesCompleted({Challenge("a", "Airtime"), Challenge("b", "Backflip"), Challenge("c", "Sink"),
-                                Challenge("d", "Frontflip")},
-                               [&] { ++done; });
+  row->InitChallengesCompleted(
+      {Challenge("a", "Airtime"), Challenge("b", "Backflip"), Challenge("c", "Sink"), Challenge("d", "Frontflip")},
+      [&] { ++done; });
   EXPECT_EQ(row->challengesToCount, 3);
   EXPECT_EQ(row->challengesIcons[2].icon->shown, TrackChallenge::Icon::Sink);
   Seconds(3);
@@ -364,12 +364,13 @@ TEST_F(EndRaceWidgetsTest, TheLevelUpLayersDisplaysComeInKindOrderAndTheLastEqui
   int continued = 0;
   layer->Initialize(Gained(1, 2), [&] { ++continued; });
   Reward reward(150, 0, 40, 0, 0, 0);
-  for (const std::string& id : {std::string("trail_a"), std::string("gear_a"), part->id, std::string("chest_a"),
-                                std::string("mystery")})
+  for (const std::string& id :
+       {std::string("trail_a"), std::string("gear_a"), part->id, std::string("chest_a"), std::string("mystery")})
     reward.AddItem(id, 1);
   layer->InitDisplayRewards(reward);
   std::vector<std::string> shown;
-  for (DisplayItemWidget* d : layer->rewardContentParent->gameObject().GetComponentsInChildren<DisplayItemWidget>(true)) {
+  for (DisplayItemWidget* d :
+       layer->rewardContentParent->gameObject().GetComponentsInChildren<DisplayItemWidget>(true)) {
     const Reward& r = *d->GetReward();
     shown.push_back(r.itemRewards.empty() ? (r.soft ? "soft" : "xp") : r.itemRewards.begin()->first);
   }

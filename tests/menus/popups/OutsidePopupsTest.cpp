@@ -120,7 +120,7 @@ TEST_F(OutsidePopupsTest, ChatLinkIsASetting) {
 TEST_F(OutsidePopupsTest, AVideoThatCannotPlayIsAskedForThreeTimes) {
   ::setenv(platform::VideoInfoService::kAddressVariable, "http://127.0.0.1:9", 1);
   int fetches = 0;
-  platformServices->fetchUrl = [&](const std::string&, auto done) {
+  platformServices->fetchUrl = [&](const std::string&, size_t, auto done) {
     ++fetches;
     const std::string body = R"({"videos":[{"url":"https://cdn.example/v.mp4"}]})";
     done(std::vector<uint8_t>(body.begin(), body.end()), "");

@@ -33,9 +33,7 @@ namespace UD = ZarnNet::Glimra::UserData;
 
 class ProfilePopupTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    files_ = new GarageContent::Files(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR));
-  }
+  static void SetUpTestSuite() { files_ = new GarageContent::Files(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR)); }
   static void TearDownTestSuite() {
     delete files_;
     files_ = nullptr;
@@ -78,6 +76,28 @@ class ProfilePopupTest : public ::testing::Test {
   std::string savedPath_;
   std::vector<UD::PlayerProgression::LevelInfo> savedTable_;
 };
+
+// The top row's parts lie inside the panel apart from each other.
+TEST_F(ProfilePopupTest, TheTabsTitleAndCloseButtonShareTheTopRowApart) {
+  ProfilePopup* popup = Popup<ProfilePopup>::Open();
+  ASSERT_TRUE(popup);
+  engine::Canvas::ForceUpdateCanvases();
+  auto box = [&](const std::string& path) {
+    engine::Transform* t = popup->transform().Find(path);
+    EXPECT_NE(t, nullptr) << path;
+    engine::Vector3 c[4] = {};
+    if (t) engine::AsRect(*t)->GetWorldCorners(c);
+    return engine::Rect::MinMax(c[0].x, c[0].y, c[2].x, c[2].y);
+  };
+  const engine::Rect panel = box("Panel");
+  const char* parts[] = {"Panel/Title", "Panel/ProfileTab", "Panel/AchievementsTab", "Panel/CloseButton"};
+  for (size_t i = 0; i < std::size(parts); ++i) {
+    const engine::Rect r = box(parts[i]);
+    EXPECT_TRUE(r.xMin() >= panel.xMin() && r.xMax() <= panel.xMax() && r.yMax() <= panel.yMax()) << parts[i];
+    for (size_t j = i + 1; j < std::size(parts); ++j)
+      EXPECT_FALSE(r.Overlaps(box(parts[j]))) << parts[i] << " over " << parts[j];
+  }
+}
 
 TEST_F(ProfilePopupTest, OwnProfileShowsTheSignedInIdAndName) {
   ZarnNet::GlobalSettings::credential =
@@ -126,8 +146,10 @@ TEST_F(ProfilePopupTest, BotLevelsStayNearThePlayersLevel) {
     for (int32_t bot = 0; bot < 300; ++bot) {
       const auto made = ProfilePopup::MakeBotProfile(bot, nullptr, nullptr);
       seen.insert(made.progression.level);
-      if (made.progression.level == 99) EXPECT_EQ(made.progression.currentXp, 0);
-      else EXPECT_LT(made.progression.currentXp, 1000);
+      if (made.progression.level == 99)
+        EXPECT_EQ(made.progression.currentXp, 0);
+      else
+        EXPECT_LT(made.progression.currentXp, 1000);
     }
     EXPECT_EQ(seen, c.levels) << "player level " << c.player;
   }

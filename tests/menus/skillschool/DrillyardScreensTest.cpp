@@ -206,7 +206,9 @@ TEST_F(DrillyardScreensTest, ThePausePopupListsTheRacesChallenges) {
     HUDTrackChallengeToast* row = popup->trackChallengeToasts[i];
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->gameObject().activeSelf(), i < 2);
-    if (i < 2) { EXPECT_EQ(row->trackChallenge, mode->trackChallenges[i].get()); }
+    if (i < 2) {
+      EXPECT_EQ(row->trackChallenge, mode->trackChallenges[i].get());
+    }
   }
 }
 

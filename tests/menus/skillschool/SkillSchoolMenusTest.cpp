@@ -37,8 +37,8 @@ namespace {
 
 using Info = ZarnNet::Glimra::UserData::DrillyardInfo;
 
-DrillyardSkill MakeSkill(const std::string& id, int tracks, std::vector<std::string> reward = {"item_" + std::string("x")},
-                         bool lockable = true) {
+DrillyardSkill MakeSkill(const std::string& id, int tracks,
+                         std::vector<std::string> reward = {"item_" + std::string("x")}, bool lockable = true) {
   DrillyardSkill skill;
   skill.skillID = id;
   skill.title = id;
@@ -205,7 +205,8 @@ class FakeLevels : public DrillyardLevelSource {
   }
   Tessolt::Promise<Levels> PublishedLevels(const Listener&, const std::vector<std::string>&) override {
     auto known = levels;
-    return Tessolt::PromiseFactory::StartNewDeferred<Levels>([known](Tessolt::Deferred<Levels> d) { d.Resolve(known); });
+    return Tessolt::PromiseFactory::StartNewDeferred<Levels>(
+        [known](Tessolt::Deferred<Levels> d) { d.Resolve(known); });
   }
 };
 

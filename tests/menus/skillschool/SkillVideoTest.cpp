@@ -30,17 +30,23 @@ TEST(SubRipTest, ReadsBlocksAndSkipsBadOnes) {
     std::vector<std::pair<int, std::string>> blocks;  // index, text
     size_t problems;
   } cases[] = {
-      {"plain", "1\n00:00:01,000 --> 00:00:02,500\nLean back\n\n2\n00:00:03,000 --> 00:00:04,000\nNow forward\n",
-       {{1, "Lean back"}, {2, "Now forward"}}, 0},
-      {"byte-order mark and CRLF", "\xEF\xBB\xBF" "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\nTwo lines\r\n\r\n",
-       {{1, "One\nTwo lines"}}, 0},
-      {"CR only and extra blank lines", "\n\n1\r00:00:01.000 --> 00:00:02.000\rDot times\r\r\r\r",
-       {{1, "Dot times"}}, 0},
+      {"plain",
+       "1\n00:00:01,000 --> 00:00:02,500\nLean back\n\n2\n00:00:03,000 --> 00:00:04,000\nNow forward\n",
+       {{1, "Lean back"}, {2, "Now forward"}},
+       0},
+      {"byte-order mark and CRLF",
+       "\xEF\xBB\xBF"
+       "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\nTwo lines\r\n\r\n",
+       {{1, "One\nTwo lines"}},
+       0},
+      {"CR only and extra blank lines",
+       "\n\n1\r00:00:01.000 --> 00:00:02.000\rDot times\r\r\r\r",
+       {{1, "Dot times"}},
+       0},
       {"no number", "x\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03,000 --> 00:00:04,000\nB\n", {{2, "B"}}, 1},
       {"bad time", "1\n00:00:1,000 --> 00:00:02,000\nA\n\n2\n00:61:00,000 --> 00:62:00,000\nB\n", {}, 2},
       {"backwards and empty", "1\n00:00:05,000 --> 00:00:04,000\nA\n\n2\n00:00:06,000 --> 00:00:07,000\n", {}, 2},
-      {"no arrow", "1\n00:00:01,000 00:00:02,000\nA\n\n2\n00:00:02,000 --> 00:00:03,000 X1:10\nB\n",
-       {{2, "B"}}, 1},
+      {"no arrow", "1\n00:00:01,000 00:00:02,000\nA\n\n2\n00:00:02,000 --> 00:00:03,000 X1:10\nB\n", {{2, "B"}}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,8 +67,8 @@ TEST(SubRipTest, SrtGapsGiveTheEmptyBlock) {
     double t;
     int index;
     const char* text;
-  } times[] = {{0.5, 0, ""}, {1.0, 1, "A"}, {1.999, 1, "A"}, {2.0, 0, ""}, {2.5, 0, ""},
-               {3.0, 2, "B"}, {64.2, 2, "B"}, {64.25, 0, ""}, {1e6, 0, ""}};
+  } times[] = {{0.5, 0, ""},  {1.0, 1, "A"},  {1.999, 1, "A"}, {2.0, 0, ""}, {2.5, 0, ""},
+               {3.0, 2, "B"}, {64.2, 2, "B"}, {64.25, 0, ""},  {1e6, 0, ""}};
   for (const auto& c : times) {
     SCOPED_TRACE(c.t);
     EXPECT_EQ(p.GetBlockAt(c.t).index, c.index);
@@ -123,7 +129,8 @@ TEST_F(SkillVideoTest, SubtitlesCrossFadeAndTheSameBlockDoesNothing) {
   auto a = engine::CreateUIObject("A", &canvas_->transform())->AddComponent<engine::Text>();
   auto b = engine::CreateUIObject("B", &canvas_->transform())->AddComponent<engine::Text>();
   a->color.a = b->color.a = 1;
-  SubtitleDisplayer d(std::string("1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03,000 --> 00:00:04,000\nB\n"), a, b);
+  SubtitleDisplayer d(std::string("1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03,000 --> 00:00:04,000\nB\n"), a,
+                      b);
   ASSERT_TRUE(d.subtitleParser());
   EXPECT_EQ(d.previousBlockIndex(), -1);
   EXPECT_FLOAT_EQ(a->color.a, 0);
@@ -156,7 +163,8 @@ TEST_F(SkillVideoTest, SubtitlesCrossFadeAndTheSameBlockDoesNothing) {
 TEST_F(SkillVideoTest, ThePanelPlaysALessonFromTheContentFolder) {
   Lesson(2);
   std::vector<float> fades;
-  ServicesScope<UIServices> ui([&](UIServices& s) { s.musicFadeToVolume = [&](float v, float) { fades.push_back(v); }; });
+  ServicesScope<UIServices> ui(
+      [&](UIServices& s) { s.musicFadeToVolume = [&](float v, float) { fades.push_back(v); }; });
   DrillyardVideoManager* m = DrillyardVideoManager::Build(canvas_->transform(), {1120, 630});
   ASSERT_TRUE(m && m->m_VideoPlayer);
   m->m_VideoPlayer->waitForFrames = true;

@@ -196,9 +196,9 @@ TEST_F(BattlePassDisplayRewardTest, CamerasFlyToTheRewardedPiece) {
   EXPECT_FALSE(panel_->riderAnimator->GetBool(BattlePassDisplayReward::kShowGloves));
   engine::Engine::StepFrames(60 + 40);
   EXPECT_TRUE(panel_->riderAnimator->GetBool(BattlePassDisplayReward::kShowGloves));
-  EXPECT_LT((panel_->riderRenderCamera->transform().position() - panel_->riderCameraGlovesTransform->position())
-                .magnitude(),
-            1e-3f);
+  EXPECT_LT(
+      (panel_->riderRenderCamera->transform().position() - panel_->riderCameraGlovesTransform->position()).magnitude(),
+      1e-3f);
 }
 
 TEST_F(BattlePassDisplayRewardTest, PreviewsLeaveTheSavedEquipmentAlone) {

@@ -302,6 +302,18 @@ TEST_F(BattlePassMenuTest, ArrowsSelectAndEnterClaims) {
   for (BattlePassRewardCard* card : menu->scroller->VisibleCards())
     shown |= card->tier == tier && card->isHighlighted();
   EXPECT_TRUE(shown) << "the selected tier's card is on show and highlighted";
+  // Quick presses land while the list is still easing: each one counts, and the list ends on
+  // the last.
+  for (int i = 0; i < 6; ++i) {
+    Key(engine::KeyCode::RightArrow);
+    EXPECT_EQ(menu->selectedTier, tier + 1 + i) << "press " << i << " during the jump";
+  }
+  Frames(40);
+  EXPECT_FALSE(menu->scroller->isJumping());
+  shown = false;
+  for (BattlePassRewardCard* card : menu->scroller->VisibleCards())
+    shown |= card->tier == tier + 6 && card->isHighlighted();
+  EXPECT_TRUE(shown) << "the last pressed tier's card is on show and highlighted";
 }
 
 TEST_F(BattlePassMenuTest, TheCurrentTierButtonJumpsThereAndSelectsIt) {
@@ -533,7 +545,9 @@ TEST_F(BattlePassMenuTest, TheSeasonPopupShowsItsBannerPictureAndJoinsTheScreen)
     popup->LoadBackground();
     ASSERT_NE(popup->banner, nullptr);
     EXPECT_EQ(popup->banner->texture != nullptr, c.picture) << c.address;
-    if (c.picture) { EXPECT_EQ(popup->banner->texture->width(), 960); }
+    if (c.picture) {
+      EXPECT_EQ(popup->banner->texture->width(), 960);
+    }
     EXPECT_EQ(popup->bannerLabel->gameObject().activeSelf(), !c.picture) << c.address;
     Popup<>::DestroyAll();
     Frames(2);

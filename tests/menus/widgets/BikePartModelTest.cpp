@@ -37,7 +37,8 @@ TEST_F(BikePartModelTest, ThePartsOwnMeshesAreDrawnOnTheRowsLayer) {
       names += f->gameObject().name + " ";
       EXPECT_EQ(f->gameObject().layer, kLayer);
     }
-    EXPECT_EQ(drawn, parts.front()->numMeshes()) << "only the part's meshes: " << static_cast<int>(c.type) << " drawn " << names;
+    EXPECT_EQ(drawn, parts.front()->numMeshes())
+        << "only the part's meshes: " << static_cast<int>(c.type) << " drawn " << names;
     EXPECT_TRUE(model->isIdling());
     engine::DestroyImmediate(parent.Get());
   }

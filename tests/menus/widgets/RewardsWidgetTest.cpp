@@ -155,3 +155,38 @@ TEST_F(RewardsWidgetTest, TwoCallsInOneFrameAddOnlyTheSecondsItems) {
 }
 
 }  // namespace
+
+// Every kind draws a picture, not a bare box: the currencies' and boosts' icons, a part's, and a
+// colour's swatch in that colour.
+TEST_F(RewardsWidgetTest, EachKindShowsATexturedPicture) {
+  ItemColors().allColorsDict["red"]->color = {0.9f, 0.1f, 0.1f, 1};
+  struct Case {
+    const char* name;
+    Reward reward;
+    engine::Color tint;
+  };
+  auto items = [](const char* id) {
+    Reward r;
+    r.AddItem(id, 1);
+    return r;
+  };
+  const Case cases[] = {
+      {"hard", Reward(0, 150, 0, 0, 0, 0), engine::Color::white()},
+      {"soft", Reward(1200, 0, 0, 0, 0, 0), engine::Color::white()},
+      {"xp", Reward(0, 0, 40, 0, 0, 0), engine::Color::white()},
+      {"nitro", Reward(0, 0, 0, 0, 2, 0), engine::Color::white()},
+      {"rewind", Reward(0, 0, 0, 2, 0, 0), engine::Color::white()},
+      {"part", items("hood_a"), engine::Color::white()},
+      {"colour", items("red"), {0.9f, 0.1f, 0.1f, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    widget->Reset();
+    widget->Initialize(&c.reward, RewardsWidget::ThroughMode::Cycle, false);
+    engine::Engine::StepFrames(2);
+    ASSERT_FALSE(widget->rewardItems.empty());
+    ASSERT_NE(widget->itemImage->sprite, nullptr) << widget->shownSprite << " draws a bare box";
+    EXPECT_NE(widget->itemImage->sprite->texture, nullptr);
+    EXPECT_EQ(widget->itemImage->color, c.tint);
+  }
+}

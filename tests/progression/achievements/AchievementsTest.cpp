@@ -82,15 +82,17 @@ TEST_F(Achievements, AHeaderOnlyTableBuildsNothing) {
 
 // A bad row fails only itself, named by its line; the rows around it build.
 TEST_F(Achievements, BadRowsAreSkippedAloneWithTheirLine) {
-  const auto problems = Build(Actions(1, "Flips1", "Backflips Done", "2") + "Bogus,1,X,Backflips Done,2\n" +
-                              Actions(1, "Flips1", "Backflips Done", "5") + Actions(1, "Skill", "Complete all skills", "1") +
-                              Actions(1, "Rep", "Career Rep Wins", "1") + Actions(1, "Amount", "Whips Done", "lots") +
-                              Actions(1, "Whips1", "Whips Done", "5"));
+  const auto problems =
+      Build(Actions(1, "Flips1", "Backflips Done", "2") + "Bogus,1,X,Backflips Done,2\n" +
+            Actions(1, "Flips1", "Backflips Done", "5") + Actions(1, "Skill", "Complete all skills", "1") +
+            Actions(1, "Rep", "Career Rep Wins", "1") + Actions(1, "Amount", "Whips Done", "lots") +
+            Actions(1, "Whips1", "Whips Done", "5"));
   ASSERT_EQ(problems.size(), 5u);
   const char* lines[] = {"line 3:", "line 7:", "line 4:", "line 5:", "line 6:"};
   for (const char* line : lines)
-    EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [&](const std::string& p) { return p.rfind(line, 0) == 0; }))
-        << line;
+    EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+      return p.rfind(line, 0) == 0;
+    })) << line;
   EXPECT_EQ(AchievementManager::GetAchievements().size(), 2u);
   EXPECT_EQ(dynamic_cast<FlipAchievement&>(A("Flips1")).amount, 2);
   EXPECT_NE(AchievementManager::GetAchievement("Whips1"), nullptr);

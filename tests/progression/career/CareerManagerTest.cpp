@@ -54,12 +54,12 @@ TEST_F(CareerManagerTest, RacePayByPreviousBestAndPlacement) {
     bool item;
   };
   for (const Case& c : {Case{-1, 0, 100, true}, Case{-1, 1, 40, false}, Case{-1, 2, 10, false},
-                        Case{-1, 3, 0, false},   // fourth or worse: nothing
-                        Case{2, 0, 90, true},    // third to first: big + medium of the first-time table
-                        Case{2, 1, 30, false},   // third to second: the medium share alone
-                        Case{0, 0, 4, false},    // a repeat of first place: the whole repeatable reward
-                        Case{1, 1, 2, false},    // a repeat of second: medium + small, repeatable
-                        Case{1, 2, 1, false},    // worse than before: the repeatable small share
+                        Case{-1, 3, 0, false},  // fourth or worse: nothing
+                        Case{2, 0, 90, true},   // third to first: big + medium of the first-time table
+                        Case{2, 1, 30, false},  // third to second: the medium share alone
+                        Case{0, 0, 4, false},   // a repeat of first place: the whole repeatable reward
+                        Case{1, 1, 2, false},   // a repeat of second: medium + small, repeatable
+                        Case{1, 2, 1, false},   // worse than before: the repeatable small share
                         Case{0, 5, 0, false}}) {
     SCOPED_TRACE(testing::Message() << c.previous << " -> " << c.placement);
     const Reward pay = CareerManager::GetReward(1, 1, c.previous, c.placement);
@@ -80,8 +80,8 @@ TEST_F(CareerManagerTest, MissingAndOutsideTableEntries) {
   EXPECT_TRUE(CareerManager::GetReward(1, 40, false)->isEmpty());
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
   EXPECT_EQ(CareerManager::GetReward(1, 2, -1, 0).soft, 0);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                           "Missing race reward for zone=1 trackNumber=2 isRepeatedReward=False"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Warning, "Missing race reward for zone=1 trackNumber=2 isRepeatedReward=False"));
 }
 
 TEST_F(CareerManagerTest, ZoneNamesFallBackToSweden) {
@@ -89,10 +89,10 @@ TEST_F(CareerManagerTest, ZoneNamesFallBackToSweden) {
     int32_t zone;
     const char* term;
   };
-  for (const Case& c : {Case{1, "General/Country/Norway"}, Case{2, "General/Country/Sweden"},
-                        Case{6, "General/Country/Switzerland"}, Case{7, "General/Country/Japan"},
-                        Case{0, "General/Country/Sweden"}, Case{8, "General/Country/Sweden"},
-                        Case{-3, "General/Country/Sweden"}}) {
+  for (const Case& c :
+       {Case{1, "General/Country/Norway"}, Case{2, "General/Country/Sweden"}, Case{6, "General/Country/Switzerland"},
+        Case{7, "General/Country/Japan"}, Case{0, "General/Country/Sweden"}, Case{8, "General/Country/Sweden"},
+        Case{-3, "General/Country/Sweden"}}) {
     SCOPED_TRACE(c.zone);
     EXPECT_EQ(CareerManager::ZoneCountryNameTerm(CareerManager::ZoneCountryId(c.zone)), c.term);
   }

@@ -86,10 +86,10 @@ TEST(OpponentsPowerTest, PowerCountsOnePartOfEachType) {
   using R = BikePartRarity;
   // Two common bars come first: only the first counts, so the skis behind them still count.
   const std::vector<std::shared_ptr<BikePart>> parts = {
-      Part(T::Bar, 2, R::Common, 5),     Part(T::Bar, 2, R::Common, 50),    Part(T::Seat, 2, R::Common, 1),
-      Part(T::Ecu, 2, R::Common, 1),     Part(T::Skis, 1, R::Common, 900),  Part(T::Hood, 2, R::Common, 1),
-      Part(T::Engine, 2, R::Common, 700), Part(T::Engine, 2, R::Epic, 20), Part(T::Track, 2, R::Rare, 10),
-      Part(T::Skis, 2, R::Common, 2),    Part(T::Seat, 2, R::Common, 300)};
+      Part(T::Bar, 2, R::Common, 5),      Part(T::Bar, 2, R::Common, 50),   Part(T::Seat, 2, R::Common, 1),
+      Part(T::Ecu, 2, R::Common, 1),      Part(T::Skis, 1, R::Common, 900), Part(T::Hood, 2, R::Common, 1),
+      Part(T::Engine, 2, R::Common, 700), Part(T::Engine, 2, R::Epic, 20),  Part(T::Track, 2, R::Rare, 10),
+      Part(T::Skis, 2, R::Common, 2),     Part(T::Seat, 2, R::Common, 300)};
   EXPECT_EQ(OpponentsPower::CalculateTotalSledPower(parts, 2, R::Epic, R::Rare), 100 + 5 + 1 + 1 + 1 + 20 + 10 + 2);
   // A tier with no parts is the base power alone.
   EXPECT_EQ(OpponentsPower::CalculateTotalSledPower(parts, 7, R::Common, R::Common), 100);

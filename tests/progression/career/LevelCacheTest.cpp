@@ -15,8 +15,8 @@ TEST(LevelCacheBackoff, WaitDoublesWithEachFailure) {
     int32_t failures;
     double sinceFailure, remaining;
   };
-  for (const Case& c : {Case{0, 0, 0}, Case{1, 0, 16}, Case{1, 15, 1}, Case{1, 16, 0}, Case{2, 10, 22},
-                        Case{3, 60, 4}, Case{3, 65, 0}, Case{4, 100, 28}}) {
+  for (const Case& c : {Case{0, 0, 0}, Case{1, 0, 16}, Case{1, 15, 1}, Case{1, 16, 0}, Case{2, 10, 22}, Case{3, 60, 4},
+                        Case{3, 65, 0}, Case{4, 100, 28}}) {
     SCOPED_TRACE(testing::Message() << c.failures << " failures, " << c.sinceFailure << " s");
     EXPECT_DOUBLE_EQ(CareerCacheLevelData::BackoffRemaining(c.failures, 1000, 1000 + c.sinceFailure), c.remaining);
   }

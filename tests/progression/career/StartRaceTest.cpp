@@ -70,7 +70,8 @@ class StartRaceTest : public careertest::CareerFixture {
   std::shared_ptr<Result> Start(int32_t zone, int32_t track) {
     auto result = std::make_shared<Result>();
     bool faded = false;
-    CareerManager::StartRace({}, Meta(), zone, track, {}, [&faded] { faded = true; }, false, {"opponent"}, true)
+    CareerManager::StartRace(
+        {}, Meta(), zone, track, {}, [&faded] { faded = true; }, false, {"opponent"}, true)
         .Then([result] { result->resolved = true; })
         .Fail([result](const Tessolt::Value& reason) {
           result->rejected = true;

@@ -2,6 +2,8 @@
 // ids from outside, fitting a zone's record to its list, the disk cache) and its reward tables.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 
@@ -66,6 +68,22 @@ TEST_F(TrackPacksTest, IdsFromOutsideMustBeSafeFileNames) {
   EXPECT_EQ(map.at("p1"), (M::LevelIds{"a", "c"}));
   EXPECT_TRUE(M::ParsePackMap("[1,2]", "test").empty());
   EXPECT_TRUE(M::ParsePackMap("not json", "test").empty());
+}
+
+TEST_F(TrackPacksTest, AListLongerThanAZoneIsRefused) {
+  const auto list = [](size_t n) {
+    nlohmann::json ids = nlohmann::json::array();
+    for (size_t i = 0; i < n; ++i) ids.push_back("l" + std::to_string(i));
+    return ids;
+  };
+  engine::LogCapture log;
+  const nlohmann::json text = {
+      {"full", list(M::maxPackLevelIds)}, {"over", list(M::maxPackLevelIds + 1)}, {"huge", list(100000)}};
+  const auto map = M::ParsePackMap(text.dump(), "test");
+  ASSERT_EQ(map.size(), 1u);
+  EXPECT_EQ(map.at("full").size(), M::maxPackLevelIds);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Refused career track pack huge from test: 100000 level ids"));
 }
 
 TEST_F(TrackPacksTest, FittingAZoneRecordToItsList) {
@@ -144,8 +162,12 @@ TEST_F(RewardTablesTest, RowsFillTheZonesThatHaveTheTrack) {
 }
 
 TEST_F(RewardTablesTest, ReadingStopsWhenNoZoneHasTheTrack) {
-  M::SetBundled({{"career1_v6", Ids("a", 1)}, {"career2_v4", Ids("b", 2)}, {"career3_v3", Ids("c", 2)},
-                 {"career4_v3", Ids("d", 2)}, {"career5_v3", Ids("e", 2)}, {"career6", Ids("f", 2)}});
+  M::SetBundled({{"career1_v6", Ids("a", 1)},
+                 {"career2_v4", Ids("b", 2)},
+                 {"career3_v3", Ids("c", 2)},
+                 {"career4_v3", Ids("d", 2)},
+                 {"career5_v3", Ids("e", 2)},
+                 {"career6", Ids("f", 2)}});
   // Line 5 of the table is never read: no zone has a third track.
   const auto table = CareerCSVManager::ReadRewardTable(kTable, "test.csv");
   EXPECT_EQ(table[3]->trackRewards[2]->soft, 301);

@@ -10,6 +10,7 @@
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "foundation/files/GamePaths.h"
+#include "level/LevelMeta.h"
 #include "level/environments/Environments.h"
 #include "level/manager/LevelManager.h"
 #include "net/GlobalSettings.h"
@@ -141,6 +142,30 @@ TEST_F(ZoneFetch, ListMetasProgressCacheThrottleAndTheBackgroundDownload) {
   bool read = false;
   LevelManager::LoadLevelData(host, "z3_loop").Then([&](const LevelDataRef& data) { read = data != nullptr; });
   EXPECT_TRUE(testkit::Pump([&] { return read; }, 3000));
+}
+
+TEST_F(ZoneFetch, ALevelThatFailedIsLeftAndTheNextOneIsCached) {
+  ASSERT_TRUE(Fetch(3).ok);
+  // A level the client knows but the server cannot give, listed first.
+  auto gone = std::make_shared<LevelMeta>(*LevelManager::GetCachedLevelMeta("z3_loop"));
+  gone->id = "z3_gone";
+  LevelManager::instance()->cachedLevels["z3_gone"] = gone;
+  CareerTrackDataManager::SetFetched({{"career3_v3", {"z3_gone", "z3_loop", "z3_fjord"}}});
+  PlayerData().walletGeneralItems.isLoaded = true;
+  OwnZone(1);
+  OwnZone(2);
+  engine::Handle<engine::Component> host(LevelManager::instance());
+  const fs::path cache(GamePaths::cachedLevelData().dir);
+  // The update manager's steps, one a frame here: after the failure's wait the next level comes.
+  ASSERT_TRUE(testkit::Pump(
+      [&] {
+        CareerCacheLevelData::DownloadAndCacheLevelData(host);
+        return fs::exists(cache / "z3_fjord.data.glmx");
+      },
+      6000));
+  EXPECT_TRUE(fs::exists(cache / "z3_loop.data.glmx"));
+  EXPECT_FALSE(fs::exists(cache / "z3_gone.data.glmx"));
+  EXPECT_EQ(CareerCacheLevelData::failedLevels(), std::set<std::string>{"z3_gone"});
 }
 
 }  // namespace

@@ -77,13 +77,15 @@ TEST(Blueprints, BadValuesAreRejectedNamingTheirPath) {
       {"a duration of -1", negative, "b.duration"},
       {"an unknown goal", badGoal, "b.goal"},
       {"an unknown field", typo, "b.amout"},
-      {"an empty multiple-and", {{"kind", "MultipleAnd"}, {"challengeBlueprints", json::array()}},
+      {"an empty multiple-and",
+       {{"kind", "MultipleAnd"}, {"challengeBlueprints", json::array()}},
        "b.challengeBlueprints"},
       {"a repeat of 0", {{"kind", "Repeat"}, {"trackChallengeBlueprint", Least("Flip")}, {"amount", 0}}, "b.amount"},
       {"a flip count of 0", {{"kind", "Whip"}, {"amount", 0}}, "b.amount"},
       {"a flips entry of 0", flipsEntry, "b.flips[0].flipsRequiredInOneJump"},
-      {"a stretch backwards", {{"kind", "Bounds"}, {"leftBound", 5}, {"rightBound", 2},
-                               {"trackChallengeBlueprint", Least("Flip")}}, "b.rightBound"},
+      {"a stretch backwards",
+       {{"kind", "Bounds"}, {"leftBound", 5}, {"rightBound", 2}, {"trackChallengeBlueprint", Least("Flip")}},
+       "b.rightBound"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,9 +101,9 @@ TEST(Blueprints, BadValuesAreRejectedNamingTheirPath) {
 json Track(json a, json b) { return {{"trackChallengeBlueprints", {std::move(a), std::move(b)}}}; }
 
 TEST(CareerChallenges, LookupsAndEmptySlots) {
-  const json asset = {{"zoneChallenges",
-                       {{{"trackChallenges",
-                          {Track(Least("Flip"), Least("AvoidCrash")), Track(Least("Whip"), nullptr)}}}}}};
+  const json asset = {
+      {"zoneChallenges",
+       {{{"trackChallenges", {Track(Least("Flip"), Least("AvoidCrash")), Track(Least("Whip"), nullptr)}}}}}};
   const CareerChallenges set = CareerChallenges::Parse(asset);
   struct Case {
     int zone, track;
@@ -131,15 +133,16 @@ TEST(CareerChallenges, AnAssetWithABadValueGivesNoChallengesAndSaysWhere) {
   };
   const std::vector<Case> cases = {
       {"three slots",
-       {{"zoneChallenges", {{{"trackChallenges", {{{"trackChallengeBlueprints", {Least("Flip"), nullptr,
-                                                                                 Least("Flip")}}}}}}}}},
+       {{"zoneChallenges",
+         {{{"trackChallenges", {{{"trackChallengeBlueprints", {Least("Flip"), nullptr, Least("Flip")}}}}}}}}},
        "zoneChallenges[0].trackChallenges[0].trackChallengeBlueprints"},
       {"an unknown kind in zone 1, track 2",
        {{"zoneChallenges",
          {{{"trackChallenges", {Track(Least("Flip"), nullptr), Track(nullptr, {{"kind", "Fly"}})}}}}}},
        "zoneChallenges[0].trackChallenges[1].trackChallengeBlueprints[1].kind: unknown kind \"Fly\""},
       {"a track number out of place",
-       {{"zoneChallenges", {{{"trackChallenges", {{{"trackNumber", 4}, {"trackChallengeBlueprints", json::array()}}}}}}}},
+       {{"zoneChallenges",
+         {{{"trackChallenges", {{{"trackNumber", 4}, {"trackChallengeBlueprints", json::array()}}}}}}}},
        "trackChallenges[0].trackNumber"},
   };
   testkit::TempDir dir{"challenges"};

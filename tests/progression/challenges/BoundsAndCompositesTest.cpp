@@ -107,10 +107,17 @@ TEST(BoundsChallenge, RelationsAreStrict) {
     bool holds;
   };
   const std::vector<Case> cases = {
-      {BR::Anywhere, 0, true},          {BR::LeftOfBounds, 39, true},          {BR::LeftOfBounds, 40, false},
-      {BR::InsideBounds, 40, false},    {BR::InsideBounds, 50, true},          {BR::InsideBounds, 60, false},
-      {BR::RightOfBounds, 60, false},   {BR::RightOfBounds, 61, true},         {BR::LeftOrInsideOfBounds, 59, true},
-      {BR::LeftOrInsideOfBounds, 60, false}, {BR::RightOrInsideOfBounds, 40, false},
+      {BR::Anywhere, 0, true},
+      {BR::LeftOfBounds, 39, true},
+      {BR::LeftOfBounds, 40, false},
+      {BR::InsideBounds, 40, false},
+      {BR::InsideBounds, 50, true},
+      {BR::InsideBounds, 60, false},
+      {BR::RightOfBounds, 60, false},
+      {BR::RightOfBounds, 61, true},
+      {BR::LeftOrInsideOfBounds, 59, true},
+      {BR::LeftOrInsideOfBounds, 60, false},
+      {BR::RightOrInsideOfBounds, 40, false},
       {BR::RightOrInsideOfBounds, 41, true},
   };
   for (const Case& c : cases) {

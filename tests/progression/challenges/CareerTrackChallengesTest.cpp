@@ -128,8 +128,7 @@ TEST_F(CareerTrackChallengesTest, EveryShippedChallengeReadsAsAFinishedSentence)
     ASSERT_TRUE(challenge) << id;
     ++walked;
     const std::string text = challenge->description();
-    SCOPED_TRACE(id + " " + challenge->kindName() + " " + challenge->descriptionLocalizationKey + ": \"" + text +
-                 "\"");
+    SCOPED_TRACE(id + " " + challenge->kindName() + " " + challenge->descriptionLocalizationKey + ": \"" + text + "\"");
     std::string term;
     EXPECT_TRUE(LocalizationManager::TryGetTranslation(challenge->descriptionLocalizationKey, term))
         << "no text for the term";

@@ -18,8 +18,8 @@ TEST(TrackChallengeWindow, ACrashInsideTheWindowLosesTheTrickAndHalfASecondKeeps
     float crashAfter;  // seconds after the landing; < 0: none
     float stored;
   };
-  for (const Case& c : {Case{"crash at 0.3 s", 0.3f, 0.0f}, Case{"no crash", -1, 0.5f},
-                        Case{"crash at 0.6 s", 0.6f, 0.5f}}) {
+  for (const Case& c :
+       {Case{"crash at 0.3 s", 0.3f, 0.0f}, Case{"no crash", -1, 0.5f}, Case{"crash at 0.6 s", 0.6f, 0.5f}}) {
     SCOPED_TRACE(c.name);
     FakePlayer p;
     FlipChallenge flip = TwoBackflips();
@@ -80,16 +80,16 @@ TEST(ChallengeTexts, DurationsCountsAndDecimals) {
     float progress;
     const char* text;
   };
-  for (const Count& c : {Count{4, 0.625f, "2/4"}, Count{4, 0.875f, "4/4"}, Count{3, 0.5f, "2/3"},
-                         Count{5, 0.5f, "2/5"}, Count{2, 0.5f, "1/2"}, Count{3, 0.0f, "0/3"}})
+  for (const Count& c : {Count{4, 0.625f, "2/4"}, Count{4, 0.875f, "4/4"}, Count{3, 0.5f, "2/3"}, Count{5, 0.5f, "2/5"},
+                         Count{2, 0.5f, "1/2"}, Count{3, 0.0f, "0/3"}})
     EXPECT_EQ(CountText(c.n, c.progress), c.text) << c.n << " x " << c.progress;
   struct Decimals {
     float value;
     int32_t decimals;
   };
   // 0.3 is not exact as a float; its shortest text still reads "0.3".
-  for (const Decimals& d : {Decimals{2.5f, 1}, Decimals{3.0f, 0}, Decimals{0.3f, 1}, Decimals{2.25f, 2},
-                            Decimals{12.125f, 3}})
+  for (const Decimals& d :
+       {Decimals{2.5f, 1}, Decimals{3.0f, 0}, Decimals{0.3f, 1}, Decimals{2.25f, 2}, Decimals{12.125f, 3}})
     EXPECT_EQ(CountDecimals(d.value), d.decimals) << d.value;
   EXPECT_EQ(UpToTwoDecimals(1.5f), "1.5");
   EXPECT_EQ(UpToTwoDecimals(2.0f), "2");

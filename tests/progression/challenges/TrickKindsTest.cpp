@@ -155,15 +155,18 @@ TEST(TrickTimeChallenge, HoldingATrickForATime) {
   EXPECT_TRUE(wheelie.isCompleted());
 
   WhipDurationChallenge whip(2, true);
-  Hold(whip, 1.2f, [&] { whip.OnWhip(0, kFrame); }, [&] { whip.OnWhipCompleted(0); });
+  Hold(
+      whip, 1.2f, [&] { whip.OnWhip(0, kFrame); }, [&] { whip.OnWhipCompleted(0); });
   Wait(whip, Frames(0.6f));
   EXPECT_NEAR(whip.storedProgress(), 0.6f, 1e-3f);
-  Hold(whip, 1.0f, [&] { whip.OnWhip(0, kFrame); }, [&] { whip.OnWhipCompleted(0); });
+  Hold(
+      whip, 1.0f, [&] { whip.OnWhip(0, kFrame); }, [&] { whip.OnWhipCompleted(0); });
   Wait(whip, Frames(0.6f));
   EXPECT_TRUE(whip.isCompleted());
 
   ScrubDurationChallenge scrub(2, true);
-  Hold(scrub, 1.5f, [&] { scrub.OnScrub(0, kFrame); }, [&] { scrub.OnScrubCompleted(0); });
+  Hold(
+      scrub, 1.5f, [&] { scrub.OnScrub(0, kFrame); }, [&] { scrub.OnScrubCompleted(0); });
   Wait(scrub, Frames(0.2f));
   Frame(scrub, Ground(), [&] { scrub.OnCrash(); });
   EXPECT_EQ(scrub.storedProgress(), 0.0f);
@@ -173,7 +176,8 @@ TEST(TrickTimeChallenge, HoldingATrickForATime) {
 TEST(TrickTimeChallenge, TheFinishLineCommitsUnverifiedTime) {
   FakePlayer p;
   WheelieDurationChallenge wheelie(WheelieDurationChallenge::State::Rear, 3, false);
-  Hold(wheelie, 3.5f, [&] { wheelie.OnWheelie(0, kFrame); }, [&] { wheelie.OnWheelieCompleted(0); });
+  Hold(
+      wheelie, 3.5f, [&] { wheelie.OnWheelie(0, kFrame); }, [&] { wheelie.OnWheelieCompleted(0); });
   Wait(wheelie, Frames(0.2f));
   wheelie.OnCrossFinishLine(p);
   EXPECT_TRUE(wheelie.isCompleted());
@@ -291,9 +295,9 @@ TEST(WhipCounts, OverTheFinishLine) {
     bool whipBefore, whipAfter, crashAfter;
     bool completed;
   };
-  for (const Case& c : {Case{"whip after the line", false, true, false, true},
-                        Case{"whip before the line", true, false, false, false},
-                        Case{"crash after the whip", false, true, true, false}}) {
+  for (const Case& c :
+       {Case{"whip after the line", false, true, false, true}, Case{"whip before the line", true, false, false, false},
+        Case{"crash after the whip", false, true, true, false}}) {
     SCOPED_TRACE(c.name);
     FakePlayer p;
     TrickOverTheFinishLineChallenge over(CountedTrick::Whip);

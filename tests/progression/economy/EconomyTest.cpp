@@ -66,10 +66,14 @@ TEST_F(EconomyTest, ProductKeyConversions) {
        "com.zarnoth.glimra.medal.0.sale7",
        "medal.0.sale7"},
       // The pass always takes variant a; its sale tag stays at the very end.
-      {{{"store_product_key_suffix", "b"}}, kRegular, "com.zarnoth.glimra.glimra.subscription.pro.pass.regular.a",
+      {{{"store_product_key_suffix", "b"}},
+       kRegular,
+       "com.zarnoth.glimra.glimra.subscription.pro.pass.regular.a",
        kRegular},
-      {{}, "glimra.subscription.pro.pass.regular.sale",
-       "com.zarnoth.glimra.glimra.subscription.pro.pass.regular.a.sale", kRegular},
+      {{},
+       "glimra.subscription.pro.pass.regular.sale",
+       "com.zarnoth.glimra.glimra.subscription.pro.pass.regular.a.sale",
+       kRegular},
       {{}, "ads.30.days.1", "com.zarnoth.glimra.ads.30.days.1.a", "ads.30.days.1"},
   };
   for (const auto& c : cases) {
@@ -105,11 +109,9 @@ TEST_F(EconomyTest, BenefitTableByExactKey) {
     int32_t gold, nitro, stack;
   };
   const Case cases[] = {
-      {kRegular, true, false, 50, 100, 0},
-      {kElite, false, true, 50, 100, 1000},
+      {kRegular, true, false, 50, 100, 0}, {kElite, false, true, 50, 100, 1000},
       {fullRegular, true, false, 0, 0, 0},  // recognised as the pass, but the table wants the short key
-      {"medal.0", false, false, 0, 0, 0},
-      {"", false, false, 0, 0, 0},
+      {"medal.0", false, false, 0, 0, 0},  {"", false, false, 0, 0, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PurchaseKeys::IsRegularProPass(c.key), c.regular) << c.key;
@@ -130,10 +132,9 @@ TEST_F(EconomyTest, PriceFactors) {
     const char* decimalSoft;  // of 4.99
   };
   const Case cases[] = {
-      {1.0f, 1.0f, 25, 25, 25, "4.99"},
-      {1.5f, 1.0f, 25, 38, 25, "7.485"},  // 37.5 to even
-      {1.5f, 0.5f, 27, 40, 14, "7.485"},  // 40.5 to even, 13.5 to even
-      {0.0f, 0.05f, 100, 10, 10, "0.499"},  // no factor below 0.1
+      {1.0f, 1.0f, 25, 25, 25, "4.99"},    {1.5f, 1.0f, 25, 38, 25, "7.485"},  // 37.5 to even
+      {1.5f, 0.5f, 27, 40, 14, "7.485"},                                       // 40.5 to even, 13.5 to even
+      {0.0f, 0.05f, 100, 10, 10, "0.499"},                                     // no factor below 0.1
       {-2.0f, 2.0f, 7, 1, 14, "0.499"},
   };
   const Decimal dollars = *Decimal::Parse("4.99");

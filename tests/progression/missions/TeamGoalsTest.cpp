@@ -71,8 +71,8 @@ TEST_F(MissionsTest, WhipGoalsCommitOnlyMatchingRaces) {
   };
   using T = WhipOrScrubTeamGoal::RaceType;
   const Case cases[] = {
-      {T::Jam, false, true, MRT::Jam, 2},   {T::Jam, false, true, MRT::TeamJam, 0},
-      {T::Any, true, false, MRT::Jam, 0},   {T::Any, true, true, MRT::Duel, 2},
+      {T::Jam, false, true, MRT::Jam, 2},         {T::Jam, false, true, MRT::TeamJam, 0},
+      {T::Any, true, false, MRT::Jam, 0},         {T::Any, true, true, MRT::Duel, 2},
       {T::TeamJam, false, true, MRT::TeamJam, 2},
   };
   for (const Case& c : cases) {

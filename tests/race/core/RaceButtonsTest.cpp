@@ -334,6 +334,10 @@ TEST_F(RacePanel, NitroGaugeShowsWhileBurningAndHidesTwoSecondsAfter) {
   s.controlsCurrentLayout.nitroButtonPosition = {1100, 300};
   Make(s);
   ASSERT_TRUE(panel->nitroButton->isEnabled());
+  for (const engine::Image* fill : {panel->nitroFill, panel->nitroBarFill, panel->nitroDisplayFill}) {
+    EXPECT_NE(fill->color, engine::Color::white()) << fill->gameObject().name << ": a bare white box";
+    EXPECT_FLOAT_EQ(fill->fillAmount, 0.5f) << fill->gameObject().name << ": what is left, from the start";
+  }
   Input::InjectTouch(1, TouchPhase::Began, {1100, 300});
   Step();
   EXPECT_TRUE(input.nitro() && input.throttle());

@@ -17,14 +17,14 @@ TEST(CareerGhostWindow, TakesTheWindowOfTheDifficultyFromTheSlowest) {
     std::vector<int> positions;
   };
   const Case cases[] = {
-      {1, 3, 6, {2, 1, 0}},     // the three slowest
-      {4, 3, 6, {5, 4, 3}},     // the three fastest
-      {2, 3, 10, {3, 2, 1}},    // one step faster
-      {4, 3, 2, {1, 0}},        // fewer runs than riders: all of them
-      {9, 3, 6, {5, 4, 3}},     // clamped to 4
-      {0, 3, 6, {2, 1, 0}},     // clamped to 1
-      {3, 0, 6, {}},            // three named opponents leave no embedded ghost
-      {2, 3, 0, {}},            // a level without runs
+      {1, 3, 6, {2, 1, 0}},   // the three slowest
+      {4, 3, 6, {5, 4, 3}},   // the three fastest
+      {2, 3, 10, {3, 2, 1}},  // one step faster
+      {4, 3, 2, {1, 0}},      // fewer runs than riders: all of them
+      {9, 3, 6, {5, 4, 3}},   // clamped to 4
+      {0, 3, 6, {2, 1, 0}},   // clamped to 1
+      {3, 0, 6, {}},          // three named opponents leave no embedded ghost
+      {2, 3, 0, {}},          // a level without runs
       {3, 5, 6, {5, 4, 3, 2, 1}},
   };
   for (const Case& c : cases)
@@ -65,9 +65,9 @@ TEST(CareerDifficulty, RemoteParametersByZoneOrDefault) {
 }
 
 TEST(CareerDifficulty, UnusableTextsAreTheBuiltInSet) {
-  for (const std::string& text : {std::string(), std::string("not json"), std::string(R"({"zones":{"zone_1":{}}})"),
-                                 std::string(R"({"defaultValues":{"failedAttemptsToReduce":"x"}})"),
-                                 std::string("[1,2]")}) {
+  for (const std::string& text :
+       {std::string(), std::string("not json"), std::string(R"({"zones":{"zone_1":{}}})"),
+        std::string(R"({"defaultValues":{"failedAttemptsToReduce":"x"}})"), std::string("[1,2]")}) {
     const auto p = DifficultyParameters::Parse(text);
     EXPECT_EQ(p.defaultValues.failedAttemptsToIncrease, 3) << text;
     EXPECT_EQ(p.defaultValues.failedAttemptsToReduce, 10) << text;

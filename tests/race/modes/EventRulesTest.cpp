@@ -92,11 +92,10 @@ TEST(EventPlacement, OnlyFasterGhostsPlaceAhead) {
     int place;
   };
   const Case cases[] = {
-      {60, {}, 0},            // no ghost: a win
-      {60, {61, 70}, 0},      // only slower ghosts: a win
-      {60, {60}, 0},          // a tie is not ahead
-      {60, {59.9f}, 1},
-      {10.1f, {9.9f, 10.0f, 10.2f}, 2},
+      {60, {}, 0},        // no ghost: a win
+      {60, {61, 70}, 0},  // only slower ghosts: a win
+      {60, {60}, 0},      // a tie is not ahead
+      {60, {59.9f}, 1},  {10.1f, {9.9f, 10.0f, 10.2f}, 2},
   };
   for (const Case& c : cases) EXPECT_EQ(EventRules::Placement(c.time, c.ghosts), c.place) << c.time;
 }

@@ -39,10 +39,10 @@ TEST(LeagueQualifierTime, OnlyAFasterRunIsStored) {
     bool store;
   };
   const Case cases[] = {
-      {0, 46.3f, true},      // the first run
-      {50, 46.3f, true},     // faster than the stored one
+      {0, 46.3f, true},       // the first run
+      {50, 46.3f, true},      // faster than the stored one
       {46.3f, 46.3f, false},  // equal: the old run and ghost stay
-      {40, 46.3f, false},    // slower
+      {40, 46.3f, false},     // slower
   };
   for (const Case& c : cases)
     EXPECT_EQ(LeagueRules::ShouldStore(c.stored, c.raced), c.store) << c.stored << " vs " << c.raced;
@@ -69,8 +69,8 @@ TEST(LeaderboardWatch, OwnRunJoinsAtMostFourKeys) {
     bool add;
   };
   const Case cases[] = {
-      {false, true, 4, true},  {false, true, 0, true},   {false, true, 5, false},
-      {true, true, 3, false},  {false, false, 3, false},
+      {false, true, 4, true}, {false, true, 0, true},   {false, true, 5, false},
+      {true, true, 3, false}, {false, false, 3, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(PlayLeaderboardMode::ShouldAddOwnRun(c.among, c.hasBest, c.keys), c.add)

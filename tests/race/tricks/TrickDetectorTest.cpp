@@ -436,17 +436,29 @@ TEST_F(TrickDetectorTest, AWhipIsTheInputHeldInTheAirUntilReleaseOrLanding) {
     std::vector<float> completed;  // in frames
   };
   const std::vector<Case> cases = {
-      {"released in the air", [](Trajectory& t) { t.Ground(5).Air(60).Ground(5); },
-       [](size_t f) { return f >= 10 && f < 40; }, 30, {30}},
-      {"held through the landing", [](Trajectory& t) { t.Ground(5).Air(20).Ground(10); },
-       [](size_t f) { return f >= 2; }, 20, {20}},
+      {"released in the air",
+       [](Trajectory& t) { t.Ground(5).Air(60).Ground(5); },
+       [](size_t f) { return f >= 10 && f < 40; },
+       30,
+       {30}},
+      {"held through the landing",
+       [](Trajectory& t) { t.Ground(5).Air(20).Ground(10); },
+       [](size_t f) { return f >= 2; },
+       20,
+       {20}},
       {"held on the ground only", [](Trajectory& t) { t.Ground(30); }, [](size_t) { return true; }, 0, {}},
-      {"two in one jump", [](Trajectory& t) { t.Ground(5).Air(60).Ground(5); },
-       [](size_t f) { return (f >= 10 && f < 20) || (f >= 30 && f < 36); }, 16, {10, 6}},
-      {"after the finish line", [](Trajectory& t) {
+      {"two in one jump",
+       [](Trajectory& t) { t.Ground(5).Air(60).Ground(5); },
+       [](size_t f) { return (f >= 10 && f < 20) || (f >= 30 && f < 36); },
+       16,
+       {10, 6}},
+      {"after the finish line",
+       [](Trajectory& t) {
          t.Ground(5).Frames(1, [](PlayerSnapshot& s) { s.hasCrossedFinishLine = true; }).Air(30).Ground(5);
        },
-       [](size_t f) { return f >= 10; }, 26, {26}},
+       [](size_t f) { return f >= 10; },
+       26,
+       {26}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

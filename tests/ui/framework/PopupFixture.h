@@ -72,8 +72,7 @@ class PopupFixture : public ::testing::Test {
       p->calls = &calls;
       p->blurBackground = look.blur;
       p->useAnimator = look.useAnimator;
-      if (look.animator)
-        root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
+      if (look.animator) root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
       return root;
     });
   }

@@ -200,15 +200,17 @@ TEST_F(StandardPopupsTest, TheTwoButtonPopupClosesAsItsFirstButtonSaysAlsoFromTh
     const char* ran;
     bool atOnce;
   } cases[] = {
-      {true, "CloseButton", "two", true},   // the cross runs button two's action, closing as button one
-      {false, "CloseButton", "two", false}, {true, "ButtonOne", "one", true},
+      {true, "CloseButton", "two", true},  // the cross runs button two's action, closing as button one
+      {false, "CloseButton", "two", false},
+      {true, "ButtonOne", "one", true},
       {false, "ButtonTwo", "two", true},  // button two's own flag
   };
   for (const Case& c : cases) {
     std::vector<std::string> ran;
     BasePopup::ShowWithTwoButtons(
         "Title", "Message",
-        BasePopup::ButtonLayout("One", BasePopup::ButtonStatus::Proceed, c.removeOneAtOnce, [&] { ran.push_back("one"); }),
+        BasePopup::ButtonLayout("One", BasePopup::ButtonStatus::Proceed, c.removeOneAtOnce,
+                                [&] { ran.push_back("one"); }),
         BasePopup::ButtonLayout("Two", BasePopup::ButtonStatus::Negative, true, [&] { ran.push_back("two"); }), true,
         false);
     ASSERT_TRUE(Settle());

@@ -75,8 +75,10 @@ TEST_F(ButtonVariantsTest, AnExtendedButtonTintsEveryActiveGraphicAroundItsTarge
     State state;
     Color tint;
   } cases[] = {
-      {State::Pressed, {1, 1, 1, 2}},        {State::Highlighted, {1.6f, 1.6f, 1.6f, 2}},
-      {State::Disabled, {0.8f, 0.8f, 0.8f, 1}}, {State::Selected, {2, 2, 2, 2}},  // selected: white
+      {State::Pressed, {1, 1, 1, 2}},
+      {State::Highlighted, {1.6f, 1.6f, 1.6f, 2}},
+      {State::Disabled, {0.8f, 0.8f, 0.8f, 1}},
+      {State::Selected, {2, 2, 2, 2}},  // selected: white
       {State::Normal, {2, 2, 2, 2}},
   };
   for (const Case& c : cases) {
@@ -239,8 +241,7 @@ TEST_F(ButtonVariantsTest, APolygonButtonIsHitOnlyInsideItsOutline) {
       {{640, 300}, true},   // inside
       {{640, 455}, true},   // near the apex
       {{560, 440}, false},  // in the rectangle's corner, outside the outline
-      {{730, 430}, false},
-      {{600, 270}, true},
+      {{730, 430}, false}, {{600, 270}, true},
   };
   for (const Case& c : cases) {
     std::vector<engine::RaycastResult> hits;

@@ -40,10 +40,9 @@ TEST_F(DiagnosticLabelsTest, BuildNumberFromTheManifestOrTheBuildsText) {
   for (const Case& c : cases) {
     engine::Resources::Unregister(BuildNumberLabel::kManifestResource);
     if (c.manifest) {
-      engine::Resources::RegisterData<std::string>(BuildNumberLabel::kManifestResource,
-                                                   [text = std::string(c.manifest)] {
-                                                     return std::make_shared<std::string>(text);
-                                                   });
+      engine::Resources::RegisterData<std::string>(
+          BuildNumberLabel::kManifestResource,
+          [text = std::string(c.manifest)] { return std::make_shared<std::string>(text); });
     }
     EXPECT_EQ(BuildNumberLabel::buildVersion(), c.expected) << (c.manifest ? c.manifest : "none");
   }

@@ -48,10 +48,10 @@ TEST_F(ImageWidgetsTest, TheCarvedHoleLetsTouchesThroughAndTheMarginCatchesThem)
     const char* hit;
   };
   const Case cases[] = {
-      {{640, 360}, "Below"},      // inside the target
-      {{690, 385}, "Below"},      // on the target's corner (edges count as inside)
-      {{695, 360}, "Overlay"},    // in the margin band
-      {{100, 100}, "Overlay"},    // far outside
+      {{640, 360}, "Below"},    // inside the target
+      {{690, 385}, "Below"},    // on the target's corner (edges count as inside)
+      {{695, 360}, "Overlay"},  // in the margin band
+      {{100, 100}, "Overlay"},  // far outside
       {{589, 334}, "Overlay"},
   };
   for (const Case& c : cases) {
@@ -230,10 +230,10 @@ TEST_F(ImageWidgetsTest, AutoAdjusterKeepsTheMovableInside) {
   };
   // Container centred at 640 (x 390..890 when 500 wide); right margin 8, left 4.
   const Case cases[] = {
-      {500, 100, 890, 832},   // half outside right: right edge 8 inside
-      {500, 100, 300, 444},   // outside left: left edge 4 inside
-      {500, 100, 600, 600},   // inside: stays
-      {500, 600, 700, 694},   // wider, its left edge inside the container: moved to keep covering it
+      {500, 100, 890, 832},  // half outside right: right edge 8 inside
+      {500, 100, 300, 444},  // outside left: left edge 4 inside
+      {500, 100, 600, 600},  // inside: stays
+      {500, 600, 700, 694},  // wider, its left edge inside the container: moved to keep covering it
   };
   for (const Case& c : cases) {
     auto* container = Child("Container", {c.containerWidth, 100});
@@ -256,8 +256,10 @@ TEST_F(ImageWidgetsTest, AnchorPresetsAndEdges) {
     AnchorPresets preset;
     Vector2 anchor;
   };
-  const Case cases[] = {{AnchorPresets::TopLeft, {0, 1}},     {AnchorPresets::MiddleCenter, {0.5f, 0.5f}},
-                        {AnchorPresets::BottomRight, {1, 0}}, {AnchorPresets::TopCenter, {0.5f, 1}},
+  const Case cases[] = {{AnchorPresets::TopLeft, {0, 1}},
+                        {AnchorPresets::MiddleCenter, {0.5f, 0.5f}},
+                        {AnchorPresets::BottomRight, {1, 0}},
+                        {AnchorPresets::TopCenter, {0.5f, 1}},
                         {AnchorPresets::MiddleRight, {1, 0.5f}}};
   for (const Case& c : cases) {
     auto* rt = Child("R", {10, 10});

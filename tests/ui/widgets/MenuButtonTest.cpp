@@ -87,7 +87,8 @@ TEST_F(MenuButtonTest, TextSetsEveryLabelBelowInactiveOnesToo) {
 
 TEST_F(MenuButtonTest, AMenuToggleShowsItsObjectsAndClicksWithASound) {
   std::vector<std::string> sounds;
-  ServicesScope<UIServices> services([&](UIServices& s) { s.playSound = [&](const std::string& n) { sounds.push_back(n); }; });
+  ServicesScope<UIServices> services(
+      [&](UIServices& s) { s.playSound = [&](const std::string& n) { sounds.push_back(n); }; });
   auto parts = WidgetTemplates::BuildMenuToggle(*engine::AsRect(canvas->transform()), "Music", false);
   parts.menuToggle->on.push_back(nullptr);  // missing entries are skipped
   EXPECT_FALSE(parts.onLook->activeSelf());

@@ -43,9 +43,9 @@ TEST_F(NormalizedButtonTest, EachStatusShowsOnlyItsImageAndLabelColour) {
     bool interactable;
     Color text;
   } cases[] = {
-      {Status::Proceed, true, Color::black()},    {Status::Positive, true, Color::white()},
-      {Status::Negative, true, Color::white()},   {Status::Secondary, true, Color::white()},
-      {Status::Tertiary, true, Color::white()},   {Status::Disabled, false, Color::white()},
+      {Status::Proceed, true, Color::black()},  {Status::Positive, true, Color::white()},
+      {Status::Negative, true, Color::white()}, {Status::Secondary, true, Color::white()},
+      {Status::Tertiary, true, Color::white()}, {Status::Disabled, false, Color::white()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.status));

@@ -94,8 +94,9 @@ TEST_F(NumberCounterTest, StepsCountAndTime) {
 }
 
 TEST_F(NumberCounterTest, ThousandsSeparatedInvariantly) {
-  const std::pair<int64_t, const char*> cases[] = {
-      {0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}, {-1000, "-1,000"}, {2147483647, "2,147,483,647"}};
+  const std::pair<int64_t, const char*> cases[] = {{0, "0"},          {999, "999"},
+                                                   {1000, "1,000"},   {1234567, "1,234,567"},
+                                                   {-1000, "-1,000"}, {2147483647, "2,147,483,647"}};
   for (auto [value, text] : cases) EXPECT_EQ(NumberCounter::Format(value), text);
 }
 

@@ -105,9 +105,9 @@ TEST_F(PlayerMiniProfileTest, LoginButtonForSignedOutAndGuestPlayers) {
 }
 
 TEST_F(PlayerMiniProfileTest, RankOfLevel) {
-  const std::pair<int, int> cases[] = {{0, 1},  {14, 1}, {15, 2}, {29, 2},  {30, 3},  {44, 3},  {45, 4}, {59, 4},
-                                       {60, 5}, {74, 5}, {75, 6}, {89, 6},  {90, 7},  {100, 7}, {101, 7},
-                                       {150, 7}, {-3, 1}};
+  const std::pair<int, int> cases[] = {{0, 1},  {14, 1},  {15, 2},  {29, 2},  {30, 3}, {44, 3},
+                                       {45, 4}, {59, 4},  {60, 5},  {74, 5},  {75, 6}, {89, 6},
+                                       {90, 7}, {100, 7}, {101, 7}, {150, 7}, {-3, 1}};
   for (auto [level, rank] : cases) EXPECT_EQ(PlayerMiniProfile::RankOfLevel(level), rank) << level;
   LocalizationManager::SetTerm("General/Rank_7", "Legend");
   EXPECT_EQ(PlayerMiniProfile::GetLevelRankName(250), "Legend");

@@ -64,10 +64,10 @@ TEST_F(ResponsiveButtonTest, ALongDragDropsThePressOnceWithACamera) {
     Vector2 to;
     bool dropped;
   } cases[] = {
-      {{640 + 60, 360}, false},        // within 70 pixels
-      {{640 + 50, 360 + 50}, true},    // 70.7 pixels away
-      {{640 + 180, 360}, true},        // far, still on the button
-      {{640, 360 + 110}, true},        // off the button's screen rectangle
+      {{640 + 60, 360}, false},      // within 70 pixels
+      {{640 + 50, 360 + 50}, true},  // 70.7 pixels away
+      {{640 + 180, 360}, true},      // far, still on the button
+      {{640, 360 + 110}, true},      // off the button's screen rectangle
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to.x);

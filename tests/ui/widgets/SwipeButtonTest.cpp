@@ -54,15 +54,11 @@ TEST_F(SwipeButtonTest, OnA1080PixelScreenTheThresholdIs28Pixels) {
     Vector2 by;
     const char* heard;
   } cases[] = {
-      {{0, 0}, "Tap click"},
-      {{28, 0}, "Tap click"},
+      {{0, 0}, "Tap click"},         {{28, 0}, "Tap click"},
       {{28.125f, 0}, "Right right"},  // exactly the threshold is a swipe
-      {{-28.125f, 0}, "Left left"},
-      {{0, 40}, "Up up"},
-      {{0, -40}, "Down down"},
-      {{60, -60}, "Right right"},  // both qualify: horizontal wins
-      {{-30, 100}, "Left left"},
-      {{20, 20}, "Tap click"},
+      {{-28.125f, 0}, "Left left"},  {{0, 40}, "Up up"},
+      {{0, -40}, "Down down"},       {{60, -60}, "Right right"},  // both qualify: horizontal wins
+      {{-30, 100}, "Left left"},     {{20, 20}, "Tap click"},
   };
   for (const Case& c : cases) EXPECT_EQ(Gesture(c.by), c.heard) << c.by.x << "," << c.by.y;
 }

@@ -174,8 +174,12 @@ TEST_F(TweenedWidgetsTest, EachTypeReachesItsTarget) {
     tw->Play();
     Seconds(0.25f);
     switch (c.type) {
-      case UIAnimationType::Move: EXPECT_NEAR(X(rt), 20, 1e-3f) << "it jumped to from first"; break;
-      case UIAnimationType::Scale: EXPECT_NEAR(rt->localScale().z, 2, 1e-3f); break;
+      case UIAnimationType::Move:
+        EXPECT_NEAR(X(rt), 20, 1e-3f) << "it jumped to from first";
+        break;
+      case UIAnimationType::Scale:
+        EXPECT_NEAR(rt->localScale().z, 2, 1e-3f);
+        break;
       case UIAnimationType::ScaleX:
         EXPECT_NEAR(rt->localScale().x, 1.5f, 1e-3f);
         EXPECT_EQ(rt->localScale().y, 1);
@@ -186,9 +190,14 @@ TEST_F(TweenedWidgetsTest, EachTypeReachesItsTarget) {
         EXPECT_EQ(rt->localScale().x, 1);
         EXPECT_EQ(rt->localScale().z, 1);
         break;
-      case UIAnimationType::Fade: EXPECT_NEAR(rt->gameObject().GetComponent<engine::CanvasGroup>()->alpha, 0.625f, 1e-3f); break;
-      case UIAnimationType::Rotate: EXPECT_NEAR(rt->rotation().eulerAngles().z, 50, 1e-2f); break;
-      default: break;
+      case UIAnimationType::Fade:
+        EXPECT_NEAR(rt->gameObject().GetComponent<engine::CanvasGroup>()->alpha, 0.625f, 1e-3f);
+        break;
+      case UIAnimationType::Rotate:
+        EXPECT_NEAR(rt->rotation().eulerAngles().z, 50, 1e-2f);
+        break;
+      default:
+        break;
     }
     Seconds(0.3f);
     EXPECT_EQ(done, 1);

@@ -509,8 +509,8 @@ HUDGame* BuildGame(engine::Transform& root) {
     marker->image->raycastTarget = false;
     marker->image->preserveAspect = true;
     marker->spriteLookup = [](const std::string& key) { return DrillyardHUDMarker::PictureSprite(key); };
-    marker->text = Label(*Box(*content, "Text", {0.5f, 0}, {0.5f, 0}, {0, 0}, {220, 60}), 36,
-                         engine::TextAnchor::MiddleCenter);
+    marker->text =
+        Label(*Box(*content, "Text", {0.5f, 0}, {0.5f, 0}, {0, 0}, {220, 60}), 36, engine::TextAnchor::MiddleCenter);
     content->gameObject().SetActive(false);
     game->drillyardMarker = marker;
     // Lean back is the left button, lean forward the right one.

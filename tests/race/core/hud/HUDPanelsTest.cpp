@@ -308,9 +308,7 @@ struct Challenge : TrackChallenge {
   float storedProgress() const override { return stored; }
   float currentProgress() const override { return current; }
   bool isCompleted() const override { return completed; }
-  std::string GetProgressText(float p) const override {
-    return std::to_string(static_cast<int>(std::lround(p * 100)));
-  }
+  std::string GetProgressText(float p) const override { return std::to_string(static_cast<int>(std::lround(p * 100))); }
 };
 
 class ToastTest : public PanelsTest {

@@ -287,8 +287,7 @@ TEST_F(AudioServiceTest, ThePausePopupStopsTheRaceSoundsAndResumesThemUnlessTheR
     const char* button;
     void (RacePause::*press)();
     int resumes;  // the sound object's resumes after the button
-  } steps[] = {
-      {"resume", &RacePause::Resume, 1}, {"restart", &RacePause::Restart, 2}, {"leave", &RacePause::Exit, 2}};
+  } steps[] = {{"resume", &RacePause::Resume, 1}, {"restart", &RacePause::Restart, 2}, {"leave", &RacePause::Exit, 2}};
   for (const Step& s : steps) {
     const int stopsBefore = sound.engineStops, clicksBefore = clicks();
     const auto loop = Audio::PlaySound("burnout_loop");

@@ -266,8 +266,8 @@ TEST_F(Patterns, TheRiderTexturesGoOnEachMeshsOwnMaterial) {
   auto normal = std::make_shared<engine::Texture2D>(4, 4);
   auto glow = std::make_shared<engine::Texture2D>(2, 2);
   rider->SetTextures(base, normal, glow);
-  for (engine::SkinnedMeshRenderer* r : {rider->helmet.Get(), rider->torso.Get(), rider->gloves.Get(),
-                                         rider->pants.Get(), rider->boots.Get()}) {
+  for (engine::SkinnedMeshRenderer* r :
+       {rider->helmet.Get(), rider->torso.Get(), rider->gloves.Get(), rider->pants.Get(), rider->boots.Get()}) {
     const engine::MaterialRef m = r->material();
     EXPECT_EQ(m->GetTexture("_Diffuse"), base);
     EXPECT_EQ(m->GetTexture("_Normal"), normal);
