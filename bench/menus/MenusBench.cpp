@@ -3,9 +3,14 @@
 //   BM_MainMenuFrame  one frame's drawing, finished (median; target 8 ms), with the menus' CPU
 //                     beside it (update_ms: the frame's step with the menu's and the bar's work,
 //                     layout_ms: the canvases' layout). The wallet gains currency every second
-//                     (outside the timing), so the counters keep moving.
+//                     (outside the timing), so the counters keep moving. Each frame is followed
+//                     by a frame of its floor (bench/DrawFloor.h), timed apart: floor_ms and
+//                     floor_ratio (medians);
+//   BM_DrawFloorMainMenuFrame  that floor alone: the main menu frame's draw calls, triangles and
+//                     covered pixels with trivial shaders.
 #include <benchmark/benchmark.h>
 
+#include "DrawFloor.h"
 #include "HeadlessGame.h"
 
 #include <algorithm>
@@ -60,7 +65,11 @@ void BM_MainMenuFrame(benchmark::State& state) {
     state.SkipWithError(screen.problem.c_str());
     return;
   }
-  std::vector<double> draw, update, layout;
+  const benchfloor::Counts counts = benchfloor::CountFrame(*screen.graphics, [&screen] { screen.Draw(); });
+  benchfloor::Floor floor(*screen.graphics, counts);
+  floor.Frame();
+  screen.graphics->Finish();
+  std::vector<double> draw, update, layout, floors;
   int64_t frame = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -78,13 +87,32 @@ void BM_MainMenuFrame(benchmark::State& state) {
     const double spent = Seconds(t);
     draw.push_back(spent);
     state.SetIterationTime(spent);
+    state.PauseTiming();
+    t = Clock::now();
+    floor.Frame();
+    screen.graphics->Finish();
+    floors.push_back(Seconds(t));
+    state.ResumeTiming();
   }
   state.counters["draw_median_ms"] = Median(draw);
+  state.counters["floor_ms"] = Median(floors);
+  state.counters["floor_ratio"] = Median(floors) > 0 ? Median(draw) / Median(floors) : 0;
+  state.counters["covered_pixels"] = static_cast<double>(counts.pixels);
   state.counters["update_ms"] = Median(update);
   state.counters["layout_ms"] = Median(layout);
   state.counters["draw_calls"] = engine::RenderSystem::lastStats().drawCalls;
 }
 
 BENCHMARK(BM_MainMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240);
+
+void BM_DrawFloorMainMenuFrame(benchmark::State& state) {
+  Screen& screen = TheScreen();
+  if (!screen.problem.empty()) {
+    state.SkipWithError(screen.problem.c_str());
+    return;
+  }
+  benchfloor::MeasureFloor(state, *screen.graphics, [&screen] { screen.Draw(); });
+}
+BENCHMARK(BM_DrawFloorMainMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240);
 
 }  // namespace

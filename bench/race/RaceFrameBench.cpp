@@ -4,7 +4,10 @@
 //  - BM_RaceFrameDraw: the frame drawn (sleds, riders, shadows, snow edges, name tags, the HUD)
 //    and finished (glFinish) with the default settings (no anti-aliasing); reports the main
 //    thread's submit time, all threads' CPU time, the machine's threads, the triangles and draw
-//    calls.
+//    calls, and its wall time against its floor: each frame is followed by a frame of the floor
+//    (bench/DrawFloor.h) with the same draw calls, triangles and covered pixels, timed apart
+//    (floor_ms, floor_ratio: medians; target at most 1.3).
+//  - BM_DrawFloorRaceFrame: that floor alone, with the counts it was asked for and drew.
 //  - BM_RaceFrameDrawFXAA: the same with the settings section's "graphicsFXAA" on (the FXAA
 //    pass over the scene).
 //  - BM_RaceFrameDrawNoBillboards: BM_RaceFrameDraw with the race's advert billboards (six with
@@ -14,6 +17,10 @@
 //    reach and head aim, colliders, tag), then their shadow and snow-edge strips rebuilt.
 #include <benchmark/benchmark.h>
 
+#include "DrawFloor.h"
+
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <thread>
 #include <vector>
@@ -126,18 +133,49 @@ void DrawFrames(benchmark::State& state, bool fxaa, bool billboards = true) {
   };
   frame();
   g.Finish();
-  double submit = 0;
+  const benchfloor::Counts counts = benchfloor::CountFrame(g, frame);
+  benchfloor::Floor floor(g, counts);
+  floor.Frame();
+  g.Finish();
+  frame();
+  g.Finish();
+  using Clock = std::chrono::steady_clock;
+  auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
+  std::vector<double> walls, floors;
+  double submit = 0, floorCpu = 0;
   const double process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
   for (auto _ : state) {
+    auto w0 = Clock::now();
     const double t0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     frame();
     submit += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0;
     g.Finish();
+    walls.push_back(since(w0));
+    state.PauseTiming();
+    const double f0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    w0 = Clock::now();
+    floor.Frame();
+    g.Finish();
+    floors.push_back(since(w0));
+    floorCpu += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - f0;
+    state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());
   const auto& stats = engine::RenderSystem::lastStats();
+  auto median = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  const double wall = median(walls), floorWall = median(floors);
+  state.counters["wall_median_ms"] = 1e3 * wall;
+  state.counters["floor_ms"] = 1e3 * floorWall;
+  state.counters["floor_ratio"] = floorWall > 0 ? wall / floorWall : 0;
+  state.counters["floor_all_threads_cpu_ms"] = 1e3 * floorCpu / n;
+  state.counters["ui_draw_calls"] = engine::detail::LastUIRenderStats().batches;
+  state.counters["covered_pixels"] = static_cast<double>(counts.pixels);
   state.counters["submit_ms"] = 1e3 * submit / n;
-  state.counters["all_threads_cpu_ms"] = 1e3 * (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) / n;
+  state.counters["all_threads_cpu_ms"] = 1e3 * (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0 - floorCpu) / n;
   state.counters["threads"] = static_cast<double>(std::thread::hardware_concurrency());
   state.counters["triangles"] = stats.triangles;
   state.counters["draw_calls"] = stats.drawCalls;
@@ -158,6 +196,22 @@ BENCHMARK(BM_RaceFrameDrawNoBillboards)->Unit(benchmark::kMillisecond)->UseRealT
 
 void BM_RaceFrameDrawFXAA(benchmark::State& state) { DrawFrames(state, true); }
 BENCHMARK(BM_RaceFrameDrawFXAA)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DrawFloorRaceFrame(benchmark::State& state) {
+  Race& r = MidRace();
+  if (!r.error.empty()) {
+    state.SkipWithError(r.error.c_str());
+    return;
+  }
+  engine::Graphics& g = *r.graphics;
+  benchfloor::MeasureFloor(state, g, [&g] {
+    g.BeginFrame();
+    g.DrawScene();
+    g.EndFrame();
+  });
+  state.SetLabel(std::string(kLevel) + ", " + g.rendererName());
+}
+BENCHMARK(BM_DrawFloorRaceFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_RaceGraphicsStep(benchmark::State& state) {
   Race& r = MidRace();

@@ -6,9 +6,14 @@
 //                          one frame's drawing, finished (median; target 8 ms), with the frame's
 //                          triangles; arg 1: the all-sleds view;
 //   BM_WidgetsFrame        the widgets menu over it: one frame's drawing (target 8 ms), with
-//                          the frame's CPU beside it (update_ms, layout_ms).
+//                          the frame's CPU beside it (update_ms, layout_ms; target at most 1 ms);
+//   BM_DrawFloorMenuFrame  the floor under the main-menu view's frame (bench/DrawFloor.h): its
+//                          draw calls, triangles and covered pixels with trivial shaders.
+// The two frames report their drawing against their floor, each floor frame drawn right after
+// a real one (floor_ms, floor_ratio: medians).
 #include <benchmark/benchmark.h>
 
+#include "DrawFloor.h"
 #include "HeadlessGame.h"
 
 #include <algorithm>
@@ -67,7 +72,11 @@ struct Screen : benchgame::HeadlessGame {
   }
   // Drawn frames, each finished: the drawing's median and the CPU's before it.
   void MeasureFrames(benchmark::State& state) {
-    std::vector<double> draw, update, layout;
+    const benchfloor::Counts counts = benchfloor::CountFrame(*graphics, [this] { Draw(); });
+    benchfloor::Floor floor(*graphics, counts);
+    floor.Frame();
+    graphics->Finish();
+    std::vector<double> draw, update, layout, floors;
     for (auto _ : state) {
       state.PauseTiming();
       auto t = Clock::now();
@@ -83,8 +92,17 @@ struct Screen : benchgame::HeadlessGame {
       const double spent = Seconds(t);
       draw.push_back(spent);
       state.SetIterationTime(spent);
+      state.PauseTiming();
+      t = Clock::now();
+      floor.Frame();
+      graphics->Finish();
+      floors.push_back(Seconds(t));
+      state.ResumeTiming();
     }
     state.counters["draw_median_ms"] = Median(draw);
+    state.counters["floor_ms"] = Median(floors);
+    state.counters["floor_ratio"] = Median(floors) > 0 ? Median(draw) / Median(floors) : 0;
+    state.counters["covered_pixels"] = static_cast<double>(counts.pixels);
     state.counters["update_ms"] = Median(update);
     state.counters["layout_ms"] = Median(layout);
     state.counters["triangles"] = engine::RenderSystem::lastStats().triangles;
@@ -165,8 +183,24 @@ void BM_WidgetsFrame(benchmark::State& state) {
   screen.MeasureFrames(state);
 }
 
+void BM_DrawFloorMenuFrame(benchmark::State& state) {
+  Screen& screen = TheScreen();
+  if (!screen.problem.empty()) {
+    state.SkipWithError(screen.problem.c_str());
+    return;
+  }
+  if (!screen.Click(DevSceneMenu::kRider)) {
+    state.SkipWithError("no scene menu button to press");
+    return;
+  }
+  screen.Frames(360);
+  benchfloor::MeasureFloor(state, *screen.graphics, [&screen] { screen.Draw(); });
+}
+
 BENCHMARK(BM_MenuBackgroundLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_MenuFrame3D)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
+// Before the widgets menu, which stays open over the scene menu.
+BENCHMARK(BM_DrawFloorMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
 BENCHMARK(BM_WidgetsFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
 
 }  // namespace

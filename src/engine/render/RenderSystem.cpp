@@ -18,6 +18,7 @@
 #include "engine/render/FrameCapture.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/LODGroup.h"
+#include "engine/render/PixelCount.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/RenderTexture.h"
@@ -523,11 +524,13 @@ void DrawItems(const std::vector<Item>& items, const Pass& pass) {
       glEnable(GL_SCISSOR_TEST);
       glScissor(0, hiddenRows, pass.width, pass.height - hiddenRows);
     }
+    pixelcount::BeginDraw();
     if (gCounts.size() == 1)
       glDrawElements(GL_TRIANGLES, gCounts[0], GL_UNSIGNED_INT, gOffsets[0]);
     else
       glMultiDrawElements(GL_TRIANGLES, gCounts.data(), GL_UNSIGNED_INT, gOffsets.data(),
                           static_cast<GLsizei>(gCounts.size()));
+    pixelcount::EndDraw();
     if (hiddenRows > 0) glDisable(GL_SCISSOR_TEST);
     gStats.triangles += static_cast<int>(triangles);
     ++gStats.drawCalls;
@@ -654,6 +657,31 @@ int RenderSystem::SortingLayerValue(const char* name) {
   return 0;
 }
 
+namespace pixelcount {
+namespace {
+bool gOn = false;
+int64_t gPixels = 0;
+GLuint gQuery = 0;
+}  // namespace
+
+void SetOn(bool on) { gOn = on; }
+bool on() { return gOn; }
+int64_t lastFrame() { return gPixels; }
+void BeginFrame() { gPixels = 0; }
+void BeginDraw() {
+  if (!gOn) return;
+  if (!gQuery) glGenQueries(1, &gQuery);
+  glBeginQuery(GL_SAMPLES_PASSED, gQuery);
+}
+void EndDraw() {
+  if (!gOn || !gQuery) return;
+  glEndQuery(GL_SAMPLES_PASSED);
+  GLint64 n = 0;
+  glGetQueryObjecti64v(gQuery, GL_QUERY_RESULT, &n);
+  gPixels += n;
+}
+}  // namespace pixelcount
+
 namespace {
 std::vector<void (*)()>& BeforeDrawHooks() {
   static std::vector<void (*)()> hooks;
@@ -674,6 +702,7 @@ void RenderSystem::Render(Graphics& graphics) {
   RunBeforeDraw();
   RegisterBuiltinShaders();
   gStats = RenderStats{};
+  pixelcount::BeginFrame();
   FrameTarget* frame = graphics.PrepareFrameTarget();
   if (!frame) return;
   GLDevice::ResetBindings();

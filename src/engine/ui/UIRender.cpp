@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/Material.h"
+#include "engine/render/PixelCount.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -183,8 +184,10 @@ void DrawScreenCanvases(FrameTarget& frame) {
           if (u.name == "_MainTex") GLDevice::BindTexture(u.unit, batch.texture.get());
       // The camera pass sets its own matrices again.
       p->cameraSerial = 0;
+      pixelcount::BeginDraw();
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(static_cast<uintptr_t>(batch.firstIndex) * sizeof(uint32_t)));
+      pixelcount::EndDraw();
       ++gStats.batches;
       gStats.quads += static_cast<int>(batch.indexCount / 6);
     }

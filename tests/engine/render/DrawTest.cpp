@@ -22,6 +22,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsUtil.h"
 #include "engine/render/Material.h"
+#include "engine/render/PixelCount.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
@@ -100,6 +101,37 @@ bool Near(Color32 a, Color32 b, int tolerance = 3) {
 const Color32 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255};
 
 }  // namespace
+
+// The benchmarks' floors replay a frame's covered pixels: fragments that pass the depth test,
+// overdraw counted, and nothing while counting is off.
+TEST_F(Draw, CoveredPixelsCountTheFragmentsThatPass) {
+  auto* front = Quad("front", {0, 0, 5}, 4, Unlit(Color(1, 0, 0, 1)));
+  pixelcount::SetOn(true);
+  Frame();
+  const int64_t frontAlone = pixelcount::lastFrame();
+  EXPECT_GT(frontAlone, 0);
+  EXPECT_LT(frontAlone, 64 * 64);
+  Quad("back", {0, 0, 30}, 40, Unlit(Color(0, 0, 1, 1)));
+  struct Case {
+    const char* name;
+    bool counting;
+    int frontQueue;
+    int64_t want;
+  };
+  const Case cases[] = {
+      {"counting off", false, Material::kGeometryQueue, 0},
+      {"an opaque front hides as much of the back as it covers", true, Material::kGeometryQueue, 64 * 64},
+      {"a transparent front over the back", true, Material::kTransparentQueue, 64 * 64 + frontAlone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pixelcount::SetOn(c.counting);
+    front->SetSharedMaterial(Unlit(Color(1, 0, 0, 1), c.frontQueue));
+    Frame();
+    EXPECT_EQ(pixelcount::lastFrame(), c.want);
+  }
+  pixelcount::SetOn(false);
+}
 
 TEST_F(Draw, TheFrameIsAGLPictureOfTheOutputSize) {
   EXPECT_EQ(graphics->width(), 64);
