@@ -19,7 +19,7 @@ run() {
 # A player past the terms.
 run first --input "$fixtures/startup/accept_terms.txt" --frames 900
 
-run keys --input "$fixtures/menus/career_keys.txt" --frames 3200
+run keys --input "$fixtures/menus/career_keys.txt" --frames 4000
 out="$work/keys.out"
 mapfile -t stacks < <(grep '^menus ' "$out")
 [ "${#stacks[@]}" = 5 ] || fail "five stack lines expected: $(cat "$out")"

@@ -11,9 +11,9 @@ fresh "$work"
 window() { xvfb-run -a -s "-screen 0 1600x900x24" "$glimra" "$@"; }
 A="$fixtures/accept_terms.txt"
 
-# The popups' panel colour (dark blue) over the middle of the picture, and a button's yellow.
+# The popups' panel colour (dark blue) over the middle of the picture, and a yes button's green.
 panel() { "$count" "$1" 10 45 20 55 40 80 300 170 680 380; }
-yellow() { "$count" "$1" 230 255 170 225 0 90 "$2" 470 220 70; }
+green() { "$count" "$1" 40 140 150 230 20 110 "$2" 470 220 70; }
 
 C="$work/no-mods"
 cp -r "$content" "$C" && rm "$C/Mods Description.csv"
@@ -25,8 +25,8 @@ png_ok "$work/shown.png" || fail "no picture of the failed start: $(tail -3 "$wo
 grep -q "Failed to initialize game: .*Mods Description.csv" "$work/shown.err" || fail "no failure line"
 p=$(panel "$work/shown.png")
 [ "$p" -gt 100000 ] || fail "no error popup over the loading screen: $p panel pixels"
-retry=$(yellow "$work/shown.png" 395)
-[ "$retry" -gt 8000 ] || fail "no Retry button: $retry yellow pixels"
+retry=$(green "$work/shown.png" 395)
+[ "$retry" -gt 8000 ] || fail "no Retry button: $retry green pixels"
 echo "ok: the error popup stands over the loading screen ($p panel pixels, $retry of Retry)"
 
 rc=0
@@ -47,6 +47,6 @@ cp -r "$content" "$N" && rm "$N/Nations.csv"
 window --content-dir "$N" --data-dir "$work/nations" --input "$A" --frames 300 --screenshot "$work/nations.png" \
   >"$work/nations.out" 2>"$work/nations.err" || fail "the nations failure exited $?: $(tail -3 "$work/nations.err")"
 p=$(panel "$work/nations.png")
-ok=$(yellow "$work/nations.png" 530)
+ok=$(green "$work/nations.png" 530)
 [ "$p" -gt 100000 ] && [ "$ok" -gt 8000 ] || fail "no nations error popup: $p panel pixels, $ok of OK"
 echo "ok: the nations error popup stands over the loading screen ($p panel pixels, $ok of OK)"

@@ -10,9 +10,10 @@ fresh "$work"
 GLIMRA_SIGNIN_KEY="highscore-test-key-$RANDOM-$RANDOM-0123456789abcdef"
 export GLIMRA_SIGNIN_KEY
 start_server "$server" "$work/server.db"
-# Runs that cover the fjord from its start gate to its finish line (x 1995).
-"$make_run" "$work/fast.replay" 12.5 1995
-"$make_run" "$work/slow.replay" 13 1995
+# Runs that cover the fjord from its start gate to its finish line (x 1995), within the sled's
+# top speed.
+"$make_run" "$work/fast.replay" 40.5 1995
+"$make_run" "$work/slow.replay" 41 1995
 
 # run NAME EXPECTED_RC ARGS...: the output in $work/NAME.out.
 run() {
@@ -31,20 +32,20 @@ cached() { find "$1/ZarnothTemp" -path '*/Highscores/*.glmx' 2>/dev/null | wc -l
 
 level="norway_fjord"
 run first 0 submit --data-dir "$work/p1" --backend "$server_url" --player gp-one --level "$level" --replay "$work/fast.replay"
-[ "$(cat "$work/first.out")" = "uploaded career-$level 12.5 best 12.5" ] || fail "first: $(cat "$work/first.out")"
+[ "$(cat "$work/first.out")" = "uploaded career-$level 40.5 best 40.5" ] || fail "first: $(cat "$work/first.out")"
 [ "$(unsynced "$work/p1")" -eq 0 ] || fail "first: an unsynced score is left"
 [ "$(cached "$work/p1")" -eq 1 ] || fail "first: no cached score"
 [ -n "$(find "$work/p1/cache" -path '*/Replays/*.replay')" ] || fail "first: the replay was not moved to the cache"
 echo "ok: upload"
 
 run second 0 submit --data-dir "$work/p2" --backend "$server_url" --player gp-two --level "$level" --replay "$work/slow.replay"
-[ "$(cat "$work/second.out")" = "uploaded career-$level 13 best 13" ] || fail "second: $(cat "$work/second.out")"
+[ "$(cat "$work/second.out")" = "uploaded career-$level 41 best 41" ] || fail "second: $(cat "$work/second.out")"
 echo "ok: second player"
 
 run board 0 board --backend "$server_url" "career-$level"
-printf '1\t12.5\tgp-one\t\n2\t13\tgp-two\t\n' >"$work/board.expected"
+printf '1\t40.5\tgp-one\t\n2\t41\tgp-two\t\n' >"$work/board.expected"
 diff "$work/board.expected" "$work/board.out" >/dev/null || fail "board: $(cat -A "$work/board.out")"
-run around 0 board --backend "$server_url" "career-$level" --around 13
+run around 0 board --backend "$server_url" "career-$level" --around 41
 [ "$(wc -l <"$work/around.out")" -eq 2 ] || fail "around: $(cat "$work/around.out")"
 run empty 0 board --backend "$server_url" "career-nobody_here"
 [ ! -s "$work/empty.out" ] || fail "empty board: $(cat "$work/empty.out")"

@@ -17,7 +17,7 @@ grep -qx "soft 250 earned=250 bought=0 spent=0" "$work/show.out" || fail "show: 
 soft=$(jq -r .savedValue "$D/not-logged-in/Data/Unencrypted-WalletCurrencies+Data.glmx" | jq -c .soft)
 [ "$soft" = '{"earned":250,"spent":0,"bought":0}' ] || fail "currencies file: $soft"
 
-jq -e 'select(.event == "earn_virtual_currency" and .params.source == "check" and .params.value == 250)' \
+jq -se 'any(.[]; .event == "earn_virtual_currency" and .params.source == "check" and .params.value == 250)' \
   "$D/analytics.jsonl" >/dev/null || fail "no earning line: $(cat "$D/analytics.jsonl")"
 
 "$tool" progression "$D" add-xp 250 >"$work/xp.out" 2>/dev/null || fail "add-xp failed"

@@ -34,9 +34,9 @@ TEST_F(LocalizationTest, ShippedEnglishTableAndNumberedParameters) {
 
 TEST_F(LocalizationTest, ParameterValuesThatAreTermsAreTranslated) {
   LocalizationManager::SetTerm("Test/Greeting", "{who} says {what}");
-  const std::map<std::string, std::string> params = {{"who", "General/You"}, {"what", "General/Yes"}};
-  // "General/You" has no text, so it stays as given; "General/Yes" is a term.
-  EXPECT_EQ(LocalizationUtil::Translate("Test/Greeting", params), "General/You says Yes");
+  const std::map<std::string, std::string> params = {{"who", "Test/NoSuchTerm"}, {"what", "General/Yes"}};
+  // "Test/NoSuchTerm" has no text, so it stays as given; "General/Yes" is a term.
+  EXPECT_EQ(LocalizationUtil::Translate("Test/Greeting", params), "Test/NoSuchTerm says Yes");
   EXPECT_EQ(LocalizationUtil::SetLocalizationParam("{0} and {0}", "0", "x"), "x and x");
   // A value that itself contains braces is not expanded again.
   EXPECT_EQ(LocalizationUtil::SetLocalizationParam("[{0}]", "0", "{0}"), "[{0}]");
