@@ -10,24 +10,11 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "garage/BikePart.h"
+#include "garage/BikePartTypes.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
 
 namespace {
-
-const char* RarityName(BikePartRarity rarity) {
-  switch (rarity) {
-    case BikePartRarity::Common:
-      return "Common";
-    case BikePartRarity::Rare:
-      return "Rare";
-    case BikePartRarity::Epic:
-      return "Epic";
-    case BikePartRarity::Legendary:
-      return "Legendary";
-  }
-  return "Common";
-}
 
 engine::Handle<engine::GameObject> BuildBikeSelection() {
   namespace L = PopupLayout;
@@ -55,7 +42,7 @@ engine::Handle<engine::GameObject> BuildBikeSelection() {
 
 std::string BikeIcon::TextOf(int32_t tier, BikePartRarity rarity) {
   if (rarity == BikePartRarity::Common) return fmt::format("Tier {}", tier);
-  return fmt::format("Tier {} {}", tier, RarityName(rarity));
+  return fmt::format("Tier {} {}", tier, BikePartRarityTools::GetLocalizationKey(rarity));
 }
 
 void BikeIcon::ApplyIcon(int32_t shownTier, BikePartRarity shownRarity) {
