@@ -184,7 +184,10 @@ RankProgressionPopupCard* BuildCard(engine::Transform& parent, const std::string
     return r;
   };
   engine::RectTransform* archived = face("Archived", {0.3f, 0.7f, 0.35f, 1});
-  auto* tick = L::Box(*archived, "Tick", {1, 1}, {-26, -26}, {40, 40})->gameObject().AddComponent<engine::Image>();
+  // The tick on a dark badge: the icon's green would vanish on the green face.
+  engine::RectTransform* badge = L::Box(*archived, "Tick", {1, 1}, {-28, -28}, {44, 44});
+  Art(badge->gameObject(), "popup_panel", {0.08f, 0.12f, 0.2f, 1}, true);
+  auto* tick = L::Box(*badge, "Mark", {0.5f, 0.5f}, {0, 0}, {34, 34})->gameObject().AddComponent<engine::Image>();
   if (const engine::SpriteAtlasRef& icons = widgets::Icons()) tick->sprite = icons->GetSprite("mark_check");
   tick->preserveAspect = true;
   tick->raycastTarget = false;
