@@ -190,10 +190,11 @@ void BuildTrackInfo(CareerMenu& menu, engine::Transform& root) {
   info->playerSledPowerText = Label(*powerRow, "PlayerPower", {0.25f, 0}, {0, 30}, {200, 50}, 36);
   info->trackSledTierText = Label(*powerRow, "TrackTier", {0.75f, 1}, {0, -25}, {200, 40}, 28);
   info->trackSledPowerText = Label(*powerRow, "TrackPower", {0.75f, 0}, {0, 30}, {200, 50}, 36);
-  info->playerSledPowerGreen = &Box(*powerRow, "PowerGreen", {0.5f, 0.5f}, {0, 0}, {30, 30})->gameObject();
-  Picture(*engine::AsRect(info->playerSledPowerGreen->transform()), "mark_check", {0.4f, 0.9f, 0.4f, 1});
-  info->playerSledPowerRed = &Box(*powerRow, "PowerRed", {0.5f, 0.5f}, {0, 0}, {30, 30})->gameObject();
-  Picture(*engine::AsRect(info->playerSledPowerRed->transform()), "mark_warning", {0.95f, 0.3f, 0.25f, 1});
+  // Between the two powers: a check when the player's sled is strong enough, a cross when not.
+  info->playerSledPowerGreen = &Box(*powerRow, "PowerGreen", {0.5f, 0.5f}, {0, 0}, {44, 44})->gameObject();
+  Picture(*engine::AsRect(info->playerSledPowerGreen->transform()), "mark_check", engine::Color::white());
+  info->playerSledPowerRed = &Box(*powerRow, "PowerRed", {0.5f, 0.5f}, {0, 0}, {44, 44})->gameObject();
+  Picture(*engine::AsRect(info->playerSledPowerRed->transform()), "mark_cross", engine::Color::white());
   engine::RectTransform* obstacles = Box(*details, "Obstacles", {0.5f, 0}, {0, 50}, {480, 60});
   info->trackObstaclesCanvasGroup = obstacles->gameObject().AddComponent<engine::CanvasGroup>();
   const char* kinds[] = {"Ice", "PowderSnow", "Ramp", "Water"};
