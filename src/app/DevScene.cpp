@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/PageScrollView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -155,6 +156,14 @@ class PulledList : public engine::Component, public ILoadMoreHelperDelegate {
   void OnLoadMoreHelperLoadMore() override {}
 };
 
+// A row of dots side by side in its middle.
+void DotRow(engine::GameObject& row) {
+  auto* layout = row.AddComponent<engine::HorizontalLayoutGroup>();
+  layout->childAlignment = engine::TextAnchor::MiddleCenter;
+  layout->spacing = 12;
+  layout->childControlWidth = layout->childControlHeight = false;
+}
+
 void AddPagingWidgets(engine::GameObject& root, const AddLine& add) {
   engine::Transform& parent = root.transform();
   engine::PageScrollView* pages = AddPageView(parent, "PageScrollView", {280, 120}, {800, 440}, 3);
@@ -163,6 +172,9 @@ void AddPagingWidgets(engine::GameObject& root, const AddLine& add) {
     engine::GameObject* row = AddPanel(parent, "ScrollDots", {0.5f, 0.5f}, {280, 30}, {800, 360}, kPanel);
     auto* dots = row->AddComponent<ScrollDots>();
     dots->dotTemplate = ScrollDot::Build(row->transform(), widgets::FrameworkSprite("toggle_knob"));
+    // The template only makes the dots, laid out in a row.
+    dots->dotTemplate->gameObject().SetActive(false);
+    DotRow(*row);
     dots->SetDotCount(3);
     dots->scrollSnap = pages;
     add("ScrollDots", [dots] { return std::to_string(dots->activeDotIndex); });
@@ -179,6 +191,8 @@ void AddPagingWidgets(engine::GameObject& root, const AddLine& add) {
     auto* dots = row->AddComponent<PaginationDots>();
     dots->root = &row->transform();
     dots->dotTemplate = PaginationDotTemplate::Build(row->transform(), widgets::FrameworkSprite("toggle_knob"));
+    dots->dotTemplate->gameObject().SetActive(false);
+    DotRow(*row);
     dots->Init(1, 4);
     add("PaginationDots", [dots] { return std::to_string(dots->currentIndex); });
   }
