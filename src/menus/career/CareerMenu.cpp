@@ -82,12 +82,15 @@ constexpr float kEntrySpacing = 340;
 // ---------------------------------------------------------------------------------------------
 // Track entries.
 
-void CareerMenuTrackEntry::Init(int32_t zone, int32_t index, engine::Color leftFlag, engine::Color rightFlag,
-                                bool newUnlockedTrack, bool improvedScore, int32_t overridePlacement) {
+void CareerMenuTrackEntry::Init(int32_t zone, int32_t index, bool newUnlockedTrack, bool improvedScore,
+                                int32_t overridePlacement) {
   zoneNumber = zone;
   trackIndex = index;
-  if (leftBackgroundFlag) leftBackgroundFlag->color = leftFlag;
-  if (rightBackgroundFlag) rightBackgroundFlag->color = rightFlag;
+  for (const auto& flag : {leftBackgroundFlag, rightBackgroundFlag}) {
+    if (!flag) continue;
+    flag->color = engine::Color::white();
+    ShowCountryFlag(*flag, CareerManager::ZoneCountryId(zone));
+  }
   isNewUnlockedTrack = newUnlockedTrack;
   animationSeconds = -1;
   UpdateLockedState();
@@ -521,9 +524,6 @@ void CareerMenu::InitTracksAndGotoIndex(int32_t zoneNumber, int32_t trackIndex) 
     while (static_cast<int32_t>(trackEntries.size()) < n)
       trackEntries.emplace_back(makeTrackEntry(*trackScrollContentRoot));
   }
-  std::pair<engine::Color, engine::Color> flags{engine::Color::white(), engine::Color::white()};
-  if (!zoneFlagColors.empty())
-    flags = zoneFlagColors[static_cast<size_t>(std::min<int32_t>(zoneNumber, zoneFlagColors.size()) - 1)];
   for (int32_t i = 0; i < static_cast<int32_t>(trackEntries.size()); ++i) {
     CareerMenuTrackEntry* entry = trackEntries[static_cast<size_t>(i)].Get();
     if (!entry) continue;
@@ -533,8 +533,7 @@ void CareerMenu::InitTracksAndGotoIndex(int32_t zoneNumber, int32_t trackIndex) 
                           unlockTrackAnimationInfo->trackIndex == i;
     const bool improved = improveTimeAnimationInfo && improveTimeAnimationInfo->zoneNumber == zoneNumber &&
                           improveTimeAnimationInfo->trackIndex == i;
-    entry->Init(zoneNumber, i, flags.first, flags.second, newTrack, improved,
-                improved ? improveTimeAnimationInfo->fromPlacement : -1);
+    entry->Init(zoneNumber, i, newTrack, improved, improved ? improveTimeAnimationInfo->fromPlacement : -1);
     // A track whose meta never came cannot be raced.
     if (!entry->levelMeta) entry->isUnlocked = false;
   }
