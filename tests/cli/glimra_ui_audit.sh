@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The screen check over every registered menu and popup, on a fresh player at 1280x720 and under
+# The screen check over every registered menu and popup, on a fresh player with the daily goals unlocked, at 1280x720 and under
 # a safe area: it must find no fault beyond the known ones still to mend (KNOWN: one
 # "SCREEN KIND PATH" a line), and every known one must still be there, so the list only shrinks.
 #   glimra_ui_audit.sh VARIANT GLIMRA CONTENT_DIR WORKDIR KNOWN   (VARIANT: plain or safearea)
@@ -8,7 +8,8 @@ variant=$1 glimra=$2 content=$3 work=$4 known=$5
 source "$(dirname "$0")/common.sh"
 fresh "$work"
 
-args=(--headless --ui-audit --content-dir "$content" --data-dir "$work/data")
+# The daily goals unlocked, so that their screen shows its goal rows.
+args=(--headless --ui-audit --unlock-daily-goals --content-dir "$content" --data-dir "$work/data")
 # A landscape phone's notch on the left and its home bar at the bottom.
 [ "$variant" = safearea ] && args+=(--device-safe-area 88,40,0,0)
 set +e
