@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The screen check over every registered menu and popup, on a fresh player with the daily goals unlocked, at 1280x720 and under
-# a safe area: it must find no fault beyond the known ones still to mend (KNOWN: one
-# "SCREEN KIND PATH" a line), and every known one must still be there, so the list only shrinks.
+# The screen check over every registered menu and popup, on a fresh player with the daily goals
+# unlocked, at 1280x720 and under a safe area: it must find no fault beyond the known ones still
+# to mend (KNOWN: one "SCREEN KIND PATH" a line), and every known one must still be there, so the
+# list only shrinks.
 #   glimra_ui_audit.sh VARIANT GLIMRA CONTENT_DIR WORKDIR KNOWN   (VARIANT: plain or safearea)
 set -euo pipefail
 variant=$1 glimra=$2 content=$3 work=$4 known=$5
