@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The screen check over every registered menu and popup at 1280x720: on a fresh player, under a
-# safe area, and on a returning player whose screens show progress. It must find no fault beyond
+# The screen check over every registered menu and popup at 1280x720, the daily goals unlocked so
+# that their screen shows its goal rows: on a fresh player, under a safe area, and on a returning
+# player whose screens show progress. It must find no fault beyond
 # the known ones still to mend (KNOWN: one "SCREEN KIND PATH" a line), and every known one must
 # still be there, so the list only shrinks.
 #   glimra_ui_audit.sh VARIANT GLIMRA CONTENT_DIR WORKDIR KNOWN [USERDATA RETURNING]
@@ -35,7 +36,7 @@ if [ "$variant" = returning ]; then
   { printf '\xEF\xBB\xBF'; cat "$work/onboarding.json"; } >"$onboarding"
 fi
 
-args=(--headless --ui-audit --content-dir "$content" --data-dir "$work/data")
+args=(--headless --ui-audit --unlock-daily-goals --content-dir "$content" --data-dir "$work/data")
 # A landscape phone's notch on the left and its home bar at the bottom.
 [ "$variant" = safearea ] && args+=(--device-safe-area 88,40,0,0)
 set +e
