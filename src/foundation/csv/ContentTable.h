@@ -64,6 +64,7 @@ class ContentTable {
     bool Empty(std::string_view column) const { return CSVCells::IsEmpty(Cell(column)); }
     // Every cell empty.
     bool IsBlank() const;
+    const std::vector<CSVCell>& cells() const { return cells_; }
     // The line's cells joined with commas, for error texts.
     std::string LineText() const;
 

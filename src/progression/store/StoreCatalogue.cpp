@@ -6,11 +6,11 @@
 #include <climits>
 #include <cctype>
 #include <sstream>
-#include <stdexcept>
 
 #include "core/Log.h"
 #include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "foundation/time/TimeUtil.h"
+#include "foundation/util/Errors.h"
 #include "foundation/util/StringExt.h"
 #include "garage/BikePart.h"
 #include "progression/battlepass/BattlePassInfo.h"
@@ -336,7 +336,7 @@ Price StoreCatalogue::GetPrice(const std::string& kind, const ZarnothUtils::Deci
 ZarnothUtils::Decimal StoreCatalogue::ParseDecimalCell(const std::string& text) {
   if (text.empty()) return {};
   auto d = ZarnothUtils::Decimal::Parse(text);
-  if (!d) throw std::invalid_argument("Not a decimal: " + text);
+  if (!d) throw ZarnothUtils::FormatError("Not a decimal: " + text);
   return *d;
 }
 
@@ -347,7 +347,7 @@ ZarnothUtils::Decimal StoreCatalogue::ParseOverrideHcValue(const std::string& te
     // The sign may stand anywhere ("$9.99", "9.99$"): only it goes.
     std::string amount = text;
     amount.erase(dollar, 1);
-    if (amount.empty()) throw std::invalid_argument("No dollar amount: " + text);
+    if (amount.empty()) throw ZarnothUtils::FormatError("No dollar amount: " + text);
     return ParseDecimalCell(amount) * ZarnothUtils::Decimal(kHardPerDollar);
   }
   return ParseDecimalCell(text);
@@ -376,7 +376,7 @@ StoreCatalogue::SegmentationAmount StoreCatalogue::ParseSegmentationAmount(const
   std::istringstream words(text);
   std::vector<std::string> parts;
   for (std::string w; words >> w;) parts.push_back(w);
-  if (parts.size() < 3) throw std::invalid_argument("Segmentation amount needs three words: " + text);
+  if (parts.size() < 3) throw ZarnothUtils::FormatError("Segmentation amount needs three words: " + text);
   a.bikeTier = ZarnothUtils::StringExt::ToInt(parts[1]);
   a.rarity = GetBikePartRarity(parts[2]);
   return a;
