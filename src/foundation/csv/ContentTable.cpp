@@ -60,6 +60,16 @@ ContentTable::ContentTable(std::string file, std::string_view text, const Conten
     header_.push_back(Split(lines[i], count));
   }
   for (const CSVCell& cell : header_[static_cast<size_t>(def.namesLine)]) names_.push_back(cell.value_or(""));
+  if (def.groupLine >= 0) {
+    if (def.groupLine == def.namesLine || static_cast<size_t>(def.groupLine) >= header_.size())
+      Refuse(0, "the header has no line of column groups (line " + std::to_string(def.groupLine + 1) + ")");
+    const auto& groups = header_[static_cast<size_t>(def.groupLine)];
+    std::string group;
+    for (size_t i = 0; i < names_.size(); ++i) {
+      if (i < groups.size() && !CSVCells::IsEmpty(groups[i])) group = *groups[i];
+      if (!group.empty()) names_[i] = group + "/" + names_[i];
+    }
+  }
   for (const std::string& column : def.columns)
     if (!Find(column)) Refuse(namesLineNumber_, "no column \"" + column + "\"");
   const size_t noKey = static_cast<size_t>(-1);

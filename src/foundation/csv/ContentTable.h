@@ -42,6 +42,9 @@ struct ContentTableDef {
   // Lines before the first row; the column names are on line `namesLine` (from 0) of them.
   int32_t headerLines = 1;
   int32_t namesLine = 0;
+  // A header line (from 0; -1 for none) whose cells name groups of columns: a group runs from its
+  // cell to the next non-empty one, and its columns are named "<group>/<name>" ("Zone 2/Soft").
+  int32_t groupLine = -1;
   // The columns the reader needs; a names line without one of them is refused.
   std::vector<std::string> columns;
   // A column whose non-empty texts may stand on one row only ("" for none).

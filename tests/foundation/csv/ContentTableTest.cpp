@@ -143,3 +143,22 @@ TEST(ContentTable, ReadContentTableLogsAndReturnsTheRefusal) {
                                [&](const ContentTable& t) { rows = static_cast<int>(t.rows().size()); }));
   EXPECT_EQ(rows, 1);
 }
+
+TEST(ContentTable, AGroupLineNamesTheColumnsUnderIt) {
+  ContentTableDef def = Def({"Zone 1/Soft", "Zone 2/Track", "Zone 2/Soft", "Notes"});
+  def.headerLines = 2;
+  def.groupLine = 0;
+  def.namesLine = 1;
+  // Columns left of the first group keep their own names.
+  const ContentTable table("t.csv", ",Zone 1,,Zone 2,\nNotes,Track,Soft,Track,Soft\nx,1-1,100,2-1,200\n", def);
+  ASSERT_EQ(table.rows().size(), 1u);
+  EXPECT_EQ(table.rows()[0].Int("Zone 1/Soft"), 100);
+  EXPECT_EQ(table.rows()[0].Text("Zone 2/Track"), "2-1");
+  EXPECT_EQ(table.rows()[0].Int("Zone 2/Soft"), 200);
+  EXPECT_EQ(table.rows()[0].Text("Notes"), "x");
+  def.columns = {"Zone 3/Soft"};
+  const auto issue = IssueOf("Zone 1,\nTrack,Soft\n", def);
+  ASSERT_TRUE(issue);
+  EXPECT_EQ(issue->line, 2);
+  EXPECT_EQ(issue->what, "no column \"Zone 3/Soft\"");
+}
