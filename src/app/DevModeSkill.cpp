@@ -181,10 +181,9 @@ std::optional<std::string> CheckSkillArgs(const std::vector<std::string>& args) 
 }
 
 void StartSkill(const std::vector<std::string>& args, const std::string& input, DevMenuHarness::ScriptPlayer* script) {
-  std::string error;
-  auto skills = DrillyardSkills::Load(SkillsFile(args), &error);
+  auto skills = DrillyardSkills::Load(SkillsFile(args));
   if (!skills) {
-    Fail("Developer mode: " + error);
+    Fail("Developer mode: " + skills.error());
     return;
   }
   const DrillyardSkill* skill = skills->Find(args[1]);

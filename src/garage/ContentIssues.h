@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-struct ContentIssue {
-  std::string file;
-  int line = 0;
-  std::string what;
-};
+#include "foundation/csv/ContentTable.h"
+
+using ContentIssue = ZarnothUtils::ContentIssue;
 
 class ContentIssues {
  public:

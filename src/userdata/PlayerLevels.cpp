@@ -1,65 +1,63 @@
 #include "userdata/PlayerLevels.h"
 
 #include <memory>
-#include <stdexcept>
 
-#include "foundation/csv/CSVReaderStreamingAssets.h"
+#include "foundation/csv/ContentTable.h"
 #include "foundation/files/FileUtil.h"
 #include "userdata/sections/PlayerProgression.h"
 
 namespace UD = ZarnNet::Glimra::UserData;
-using ZarnothUtils::CSVReaderStreamingAssets;
+using ZarnothUtils::ContentTable;
 
 namespace {
 
-constexpr int32_t kColumns = 6;
+ZarnothUtils::ContentTableDef LevelTable() {
+  ZarnothUtils::ContentTableDef def;
+  def.columns = {"Level", "XP For Next Level", "Soft", "Hard", "Rewind", "Nitro"};
+  def.exactWidth = false;
+  def.skipBlankRows = true;
+  return def;
+}
 
-// Columns: Level, XP For Next Level, Soft, Hard, Rewind, Nitro.
-std::vector<UD::PlayerProgression::LevelInfo> ReadRows(CSVReaderStreamingAssets& t) {
+std::vector<UD::PlayerProgression::LevelInfo> ReadRows(const ContentTable& t) {
   std::vector<UD::PlayerProgression::LevelInfo> table;
-  t.ReadNextLine();  // the header
-  while (t.ReadNextLine()) {
-    if (t.IsRowEmpty()) continue;
-    const int32_t level = t.GetNextInt();
+  for (const ContentTable::Row& row : t.rows()) {
+    const int32_t level = row.Int("Level");
     if (level != static_cast<int32_t>(table.size()) + 1)
-      throw std::runtime_error("level " + std::to_string(level) + " is out of order (expected " +
-                               std::to_string(table.size() + 1) + ")");
+      row.Refuse("level " + std::to_string(level) + " is out of order (expected " + std::to_string(table.size() + 1) +
+                 ")");
     UD::PlayerProgression::LevelInfo info;
-    info.xpForNextLevel = t.GetNextInt();
+    info.xpForNextLevel = row.Int("XP For Next Level");
+    if (info.xpForNextLevel <= 0 && level < UD::PlayerProgression::maxLevel)
+      row.Refuse("level " + std::to_string(level) + " needs no XP for the next level");
     Reward reward;
-    reward.soft = t.GetNextInt();
-    reward.hard = t.GetNextInt();
-    reward.rewind = t.GetNextInt();
-    reward.nitro = t.GetNextInt();
+    reward.soft = row.Int("Soft");
+    reward.hard = row.Int("Hard");
+    reward.rewind = row.Int("Rewind");
+    reward.nitro = row.Int("Nitro");
     if (reward.soft || reward.hard || reward.rewind || reward.nitro) info.reward = reward;
     table.push_back(std::move(info));
   }
   const int32_t last = UD::PlayerProgression::maxLevel - 1;
   if (static_cast<int32_t>(table.size()) < last)
-    throw std::runtime_error("the table ends at level " + std::to_string(table.size()) + ", before level " +
-                             std::to_string(last));
-  for (int32_t level = 1; level <= last; ++level) {
-    if (table[static_cast<size_t>(level - 1)].xpForNextLevel <= 0)
-      throw std::runtime_error("level " + std::to_string(level) + " needs no XP for the next level");
-  }
+    t.Refuse(0, "the table ends at level " + std::to_string(table.size()) + ", before level " + std::to_string(last));
   return table;
 }
 
 }  // namespace
 
 engine::Result<void> PlayerLevels::ParseTable(const std::vector<uint8_t>& bytes) {
-  CSVReaderStreamingAssets cursor(fileName, kColumns);
   std::vector<UD::PlayerProgression::LevelInfo> table;
-  auto ran = cursor.RunRows(bytes, [&](CSVReaderStreamingAssets& t) { table = ReadRows(t); });
+  auto ran = ZarnothUtils::ReadContentTable(fileName, bytes, LevelTable(),
+                                            [&](const ContentTable& t) { table = ReadRows(t); });
   if (!ran) return ran;
   UD::PlayerProgression::levelTable = std::move(table);
   return {};
 }
 
 Tessolt::Promise<> PlayerLevels::Load(const engine::Handle<engine::Component>& listener) {
-  auto cursor = std::make_shared<CSVReaderStreamingAssets>(fileName, kColumns);
   auto table = std::make_shared<std::vector<UD::PlayerProgression::LevelInfo>>();
-  return cursor->LoadFile(listener, [table](CSVReaderStreamingAssets& t) { *table = ReadRows(t); }).Then([table] {
-    UD::PlayerProgression::levelTable = std::move(*table);
-  });
+  return ZarnothUtils::LoadContentTable(listener, fileName, LevelTable(),
+                                        [table](const ContentTable& t) { *table = ReadRows(t); })
+      .Then([table] { UD::PlayerProgression::levelTable = std::move(*table); });
 }

@@ -386,11 +386,11 @@ TEST(AdDeliveryTimeTable, ReadsTheLastLineAfterTheHeader) {
     const char* text;
     int32_t percentage, minutes;
   };
-  const Case cases[] = {{"Percentage,Minutes\n30%,5\n", 30, 5},
-                        {"Percentage,Minutes\n30,5\n10%,15\n", 10, 15},
-                        {"Percentage,Minutes\n,\n", 0, 0},
-                        {"Percentage,Minutes\n25%,,ignored,cells\n", 25, 0},
-                        {"Percentage,Minutes\n", 7, 9}};
+  const Case cases[] = {{"Percentage,Nearest minutes\n30%,5\n", 30, 5},
+                        {"Percentage,Nearest minutes\n30,5\n10%,15\n", 10, 15},
+                        {"Percentage,Nearest minutes\n,\n", 0, 0},
+                        {"Percentage,Nearest minutes\n25%,,ignored,cells\n", 25, 0},
+                        {"Percentage,Nearest minutes\n", 7, 9}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     AdDeliveryTimeReductionManager::reductionPercentage = 7;
@@ -409,8 +409,11 @@ TEST(AdDeliveryTimeTable, ReadsTheLastLineAfterTheHeader) {
 TEST(AdDeliveryTimeTable, AnUnreadableCellLeavesTheValuesAsTheyWere) {
   AdDeliveryTimeReductionManager::reductionPercentage = 30;
   AdDeliveryTimeReductionManager::reductionNearestMinutes = 5;
-  const std::string text = "Percentage,Minutes\n10%,5\nlots,many\n";
-  EXPECT_FALSE(AdDeliveryTimeReductionManager::Read({text.begin(), text.end()}).ok());
+  const std::string text = "Percentage,Nearest minutes\n10%,5\nlots,many\n";
+  const auto read = AdDeliveryTimeReductionManager::Read({text.begin(), text.end()});
+  ASSERT_FALSE(read.ok());
+  EXPECT_NE(read.error().find("Ad Delivery Time Reduction.csv line 3: column \"Percentage\""), std::string::npos)
+      << read.error();
   EXPECT_EQ(AdDeliveryTimeReductionManager::reductionPercentage, 30);
   EXPECT_EQ(AdDeliveryTimeReductionManager::reductionNearestMinutes, 5);
   AdDeliveryTimeReductionManager::reductionPercentage = 0;

@@ -242,7 +242,7 @@ TEST_F(RewardTables, ShippedTablesResolveEveryProductReward) {
 }
 
 TEST_F(RewardTables, ReferralRewardsByReferralNumber) {
-  Write("Friend Referral Rewards.csv", "Referral,Hard\nfirst,10\nsecond,\nthird,50\n");
+  Write("Friend Referral Rewards.csv", "Referral,Hard currency\nfirst,10\nsecond,\nthird,50\n");
   ASSERT_EQ(Settle(ReferralRewards::Load(listener_)), "resolved");
   EXPECT_EQ(ReferralRewards::GetRewardsSize(), 3);
   struct Case {
@@ -253,7 +253,7 @@ TEST_F(RewardTables, ReferralRewardsByReferralNumber) {
     EXPECT_EQ(ReferralRewards::GetReward(c.referral), c.hard);
   }
   // A second load starts from an empty list.
-  Write("Friend Referral Rewards.csv", "Referral,Hard\nonly,5\n");
+  Write("Friend Referral Rewards.csv", "Referral,Hard currency\nonly,5\n");
   ASSERT_EQ(Settle(ReferralRewards::Load(listener_)), "resolved");
   EXPECT_EQ(ReferralRewards::rewards(), (std::vector<int32_t>{5}));
   std::remove((dir_ / "Friend Referral Rewards.csv").string().c_str());

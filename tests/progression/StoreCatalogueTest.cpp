@@ -10,6 +10,7 @@
 #include "garage/BikePart.h"
 #include "progression/economy/StoreManager.h"
 #include "shared/FreshUserData.h"
+#include "shared/StoreTables.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::string Row(const std::map<int, std::string>& cells) {
 }
 
 std::vector<uint8_t> Table(const std::vector<std::string>& rows) {
-  std::string text = "header\n";
+  std::string text = glimra::testkit::kStoreLayoutHeader;
   for (const auto& r : rows) text += r + "\n";
   return {text.begin(), text.end()};
 }
@@ -323,14 +324,24 @@ TEST_F(StoreCatalogueTest, BadCellsStopTheLoadKeepingEarlierRows) {
   struct Case {
     int column;
     const char* text;
+    const char* name;
   };
-  for (const auto& c : std::vector<Case>{
-           {7, "x"}, {21, "1.5"}, {27, "ten"}, {30, "a"}, {15, "sled 4"}, {26, "many"}, {12, "1,5"}, {13, "$x"}}) {
+  for (const auto& c : std::vector<Case>{{7, "x", "Id"},
+                                         {21, "1.5", "Priority"},
+                                         {27, "ten", "Percentage off"},
+                                         {30, "a", "A/B value"},
+                                         {15, "sled 4", "Amount 1"},
+                                         {26, "many", "Purchase limit"},
+                                         {12, "1,5", "Price"},
+                                         {13, "$x", "Hard value"}}) {
     StoreManager::Clear();
     LogCapture log;
     const auto result = StoreManager::LoadFromBytes(
         nullptr, Table({Row({{8, "Good"}}), Row({{8, "Bad"}, {c.column, c.text}}), Row({{8, "After"}})}));
-    EXPECT_FALSE(result) << c.column;
+    ASSERT_FALSE(result) << c.column;
+    // The header is line 1, so the bad row is line 3.
+    EXPECT_NE(result.error().find(std::string("Store Layout.csv line 3: column \"") + c.name + "\""), std::string::npos)
+        << result.error();
     ASSERT_EQ(StoreManager::GetAllStoreOffers().size(), 1u) << c.column;
     EXPECT_EQ(StoreManager::GetAllStoreOffers()[0]->offerName, "Good");
   }
@@ -338,7 +349,8 @@ TEST_F(StoreCatalogueTest, BadCellsStopTheLoadKeepingEarlierRows) {
 
 TEST_F(StoreCatalogueTest, GraphicsJoinFirstRowWins) {
   const std::string graphics =
-      "name,bg,overlay,top,bottom,extra,raw,currencies,image,discount,sticker,x\n"
+      "Offer name,Background,Overlay,Top corner,Bottom corner,Extra text,Extra text 2,Main menu currencies,"
+      "Main menu image,Base discount,Sticker,Notes\n"
       "Pack,bg1,ov1,top1,bot1,Extra,Raw,Yes,menu1,y,x2,\n"
       "Pack,bg2,ov2,,,,,no,,,,\n";
   const std::vector<uint8_t> g(graphics.begin(), graphics.end());

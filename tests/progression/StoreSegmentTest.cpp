@@ -13,6 +13,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "shared/FreshRemoteSettings.h"
 #include "shared/FreshUserData.h"
+#include "shared/StoreTables.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/Wallet.h"
 
@@ -268,7 +269,7 @@ TEST_F(StoreSegmentTest, FactsAndTheirText) {
 
 TEST_F(StoreSegmentTest, DailyDeals) {
   const char* names[] = {"Deal A", "Deal B", "Deal C", "Deal D", "Daily Deal Power Up Pack"};
-  std::string layout = "header\n";
+  std::string layout = glimra::testkit::kStoreLayoutHeader;
   for (const char* n : names) {
     std::string row(34, ',');
     // column 8: name, 14: metric, 18: reward

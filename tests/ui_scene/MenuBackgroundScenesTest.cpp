@@ -70,23 +70,21 @@ TEST(MenuSceneDescription, RefusesBrokenSourcesNamingWhatIsWrong) {
        "at most 5000 particles"},
   };
   for (const auto& c : cases) {
-    std::string error;
-    const menuscene::Description d = menuscene::ParseDescription(c.text, &error);
-    EXPECT_TRUE(d.scenes.empty()) << c.name;
-    EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    const auto d = menuscene::ParseDescription(c.text);
+    ASSERT_FALSE(d) << c.name;
+    EXPECT_NE(d.error().find(c.error), std::string::npos) << c.name << ": " << d.error();
   }
 }
 
 TEST(MenuSceneDescription, AChildSceneTakesItsParentsFieldsAndAddsDecoration) {
-  std::string error;
-  const menuscene::Description d = menuscene::ParseDescription(R"({"scenes": {
+  const auto parsed = menuscene::ParseDescription(R"({"scenes": {
     "Child": {"inherits": "Base", "lod": 1, "fog": null,
               "decorationExtra": [{"name": "Gift", "mesh": "gift", "copies": [[1, 0, 2, 0.5, 90], [3, 0, 4, 1, 0]]}]},
     "Base": {"carousel": {"start": [0, 0.3, 0], "direction": [0, 0, 2], "spacing": 4},
              "fog": {"color": [1, 1, 1], "from": 10, "to": 20},
-             "decoration": [{"name": "Ground", "mesh": "ground", "scale": 2}]}}})",
-                                                               &error);
-  ASSERT_EQ(error, "");
+             "decoration": [{"name": "Ground", "mesh": "ground", "scale": 2}]}}})");
+  ASSERT_TRUE(parsed) << parsed.error();
+  const menuscene::Description& d = *parsed;
   const auto& base = d.scenes.at("Base");
   const auto& child = d.scenes.at("Child");
   EXPECT_EQ(base.carouselDirection, Vector3(0, 0, 1)) << "the direction is made unit";

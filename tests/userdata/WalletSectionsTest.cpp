@@ -140,21 +140,32 @@ TEST_F(Sections, TheShippedLevelTableClimbsSteadilyAndAZeroXpTableIsRefused) {
   EXPECT_EQ(result.levelBefore, 1);
   EXPECT_LT(result.levelAfter, 10);
 
-  const std::vector<std::pair<std::string, std::string>> refused = {
+  struct Refused {
+    const char* name;
+    std::string text;
+    const char* says;
+  };
+  const Refused refused[] = {
       {"level 40 needs no XP",
        [] {
          std::string t = FlatTable(100);
          const auto at = t.find("\n40,100,");
          return t.replace(at, 8, "\n40,0,");
-       }()},
-      {"the configured empty table", FlatTable(0)},
-      {"a table that stops early", "Level,XP For Next Level,Soft,Hard,Rewind,Nitro\n1,100,0,0,0,0\n"},
+       }(),
+       "Player Levels.csv line 41: level 40 needs no XP for the next level"},
+      {"the configured empty table", FlatTable(0), "Player Levels.csv line 2: level 1 needs no XP"},
+      {"a table that stops early", "Level,XP For Next Level,Soft,Hard,Rewind,Nitro\n1,100,0,0,0,0\n",
+       "Player Levels.csv: the table ends at level 1, before level 98"},
+      {"a level out of order", "Level,XP For Next Level,Soft,Hard,Rewind,Nitro\n1,100,0,0,0,0\n3,100,0,0,0,0\n",
+       "Player Levels.csv line 3: level 3 is out of order (expected 2)"},
+      {"no XP column", "Level,XP,Soft,Hard,Rewind,Nitro\n1,100,0,0,0,0\n",
+       "Player Levels.csv line 1: no column \"XP For Next Level\""},
   };
-  for (const auto& [name, text] : refused) {
+  for (const auto& [name, text, says] : refused) {
     UD::PlayerProgression::levelTable = {{100, std::nullopt}};
     const auto parsed = PlayerLevels::ParseTable(Bytes(text));
     EXPECT_FALSE(parsed) << name;
-    EXPECT_FALSE(parsed.error().empty()) << name;
+    EXPECT_NE(parsed.error().find(says), std::string::npos) << name << ": " << parsed.error();
     EXPECT_EQ(UD::PlayerProgression::levelTable.size(), 1u) << name << ": the table in use stays";
   }
 }

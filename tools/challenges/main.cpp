@@ -58,10 +58,9 @@ int main(int argc, char** argv) {
     const fs::path rewardsFile = data / "Career challenges Rewards.csv";
     if (*list) {
       // What the game reads: the generated asset.
-      std::string error;
-      const auto set = CareerChallenges::Load(assetFile.string(), &error);
+      const auto set = CareerChallenges::Load(assetFile.string());
       if (!set) {
-        std::cerr << error << "\n";
+        std::cerr << set.error() << "\n";
         return 1;
       }
       for (size_t z = 0; z < set->zoneChallenges.size(); ++z) {

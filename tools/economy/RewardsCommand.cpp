@@ -19,6 +19,7 @@
 #include "Commands.h"
 #include "core/Log.h"
 #include "foundation/csv/CSVReaderStreamingAssets.h"
+#include "foundation/csv/ContentTable.h"
 #include "garage/EffectManager.h"
 #include "garage/ProfileFrameManager.h"
 #include "progression/achievements/AchievementManager.h"
@@ -99,42 +100,25 @@ class Checker {
     if (!CSVRewardManager::GetReward(key)) Problem(where + " names the reward key " + key + ", which nothing resolves");
   }
 
-  // Column 18 of the store layout is an offer's reward key.
-  void CheckStoreLayout() {
-    const auto bytes = ReadBytes(dir_ / "Store Layout.csv");
-    if (!bytes) return;
-    auto cursor = std::make_shared<CSVReaderStreamingAssets>("Store Layout.csv", 35);
-    std::vector<std::pair<int32_t, std::string>> keys;
-    const auto ran = cursor->RunRows(*bytes, [&keys](CSVReaderStreamingAssets& t) {
-      while (t.ReadNextLine()) {
-        if (t.currentLine == 0) continue;
-        t.SkipNext(17);
-        keys.emplace_back(t.currentLine + 1, t.GetNextString());
-      }
-    });
-    if (!ran) return Problem(ran.error());
-    for (const auto& [line, key] : keys)
-      if (!key.empty()) CheckNamed(key, "Store Layout.csv line " + std::to_string(line));
-  }
-
-  // Column 8 of the achievement table is the reward an achievement grants when claimed.
-  void CheckAchievements() {
-    const std::string file = achievements::AchievementManager::achievementImportFileName;
+  // The reward keys a table names in one column, each checked with its line.
+  void CheckNamedIn(const std::string& file, const char* column) {
     const auto bytes = ReadBytes(dir_ / file);
     if (!bytes) return;
-    auto cursor = std::make_shared<CSVReaderStreamingAssets>(file, achievements::AchievementManager::cellsPerLine);
+    ZarnothUtils::ContentTableDef def;
+    def.columns = {column};
+    def.exactWidth = false;
     std::vector<std::pair<int32_t, std::string>> keys;
-    const auto ran = cursor->RunRows(*bytes, [&keys](CSVReaderStreamingAssets& t) {
-      while (t.ReadNextLine()) {
-        if (t.currentLine == 0) continue;
-        t.SkipNext(7);
-        keys.emplace_back(t.currentLine + 1, t.GetNextString());
-      }
+    const auto ran = ZarnothUtils::ReadContentTable(file, *bytes, def, [&](const ZarnothUtils::ContentTable& t) {
+      for (const auto& row : t.rows()) keys.emplace_back(row.line(), row.Text(column));
     });
     if (!ran) return Problem(ran.error());
     for (const auto& [line, key] : keys)
       if (!key.empty()) CheckNamed(key, file + " line " + std::to_string(line));
   }
+
+  // An offer's reward key, and the reward an achievement grants when claimed.
+  void CheckStoreLayout() { CheckNamedIn("Store Layout.csv", "Reward key"); }
+  void CheckAchievements() { CheckNamedIn(achievements::AchievementManager::achievementImportFileName, "Reward"); }
 
   void CheckProductSources() {
     const auto bytes = ReadBytes(dir_ / "Store" / "src" / "products.json");

@@ -98,11 +98,10 @@ std::vector<std::string> Check(const fs::path& content) {
   const auto fault = [&](const std::string& text) { faults.push_back(text); };
   Replay::InstallLevelCodec();
 
-  std::string error;
-  const auto skills = DrillyardSkills::Load((content / "Drillyard" / "Skills.json").string(), &error);
-  if (!skills) fault(error.empty() ? "Drillyard/Skills.json cannot be read" : error);
-  const auto signs = DryxSignData::Load((content / "Drillyard" / "SignData.json").string(), &error);
-  if (!signs) fault(error.empty() ? "Drillyard/SignData.json cannot be read" : error);
+  const auto skills = DrillyardSkills::Load((content / "Drillyard" / "Skills.json").string());
+  if (!skills) fault(skills.error());
+  const auto signs = DryxSignData::Load((content / "Drillyard" / "SignData.json").string());
+  if (!signs) fault(signs.error());
 
   nlohmann::json terms = nlohmann::json::object(), packs = nlohmann::json::object();
   std::set<std::string> walletIds, decalSets;

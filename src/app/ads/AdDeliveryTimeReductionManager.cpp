@@ -2,18 +2,26 @@
 
 #include <memory>
 
+#include "foundation/csv/ContentTable.h"
+
 namespace {
 
-using ZarnothUtils::CSVReaderStreamingAssets;
+using ZarnothUtils::ContentTable;
+
+ZarnothUtils::ContentTableDef Table() {
+  ZarnothUtils::ContentTableDef def;
+  def.columns = {"Percentage", "Nearest minutes"};
+  def.exactWidth = false;
+  return def;
+}
 
 // Both values change together, and only once the whole table has read.
-void ReadRows(CSVReaderStreamingAssets& table) {
-  if (!table.ReadNextLine()) return;  // the header
+void ReadRows(const ContentTable& table) {
   int32_t percentage = AdDeliveryTimeReductionManager::reductionPercentage;
   int32_t minutes = AdDeliveryTimeReductionManager::reductionNearestMinutes;
-  while (table.ReadNextLine()) {
-    percentage = table.GetNextPercentageInt(0);
-    minutes = table.GetNextInt(0);
+  for (const ContentTable::Row& row : table.rows()) {
+    percentage = row.PercentageInt("Percentage");
+    minutes = row.Int("Nearest minutes");
   }
   AdDeliveryTimeReductionManager::reductionPercentage = percentage;
   AdDeliveryTimeReductionManager::reductionNearestMinutes = minutes;
@@ -22,13 +30,11 @@ void ReadRows(CSVReaderStreamingAssets& table) {
 }  // namespace
 
 Tessolt::Promise<> AdDeliveryTimeReductionManager::Load(const engine::Handle<engine::Component>& listener) {
-  auto cursor = std::make_shared<CSVReaderStreamingAssets>(DeliveryReductionFileName, kCellsPerLine);
-  return cursor->LoadFile(listener, ReadRows);
+  return ZarnothUtils::LoadContentTable(listener, DeliveryReductionFileName, Table(), ReadRows);
 }
 
 engine::Result<void> AdDeliveryTimeReductionManager::Read(const std::vector<uint8_t>& bytes) {
-  CSVReaderStreamingAssets cursor(DeliveryReductionFileName, kCellsPerLine);
-  return cursor.RunRows(bytes, ReadRows);
+  return ZarnothUtils::ReadContentTable(DeliveryReductionFileName, bytes, Table(), ReadRows);
 }
 
 ZarnothUtils::CSVDownloader::CSVDownloadInformation AdDeliveryTimeReductionManager::GetSpreadSheetsInformation() {

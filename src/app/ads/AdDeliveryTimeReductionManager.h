@@ -17,7 +17,6 @@ class AdDeliveryTimeReductionManager {
   static constexpr const char* DeliveryReductionFileName = "Ad Delivery Time Reduction.csv";
   static constexpr const char* DeliveryReductionSheetUrl =
       "https://docs.google.com/spreadsheets/d/e/glimra-ad-delivery-time-reduction/pub?output=csv";
-  static constexpr int32_t kCellsPerLine = 15;
 
   static inline int32_t reductionNearestMinutes = 0;
   static inline int32_t reductionPercentage = 0;

@@ -15,6 +15,7 @@
 
 #include "core/Math.h"
 #include "core/Result.h"
+#include "foundation/csv/CSVCells.h"
 #include "foundation/csv/CSVReader.h"
 #include "foundation/promise/Promise.h"
 #include "foundation/time/DateTime.h"
@@ -27,7 +28,7 @@ namespace ZarnothUtils {
 
 class CSVReaderStreamingAssets : public std::enable_shared_from_this<CSVReaderStreamingAssets> {
  public:
-  enum class Tabs : int32_t { StoreOffers = 0, DailyGoals = 1, CSV = 2 };
+  using Tabs = CSVTab;
   using RowAction = std::function<void(CSVReaderStreamingAssets&)>;
 
   CSVReaderStreamingAssets(std::string fileName, int32_t maxPostsPerline);
@@ -78,7 +79,6 @@ class CSVReaderStreamingAssets : public std::enable_shared_from_this<CSVReaderSt
 
  private:
   const CSVCell& Take(bool outOfBoundsText);
-  static bool IsEmpty(const CSVCell& cell) { return !cell || cell->empty(); }
   std::unique_ptr<MemoryStream> stream_;
   int32_t cellsInLine_ = 0;
 };

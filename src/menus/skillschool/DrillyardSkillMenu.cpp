@@ -80,7 +80,7 @@ engine::Handle<engine::GameObject> BuildSkillMenu() {
 
 std::vector<DrillyardSkill> DrillyardSkillMenu::ShippedSkills() {
   const std::string file = engine::Application::ContentPath() + "/" + kSkillsAsset;
-  std::optional<DrillyardSkills> loaded = DrillyardSkills::Load(file);
+  auto loaded = DrillyardSkills::Load(file);
   return loaded ? std::move(loaded->skills) : std::vector<DrillyardSkill>{};
 }
 

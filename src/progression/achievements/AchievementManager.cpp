@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
-#include <stdexcept>
 
-#include "foundation/csv/CSVReaderStreamingAssets.h"
+#include "foundation/csv/ContentTable.h"
+#include "foundation/util/Errors.h"
 #include "foundation/util/Log.h"
 #include "garage/BikeUpgradeManager.h"
 #include "progression/ProgressionServices.h"
@@ -19,16 +19,17 @@ namespace achievements {
 
 namespace {
 
-using ZarnothUtils::CSVReaderStreamingAssets;
+using ZarnothUtils::ContentTable;
+using Row = ContentTable::Row;
 
-struct Row {
-  int32_t line = 0;
-  std::vector<std::string> cells;  // 0-based: cells[0] is cell 1
-  const std::string& cell(size_t n) const {
-    static const std::string empty;
-    return n >= 1 && n <= cells.size() ? cells[n - 1] : empty;
-  }
-};
+ZarnothUtils::ContentTableDef AchievementTable() {
+  ZarnothUtils::ContentTableDef def;
+  def.columns = {"Type",    "Family Order", "Name",      "Trigger",       "Amount",           "Part",
+                 "Zone",    "Reward",       "Name Term", "Name Fallback", "Description Term", "Description Fallback",
+                 "Deeplink"};
+  def.exactWidth = false;
+  return def;
+}
 
 struct State {
   std::vector<AchievementData> blueprints;
@@ -59,7 +60,7 @@ int32_t Int(const std::string& raw, const char* what) {
   char* end = nullptr;
   const long value = std::strtol(text.c_str(), &end, 10);
   if (*end != '\0' || value < -2147483647L || value > 2147483647L)
-    throw std::runtime_error(std::string("bad ") + what + " \"" + text + "\"");
+    throw ZarnothUtils::FormatError(std::string("bad ") + what + " \"" + text + "\"");
   return static_cast<int32_t>(value);
 }
 
@@ -68,7 +69,8 @@ float Decimal(const std::string& raw, const char* what) {
   if (text.empty()) return 0;
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
-  if (*end != '\0' || !std::isfinite(value)) throw std::runtime_error(std::string("bad ") + what + " \"" + text + "\"");
+  if (*end != '\0' || !std::isfinite(value))
+    throw ZarnothUtils::FormatError(std::string("bad ") + what + " \"" + text + "\"");
   return static_cast<float>(value);
 }
 
@@ -85,86 +87,74 @@ std::optional<AchievementType> KindOf(const std::string& raw) {
 }
 
 void Common(const Row& r, AchievementData& d) {
-  d.name = r.cell(3);
-  d.triggerType = r.cell(4);
-  d.rewardId = r.cell(8);
-  d.nameLocalizationKey = "Achievements/" + r.cell(9);
-  d.nameFallback = r.cell(10);
-  d.descriptionLocalizationKey = "Achievements/" + r.cell(11);
-  d.descFallback = r.cell(12);
-  d.deeplink = r.cell(13);
+  d.name = r.Text("Name");
+  d.triggerType = r.Text("Trigger");
+  d.rewardId = r.Text("Reward");
+  d.nameLocalizationKey = "Achievements/" + r.Text("Name Term");
+  d.nameFallback = r.Text("Name Fallback");
+  d.descriptionLocalizationKey = "Achievements/" + r.Text("Description Term");
+  d.descFallback = r.Text("Description Fallback");
+  d.deeplink = r.Text("Deeplink");
 }
 
 // The rows into records; a row that cannot be read is skipped (with its further lines) and named.
 std::vector<std::string> ReadRows(const std::vector<Row>& rows, std::vector<AchievementData>& out) {
   std::vector<std::string> problems;
-  size_t i = 1;  // the header is skipped
+  size_t i = 0;
   while (i < rows.size()) {
     const Row& r = rows[i++];
     bool blank = true;
-    for (const auto& c : r.cells) blank = blank && Trim(c).empty();
+    for (const auto& c : r.cells()) blank = blank && Trim(c.value_or("")).empty();
     if (blank) continue;
-    const auto kind = KindOf(r.cell(1));
+    const auto kind = KindOf(r.Text("Type"));
     if (!kind) {
-      problems.push_back("line " + std::to_string(r.line) + ": Failed to parse type when loading achievements \"" +
-                         r.cell(1) + "\"");
+      problems.push_back("line " + std::to_string(r.line()) + ": Failed to parse type when loading achievements \"" +
+                         r.Text("Type") + "\"");
       continue;
     }
     AchievementData d;
-    d.line = r.line;
+    d.line = r.line();
     d.achievementType = *kind;
     try {
       Common(r, d);
       switch (*kind) {
         case AchievementType::Sweep: {
-          d.triggerAmount.push_back(static_cast<float>(Int(r.cell(5), "career wins")));
-          d.zone = r.cell(7);
-          if (i >= rows.size()) throw std::runtime_error("the sweep's second line is missing");
-          d.triggerAmount.push_back(static_cast<float>(Int(rows[i++].cell(5), "challenge count")));
+          d.triggerAmount.push_back(static_cast<float>(Int(r.Text("Amount"), "career wins")));
+          d.zone = r.Text("Zone");
+          if (i >= rows.size()) throw ZarnothUtils::FormatError("the sweep's second line is missing");
+          d.triggerAmount.push_back(static_cast<float>(Int(rows[i++].Text("Amount"), "challenge count")));
           break;
         }
         case AchievementType::Actions:
-          d.familyOrder = Int(r.cell(2), "family order");
-          d.triggerAmount.push_back(Decimal(r.cell(5), "amount"));
+          d.familyOrder = Int(r.Text("Family Order"), "family order");
+          d.triggerAmount.push_back(Decimal(r.Text("Amount"), "amount"));
           break;
         case AchievementType::Collection: {
-          d.familyOrder = Int(r.cell(2), "family order");
-          d.triggerAmount.push_back(static_cast<float>(Int(r.cell(5), "amount")));
+          d.familyOrder = Int(r.Text("Family Order"), "family order");
+          d.triggerAmount.push_back(static_cast<float>(Int(r.Text("Amount"), "amount")));
           // An empty part cell lists no part (a set of fewer than eight).
-          if (!Trim(r.cell(6)).empty()) d.items.push_back(Trim(r.cell(6)));
+          if (!Trim(r.Text("Part")).empty()) d.items.push_back(Trim(r.Text("Part")));
           for (int k = 0; k < 7; ++k) {
-            if (i >= rows.size()) throw std::runtime_error("the collection has fewer than eight part lines");
+            if (i >= rows.size()) throw ZarnothUtils::FormatError("the collection has fewer than eight part lines");
             const Row& more = rows[i++];
-            d.triggerAmount.push_back(static_cast<float>(Int(more.cell(5), "amount")));
-            if (!Trim(more.cell(6)).empty()) d.items.push_back(Trim(more.cell(6)));
+            d.triggerAmount.push_back(static_cast<float>(Int(more.Text("Amount"), "amount")));
+            if (!Trim(more.Text("Part")).empty()) d.items.push_back(Trim(more.Text("Part")));
           }
           break;
         }
         case AchievementType::Championships:
-          d.familyOrder = Int(r.cell(2), "family order");
-          d.triggerAmount.push_back(static_cast<float>(Int(r.cell(5), "amount")));
-          d.zone = r.cell(7);
+          d.familyOrder = Int(r.Text("Family Order"), "family order");
+          d.triggerAmount.push_back(static_cast<float>(Int(r.Text("Amount"), "amount")));
+          d.zone = r.Text("Zone");
           break;
       }
     } catch (const std::exception& e) {
-      problems.push_back("line " + std::to_string(r.line) + ": " + e.what());
+      problems.push_back("line " + std::to_string(r.line()) + ": " + e.what());
       continue;
     }
     out.push_back(std::move(d));
   }
   return problems;
-}
-
-std::vector<Row> RowsOf(CSVReaderStreamingAssets& t) {
-  std::vector<Row> rows;
-  while (t.ReadNextLine()) {
-    Row r;
-    r.line = t.currentLine + 1;
-    const int32_t n = std::min<int32_t>(t.cellsInLine(), static_cast<int32_t>(t.posts.size()));
-    for (int32_t c = 0; c < n; ++c) r.cells.push_back(t.posts[static_cast<size_t>(c)].value_or(""));
-    rows.push_back(std::move(r));
-  }
-  return rows;
 }
 
 void Log(const std::vector<std::string>& problems) {
@@ -277,7 +267,7 @@ std::shared_ptr<Achievement> Build(const AchievementData& d, const std::vector<S
     case T::CompleteSkills: {
       const auto it =
           std::find_if(skills.begin(), skills.end(), [&](const SkillInfo& s) { return s.skillID == d.name; });
-      if (it == skills.end()) throw std::runtime_error("no skill \"" + d.name + "\"");
+      if (it == skills.end()) throw ZarnothUtils::FormatError("no skill \"" + d.name + "\"");
       return std::make_shared<SkillsCompleteAchievement>(*it);
     }
     case T::CompleteRaceOnChristmas:
@@ -422,21 +412,21 @@ TriggerType AchievementManager::TriggerTypeStringToEnum(const std::string& text)
 }
 
 Tessolt::Promise<> AchievementManager::LoadAchievements(const Listener& listener) {
-  auto reader = std::make_shared<CSVReaderStreamingAssets>(achievementImportFileName, cellsPerLine);
   S().blueprints.clear();
-  return reader->LoadFile(listener, [reader](CSVReaderStreamingAssets& t) {
-    std::vector<AchievementData> read;
-    Log(ReadRows(RowsOf(t), read));
-    S().blueprints = std::move(read);
-  });
+  return ZarnothUtils::LoadContentTable(listener, achievementImportFileName, AchievementTable(),
+                                        [](const ContentTable& t) {
+                                          std::vector<AchievementData> read;
+                                          Log(ReadRows(t.rows(), read));
+                                          S().blueprints = std::move(read);
+                                        });
 }
 
 std::vector<std::string> AchievementManager::LoadAchievementTable(const std::string& csv) {
-  CSVReaderStreamingAssets reader(achievementImportFileName, cellsPerLine);
   std::vector<std::string> problems;
   std::vector<AchievementData> read;
-  const auto ran = reader.RunRows(std::vector<uint8_t>(csv.begin(), csv.end()),
-                                  [&](CSVReaderStreamingAssets& t) { problems = ReadRows(RowsOf(t), read); });
+  const auto ran =
+      ZarnothUtils::ReadContentTable(achievementImportFileName, {csv.begin(), csv.end()}, AchievementTable(),
+                                     [&](const ContentTable& t) { problems = ReadRows(t.rows(), read); });
   if (!ran) problems.push_back(ran.error());
   Log(problems);
   S().blueprints = std::move(read);

@@ -45,7 +45,6 @@ class AchievementManager {
  public:
   using Listener = engine::Handle<engine::Component>;
   static constexpr const char* achievementImportFileName = "Achievement Information.csv";
-  static constexpr int32_t cellsPerLine = 60;
 
   // Reads the shipped table; rejects only when the file cannot be read.
   static Tessolt::Promise<> LoadAchievements(const Listener& listener);

@@ -2,38 +2,45 @@
 
 #include <exception>
 #include <memory>
-#include <stdexcept>
 
-#include "foundation/csv/CSVReaderStreamingAssets.h"
+#include "foundation/csv/ContentTable.h"
 #include "foundation/util/Log.h"
 
 namespace {
 
-using Cursor = ZarnothUtils::CSVReaderStreamingAssets;
+using ZarnothUtils::ContentTable;
 using Table = CareerManager::ZoneRewardTable;
 
-void ReadRows(Cursor& t, Table& table) {
+std::string SoftColumn(int32_t zone) { return "Zone " + std::to_string(zone) + "/Soft"; }
+
+ZarnothUtils::ContentTableDef RewardTable() {
+  ZarnothUtils::ContentTableDef def;
+  def.headerLines = 2;
+  def.groupLine = 0;
+  def.namesLine = 1;
+  for (int32_t zone = 1; zone <= CareerManager::currentMaxZoneNumber; ++zone) def.columns.push_back(SoftColumn(zone));
+  def.exactWidth = false;
+  return def;
+}
+
+void ReadRows(const ContentTable& t, Table& table) {
   for (int32_t zone = 1; zone <= CareerManager::currentMaxZoneNumber; ++zone)
     table[static_cast<size_t>(zone)] = CareerManager::ZoneRewards{};
   int32_t counts[CareerManager::currentMaxZoneNumber + 1] = {};
   for (int32_t zone = 1; zone <= CareerManager::currentMaxZoneNumber; ++zone)
     counts[zone] = CareerManager::GetZoneNumTracks(zone);
-  if (!t.ReadNextLine() || !t.ReadNextLine()) return;  // the two header lines
-  for (int32_t track = 1;; ++track) {
-    if (!t.ReadNextLine()) return;
+  // Row n holds each zone's track n; the table ends at the first row past every zone's tracks.
+  for (size_t row = 0; row < t.rows().size(); ++row) {
+    const int32_t track = static_cast<int32_t>(row) + 1;
     bool anyZone = false;
     for (int32_t zone = 1; zone <= CareerManager::currentMaxZoneNumber; ++zone) {
-      t.SkipNext();
-      if (counts[zone] < track) {
-        t.SkipNext();
-        continue;
-      }
+      if (counts[zone] < track) continue;
       anyZone = true;
       try {
-        const int32_t soft = t.GetNextInt(0);
+        const int32_t soft = t.rows()[row].Int(SoftColumn(zone));
         auto& rewards = table[static_cast<size_t>(zone)]->trackRewards;
         if (track >= static_cast<int32_t>(rewards.size()))
-          throw std::out_of_range("track number beyond the table's " + std::to_string(rewards.size() - 1));
+          throw ZarnothUtils::FormatError("track number beyond the table's " + std::to_string(rewards.size() - 1));
         Reward reward;
         reward.soft = soft;
         rewards[static_cast<size_t>(track)] = reward;
@@ -48,16 +55,16 @@ void ReadRows(Cursor& t, Table& table) {
 
 Tessolt::Promise<> LoadOne(const CareerCSVManager::Listener& listener, const char* fileName,
                            std::shared_ptr<Table> into) {
-  auto cursor = std::make_shared<Cursor>(fileName, CareerCSVManager::maxCellsPerLine);
-  return cursor->LoadFile(listener, [into](Cursor& t) { ReadRows(t, *into); });
+  return ZarnothUtils::LoadContentTable(listener, fileName, RewardTable(),
+                                        [into](const ContentTable& t) { ReadRows(t, *into); });
 }
 
 }  // namespace
 
 CareerManager::ZoneRewardTable CareerCSVManager::ReadRewardTable(const std::string& text, const std::string& fileName) {
   Table table{};
-  Cursor cursor(fileName, maxCellsPerLine);
-  (void)cursor.RunRows(std::vector<uint8_t>(text.begin(), text.end()), [&table](Cursor& t) { ReadRows(t, table); });
+  (void)ZarnothUtils::ReadContentTable(fileName, {text.begin(), text.end()}, RewardTable(),
+                                       [&table](const ContentTable& t) { ReadRows(t, table); });
   return table;
 }
 

@@ -17,11 +17,11 @@ class CareerCSVManager {
   using Listener = engine::Handle<engine::Component>;
   static constexpr const char* careerFirstTimeRewardsFileName = "Career First Time Rewards.csv";
   static constexpr const char* careerRepeatableRewardsFileName = "Career Repeatable Rewards.csv";
-  static constexpr int32_t maxCellsPerLine = 60;
 
   // Both tables; resolves when both are read (and swapped in), rejects when either fails to load.
   static Tessolt::Promise<> LoadCareerSheetInformation(const Listener& listener);
-  // One table's text into a fresh table (the row reader): two header lines, then line k is
-  // track k - 2; per zone a pair of cells, the second the soft amount (empty = 0).
+  // One table's text into a fresh table (the row reader): two header lines ("Zone <n>" over each
+  // zone's "Track,Soft"), then line k is track k - 2; the soft amount under each zone (empty = 0).
+  // A table without a zone's soft column is refused and gives an empty table.
   static CareerManager::ZoneRewardTable ReadRewardTable(const std::string& text, const std::string& fileName);
 };

@@ -91,7 +91,7 @@ CareerChallenges CareerChallenges::Parse(const json& j) {
   return set;
 }
 
-std::optional<CareerChallenges> CareerChallenges::Load(const std::string& file, std::string* error) {
+engine::Result<CareerChallenges> CareerChallenges::Load(const std::string& file) {
   std::string problem;
   try {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
@@ -112,6 +112,5 @@ std::optional<CareerChallenges> CareerChallenges::Load(const std::string& file, 
   }
   const std::string message = file + ": " + problem + " (no track challenges)";
   engine::Log::Error(message);
-  if (error) *error = message;
-  return std::nullopt;
+  return engine::Failure{message};
 }

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/Result.h"
 #include "progression/challenges/TrackChallengeBlueprint.h"
 
 class CareerChallenges {
@@ -39,7 +40,7 @@ class CareerChallenges {
   // Reads the asset; path names it in errors. Throws BlueprintError.
   static CareerChallenges Parse(const nlohmann::json& j);
   // Reads the file: an error is logged naming the file and the value, and nothing is returned.
-  static std::optional<CareerChallenges> Load(const std::string& file, std::string* error = nullptr);
+  static engine::Result<CareerChallenges> Load(const std::string& file);
 
   std::vector<ZoneChallenges> zoneChallenges;
 };

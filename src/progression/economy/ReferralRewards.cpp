@@ -14,16 +14,14 @@ std::vector<int32_t>& List() {
 
 Tessolt::Promise<> ReferralRewards::Load(const Listener& listener) {
   List().clear();
-  auto cursor = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(FriendReferralRewardsFileName, cellsPerLine);
-  return cursor->LoadFile(listener, &ReadTable);
+  ZarnothUtils::ContentTableDef def;
+  def.columns = {"Hard currency"};
+  def.exactWidth = false;
+  return ZarnothUtils::LoadContentTable(listener, FriendReferralRewardsFileName, std::move(def), &ReadTable);
 }
 
-void ReferralRewards::ReadTable(ZarnothUtils::CSVReaderStreamingAssets& t) {
-  while (t.ReadNextLine()) {
-    if (t.currentLine == 0) continue;
-    t.SkipNext();
-    List().push_back(t.GetNextInt(0));
-  }
+void ReferralRewards::ReadTable(const ZarnothUtils::ContentTable& table) {
+  for (const ZarnothUtils::ContentTable::Row& row : table.rows()) List().push_back(row.Int("Hard currency"));
 }
 
 int32_t ReferralRewards::GetReward(int32_t referralNumber) {

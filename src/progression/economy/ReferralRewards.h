@@ -8,17 +8,17 @@
 #include "core/Component.h"
 #include "core/Object.h"
 #include "foundation/csv/CSVReaderStreamingAssets.h"
+#include "foundation/csv/ContentTable.h"
 #include "foundation/promise/Promise.h"
 
 class ReferralRewards {
  public:
   using Listener = engine::Handle<engine::Component>;
   static constexpr const char* FriendReferralRewardsFileName = "Friend Referral Rewards.csv";
-  static constexpr int32_t cellsPerLine = 15;
 
   // Empties the list and reads the table; the loader's promise.
   static Tessolt::Promise<> Load(const Listener& listener);
-  static void ReadTable(ZarnothUtils::CSVReaderStreamingAssets& table);
+  static void ReadTable(const ZarnothUtils::ContentTable& table);
   // The amount of a referral counted from 0; past the last row the last row's, 0 for an empty
   // table (a negative number counts as the first).
   static int32_t GetReward(int32_t referralNumber);

@@ -2,13 +2,13 @@
 
 #include <charconv>
 #include <mutex>
-#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "core/Log.h"
 #include "foundation/json/JsonUtil.h"
 #include "foundation/time/DateTimeJson.h"
+#include "foundation/util/Errors.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/missions/DailyGoalKinds.h"
 #include "ui/framework/Menu.h"
@@ -132,7 +132,7 @@ void WriteDailyGoal(Json& j, const DailyGoal& goal) {
 }
 
 void ReadDailyGoal(const Json& j, DailyGoal& goal) {
-  if (!j.is_object()) throw std::invalid_argument("a daily goal must be an object");
+  if (!j.is_object()) throw ZarnothUtils::FormatError("a daily goal must be an object");
   Take(j, "id", goal.id);
   Take(j, "receivedTime", goal.receivedTime);
   Take(j, "hasClaimedReward", goal.hasClaimedReward);
@@ -272,7 +272,7 @@ bool DailyGoalBlueprint::IsKnownTrigger(const std::string& triggerType) { return
 
 std::shared_ptr<DailyGoal> DailyGoalBlueprint::Create() const {
   const auto it = Makers().find(triggerType);
-  if (it == Makers().end()) throw std::invalid_argument("Unknown Daily Goal type \"" + triggerType + "\"");
+  if (it == Makers().end()) throw ZarnothUtils::FormatError("Unknown Daily Goal type \"" + triggerType + "\"");
   std::shared_ptr<DailyGoal> goal = it->second(*this);
   goal->id = missionId;
   goal->rewardValues = {zone, difficultyType};

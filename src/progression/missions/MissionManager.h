@@ -56,9 +56,6 @@ class MissionManager {
   static constexpr const char* templateName = "MissionManager";
   static constexpr const char* dailyGoalsCsvFileName = "Daily Goals Glimra - Goals.csv";
   static constexpr const char* dailyGoalsTracksCsvFileName = "Daily Goals Glimra - Tracks.csv";
-  // Every line of the shipped tables has exactly these cells (a short line is refused).
-  static constexpr int32_t dailyGoalsCsvColumns = 6;
-  static constexpr int32_t dailyGoalsTracksCsvColumns = 3;
   static constexpr int32_t tracksPerZone = 30;
   static constexpr int32_t slotsPerTrack = 2;
   static constexpr size_t logRotateBytes = 4u * 1024u * 1024u;

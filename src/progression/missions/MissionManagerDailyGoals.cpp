@@ -2,10 +2,9 @@
 #include <algorithm>
 #include <random>
 #include <set>
-#include <stdexcept>
 
 #include "core/Log.h"
-#include "foundation/csv/CSVReaderStreamingAssets.h"
+#include "foundation/csv/ContentTable.h"
 #include "foundation/remote/GameABTests.h"
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/Collections.h"
@@ -17,7 +16,7 @@
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 
-using ZarnothUtils::CSVReaderStreamingAssets;
+using ZarnothUtils::ContentTable;
 using ZarnothUtils::DateTime;
 using ZarnothUtils::DateTimeKind;
 using ZarnothUtils::TimeSpan;
@@ -25,9 +24,6 @@ using ZarnothUtils::TimeUtil;
 using Difficulty = DailyGoalBlueprint::DifficultyType;
 
 namespace {
-
-constexpr int32_t kGoalCells = 10;
-constexpr int32_t kTrackCells = 3;
 
 ZarnNet::Glimra::UserData::Missions& Section() { return PlayerData().missions.data; }
 
@@ -77,10 +73,6 @@ void SortTracks(std::vector<MissionManager::DailyGoalTrack>& list) {
                    [](const auto& a, const auto& b) { return a.zone * 100 + a.track < b.zone * 100 + b.track; });
 }
 
-std::string RowError(const std::string& file, int32_t line, const std::string& text) {
-  return file + " line " + std::to_string(line + 1) + ": " + text;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -101,60 +93,41 @@ std::string DailyGoalBlueprint::difficultyString() const { return DifficultyName
 
 namespace {
 
-// The line's cells joined as the file has them (for the error text).
-std::string LineText(const CSVReaderStreamingAssets& t) {
-  std::string text;
-  for (int32_t i = 0; i < t.cellsInLine() && i < static_cast<int32_t>(t.posts.size()); ++i) {
-    if (i) text += ',';
-    if (t.posts[static_cast<size_t>(i)]) text += *t.posts[static_cast<size_t>(i)];
-  }
-  return text;
+ZarnothUtils::ContentTableDef GoalsTable() {
+  ZarnothUtils::ContentTableDef def;
+  def.columns = {"Zone", "Trigger Type", "Difficulty", "Amount", "Description", "Deeplink"};
+  return def;
 }
 
-// Reads the next line of exactly `cells` cells; false at the end. A line of another count is
-// an error naming the file, the line and its text.
-bool NextRow(CSVReaderStreamingAssets& t, int32_t cells, const std::string& file) {
-  const int32_t before = t.currentLine;
-  if (t.ReadNextLine(cells)) return true;
-  if (t.currentLine == before) return false;
-  throw std::runtime_error(RowError(
-      file, t.currentLine,
-      "expected " + std::to_string(cells) + " cells, found " + std::to_string(t.cellsInLine()) + ": " + LineText(t)));
+ZarnothUtils::ContentTableDef TracksTable() {
+  ZarnothUtils::ContentTableDef def;
+  def.columns = {"Regular", "Hard", "Notes"};
+  return def;
 }
 
-void ReadGoalRows(CSVReaderStreamingAssets& t, std::vector<DailyGoalBlueprint>& out) {
-  const std::string file = MissionManager::dailyGoalsCsvFileName;
-  while (NextRow(t, MissionManager::dailyGoalsCsvColumns, file)) {
-    if (t.currentLine == 0) continue;
-    const int32_t line = t.currentLine;
-    const std::string text = LineText(t);
+void ReadGoalRows(const ContentTable& table, std::vector<DailyGoalBlueprint>& out) {
+  for (const ContentTable::Row& row : table.rows()) {
     DailyGoalBlueprint b;
-    try {
-      b.zone = t.GetNextInt(0);
-      b.triggerType = t.GetNextString();
-      b.difficultyType = StringToDifficultyType(t.GetNextString());
-      b.triggerAmount = t.GetNextInt(0);
-    } catch (const std::exception& e) {
-      throw std::runtime_error(RowError(file, line, std::string(e.what()) + ": " + text));
-    }
-    b.descriptionLocalizationKey = t.GetNextLocalizationKey("", CSVReaderStreamingAssets::Tabs::DailyGoals);
-    b.deeplink = t.GetNextString();
+    b.zone = row.Int("Zone");
+    b.triggerType = row.Text("Trigger Type");
+    b.difficultyType = StringToDifficultyType(row.Text("Difficulty"));
+    b.triggerAmount = row.Int("Amount");
+    b.descriptionLocalizationKey = row.LocalizationKey("Description", "", ZarnothUtils::CSVTab::DailyGoals);
+    b.deeplink = row.Text("Deeplink");
     // Refused here: made at a refresh, the row would stop the refresh before its save.
     if (!DailyGoalBlueprint::IsKnownTrigger(b.triggerType))
-      throw std::runtime_error(RowError(file, line, "Unknown Daily Goal type \"" + b.triggerType + "\": " + text));
+      row.Refuse("Unknown Daily Goal type \"" + b.triggerType + "\": " + row.LineText());
     b.missionId = "goal_" + std::to_string(b.zone) + "_" + WithoutBlanks(b.triggerType) + "_" +
                   std::to_string(b.triggerAmount) + "_" + b.difficultyString();
     out.push_back(std::move(b));
   }
 }
 
-void ReadTrackRows(CSVReaderStreamingAssets& t, std::vector<MissionManager::DailyGoalTrack>& regular,
+void ReadTrackRows(const ContentTable& table, std::vector<MissionManager::DailyGoalTrack>& regular,
                    std::vector<MissionManager::DailyGoalTrack>& hard) {
-  const std::string file = MissionManager::dailyGoalsTracksCsvFileName;
-  while (NextRow(t, MissionManager::dailyGoalsTracksCsvColumns, file)) {
-    if (t.currentLine == 0) continue;
-    if (auto track = ParseTrackId(t.GetNextString())) regular.push_back(*track);
-    if (auto track = ParseTrackId(t.GetNextString())) hard.push_back(*track);
+  for (const ContentTable::Row& row : table.rows()) {
+    if (auto track = ParseTrackId(row.Text("Regular"))) regular.push_back(*track);
+    if (auto track = ParseTrackId(row.Text("Hard"))) hard.push_back(*track);
   }
   SortTracks(regular);
   SortTracks(hard);
@@ -166,13 +139,11 @@ std::optional<std::string> MissionManager::LoadDailyGoalTables(const std::string
                                                                const std::string& tracksCsv) {
   std::vector<DailyGoalBlueprint> blueprints;
   std::vector<DailyGoalTrack> regular, hard;
-  CSVReaderStreamingAssets goals(dailyGoalsCsvFileName, kGoalCells);
-  auto read = goals.RunRows(std::vector<uint8_t>(goalsCsv.begin(), goalsCsv.end()),
-                            [&](CSVReaderStreamingAssets& t) { ReadGoalRows(t, blueprints); });
+  auto read = ZarnothUtils::ReadContentTable(dailyGoalsCsvFileName, {goalsCsv.begin(), goalsCsv.end()}, GoalsTable(),
+                                             [&](const ContentTable& t) { ReadGoalRows(t, blueprints); });
   if (!read) return read.error();
-  CSVReaderStreamingAssets tracks(dailyGoalsTracksCsvFileName, kTrackCells);
-  read = tracks.RunRows(std::vector<uint8_t>(tracksCsv.begin(), tracksCsv.end()),
-                        [&](CSVReaderStreamingAssets& t) { ReadTrackRows(t, regular, hard); });
+  read = ZarnothUtils::ReadContentTable(dailyGoalsTracksCsvFileName, {tracksCsv.begin(), tracksCsv.end()},
+                                        TracksTable(), [&](const ContentTable& t) { ReadTrackRows(t, regular, hard); });
   if (!read) return read.error();
   dailyGoalsBlueprints_ = std::move(blueprints);
   dailyGoalRegularTracks_ = std::move(regular);
@@ -181,15 +152,15 @@ std::optional<std::string> MissionManager::LoadDailyGoalTables(const std::string
 }
 
 Tessolt::Promise<> MissionManager::LoadDailyGoals(const Listener& listener) {
-  auto goals = std::make_shared<CSVReaderStreamingAssets>(dailyGoalsCsvFileName, kGoalCells);
   auto blueprints = std::make_shared<std::vector<DailyGoalBlueprint>>();
   Tessolt::Promise<> goalList =
-      goals->LoadFile(listener, [blueprints](CSVReaderStreamingAssets& t) { ReadGoalRows(t, *blueprints); });
-  auto tracks = std::make_shared<CSVReaderStreamingAssets>(dailyGoalsTracksCsvFileName, kTrackCells);
+      ZarnothUtils::LoadContentTable(listener, dailyGoalsCsvFileName, GoalsTable(),
+                                     [blueprints](const ContentTable& t) { ReadGoalRows(t, *blueprints); });
   auto regular = std::make_shared<std::vector<DailyGoalTrack>>();
   auto hard = std::make_shared<std::vector<DailyGoalTrack>>();
   Tessolt::Promise<> trackList =
-      tracks->LoadFile(listener, [regular, hard](CSVReaderStreamingAssets& t) { ReadTrackRows(t, *regular, *hard); });
+      ZarnothUtils::LoadContentTable(listener, dailyGoalsTracksCsvFileName, TracksTable(),
+                                     [regular, hard](const ContentTable& t) { ReadTrackRows(t, *regular, *hard); });
   return Tessolt::Promise<>::All(listener, {goalList, trackList})
       .Then([this, blueprints, regular, hard] {
         dailyGoalsBlueprints_ = *blueprints;

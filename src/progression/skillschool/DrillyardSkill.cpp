@@ -229,7 +229,7 @@ std::optional<json> ReadAsset(const std::string& file, std::string& problem) {
 }
 
 template <class T>
-std::optional<T> LoadAsset(const std::string& file, std::string* error, const char* what) {
+engine::Result<T> LoadAsset(const std::string& file, const char* what) {
   std::string problem;
   try {
     if (auto j = ReadAsset(file, problem)) return T::Parse(*j);
@@ -240,8 +240,7 @@ std::optional<T> LoadAsset(const std::string& file, std::string* error, const ch
   }
   const std::string message = fmt::format("{}: {} (no {})", file, problem, what);
   engine::Log::Error(message);
-  if (error) *error = message;
-  return std::nullopt;
+  return engine::Failure{message};
 }
 
 }  // namespace
@@ -295,8 +294,8 @@ DrillyardSkills DrillyardSkills::Parse(const json& j) {
   return out;
 }
 
-std::optional<DrillyardSkills> DrillyardSkills::Load(const std::string& file, std::string* error) {
-  return LoadAsset<DrillyardSkills>(file, error, "skills");
+engine::Result<DrillyardSkills> DrillyardSkills::Load(const std::string& file) {
+  return LoadAsset<DrillyardSkills>(file, "skills");
 }
 
 const std::string& DryxSignData::GetSprite(DrillyardSignType kind) const {
@@ -335,6 +334,6 @@ DryxSignData DryxSignData::Parse(const json& j) {
   return d;
 }
 
-std::optional<DryxSignData> DryxSignData::Load(const std::string& file, std::string* error) {
-  return LoadAsset<DryxSignData>(file, error, "sign data");
+engine::Result<DryxSignData> DryxSignData::Load(const std::string& file) {
+  return LoadAsset<DryxSignData>(file, "sign data");
 }

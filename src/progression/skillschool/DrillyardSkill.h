@@ -12,6 +12,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/Result.h"
 #include "garage/BikePartTypes.h"
 #include "level/effects/LevelTrackMarking.h"
 #include "progression/challenges/TrackChallengeBlueprint.h"
@@ -103,7 +104,7 @@ struct DrillyardSkills {
   static DrillyardSkills Parse(const nlohmann::json& j);
   // Reads the file (at most 16 MB): an error is logged naming the file and the value, and nothing
   // is returned.
-  static std::optional<DrillyardSkills> Load(const std::string& file, std::string* error = nullptr);
+  static engine::Result<DrillyardSkills> Load(const std::string& file);
 };
 
 // data/Drillyard/SignData.json: the sign kinds' sprites (asset keys) and text terms.
@@ -128,5 +129,5 @@ class DryxSignData {
   std::string GetLocalizationKey(DrillyardSignType kind) const;
 
   static DryxSignData Parse(const nlohmann::json& j);
-  static std::optional<DryxSignData> Load(const std::string& file, std::string* error = nullptr);
+  static engine::Result<DryxSignData> Load(const std::string& file);
 };

@@ -6,11 +6,11 @@
 #include <climits>
 #include <cctype>
 #include <sstream>
-#include <stdexcept>
 
 #include "core/Log.h"
-#include "foundation/csv/CSVReaderStreamingAssets.h"
+#include "foundation/csv/ContentTable.h"
 #include "foundation/time/TimeUtil.h"
+#include "foundation/util/Errors.h"
 #include "foundation/util/StringExt.h"
 #include "garage/BikePart.h"
 #include "progression/battlepass/BattlePassInfo.h"
@@ -21,7 +21,6 @@
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/StoreInfo.h"
 
-using ZarnothUtils::CSVReaderStreamingAssets;
 using ZarnothUtils::DateTime;
 using ZarnothUtils::TimeSpan;
 
@@ -61,28 +60,89 @@ std::optional<DateTime> ParseDate(const std::string& s) {
   return DateTime(y, m, d, 0, 0, 0, 0, ZarnothUtils::DateTimeKind::Utc);
 }
 
-StoreCatalogue::StoreGraphicsSettings ReadGraphicsRow(CSVReaderStreamingAssets& csv) {
+using ZarnothUtils::ContentTable;
+using ZarnothUtils::CSVTab;
+
+ZarnothUtils::ContentTableDef GraphicsTable() {
+  ZarnothUtils::ContentTableDef def;
+  def.columns = {"Offer name",      "Background",    "Overlay",      "Top corner",
+                 "Bottom corner",   "Extra text",    "Extra text 2", "Main menu currencies",
+                 "Main menu image", "Base discount", "Sticker"};
+  def.exactWidth = false;
+  return def;
+}
+
+ZarnothUtils::ContentTableDef LayoutTable() {
+  ZarnothUtils::ContentTableDef def;
+  def.columns = {"Weeks",
+                 "Days",
+                 "Time of day",
+                 "Duration",
+                 "Activation",
+                 "Event",
+                 "Id",
+                 "Offer name",
+                 "Title",
+                 "Description",
+                 "Price kind",
+                 "Price",
+                 "Hard value",
+                 "Metric 1",
+                 "Amount 1",
+                 "Metric 2",
+                 "Amount 2",
+                 "Reward key",
+                 "Section",
+                 "Type",
+                 "Priority",
+                 "Template",
+                 "Special behaviour",
+                 "Repeatable",
+                 "Exclusionary",
+                 "Purchase limit",
+                 "Percentage off",
+                 "Product",
+                 "A/B key",
+                 "A/B value",
+                 "Needs server time",
+                 "Sale product",
+                 "Included countries",
+                 "Excluded countries"};
+  def.exactWidth = false;
+  return def;
+}
+
+// A cell read by one of the catalogue's own parsers; a text it refuses names the line and column.
+template <typename Parse>
+auto Parsed(const ContentTable::Row& row, const char* column, Parse parse) {
+  try {
+    return parse(row.Text(column));
+  } catch (const ZarnothUtils::FormatError& e) {
+    row.Refuse(std::string("column \"") + column + "\": " + e.what());
+  }
+}
+
+StoreCatalogue::StoreGraphicsSettings ReadGraphicsRow(const ContentTable::Row& row) {
   StoreCatalogue::StoreGraphicsSettings g;
-  g.backgroundOverride = csv.GetNextString();
-  g.backgroundOverlay = csv.GetNextString();
-  g.backgroundTopCorner = csv.GetNextString();
-  g.backgroundBottomCorner = csv.GetNextString();
-  g.extraTextKey = csv.GetNextLocalizationKey("", CSVReaderStreamingAssets::Tabs::StoreOffers);
-  g.extraTextRaw = csv.GetNextLocalizationKey("", CSVReaderStreamingAssets::Tabs::StoreOffers);
-  g.mainMenuShowCurrencies = StoreCatalogue::GetMainMenuShowCurrencies(csv.GetNextString());
-  g.mainMenuImage = csv.GetNextString();
-  g.showBaseDiscount = csv.GetNextBool();
-  g.sticker = csv.GetNextString();
+  g.backgroundOverride = row.Text("Background");
+  g.backgroundOverlay = row.Text("Overlay");
+  g.backgroundTopCorner = row.Text("Top corner");
+  g.backgroundBottomCorner = row.Text("Bottom corner");
+  g.extraTextKey = row.LocalizationKey("Extra text", "", CSVTab::StoreOffers);
+  g.extraTextRaw = row.LocalizationKey("Extra text 2", "", CSVTab::StoreOffers);
+  g.mainMenuShowCurrencies = StoreCatalogue::GetMainMenuShowCurrencies(row.Text("Main menu currencies"));
+  g.mainMenuImage = row.Text("Main menu image");
+  g.showBaseDiscount = row.Bool("Base discount");
+  g.sticker = row.Text("Sticker");
   return g;
 }
 
-void ReadGraphicsRows(CSVReaderStreamingAssets& csv) {
+void ReadGraphicsRows(const ContentTable& table) {
   auto& map = catalogue().nameToGraphicsPair;
-  while (csv.ReadNextLine()) {
-    if (csv.currentLine == 0) continue;
-    std::string name = csv.GetNextString();
+  for (const ContentTable::Row& row : table.rows()) {
+    std::string name = row.Text("Offer name");
     if (map.count(name) != 0) continue;
-    map.emplace(std::move(name), ReadGraphicsRow(csv));
+    map.emplace(std::move(name), ReadGraphicsRow(row));
   }
 }
 
@@ -111,46 +171,45 @@ void CheckRow(const StoreOffer& o, std::vector<std::string>* problems) {
     Problem(problems, "Sale activated offers must have an event name - ", n);
 }
 
-StoreCatalogue::OfferPtr ReadLayoutRow(CSVReaderStreamingAssets& csv, std::vector<std::string>* problems) {
-  using Tabs = CSVReaderStreamingAssets::Tabs;
+StoreCatalogue::OfferPtr ReadLayoutRow(const ContentTable::Row& row, std::vector<std::string>* problems) {
   auto o = std::make_shared<StoreOffer>();
-  o->week1 = csv.GetNextString();
+  o->week1 = row.Text("Weeks");
   // Blanks go here, not when the windows are computed: the day is part of the offer's identity.
-  o->day = csv.GetNextString();
+  o->day = row.Text("Days");
   o->day.erase(std::remove_if(o->day.begin(), o->day.end(), [](unsigned char ch) { return std::isspace(ch); }),
                o->day.end());
-  o->timeOfDay = csv.GetNextTimeSpan();
-  o->duration = csv.GetNextTimeSpan();
-  const std::string activation = Lower(csv.GetNextString());
-  o->eventName = csv.GetNextString();
-  csv.GetNextInt();
-  o->offerName = csv.GetNextString();
-  o->nameLocKey = csv.GetNextLocalizationKey("", Tabs::StoreOffers);
-  o->descLocKey = csv.GetNextLocalizationKey("", Tabs::StoreOffers);
-  const std::string priceKind = csv.GetNextString();
-  const auto priceAmount = StoreCatalogue::ParseDecimalCell(csv.GetNextString());
-  o->overrideHcValue = StoreCatalogue::ParseOverrideHcValue(csv.GetNextString());
-  const std::string firstMetric = csv.GetNextString();
-  const auto firstAmount = StoreCatalogue::ParseSegmentationAmount(csv.GetNextString());
-  const std::string secondMetric = csv.GetNextString();
-  const auto secondAmount = StoreCatalogue::ParseSegmentationAmount(csv.GetNextString());
-  o->rewardKey = csv.GetNextString();
-  o->section = csv.GetNextString();
-  const std::string type = csv.GetNextString();
-  o->sectionPriority = csv.GetNextInt();
-  o->offerTemplate = csv.GetNextString();
-  const std::string behaviour = csv.GetNextString();
-  o->repeatable = csv.GetNextBool();
-  o->isExclusionary = csv.GetNextBool();
-  o->purchaseLimit = StoreCatalogue::ParsePurchaseLimit(csv.GetNextString());
-  o->percentageOff = csv.GetNextInt();
-  o->productName = csv.GetNextString();
-  o->abTestKey = csv.GetNextString();
-  o->abTestValue = csv.GetNextInt();
-  o->needServerTime = csv.GetNextBool();
-  o->iapDiscountAvailable = csv.GetNextBool();
-  o->includedCountries = csv.GetNextString();
-  o->excludedCountries = csv.GetNextString();
+  o->timeOfDay = row.Duration("Time of day");
+  o->duration = row.Duration("Duration");
+  const std::string activation = Lower(row.Text("Activation"));
+  o->eventName = row.Text("Event");
+  (void)row.Int("Id");
+  o->offerName = row.Text("Offer name");
+  o->nameLocKey = row.LocalizationKey("Title", "", CSVTab::StoreOffers);
+  o->descLocKey = row.LocalizationKey("Description", "", CSVTab::StoreOffers);
+  const std::string priceKind = row.Text("Price kind");
+  const auto priceAmount = Parsed(row, "Price", StoreCatalogue::ParseDecimalCell);
+  o->overrideHcValue = Parsed(row, "Hard value", StoreCatalogue::ParseOverrideHcValue);
+  const std::string firstMetric = row.Text("Metric 1");
+  const auto firstAmount = Parsed(row, "Amount 1", StoreCatalogue::ParseSegmentationAmount);
+  const std::string secondMetric = row.Text("Metric 2");
+  const auto secondAmount = Parsed(row, "Amount 2", StoreCatalogue::ParseSegmentationAmount);
+  o->rewardKey = row.Text("Reward key");
+  o->section = row.Text("Section");
+  const std::string type = row.Text("Type");
+  o->sectionPriority = row.Int("Priority");
+  o->offerTemplate = row.Text("Template");
+  const std::string behaviour = row.Text("Special behaviour");
+  o->repeatable = row.Bool("Repeatable");
+  o->isExclusionary = row.Bool("Exclusionary");
+  o->purchaseLimit = Parsed(row, "Purchase limit", StoreCatalogue::ParsePurchaseLimit);
+  o->percentageOff = row.Int("Percentage off");
+  o->productName = row.Text("Product");
+  o->abTestKey = row.Text("A/B key");
+  o->abTestValue = row.Int("A/B value");
+  o->needServerTime = row.Bool("Needs server time");
+  o->iapDiscountAvailable = row.Bool("Sale product");
+  o->includedCountries = row.Text("Included countries");
+  o->excludedCountries = row.Text("Excluded countries");
 
   o->offerType = StoreCatalogue::GetOfferType(type);
   o->specialBehaviour = StoreCatalogue::GetSpecialBehaviour(behaviour);
@@ -181,11 +240,8 @@ StoreCatalogue::OfferPtr ReadLayoutRow(CSVReaderStreamingAssets& csv, std::vecto
   return o;
 }
 
-void ReadLayoutRows(CSVReaderStreamingAssets& csv, std::vector<std::string>* problems) {
-  while (csv.ReadNextLine()) {
-    if (csv.currentLine == 0) continue;
-    catalogue().allStoreOffers.push_back(ReadLayoutRow(csv, problems));
-  }
+void ReadLayoutRows(const ContentTable& table, std::vector<std::string>* problems) {
+  for (const ContentTable::Row& row : table.rows()) catalogue().allStoreOffers.push_back(ReadLayoutRow(row, problems));
 }
 
 // The shipped reward tables, and the pro pass as the store section holds it.
@@ -336,7 +392,7 @@ Price StoreCatalogue::GetPrice(const std::string& kind, const ZarnothUtils::Deci
 ZarnothUtils::Decimal StoreCatalogue::ParseDecimalCell(const std::string& text) {
   if (text.empty()) return {};
   auto d = ZarnothUtils::Decimal::Parse(text);
-  if (!d) throw std::invalid_argument("Not a decimal: " + text);
+  if (!d) throw ZarnothUtils::FormatError("Not a decimal: " + text);
   return *d;
 }
 
@@ -347,7 +403,7 @@ ZarnothUtils::Decimal StoreCatalogue::ParseOverrideHcValue(const std::string& te
     // The sign may stand anywhere ("$9.99", "9.99$"): only it goes.
     std::string amount = text;
     amount.erase(dollar, 1);
-    if (amount.empty()) throw std::invalid_argument("No dollar amount: " + text);
+    if (amount.empty()) throw ZarnothUtils::FormatError("No dollar amount: " + text);
     return ParseDecimalCell(amount) * ZarnothUtils::Decimal(kHardPerDollar);
   }
   return ParseDecimalCell(text);
@@ -376,7 +432,7 @@ StoreCatalogue::SegmentationAmount StoreCatalogue::ParseSegmentationAmount(const
   std::istringstream words(text);
   std::vector<std::string> parts;
   for (std::string w; words >> w;) parts.push_back(w);
-  if (parts.size() < 3) throw std::invalid_argument("Segmentation amount needs three words: " + text);
+  if (parts.size() < 3) throw ZarnothUtils::FormatError("Segmentation amount needs three words: " + text);
   a.bikeTier = ZarnothUtils::StringExt::ToInt(parts[1]);
   a.rarity = GetBikePartRarity(parts[2]);
   return a;
@@ -397,21 +453,19 @@ StoreCatalogue::StoreGraphicsSettings StoreCatalogue::GetGraphicsSettings(const 
 }
 
 engine::Result<void> StoreCatalogue::LoadGraphicsFromBytes(const std::vector<uint8_t>& bytes) {
-  auto csv = std::make_shared<CSVReaderStreamingAssets>(kGraphicsFile, kGraphicsCells);
-  return csv->RunRows(bytes, [](CSVReaderStreamingAssets& c) { ReadGraphicsRows(c); });
+  return ZarnothUtils::ReadContentTable(kGraphicsFile, bytes, GraphicsTable(), ReadGraphicsRows);
 }
 
 engine::Result<void> StoreCatalogue::LoadFromBytes(const std::vector<uint8_t>* graphicsBytes,
                                                    const std::vector<uint8_t>& layoutBytes,
                                                    std::vector<std::string>* rowProblems) {
   if (graphicsBytes) (void)LoadGraphicsFromBytes(*graphicsBytes);
-  auto csv = std::make_shared<CSVReaderStreamingAssets>(kLayoutFile, kLayoutCells);
-  return csv->RunRows(layoutBytes, [rowProblems](CSVReaderStreamingAssets& c) { ReadLayoutRows(c, rowProblems); });
+  return ZarnothUtils::ReadContentTable(kLayoutFile, layoutBytes, LayoutTable(),
+                                        [rowProblems](const ContentTable& t) { ReadLayoutRows(t, rowProblems); });
 }
 
 Tessolt::Promise<> StoreCatalogue::LoadStoreGraphicsSettings(const engine::Handle<engine::Component>& host) {
-  auto csv = std::make_shared<CSVReaderStreamingAssets>(kGraphicsFile, kGraphicsCells);
-  return csv->LoadFile(host, [](CSVReaderStreamingAssets& c) { ReadGraphicsRows(c); });
+  return ZarnothUtils::LoadContentTable(host, kGraphicsFile, GraphicsTable(), ReadGraphicsRows);
 }
 
 Tessolt::Promise<> StoreCatalogue::LoadStoreOffers(const engine::Handle<engine::Component>& host) {
@@ -419,10 +473,11 @@ Tessolt::Promise<> StoreCatalogue::LoadStoreOffers(const engine::Handle<engine::
   auto layout = [host, done]() mutable {
     // A start-up retry reads the table again: its rows replace the earlier ones.
     catalogue().allStoreOffers.clear();
-    auto csv = std::make_shared<CSVReaderStreamingAssets>(kLayoutFile, kLayoutCells);
-    csv->LoadFile(host, [](CSVReaderStreamingAssets& c) { ReadLayoutRows(c, nullptr); })
-        .Then([done]() mutable { done.Resolve(); })
-        .Fail([done](const Tessolt::Value& reason) mutable { done.Reject(reason); });
+    ZarnothUtils::LoadContentTable(host, kLayoutFile, LayoutTable(), [](const ContentTable& t) {
+      ReadLayoutRows(t, nullptr);
+    }).Then([done]() mutable {
+        done.Resolve();
+      }).Fail([done](const Tessolt::Value& reason) mutable { done.Reject(reason); });
   };
   // Without the graphics table the offers get empty looks.
   LoadStoreGraphicsSettings(host).Then([layout]() mutable { layout(); }).Fail([layout](const Tessolt::Value&) mutable {

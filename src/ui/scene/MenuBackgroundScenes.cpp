@@ -222,7 +222,7 @@ void ReadScene(const json& o, const std::string& where, SceneDescription& s) {
 
 }  // namespace
 
-Description ParseDescription(const std::string& jsonText, std::string* error) {
+engine::Result<Description> ParseDescription(const std::string& jsonText) {
   Description d;
   try {
     const json doc = json::parse(jsonText);
@@ -257,10 +257,8 @@ Description ParseDescription(const std::string& jsonText, std::string* error) {
     };
     for (const auto& [name, o] : scenes.items()) build(name);
   } catch (const std::exception& e) {
-    if (error) *error = e.what();
-    return {};
+    return engine::Failure{e.what()};
   }
-  if (error) error->clear();
   return d;
 }
 
@@ -280,9 +278,9 @@ const Description& LoadedDescription() {
   }
   std::stringstream text;
   text << in.rdbuf();
-  std::string error;
-  description = ParseDescription(text.str(), &error);
-  if (!error.empty()) engine::Log::Error("The menu background description " + path + ": " + error);
+  auto parsed = ParseDescription(text.str());
+  description = parsed ? std::move(*parsed) : Description{};
+  if (!parsed) engine::Log::Error("The menu background description " + path + ": " + parsed.error());
   return description;
 }
 

@@ -14,6 +14,7 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
+#include "core/Result.h"
 #include "core/Routine.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
@@ -113,7 +114,7 @@ struct Description {
 inline constexpr const char* kDescriptionFile = "Menu/MenuBackgroundScenes.json";
 
 // Reads a description (inheritance resolved); an error names what is wrong.
-Description ParseDescription(const std::string& jsonText, std::string* error);
+engine::Result<Description> ParseDescription(const std::string& jsonText);
 // The content folder's description, read once (empty when missing or broken, logged).
 const Description& LoadedDescription();
 

@@ -28,6 +28,7 @@
 #include "shared/FreshUserData.h"
 #include "shared/MenuStack.h"
 #include "shared/ServicesScope.h"
+#include "shared/StoreTables.h"
 #include "shared/TempDir.h"
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"
@@ -348,7 +349,7 @@ TEST_F(TopBarTest, TheHiddenStoreIsMadeWithTheOffersUpToDate) {
   cells[17] = "rwd_x";
   cells[18] = "Coins";
   cells[19] = "regular";
-  std::string layout = "header\n";
+  std::string layout = glimra::testkit::kStoreLayoutHeader;
   for (size_t i = 0; i < cells.size(); ++i) layout += (i ? "," : "") + cells[i];
   layout += "\n";
   StoreManager::Clear();

@@ -98,6 +98,18 @@ TEST_F(Achievements, BadRowsAreSkippedAloneWithTheirLine) {
   EXPECT_NE(AchievementManager::GetAchievement("Whips1"), nullptr);
 }
 
+// Cells are found by their column's name: a header without one refuses the whole table.
+TEST_F(Achievements, AHeaderWithoutAColumnRefusesTheTableNamingFileAndLine) {
+  std::string header = kHeader;
+  header.replace(header.find("Amount"), 6, "Amont");
+  const auto problems = AchievementManager::LoadAchievementTable(header + Actions(1, "Flips1", "Backflips Done", "2"));
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("Achievement Information.csv line 1: no column \"Amount\""), std::string::npos)
+      << problems[0];
+  EXPECT_TRUE(AchievementManager::LoadAchievementProgress().empty());
+  EXPECT_TRUE(AchievementManager::GetAchievements().empty());
+}
+
 TEST_F(Achievements, AFamilyRestoresItsCompletedMembersAndOpensTheNext) {
   Section().completedAchievements = {"Crash2", "Crash1"};
   Section().claimedAchievements = {"Crash1"};

@@ -150,15 +150,14 @@ TEST(CareerChallenges, AnAssetWithABadValueGivesNoChallengesAndSaysWhere) {
     SCOPED_TRACE(c.name);
     const auto file = (dir.path() / "CareerChallenges.json").string();
     std::ofstream(file) << c.asset.dump();
-    std::string error;
-    EXPECT_FALSE(CareerChallenges::Load(file, &error));
-    EXPECT_NE(error.find(file), std::string::npos) << error;
-    EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    const auto read = CareerChallenges::Load(file);
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.error().find(file), std::string::npos) << read.error();
+    EXPECT_NE(read.error().find(c.mentions), std::string::npos) << read.error();
   }
-  std::string error;
-  EXPECT_FALSE(CareerChallenges::Load((dir.path() / "none.json").string(), &error));
+  EXPECT_FALSE(CareerChallenges::Load((dir.path() / "none.json").string()));
   std::ofstream((dir.path() / "broken.json").string()) << "{\"zoneChallenges\": [";
-  EXPECT_FALSE(CareerChallenges::Load((dir.path() / "broken.json").string(), &error));
+  EXPECT_FALSE(CareerChallenges::Load((dir.path() / "broken.json").string()));
 }
 
 }  // namespace

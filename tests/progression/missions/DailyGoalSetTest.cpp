@@ -24,7 +24,7 @@ TEST_F(MissionsTest, TableRowsBecomeBlueprintsWithTheirIds) {
   };
   for (const Case& c : cases) {
     MissionManager m;
-    ASSERT_FALSE(m.LoadDailyGoalTables(std::string("h1,h2,h3,h4,h5,h6\n") + c.row + "\n", kTracks)) << c.row;
+    ASSERT_FALSE(m.LoadDailyGoalTables(std::string(kGoalsHeader) + c.row + "\n", kTracks)) << c.row;
     ASSERT_EQ(m.dailyGoalsBlueprints().size(), 1u);
     EXPECT_EQ(m.dailyGoalsBlueprints()[0].missionId, c.id);
     EXPECT_EQ(m.dailyGoalsBlueprints()[0].difficultyType, c.difficulty);
@@ -45,7 +45,7 @@ TEST_F(MissionsTest, ABadRowRefusesTheTableNamingFileLineAndText) {
   };
   for (const Case& c : cases) {
     MissionManager m;
-    const auto error = m.LoadDailyGoalTables(std::string("h1,h2,h3,h4,h5,h6\n") + c.rows, kTracks);
+    const auto error = m.LoadDailyGoalTables(std::string(kGoalsHeader) + c.rows, kTracks);
     ASSERT_TRUE(error.has_value()) << c.rows;
     EXPECT_NE(error->find("Daily Goals Glimra - Goals.csv"), std::string::npos) << *error;
     EXPECT_NE(error->find("line"), std::string::npos) << *error;
@@ -56,8 +56,8 @@ TEST_F(MissionsTest, ABadRowRefusesTheTableNamingFileLineAndText) {
 
 TEST_F(MissionsTest, TrackIdsNeedThreePartsWithNumbersAndComeOutSorted) {
   MissionManager m;
-  ASSERT_FALSE(m.LoadDailyGoalTables("h1,h2,h3,h4,h5,h6\n",
-                                     "R,H,N\n"
+  ASSERT_FALSE(m.LoadDailyGoalTables(kGoalsHeader,
+                                     "Regular,Hard,Notes\n"
                                      "career_2_3,a_b_c_d,\n"
                                      "career_1_9,career_x_1,\n"
                                      "career_-1_2,career_1_-1,\n"
@@ -129,7 +129,7 @@ TEST_F(MissionsTest, AZoneShortOfRowsDrawsWhatItHasAndEnds) {
   for (const Case& c : cases) {
     PlayerData().missions.data = {};
     MissionManager m;
-    ASSERT_FALSE(m.LoadDailyGoalTables(std::string("h1,h2,h3,h4,h5,h6\n") + c.rows, kTracks));
+    ASSERT_FALSE(m.LoadDailyGoalTables(std::string(kGoalsHeader) + c.rows, kTracks));
     ZarnothUtils::TimeUtil::UpdateServerTime(Utc(2024, 5, 1, 12));
     m.RefreshDailyGoals();
     EXPECT_EQ(m.dailyGoals().size(), c.goals) << c.rows;
@@ -161,7 +161,8 @@ TEST_F(MissionsTest, WithoutServerTimeAFreshPlayerDrawsByTheDeviceAndKeepsTheSet
 TEST_F(MissionsTest, AGoalWhoseRowIsGoneLeavesAtTheNextRefresh) {
   DrawAt(Utc(2024, 5, 1, 12));
   ASSERT_EQ(Set().size(), 4u);
-  ASSERT_FALSE(manager->LoadDailyGoalTables("h1,h2,h3,h4,h5,h6\n1,Complete All Goals,complete all,1,c,\n", kTracks));
+  ASSERT_FALSE(
+      manager->LoadDailyGoalTables(std::string(kGoalsHeader) + "1,Complete All Goals,complete all,1,c,\n", kTracks));
   manager->RefreshDailyGoals();
   EXPECT_EQ(Ids(), std::vector<std::string>{"goal_1_CompleteAllGoals_1_completeAll"});
 }

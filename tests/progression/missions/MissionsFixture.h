@@ -33,6 +33,7 @@ inline DateTime Utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
   return DateTime(y, mo, d, h, mi, s, 0, DateTimeKind::Utc);
 }
 
+inline const char* kGoalsHeader = "Zone,Trigger Type,Difficulty,Amount,Description,Deeplink\n";
 // Zone 1: complete-all, three regular rows, three difficult rows of distinct triggers.
 inline const char* kGoals =
     "Zone,Trigger Type,Difficulty,Amount,Description,Deeplink\n"

@@ -24,9 +24,8 @@ json FixtureSkills() {
 }
 
 TEST(DrillyardSkills, FixtureIsReadWithEveryField) {
-  std::string error;
-  auto skills = DrillyardSkills::Load(kFixtures + "mode-skills.json", &error);
-  ASSERT_TRUE(skills) << error;
+  auto skills = DrillyardSkills::Load(kFixtures + "mode-skills.json");
+  ASSERT_TRUE(skills) << skills.error();
   ASSERT_EQ(skills->skills.size(), 2u);
   const DrillyardSkill* leaning = skills->Find("Drillyard_Skill_Leaning");
   ASSERT_NE(leaning, nullptr);
@@ -91,22 +90,21 @@ TEST(DrillyardSkills, BadAssetsAreRejectedNamingTheValue) {
     j[c.at] = c.value;
     const std::string file = (dir.path() / "Skills.json").string();
     std::ofstream(file) << j.dump();
-    std::string error;
-    EXPECT_FALSE(DrillyardSkills::Load(file, &error));
-    EXPECT_NE(error.find(file), std::string::npos) << error;
-    EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    const auto read = DrillyardSkills::Load(file);
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.error().find(file), std::string::npos) << read.error();
+    EXPECT_NE(read.error().find(c.path), std::string::npos) << read.error();
   }
-  std::string error;
-  EXPECT_FALSE(DrillyardSkills::Load((dir.path() / "missing.json").string(), &error));
-  EXPECT_NE(error.find("missing.json: cannot be read"), std::string::npos) << error;
+  const auto missing = DrillyardSkills::Load((dir.path() / "missing.json").string());
+  EXPECT_FALSE(missing);
+  EXPECT_NE(missing.error().find("missing.json: cannot be read"), std::string::npos) << missing.error();
   std::ofstream(dir.path() / "broken.json") << "{\"skills\": [";
   EXPECT_FALSE(DrillyardSkills::Load((dir.path() / "broken.json").string()));
 }
 
 TEST(DryxSignData, SpritesAndTextsByKindWithTheDefault) {
-  std::string error;
-  auto data = DryxSignData::Load(kFixtures + "mode-signdata.json", &error);
-  ASSERT_TRUE(data) << error;
+  auto data = DryxSignData::Load(kFixtures + "mode-signdata.json");
+  ASSERT_TRUE(data) << data.error();
   struct Case {
     DrillyardSignType kind;
     const char* sprite;
