@@ -8,6 +8,18 @@ namespace {
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 }  // namespace
 
+void GuardedChallenge::SettleAtFinish(bool avoid) {
+  if (hasFailed() || (isCompleted() && !avoid)) return;
+  setIsVerifyingTrick(false);
+  setIsPerformingTrick(false);
+  safetyTimer = 0;
+  setStoredProgress(currentProgress());
+  if (avoid ? storedProgress() < 1.0f : storedProgress() >= 1.0f) {
+    SetCompleted();
+    if (onMissionCompleted) onMissionCompleted(*this);
+  }
+}
+
 void DurationChallenge::AddStretchTime(float seconds, bool counts) {
   totalTimer += seconds;
   if (Guarded()) return;
@@ -68,17 +80,7 @@ void DurationChallenge::OnCrash() {
   setIsVerifyingTrick(false);
 }
 
-void DurationChallenge::OnCrossFinishLine(const MissionPlayer&) {
-  if ((!isAvoidType() && isCompleted()) || hasFailed()) return;
-  setIsVerifyingTrick(false);
-  setIsPerformingTrick(false);
-  safetyTimer = 0;
-  setStoredProgress(currentProgress());
-  if (isAvoidType() ? storedProgress() < 1.0f : storedProgress() >= 1.0f) {
-    SetCompleted();
-    if (onMissionCompleted) onMissionCompleted(*this);
-  }
-}
+void DurationChallenge::OnCrossFinishLine(const MissionPlayer&) { SettleAtFinish(isAvoidType()); }
 
 std::string DurationChallenge::GetProgressText(float progress) const {
   return challengetext::DurationText(isAvoidType() ? totalTimer : duration * progress, targetDecimals, duration);

@@ -16,6 +16,11 @@ class GuardedChallenge : public TrackChallenge {
   }
   bool hasCrashed = false;
   float timeSinceRespawn = 0;
+
+ protected:
+  // At the finish line the progress is stored; an Avoid goal completes short of its limit, a
+  // Reach goal at it.
+  void SettleAtFinish(bool avoid);
 };
 
 // The kinds say which stretch they time: each frame of it goes to AddStretchTime (a frame that

@@ -55,17 +55,7 @@ void WaterSubmergeChallenge::OnCrash() {
   setIsVerifyingTrick(false);
 }
 
-void WaterSubmergeChallenge::OnCrossFinishLine(const MissionPlayer&) {
-  if (hasFailed() || (isCompleted() && !isAvoidType())) return;
-  setIsVerifyingTrick(false);
-  setIsPerformingTrick(false);
-  safetyTimer = 0;
-  setStoredProgress(currentProgress());
-  if (isAvoidType() ? storedProgress() < 1.0f : storedProgress() >= 1.0f) {
-    SetCompleted();
-    if (onMissionCompleted) onMissionCompleted(*this);
-  }
-}
+void WaterSubmergeChallenge::OnCrossFinishLine(const MissionPlayer&) { SettleAtFinish(isAvoidType()); }
 
 std::string WaterSubmergeChallenge::GetProgressText(float progress) const {
   return challengetext::Fixed(targetDepth * progress, 2) + "/" + challengetext::UpToTwoDecimals(targetDepth);
