@@ -24,6 +24,7 @@
 #include "progression/challenges/TrackChallenge.h"
 #include "ui/UIServices.h"
 #include "ui/framework/LoadingScreen.h"
+#include "ui/framework/MenuKeys.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/TopBarView.h"
 #include "userdata/Analytics.h"
@@ -718,19 +719,7 @@ void CareerMenu::UpdateCarousel() {
 
 void CareerMenu::HandleKeys() {
   if (Popup<>::current() || Menu<>::current() != this || MenuTransition::isTransitioning()) return;
-  using engine::Input;
-  const engine::Vector2 stick = Input::GetPadStick(Input::kAnyPad, engine::PadStick::Left);
-  const bool stickOut = std::fabs(stick.x) >= 0.5f;
-  int32_t step = 0;
-  if (Input::GetKeyDown(engine::KeyCode::LeftArrow) ||
-      Input::GetPadButtonDown(Input::kAnyPad, engine::PadButton::DPadLeft))
-    step = -1;
-  if (Input::GetKeyDown(engine::KeyCode::RightArrow) ||
-      Input::GetPadButtonDown(Input::kAnyPad, engine::PadButton::DPadRight))
-    step = 1;
-  if (stickOut && !stickHeld_) step = stick.x > 0 ? 1 : -1;
-  stickHeld_ = stickOut;
-  if (step != 0) MoveSelection(step);
+  if (const int32_t step = menukeys::HorizontalStep(stickHeld_)) MoveSelection(step);
 }
 
 void CareerMenu::Update() {
