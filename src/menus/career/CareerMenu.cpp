@@ -10,6 +10,7 @@
 #include "core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "garage/SledEquipment.h"
 #include "level/LevelMeta.h"
@@ -82,12 +83,15 @@ constexpr float kEntrySpacing = 340;
 // ---------------------------------------------------------------------------------------------
 // Track entries.
 
-void CareerMenuTrackEntry::Init(int32_t zone, int32_t index, engine::Color leftFlag, engine::Color rightFlag,
-                                bool newUnlockedTrack, bool improvedScore, int32_t overridePlacement) {
+void CareerMenuTrackEntry::Init(int32_t zone, int32_t index, bool newUnlockedTrack, bool improvedScore,
+                                int32_t overridePlacement) {
   zoneNumber = zone;
   trackIndex = index;
-  if (leftBackgroundFlag) leftBackgroundFlag->color = leftFlag;
-  if (rightBackgroundFlag) rightBackgroundFlag->color = rightFlag;
+  for (const auto& flag : {leftBackgroundFlag, rightBackgroundFlag}) {
+    if (!flag) continue;
+    flag->color = engine::Color::white();
+    ShowCountryFlag(*flag, CareerManager::ZoneCountryId(zone));
+  }
   isNewUnlockedTrack = newUnlockedTrack;
   animationSeconds = -1;
   UpdateLockedState();
@@ -521,9 +525,6 @@ void CareerMenu::InitTracksAndGotoIndex(int32_t zoneNumber, int32_t trackIndex) 
     while (static_cast<int32_t>(trackEntries.size()) < n)
       trackEntries.emplace_back(makeTrackEntry(*trackScrollContentRoot));
   }
-  std::pair<engine::Color, engine::Color> flags{engine::Color::white(), engine::Color::white()};
-  if (!zoneFlagColors.empty())
-    flags = zoneFlagColors[static_cast<size_t>(std::min<int32_t>(zoneNumber, zoneFlagColors.size()) - 1)];
   for (int32_t i = 0; i < static_cast<int32_t>(trackEntries.size()); ++i) {
     CareerMenuTrackEntry* entry = trackEntries[static_cast<size_t>(i)].Get();
     if (!entry) continue;
@@ -533,8 +534,7 @@ void CareerMenu::InitTracksAndGotoIndex(int32_t zoneNumber, int32_t trackIndex) 
                           unlockTrackAnimationInfo->trackIndex == i;
     const bool improved = improveTimeAnimationInfo && improveTimeAnimationInfo->zoneNumber == zoneNumber &&
                           improveTimeAnimationInfo->trackIndex == i;
-    entry->Init(zoneNumber, i, flags.first, flags.second, newTrack, improved,
-                improved ? improveTimeAnimationInfo->fromPlacement : -1);
+    entry->Init(zoneNumber, i, newTrack, improved, improved ? improveTimeAnimationInfo->fromPlacement : -1);
     // A track whose meta never came cannot be raced.
     if (!entry->levelMeta) entry->isUnlocked = false;
   }
@@ -719,6 +719,15 @@ void CareerMenu::UpdateCarousel() {
 
 void CareerMenu::HandleKeys() {
   if (Popup<>::current() || Menu<>::current() != this || MenuTransition::isTransitioning()) return;
+  // In the error state Enter and pad A retry: the hidden panel's race button would keep the
+  // selection (the screen's first control) and do nothing.
+  if (state_ == ScreenState::Error && errorRoot) {
+    engine::EventSystem* events = engine::EventSystem::current();
+    engine::GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+    if (events && (!selected || !selected->transform().IsChildOf(errorRoot->transform())))
+      if (engine::GameObject* retry = engine::EventSystem::FirstSelectable(errorRoot.Get()))
+        events->SetSelectedGameObject(retry);
+  }
   if (const int32_t step = menukeys::HorizontalStep(stickHeld_)) MoveSelection(step);
 }
 

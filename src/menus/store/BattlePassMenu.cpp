@@ -248,6 +248,8 @@ std::string BattlePassMenu::PageLabel(int32_t lastVisibleTier) {
 }
 
 std::string BattlePassMenu::Clock(const TimeSpan& left) {
+  // An end already passed (before the menu closes on it) has nothing left.
+  if (left.ticks < 0) return "0:0:0";
   const int64_t hours = left.ticks / TimeSpan::TicksPerHour;
   return std::to_string(hours) + ":" + std::to_string(left.Minutes()) + ":" + std::to_string(left.Seconds());
 }
