@@ -17,6 +17,26 @@ fresh() {
   unset DBUS_SESSION_BUS_ADDRESS
 }
 
+# run NAME ARGS...: the game as the test starts it (the array `game`: the program and the options
+# of every run) with ARGS; stdout in $work/NAME.out, stderr in $work/NAME.err. It must exit 0.
+run() {
+  local name=$1
+  shift
+  run_exits "$name" 0 "${game[@]}" "$@"
+}
+
+# run_exits NAME CODE COMMAND [ARGS...]: COMMAND's output kept as run keeps it; it must exit CODE.
+run_exits() {
+  local name=$1 expected=$2 rc=0
+  shift 2
+  "$@" >"$work/$name.out" 2>"$work/$name.err" || rc=$?
+  [ "$rc" -eq "$expected" ] ||
+    fail "$name: exit $rc, expected $expected: $(cat "$work/$name.out") $(tail -5 "$work/$name.err")"
+}
+
+# has NAME LINE: the run's output holds LINE.
+has() { grep -qxF "$2" "$work/$1.out" || fail "$1: no \"$2\" in: $(cat "$work/$1.out")"; }
+
 # start_server SERVER DB [ARGS...]: starts glimra-server on a free port (with ARGS); sets
 # server_pid and server_url.
 # The log exists before the server starts; the wait lasts while the server lives (a loaded

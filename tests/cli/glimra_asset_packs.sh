@@ -15,15 +15,10 @@ A="$fixtures/startup/accept_terms.txt"
 packs="$fixtures/packs"
 C="$work/C"
 cp -r "$data" "$C" && cp "$packs/CustomAssetPacksData.json" "$C/" || fail "cannot make the content copy"
-# has FILE FILTER: some line of the JSON lines file passes the filter.
-has() { jq -c "select($2)" "$1" 2>/dev/null | grep -q .; }
+# logged FILE FILTER: some line of the JSON lines file passes the filter.
+logged() { jq -c "select($2)" "$1" 2>/dev/null | grep -q .; }
 opened() { jq -r 'select(.event=="startup").params.action' "$1/analytics.jsonl" 2>/dev/null | grep -qx main_menu_opened; }
-run() { # run NAME ARGS...: a headless start that must exit 0
-  local name=$1
-  shift
-  "$glimra" --headless --content-dir "$C" "$@" >"$work/$name.out" 2>"$work/$name.err" ||
-    fail "$name exited $?: $(tail -5 "$work/$name.err")"
-}
+game=("$glimra" --headless --content-dir "$C")
 
 start_server "$server" "$work/server.sqlite" --files "$packs/files"
 D3="$work/D3"
@@ -37,14 +32,14 @@ for f in $(jq -r '.files[].path' "$manifest"); do
 done
 [ "$n" -ge 3 ] || fail "the manifest lists $n files"
 [ ! -e "$D3/AssetPacks/extras.partial" ] || fail "a partial folder was left behind"
-has "$D3/asset-packs.jsonl" '.pack=="extras" and .outcome=="downloaded"' ||
+logged "$D3/asset-packs.jsonl" '.pack=="extras" and .outcome=="downloaded"' ||
   fail "no downloaded line: $(cat "$D3/asset-packs.jsonl")"
 : >"$D3/asset-packs.jsonl"
 run second --data-dir "$D3" --backend "$server_url" --frames 600
 opened "$D3" || fail "the second launch did not reach the main menu"
-has "$D3/asset-packs.jsonl" '.call=="download"' &&
+logged "$D3/asset-packs.jsonl" '.call=="download"' &&
   fail "the second launch downloaded again: $(cat "$D3/asset-packs.jsonl")"
-has "$D3/asset-packs.jsonl" '.call=="states" and .answer.extras==4' ||
+logged "$D3/asset-packs.jsonl" '.call=="states" and .answer.extras==4' ||
   fail "the second launch does not find the pack: $(cat "$D3/asset-packs.jsonl")"
 kill "$server_pid" 2>/dev/null
 wait "$server_pid" 2>/dev/null
@@ -57,7 +52,7 @@ run damaged --data-dir "$B" --backend "$server_url" --input "$A" --frames 600
 opened "$B" || fail "a damaged pack kept the main menu shut"
 [ ! -e "$B/AssetPacks/extras" ] && [ ! -e "$B/AssetPacks/extras.partial" ] ||
   fail "a damaged pack left files: $(find "$B/AssetPacks")"
-has "$B/asset-packs.jsonl" '.pack=="extras" and .outcome=="failed" and (.error | contains("SHA-256"))' || fail "no failure naming the hash: $(cat "$B/asset-packs.jsonl")"
+logged "$B/asset-packs.jsonl" '.pack=="extras" and .outcome=="failed" and (.error | contains("SHA-256"))' || fail "no failure naming the hash: $(cat "$B/asset-packs.jsonl")"
 grep -qF "Download all bundles failed: Some packs failed to download." "$B/crash-log.jsonl" ||
   fail "the menu's download did not fail with the packs' message: $(grep bundles "$B/crash-log.jsonl")"
 

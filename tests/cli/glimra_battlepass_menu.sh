@@ -25,17 +25,11 @@ prepare() {  # dir, season name
 }
 
 start_server "$server" "$work/S.db"
-run() {  # name, data dir [expected exit]
-  set +e
-  "$glimra" --headless --data-dir "$2" --content-dir "$content" --backend "$server_url" --dev-menu DevBattlePass \
-    --input "$fixtures/claim.txt" >"$work/$1.out" 2>"$work/$1.err"
-  rc=$?
-  set -e
-  [ "$rc" -eq "${3:-0}" ] || fail "$1: exit $rc: $(cat "$work/$1.out") $(tail -5 "$work/$1.err")"
-}
+game=("$glimra" --headless --content-dir "$content" --backend "$server_url" --dev-menu DevBattlePass
+  --input "$fixtures/claim.txt")
 
 prepare "$work/d" bp1
-run claim "$work/d"
+run claim --data-dir "$work/d"
 out=$(grep -E '^(battlepass|menus|battle pass) ' "$work/claim.out" || true)
 expected="battlepass Season 1 tier 2 selected 2 xp 50/100 button claim
 menus MainMenu DevBattlePass BattlePassMenu | popups ShowStorePurchasePopup
@@ -51,13 +45,13 @@ grep -q "bp1_free_2" <<<"$wallet" || fail "bp1: no tier 2 claim in the wallet: $
 grep -q "hard 100" <<<"$wallet" || fail "bp1: hard currency changed: $wallet"
 
 prepare "$work/d10" bp10
-run season10 "$work/d10"
+run season10 --data-dir "$work/d10"
 grep -qxF "battlepass Season 10 tier 2 selected 2 xp 50/100 button claim" "$work/season10.out" ||
   fail "bp10: $(cat "$work/season10.out")"
 
 # Without a screen there is no claim button: the script stops there, as it must.
 prepare "$work/d9" bp9
-run missing "$work/d9" 1
+run_exits missing 1 "${game[@]}" --data-dir "$work/d9"
 grep -q "click ClaimButton: no active object" "$work/missing.err" || fail "bp9: $(tail -5 "$work/missing.err")"
 grep -qxF "battle pass not loaded" "$work/missing.out" || fail "bp9: no refusal: $(cat "$work/missing.out")"
 grep -q "^battlepass " "$work/missing.out" && fail "bp9: a screen opened: $(cat "$work/missing.out")"

@@ -14,9 +14,8 @@ shot() {  # name, script
   mkdir -p "$d"
   printf '{"battle_pass_name":"bp1","battle_pass_season_start_date":"2024-01-01 00:00","battle_pass_season_end_date":"2099-01-01 00:00","battle_pass_season_grace_period_end_date":"2099-02-01 00:00"}' \
     >"$d/remote-config.json"
-  "$glimra" --headless --data-dir "$d" --content-dir "$content" --backend "$server_url" --dev-menu DevBattlePass \
-    --input "$2" --frames 240 --screenshot "$work/$1.png" >"$work/$1.out" 2>"$work/$1.err" ||
-    fail "$1 exited $?: $(tail -5 "$work/$1.err")"
+  run_exits "$1" 0 "$glimra" --headless --data-dir "$d" --content-dir "$content" --backend "$server_url" \
+    --dev-menu DevBattlePass --input "$2" --frames 240 --screenshot "$work/$1.png"
   png_ok "$work/$1.png" || fail "$1: no 1280x720 picture"
 }
 shot g "$fixtures/gear.txt"

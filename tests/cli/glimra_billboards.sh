@@ -11,8 +11,8 @@ source "$(dirname "$0")/common.sh"
 fresh "$work"
 
 race() {  # race NAME DATA: the race's start (start-up, then the intro to the start view), a picture
-  "$glimra" --headless --content-dir "$content" --data-dir "$2" --dev-race forest_first_tracks --frames 127 \
-    --screenshot "$work/$1.png" >"$work/$1.out" 2>"$work/$1.err" || fail "$1: $(tail -3 "$work/$1.err")"
+  run_exits "$1" 0 "$glimra" --headless --content-dir "$content" --data-dir "$2" --dev-race forest_first_tracks \
+    --frames 127 --screenshot "$work/$1.png"
   png_ok "$work/$1.png" || fail "$1: no picture"
 }
 # The two start boards' places in the picture at frame 127 (the left one partly behind the gate).

@@ -44,8 +44,8 @@ menu() {
   local name=$1 folder=$2
   shift 2
   rm -rf "$folder" && cp -a "$W" "$folder"
-  "$glimra" --headless --content-dir "$content" --data-dir "$folder" --dev-menu CareerMenu --input "$script" \
-    "$@" >"$work/$name.out" 2>"$work/$name.err" || fail "$name exited $?: $(tail -5 "$work/$name.err")"
+  run_exits "$name" 0 "$glimra" --headless --content-dir "$content" --data-dir "$folder" --dev-menu CareerMenu \
+    --input "$script" "$@"
 }
 
 start_server "$server" "$work/S.db"

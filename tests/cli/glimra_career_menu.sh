@@ -9,12 +9,7 @@ source "$(dirname "$0")/common.sh"
 fresh "$work"
 D="$work/D"
 
-run() {
-  local name=$1
-  shift
-  "$glimra" --headless --content-dir "$content" --data-dir "$D" --dev-menu CareerMenu "$@" >"$work/$name.out" \
-    2>"$work/$name.err" || fail "$name exited $?: $(tail -5 "$work/$name.err")"
-}
+game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --dev-menu CareerMenu)
 
 # Zone 1's shipped list: its length and its first two levels.
 n=$(jq -r 'to_entries[] | select(.key | startswith("career1")) | .value | length' "$content/zones_level_ids_bundled.json")

@@ -14,12 +14,7 @@ D="$work/D"
 mkdir -p "$D"
 printf '%s' '{"career_number_of_players":"1","ads_rewarded_ads_popup_activated":"false"}' >"$D/remote-config.json"
 
-run() {
-  local name=$1
-  shift
-  "$glimra" --headless --content-dir "$content" --data-dir "$D" "$@" >"$work/$name.out" 2>"$work/$name.err" ||
-    fail "$name exited $?: $(tail -5 "$work/$name.err")"
-}
+game=("$glimra" --headless --content-dir "$content" --data-dir "$D")
 
 # A player past the terms, with zone 1 won and zone 2 won but for its last track.
 run first --input "$fixtures/startup/accept_terms.txt" --frames 900

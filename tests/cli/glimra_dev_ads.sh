@@ -10,17 +10,12 @@ glimra=$1 count=$2 content=$3 fixtures=$4 work=$5
 source "$(dirname "$0")/common.sh"
 fresh "$work"
 
-run() {
-  local name=$1 dir=$2
-  shift 2
-  "$glimra" --headless --content-dir "$content" --data-dir "$dir" "$@" >"$work/$name.out" 2>"$work/$name.err" ||
-    fail "$name exited $?: $(tail -5 "$work/$name.err")"
-}
+game=("$glimra" --headless --content-dir "$content")
 
 # A returning player: the terms accepted once.
-LANG=C.UTF-8 LC_ALL= LC_MESSAGES= run accept "$work/D" --input "$fixtures/startup/accept_terms.txt" --frames 900
+LANG=C.UTF-8 LC_ALL= LC_MESSAGES= run accept --data-dir "$work/D" --input "$fixtures/startup/accept_terms.txt" --frames 900
 
-run races "$work/D" --dev-ads "$fixtures/ads/ten_races.txt"
+run races --data-dir "$work/D" --dev-ads "$fixtures/ads/ten_races.txt"
 expected="60 level_complete career none
 120 level_complete career none
 180 level_complete career none
@@ -47,7 +42,7 @@ ad_impression AppLovin USD true"
   fail "not two interstitials shown in the log"
 
 # A rewarded advert watched to its end earns; one closed early is dismissed.
-run rewarded "$work/D" --dev-ads "$fixtures/ads/rewarded.txt" --screenshot "$work/ad.png"
+run rewarded --data-dir "$work/D" --dev-ads "$fixtures/ads/rewarded.txt" --screenshot "$work/ad.png"
 [ "$(cat "$work/rewarded.out")" = "30 rewarded main_menu_reward earned
 70 rewarded store_menu_nitro_reward Dismissed" ] || fail "rewarded printed: $(cat "$work/rewarded.out")"
 png_ok "$work/ad.png" || fail "no picture of the first advert"
@@ -73,7 +68,7 @@ grep -qF "line 1: rewarded needs a placement" "$work/bad.err" || fail "bad line:
 # Twelve in Sweden is under the age of consent: the start reaches the menu, the mediation never hears.
 mkdir -p "$work/D2"
 echo '{"int":{"AgreedToTOS":1,"PlayerAge":12}}' >"$work/D2/prefs.json"
-LC_ALL= LC_MESSAGES= LANG=sv_SE.UTF-8 run minor "$work/D2" --frames 900
+LC_ALL= LC_MESSAGES= LANG=sv_SE.UTF-8 run minor --data-dir "$work/D2" --frames 900
 jq -e 'select(.event=="startup" and .params.action=="main_menu_opened")' "$work/D2/analytics.jsonl" >/dev/null ||
   fail "the minor's start did not reach the main menu"
 [ ! -e "$work/D2/ads.jsonl" ] || fail "the mediation service was called for a minor: $(head -3 "$work/D2/ads.jsonl")"

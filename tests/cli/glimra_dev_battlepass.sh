@@ -21,17 +21,10 @@ season() {  # dir, season name
 }
 
 start_server "$server" "$work/S.db"
-run() {  # name, data dir, script
-  set +e
-  "$glimra" --headless --data-dir "$2" --content-dir "$content" --backend "$server_url" --dev-menu DevBattlePass \
-    --input "$3" >"$work/$1.out" 2>"$work/$1.err"
-  rc=$?
-  set -e
-  [ "$rc" -eq 0 ] || fail "$1: exit $rc: $(cat "$work/$1.out") $(tail -5 "$work/$1.err")"
-}
+game=("$glimra" --headless --content-dir "$content" --backend "$server_url" --dev-menu DevBattlePass)
 
 season "$work/d" bp1
-run popup "$work/d" "$fixtures/popup.txt"
+run popup --data-dir "$work/d" --input "$fixtures/popup.txt"
 prints=$(grep '^menus ' "$work/popup.out" || true)
 [ "$(sed -n 1p <<<"$prints")" = "menus MainMenu DevBattlePass | popups BattlepassPopup" ] ||
   fail "popup: the first print: $(cat "$work/popup.out") $(tail -5 "$work/popup.err")"
@@ -41,7 +34,7 @@ prints=$(grep '^menus ' "$work/popup.out" || true)
 # A season the content does not hold loads nothing: no popup, and the screen is refused.
 season "$work/missing" bp9
 printf '4 click Load\n5 click Popup\n6 print\n7 click Open\n' >"$work/open.txt"
-run missing "$work/missing" "$work/open.txt"
+run missing --data-dir "$work/missing" --input "$work/open.txt"
 grep -qxF "menus MainMenu DevBattlePass | popups" "$work/missing.out" || fail "bp9: $(cat "$work/missing.out")"
 grep -qxF "battle pass not loaded" "$work/missing.out" || fail "bp9: no refusal: $(cat "$work/missing.out")"
 echo "ok"

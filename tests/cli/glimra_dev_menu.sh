@@ -14,15 +14,8 @@ source "$(dirname "$0")/common.sh"
 fresh "$work"
 
 # menu NAME ARGS...: a headless run that must exit 0; its output in $work/NAME.out.
-menu() {
-  local name=$1
-  shift
-  set +e
-  "$glimra" --headless --content-dir "$content" --data-dir "$work/$name-data" "$@" >"$work/$name.out" 2>"$work/$name.err"
-  local rc=$?
-  set -e
-  [ "$rc" -eq 0 ] || fail "$name: exit $rc: $(cat "$work/$name.out") $(tail -5 "$work/$name.err")"
-}
+game=("$glimra" --headless --content-dir "$content")
+menu() { run "$1" --data-dir "$work/$1-data" "${@:2}"; }
 # exactly NAME: the run printed exactly the lines given on stdin.
 exactly() {
   diff <(cat) "$work/$1.out" >"$work/$1.diff" || fail "$1 printed other lines (- expected, + printed):

@@ -32,15 +32,7 @@ for _ in 1 2 3 4 5; do
 done
 [ -n "$W" ] || fail "wallet show: no soft line"
 
-mode() {
-  local name=$1 expected=$2
-  shift 2
-  set +e
-  "$glimra" --headless --content-dir "$content" "$@" >"$work/$name.out" 2>"$work/$name.err"
-  local rc=$?
-  set -e
-  [ "$rc" -eq "$expected" ] || fail "$name: exit $rc, expected $expected: $(cat "$work/$name.out"; tail -5 "$work/$name.err")"
-}
+mode() { run_exits "$1" "$2" "$glimra" --headless --content-dir "$content" "${@:3}"; }
 
 mode win 0 --data-dir "$D" --backend "$backend" --dev-mode career 1 1 --input "$source/tests/fixtures/modes/career_1_1.txt"
 out="$work/win.out"

@@ -13,15 +13,7 @@ fresh "$work"
 content="$source/data"
 section='not-logged-in/Data/Unencrypted-DailyDash+Data.glmx'
 
-mode() {
-  local name=$1 expected=$2
-  shift 2
-  set +e
-  "$glimra" --headless --content-dir "$content" "$@" >"$work/$name.out" 2>"$work/$name.err"
-  local rc=$?
-  set -e
-  [ "$rc" -eq "$expected" ] || fail "$name: exit $rc, expected $expected: $(cat "$work/$name.out"; tail -5 "$work/$name.err")"
-}
+mode() { run_exits "$1" "$2" "$glimra" --headless --content-dir "$content" "${@:3}"; }
 
 used() {
   jq '.savedValue|fromjson|.seasonProgresses["dd-season-2024-02"].days[9].attemptsUsed' "$1/$section"

@@ -27,15 +27,7 @@ D="$work/D"
 "$userdata" sync "$D" --backend "$backend" --player ana --signin-key-file "$key" >"$work/sync.out" 2>&1 ||
   fail "sync: $(cat "$work/sync.out")"
 
-mode() {
-  local name=$1 expected=$2
-  shift 2
-  set +e
-  "$glimra" --headless --content-dir "$content" "$@" >"$work/$name.out" 2>"$work/$name.err"
-  local rc=$?
-  set -e
-  [ "$rc" -eq "$expected" ] || fail "$name: exit $rc, expected $expected: $(cat "$work/$name.out"; tail -5 "$work/$name.err")"
-}
+mode() { run_exits "$1" "$2" "$glimra" --headless --content-dir "$content" "${@:3}"; }
 
 mode race 0 --data-dir "$D" --backend "$backend" --dev-mode event 9001 0 --input hold
 out="$work/race.out"

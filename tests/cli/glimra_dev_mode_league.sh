@@ -12,15 +12,7 @@ fresh "$work"
 D="$work/D3" C="$work/C"
 
 # mode NAME EXPECTED ARGS...: from the source folder, as a user there runs it, with the cache in C.
-mode() {
-  local name=$1 expected=$2
-  shift 2
-  set +e
-  (cd "$source" && XDG_CACHE_HOME="$C" "$glimra" --headless "$@") >"$work/$name.out" 2>"$work/$name.err"
-  local rc=$?
-  set -e
-  [ "$rc" -eq "$expected" ] || fail "$name: exit $rc, expected $expected: $(cat "$work/$name.out"; tail -5 "$work/$name.err")"
-}
+mode() { run_exits "$1" "$2" env -C "$source" XDG_CACHE_HOME="$C" "$glimra" --headless "${@:3}"; }
 
 mode first 0 --dev-mode league tests/fixtures/modes/league.json 0 --data-dir "$D" --input hold
 out="$work/first.out"

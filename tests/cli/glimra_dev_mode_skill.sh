@@ -17,15 +17,7 @@ content="$source/data"
 skills="$source/tests/fixtures/skillschool/mode-skills.json"
 section='not-logged-in/Data/Unencrypted-DrillyardInfo+Data.glmx'
 
-mode() {
-  local name=$1 expected=$2
-  shift 2
-  set +e
-  "$glimra" --headless --content-dir "$content" "$@" >"$work/$name.out" 2>"$work/$name.err"
-  local rc=$?
-  set -e
-  [ "$rc" -eq "$expected" ] || fail "$name: exit $rc, expected $expected: $(cat "$work/$name.out"; tail -5 "$work/$name.err")"
-}
+mode() { run_exits "$1" "$2" "$glimra" --headless --content-dir "$content" "${@:3}"; }
 
 mode hold 0 --data-dir "$work/H" --dev-mode skill Drillyard_Skill_Leaning 1 "$skills" --input hold
 out="$work/hold.out"

@@ -14,12 +14,8 @@ fresh "$work"
 race() {
   local name=$1 script=$2
   shift 2
-  set +e
-  "$glimra" --headless --content-dir "$content" --data-dir "$work/$name" --dev-race forest_first_tracks \
-    --input "$fixtures/$script" "$@" >"$work/$name.out" 2>"$work/$name.err"
-  local rc=$?
-  set -e
-  [ "$rc" -eq 0 ] || fail "$name: exit $rc: $(tail -3 "$work/$name.err")"
+  run_exits "$name" 0 "$glimra" --headless --content-dir "$content" --data-dir "$work/$name" \
+    --dev-race forest_first_tracks --input "$fixtures/$script" "$@"
   grep -qE '^place [1-7] of 7 time [0-9]+\.[0-9]{3}$' "$work/$name.out" || fail "$name: $(cat "$work/$name.out")"
 }
 

@@ -11,10 +11,8 @@ source "$(dirname "$0")/common.sh"
 fresh "$work"
 
 race() {
-  local name=$1
-  shift
-  "$glimra" --headless --content-dir "$content" --data-dir "$work/$name" --mission-log "$work/$name/missions-log.jsonl" --dev-race forest_first_tracks "$@" \
-    >"$work/$name.out" 2>"$work/$name.err" || fail "$name: exit $?: $(tail -3 "$work/$name.err")"
+  run_exits "$1" 0 "$glimra" --headless --content-dir "$content" --data-dir "$work/$1" \
+    --mission-log "$work/$1/missions-log.jsonl" --dev-race forest_first_tracks "${@:2}"
 }
 race hold --input hold
 line=$(head -n1 "$work/hold.out")

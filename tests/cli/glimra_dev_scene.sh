@@ -17,17 +17,8 @@ check=$1 glimra=$2 regiondiff=$3 content=$4 fixtures=$5 work=$6
 source "$(dirname "$0")/common.sh"
 fresh "$work"
 
-# run NAME ARGS...: a headless run on a fresh data folder that must exit 0; its output in
-# $work/NAME.out.
-run() {
-  local name=$1
-  shift
-  set +e
-  "$glimra" --headless --content-dir "$content" --data-dir "$work/$name-data" "$@" >"$work/$name.out" 2>"$work/$name.err"
-  local rc=$?
-  set -e
-  [ "$rc" -eq 0 ] || fail "$name: exit $rc: $(cat "$work/$name.out") $(tail -5 "$work/$name.err")"
-}
+# Each run NAME on a fresh data folder of its own, $work/NAME-data.
+game=("$glimra" --headless --content-dir "$content")
 # lines NAME PREFIX: the lines of the run's output starting with PREFIX.
 lines() { grep "^$2" "$work/$1.out" || true; }
 expect() {
@@ -38,7 +29,7 @@ $(cat "$work/$1.diff")"
 
 case "$check" in
 scene)
-  run scene --dev-menu DevSceneMenu --input "$fixtures/scene.txt"
+  run scene --data-dir "$work/scene-data" --dev-menu DevSceneMenu --input "$fixtures/scene.txt"
   expect scene background <<'OUT'
 background MenuBackground_Winter tier 1 view bikeAndRider done sleds 1 rider shown covered 0
 background MenuBackground_Winter tier 2 view bikes done sleds 1 rider hidden covered 0
@@ -48,7 +39,7 @@ background MenuBackground_Winter tier 2 view gloves done sleds 10 rider hidden c
 OUT
   ;;
 lowend)
-  run lowend --device-memory 1000 --dev-menu DevSceneMenu --input "$fixtures/scene_view.txt"
+  run lowend --data-dir "$work/lowend-data" --device-memory 1000 --dev-menu DevSceneMenu --input "$fixtures/scene_view.txt"
   first=$(lines lowend background | head -n1)
   [ "$first" = "background MenuBackground_LowEndDevice tier 1 view bikeAndRider done sleds 1 rider shown covered 0" ] ||
     fail "lowend: $first"
@@ -60,15 +51,15 @@ holiday)
 {"current_event_name": "holiday", "current_event_start_date": "2020-01-01 00:00",
  "current_event_end_date": "2099-12-31 23:59"}
 JSON
-  run holiday --dev-menu DevSceneMenu --input "$fixtures/scene_view.txt"
+  run holiday --data-dir "$work/holiday-data" --dev-menu DevSceneMenu --input "$fixtures/scene_view.txt"
   first=$(lines holiday background | head -n1)
   [ "$first" = "background MenuBackground_Holiday tier 1 view bikeAndRider done sleds 1 rider shown covered 0" ] ||
     fail "holiday: $first"
   echo "ok: holiday"
   ;;
 picture)
-  run rider --dev-menu DevSceneMenu --input "$fixtures/scene_rider.txt" --frames 240 --screenshot "$work/rider.png"
-  run nosleds --dev-menu DevSceneMenu --input "$fixtures/scene_nosleds.txt" --frames 240 --screenshot "$work/nosleds.png"
+  run rider --data-dir "$work/rider-data" --dev-menu DevSceneMenu --input "$fixtures/scene_rider.txt" --frames 240 --screenshot "$work/rider.png"
+  run nosleds --data-dir "$work/nosleds-data" --dev-menu DevSceneMenu --input "$fixtures/scene_nosleds.txt" --frames 240 --screenshot "$work/nosleds.png"
   png_ok "$work/rider.png" || fail "no picture: $work/rider.png"
   png_ok "$work/nosleds.png" || fail "no picture: $work/nosleds.png"
   # The middle of the screen, right of the menu's buttons: where sled and rider stand.
@@ -77,7 +68,7 @@ picture)
   echo "ok: picture ($differ pixels differ)"
   ;;
 widgets)
-  run widgets --dev-menu DevWidgetsMenu --input "$fixtures/widgets.txt"
+  run widgets --data-dir "$work/widgets-data" --dev-menu DevWidgetsMenu --input "$fixtures/widgets.txt"
   for want in "widget SwipeButton Left" "widget NationSelector AF" "widget InputValidator textTooShort" \
     "widget NumberCounter 1,000"; do
     grep -qxF "$want" "$work/widgets.out" || fail "widgets: no \"$want\" in: $(cat "$work/widgets.out")"
@@ -104,13 +95,13 @@ widget ScrollDots 1
 widget TimedAutoScroll 1
 widget ScrubBarTimer 05 : 00
 OUT
-  run sound --dev-menu DevWidgetsMenu --input "$fixtures/nation_pad.txt" --audio-log "$work/sound.jsonl"
+  run sound --data-dir "$work/sound-data" --dev-menu DevWidgetsMenu --input "$fixtures/nation_pad.txt" --audio-log "$work/sound.jsonl"
   clicks=$(grep -c '"UI_interaction_general"' "$work/sound.jsonl" || true)
   [ "$clicks" -eq 1 ] || fail "sound: $clicks click sounds: $(grep -v volume "$work/sound.jsonl")"
   echo "ok: sound"
   ;;
 drags)
-  run drags --dev-menu DevWidgetsMenu --input "$fixtures/widgets_drags.txt"
+  run drags --data-dir "$work/drags-data" --dev-menu DevWidgetsMenu --input "$fixtures/widgets_drags.txt"
   expect drags "widget \(SwipeControl\|SwipeSnapping\|Slider2D\|LoadMoreHelper\|ButtonUsePolygonCollider\|AnnouncementButtonAnimations\) " <<'OUT'
 widget LoadMoreHelper pulled 0.00 refreshes 0
 widget SwipeControl 0.00

@@ -12,19 +12,9 @@ check=$1 glimra=$2 userdata=$3 content=$4 fixtures=$5 work=$6
 source "$(dirname "$0")/common.sh"
 fresh "$work"
 
-# store NAME DATA SCRIPT [ARGS...]: the developer store in DATA; output in $work/NAME.out; the
-# exit code in $rc.
-store() {
-  local name=$1 data=$2 script=$3
-  shift 3
-  set +e
-  "$glimra" --headless --content-dir "$content" --data-dir "$data" --dev-menu DevStoreMenu \
-    --input "$fixtures/$script" "$@" >"$work/$name.out" 2>"$work/$name.err"
-  rc=$?
-  set -e
-}
-ok() { [ "$rc" -eq 0 ] || fail "$1: exit $rc: $(cat "$work/$1.out") $(tail -5 "$work/$1.err")"; }
-has() { grep -qxF "$2" "$work/$1.out" || fail "$1: no \"$2\" in: $(cat "$work/$1.out")"; }
+# store NAME DATA SCRIPT [ARGS...]: the developer store in DATA, which must exit 0.
+game=("$glimra" --headless --content-dir "$content" --dev-menu DevStoreMenu)
+store() { run "$1" --data-dir "$2" --input "$fixtures/$3" "${@:4}"; }
 confirms() { grep -c '"call":"confirm"' "$1/iap.jsonl" || true; }
 wallet() { "$userdata" wallet "$1" show; }
 # bought_hard DATA: the hard currency bought, when the balance is what was earned plus that.
@@ -37,7 +27,6 @@ bought_hard() {
 case "$check" in
 buy)
   store buy "$work/d" buy_medal.txt
-  ok buy
   has buy "purchase medal.0 Complete"
   wallet "$work/d" >"$work/wallet.txt"
   [ "$(bought_hard "$work/d")" = 50 ] || fail "buy: wallet: $(cat "$work/wallet.txt")"
@@ -51,7 +40,6 @@ outcomes)
     mkdir -p "$work/$name"
     printf '{"outcomes": ["%s"]}\n' "$outcome" >"$work/$name/store-platform.json"
     store "$name" "$work/$name" buy_medal.txt
-    ok "$name"
   done
   has cancel "purchase medal.0 UserCancelled"
   ! grep -q "AlertPopup" "$work/cancel.out" || fail "cancel: a popup: $(cat "$work/cancel.out")"
@@ -62,22 +50,19 @@ outcomes)
   mkdir -p "$work/broken"
   echo '{"initFailure": "PurchasingUnavailable"}' >"$work/broken/store-platform.json"
   store broken "$work/broken" buy_medal.txt
-  ok broken
   grep -q "In-app purchases initialization failed: " "$work/broken.err" || fail "broken: not logged"
   has broken "purchase medal.0 BuyProduct FAIL. Not initialized. medal.0"
   echo "ok: outcomes"
   ;;
 crash)
-  store crash "$work/d" buy_medal_crash.txt
-  [ "$rc" -eq 137 ] || fail "crash: exit $rc, not killed: $(tail -5 "$work/crash.err")"
+  # Killed in the purchase.
+  run_exits crash 137 "${game[@]}" --data-dir "$work/d" --input "$fixtures/buy_medal_crash.txt"
   [ "$(confirms "$work/d")" -eq 0 ] || fail "crash: confirmed before the kill"
   store again "$work/d" wait.txt
-  ok again
   [ "$(bought_hard "$work/d")" = 50 ] || fail "again: $(wallet "$work/d")"
   [ "$(confirms "$work/d")" -eq 1 ] || fail "again: $(confirms "$work/d") confirmations"
   cp -r "$work/d/not-logged-in" "$work/before"
   store third "$work/d" wait.txt
-  ok third
   for f in "$work"/before/Data/*Wallet*; do
     cmp "$f" "$work/d/not-logged-in/Data/$(basename "$f")" || fail "third: $(basename "$f") changed"
   done
@@ -85,10 +70,8 @@ crash)
   ;;
 restore)
   store bought "$work/d" buy_no_ads.txt --store-dir "$work/phone-store"
-  ok bought
   has bought "purchase ads.forever.2 Complete"
   store restored "$work/d2" wait.txt --store-dir "$work/phone-store"
-  ok restored
   grep -q "ad_removal_forever" <<<"$(wallet "$work/d2")" || fail "restored: $(wallet "$work/d2")"
   echo "ok: restore"
   ;;

@@ -29,12 +29,8 @@ W=$(soft "$data")
 
 # race NAME FIXTURE EXPECTED_STATUS
 race() {
-  set +e
-  "$glimra" --headless --content-dir "$content" --data-dir "$data" --dev-mode career 1 1 \
-    --input "$fixtures/$2" >"$work/$1.out" 2>"$work/$1.err"
-  local rc=$?
-  set -e
-  [ "$rc" -eq "$3" ] || fail "$1: exit $rc, not $3: $(cat "$work/$1.out") $(tail -5 "$work/$1.err")"
+  run_exits "$1" "$3" "$glimra" --headless --content-dir "$content" --data-dir "$data" --dev-mode career 1 1 \
+    --input "$fixtures/$2"
 }
 
 # The first endrace line and the rewards line with its soft S.

@@ -18,12 +18,7 @@ key="$work/signin.key"
 start_server "$server" "$work/S.db" --signin-key-file "$key"
 backend="${server_url%/}"
 
-run() {
-  local name=$1
-  shift
-  "$glimra" --headless --content-dir "$content" "$@" >"$work/$name.out" 2>"$work/$name.err" ||
-    fail "$name: exit $?: $(cat "$work/$name.out"; tail -5 "$work/$name.err")"
-}
+game=("$glimra" --headless --content-dir "$content")
 
 n=0
 for player in ana bo cy di; do

@@ -9,12 +9,7 @@ source "$(dirname "$0")/common.sh"
 fresh "$work"
 D="$work/D"
 
-run() {
-  local name=$1
-  shift
-  "$glimra" --headless --content-dir "$content" --data-dir "$D" "$@" >"$work/$name.out" 2>"$work/$name.err" ||
-    fail "$name exited $?: $(tail -5 "$work/$name.err")"
-}
+game=("$glimra" --headless --content-dir "$content" --data-dir "$D")
 
 # A player past the terms, with hard currency to show.
 run first --input "$fixtures/startup/accept_terms.txt" --frames 900

@@ -22,13 +22,7 @@ first_start() {
   "$glimra" --headless --content-dir "$2" --data-dir "$1" --input "$fixtures/startup/accept_terms.txt" --frames 300 \
     >/dev/null 2>"$work/first.err" || fail "the first start exited $?: $(tail -5 "$work/first.err")"
 }
-# run NAME ARGS...: the game on D; stdout in NAME.out, stderr in NAME.err.
-run() {
-  local name=$1
-  shift
-  "$glimra" --headless --data-dir "$D" "$@" >"$work/$name.out" 2>"$work/$name.err" ||
-    fail "$name exited $?: $(tail -5 "$work/$name.err")"
-}
+game=("$glimra" --headless --data-dir "$D")
 soft() { jq -r '.savedValue | fromjson | .soft.earned // 0' "$D/not-logged-in/Data/Unencrypted-WalletCurrencies+Data.glmx"; }
 # goal_lines FILE: the backflip goal's line of each print of the set.
 goal_lines() { grep "^goal goal_1_BackflipsDone_2_regular " "$1"; }

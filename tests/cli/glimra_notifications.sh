@@ -19,8 +19,7 @@ terms=()
 start() {  # start FOLDER NAME [flags...]: one headless start into the main menu
   local d="$1" name="$2"
   shift 2
-  "$glimra" --headless --data-dir "$d" --content-dir "$data" "${terms[@]}" --frames 900 "$@" \
-    >"$work/$name.out" 2>"$work/$name.err" || fail "$name exited $?: $(tail -5 "$work/$name.err")"
+  run_exits "$name" 0 "$glimra" --headless --data-dir "$d" --content-dir "$data" "${terms[@]}" --frames 900 "$@"
   grep -q main_menu_opened "$d/analytics.jsonl" 2>/dev/null || fail "$name never reached the main menu"
 }
 

@@ -12,12 +12,8 @@ D="$work/D"
 mkdir -p "$D"
 
 # race NAME INPUT [ARGS...]: track 1 of zone 1; stdout in NAME.out.
-race() {
-  local name=$1 input=$2
-  shift 2
-  "$glimra" --headless --content-dir "$content" --data-dir "$D" --dev-mode career 1 1 --input "$input" "$@" \
-    >"$work/$name.out" 2>"$work/$name.err" || fail "$name exited $?: $(tail -3 "$work/$name.err")"
-}
+game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --dev-mode career 1 1)
+race() { run "$1" --input "$2" "${@:3}"; }
 rows() { grep '^row ' "$work/$1.out" || true; }
 
 race fresh "$fixtures/menus/career_pause_rows.txt"

@@ -14,17 +14,12 @@ D="$work/D"
 "$glimra" --headless --content-dir "$content" --data-dir "$D" --input "$fixtures/startup/accept_terms.txt" \
   --frames 900 >"$work/first.out" 2>"$work/first.err" || fail "first start: $(tail -5 "$work/first.err")"
 
-# run NAME SCRIPT: the developer front-end menu on D, which must exit 0.
-run() {
-  "$glimra" --headless --content-dir "$content" --data-dir "$D" --dev-menu DevFrontEndMenu \
-    --input "$fixtures/menus/$2" >"$work/$1.out" 2>"$work/$1.err" ||
-    fail "$1 exited $?: $(tail -5 "$work/$1.err")"
-}
-has() { grep -qxF "$2" "$work/$1.out" || fail "$1 lacks \"$2\": $(cat "$work/$1.out")"; }
+# The developer front-end menu on D.
+game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --dev-menu DevFrontEndMenu)
 
 case "$check" in
 popups)
-  run popups popups.txt
+  run popups --input "$fixtures/menus/popups.txt"
   # The stack lines in order, and the two profile blocks before the first two of them alike.
   grep '^menus ' "$work/popups.out" >"$work/stacks"
   diff - "$work/stacks" <<'OUT' || fail "other stack lines: $(cat "$work/stacks")"
@@ -47,7 +42,7 @@ OUT
   [ "$(jq -r '.string["7-forest_first_tracks"]' "$D/prefs.json")" = seen ] || fail "the race message is not seen"
   ;;
 more)
-  run more popups_more.txt
+  run more --input "$fixtures/menus/popups_more.txt"
   # Level 12 needs 150: half of it is left at 12.5.
   has more "text LevelProgressionArrow 75 <sprite name=xp> until next Rank"
   grep -q '^text AmountLabel .*5$' "$work/more.out" || fail "the daily reward's amount: $(cat "$work/more.out")"

@@ -15,12 +15,9 @@ start_server "$server" "$work/server.sqlite"
 
 # open NAME ARGS...: the skill menu, Leaning pressed, the stack and the tracks menu printed.
 open() {
-  local name=$1
-  shift
-  "$glimra" --headless --data-dir "$work/$name" --content-dir "$data" --verbose --dev-menu DrillyardSkillMenu \
-    --input "$fixtures/open_loaded.txt" "$@" >"$work/$name.out" 2>"$work/$name.err" ||
-    fail "$name: exit $?: $(tail -5 "$work/$name.err")"
-  stack=$(grep '^menus MainMenu DrillyardSkillMenu' "$work/$name.out" || true)
+  run_exits "$1" 0 "$glimra" --headless --data-dir "$work/$1" --content-dir "$data" --verbose \
+    --dev-menu DrillyardSkillMenu --input "$fixtures/open_loaded.txt" "${@:2}"
+  stack=$(grep '^menus MainMenu DrillyardSkillMenu' "$work/$1.out" || true)
 }
 
 open online --backend "$server_url"

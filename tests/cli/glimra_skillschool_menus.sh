@@ -15,21 +15,10 @@ source "$(dirname "$0")/common.sh"
 fresh "$work"
 D=$work/D
 F=$fixtures
-run() {  # name, data dir, args...
-  local name=$1 dir=$2
-  shift 2
-  set +e
-  "$glimra" --headless --data-dir "$dir" --content-dir "$data" "$@" >"$work/$name.out" 2>"$work/$name.err"
-  rc=$?
-  set -e
-  [ "$rc" -eq 0 ] || fail "$name: exit $rc: $(cat "$work/$name.out") $(tail -5 "$work/$name.err")"
-}
-has() {  # name, exact line
-  grep -qxF "$2" "$work/$1.out" || fail "$1: no \"$2\" in: $(cat "$work/$1.out")"
-}
+game=("$glimra" --headless --content-dir "$data")
 
 # Check 1: the unlock chain and the pack request offline.
-run open "$D" --dev-menu DrillyardSkillMenu --input "$F/open.txt"
+run open --data-dir "$D" --dev-menu DrillyardSkillMenu --input "$F/open.txt"
 has open "skill Drillyard_Skill_Leaning unlocked marks 0/3"
 has open "skill Drillyard_Skill_Braking locked marks 0/3"
 stack=$(grep '^menus MainMenu DrillyardSkillMenu |' "$work/open.out" || true)
@@ -38,7 +27,7 @@ grep -q GenericErrorPopup <<<"$stack" || fail "open: no error popup: $stack"
 if grep -q DrillyardTracksMenu <<<"$stack"; then fail "open: the tracks menu stayed: $stack"; fi
 
 # Check 2: the lesson, its subtitle at 5 s, then the first track open.
-run video "$D" --dev-menu DevSkillSchool --input "$F/video.txt"
+run video --data-dir "$D" --dev-menu DevSkillSchool --input "$F/video.txt"
 line=$(grep '^video ' "$work/video.out" || true)
 [[ "$line" =~ ^video\ playing\ ([0-9.]+)/ ]] || fail "video: $line"
 at=${BASH_REMATCH[1]}
@@ -58,7 +47,7 @@ has video "skill Drillyard_Skill_Leaning video seen cards 1/3 reward locked"
 for t in 4 6; do
   printf '1 click Drillyard_Skill_Leaning\n2 click PlayPause\n%s print video\n' $((t + 1)) >"$work/at$t.txt"
   cp -r "$D" "$work/D$t"  # the teacher's first lesson already seen
-  run "at$t" "$work/D$t" --dev-menu DevSkillSchool --input "$work/at$t.txt" --screenshot "$work/at$t.png"
+  run "at$t" --data-dir "$work/D$t" --dev-menu DevSkillSchool --input "$work/at$t.txt" --screenshot "$work/at$t.png"
   png_ok "$work/at$t.png" || fail "at$t: no 1280x720 screenshot"
 done
 changed=$("$regiondiff" "$work/at4.png" "$work/at6.png" 60 220 570 420 24)
@@ -77,10 +66,10 @@ PY
 
 # Check 4's claim: Leaning's three tracks won, the reward claimed once.
 for n in 1 2 3; do
-  run "race$n" "$D" --dev-mode skill Drillyard_Skill_Leaning "$n" --input "$F/Drillyard_Skill_Leaning_$n.txt"
+  run "race$n" --data-dir "$D" --dev-mode skill Drillyard_Skill_Leaning "$n" --input "$F/Drillyard_Skill_Leaning_$n.txt"
   has "race$n" "completed yes"
 done
-run claim "$D" --dev-menu DevSkillSchool --input "$F/claim.txt"
+run claim --data-dir "$D" --dev-menu DevSkillSchool --input "$F/claim.txt"
 grep -q "^skill Drillyard_Skill_Leaning .* reward claimed$" "$work/claim.out" || fail "claim: $(cat "$work/claim.out")"
 items=$(python3 -c 'import json,sys
 for s in json.load(open(sys.argv[1]))["skills"]:
@@ -90,16 +79,16 @@ for s in json.load(open(sys.argv[1]))["skills"]:
 for item in $items; do
   [ "$(grep -cw -- "$item" "$work/wallet1.txt")" -eq 1 ] || fail "wallet: $item not listed once: $(cat "$work/wallet1.txt")"
 done
-run claim2 "$D" --dev-menu DevSkillSchool --input "$F/claim.txt"
+run claim2 --data-dir "$D" --dev-menu DevSkillSchool --input "$F/claim.txt"
 grep -q "reward claimed$" "$work/claim2.out" || fail "claim rerun: $(cat "$work/claim2.out")"
 "$userdata" wallet "$D" show >"$work/wallet2.txt"
 cmp -s "$work/wallet1.txt" "$work/wallet2.txt" || fail "a rerun changed the wallet: $(diff "$work/wallet1.txt" "$work/wallet2.txt")"
-run open2 "$D" --dev-menu DrillyardSkillMenu --input "$F/open.txt"
+run open2 --data-dir "$D" --dev-menu DrillyardSkillMenu --input "$F/open.txt"
 has open2 "skill Drillyard_Skill_Braking unlocked marks 0/3"
 
 # The about popup's sign-up link, recorded instead of opened in a headless run.
 printf '1 click DrillyardLogo\n2 click SignUpButton\n2.5 print\n' >"$work/about.txt"
-run about "$work/A" --dev-menu DrillyardSkillMenu --input "$work/about.txt"
+run about --data-dir "$work/A" --dev-menu DrillyardSkillMenu --input "$work/about.txt"
 has about "menus MainMenu DrillyardSkillMenu | popups DrillyardAboutPopup"
 grep -q '"url":"https://' "$work/A/opened-urls.jsonl" || fail "about: nothing recorded"
 echo "ok"

@@ -11,12 +11,7 @@ fresh "$work"
 D="$work/D"
 file="$D/not-logged-in/Data/Unencrypted-StoreInfo+Data.glmx"
 
-run() {
-  local name=$1
-  shift
-  "$glimra" --headless --content-dir "$content" --data-dir "$D" "$@" >"$work/$name.out" 2>"$work/$name.err" ||
-    fail "$name exited $?: $(tail -5 "$work/$name.err")"
-}
+game=("$glimra" --headless --content-dir "$content" --data-dir "$D")
 # offers NAME: the saved store section's current offer names and daily deals, in $work/NAME.*
 offers() {
   [ -s "$file" ] || fail "$1: no store section saved"

@@ -11,28 +11,18 @@ export GLIMRA_SIGNIN_KEY
 start_server "$server" "$work/server.db"
 backend="${server_url%/}"
 
-run() {
-  local name=$1 expected=$2
-  shift 2
-  set +e
-  "$@" >"$work/$name.out" 2>"$work/$name.err"
-  local rc=$?
-  set -e
-  [ "$rc" -eq "$expected" ] || fail "$name: exit $rc, expected $expected: $(cat "$work/$name.out" "$work/$name.err")"
-}
-
 "$make_run" "$work/r" 0.1
-run forged 1 "$tool" submit --data-dir "$work/D" --backend "$backend" --player p1 --level norway_fjord --replay "$work/r"
+run_exits forged 1 "$tool" submit --data-dir "$work/D" --backend "$backend" --player p1 --level norway_fjord --replay "$work/r"
 grep -q "^refused WRONG_PARAMETERS: .*start gate\|^refused WRONG_PARAMETERS: .*finish line" "$work/forged.out" ||
   fail "forged: $(cat "$work/forged.out")"
-run board 0 "$tool" board career-norway_fjord --backend "$backend"
+run_exits board 0 "$tool" board career-norway_fjord --backend "$backend"
 ! grep -q $'\t0.1\t' "$work/board.out" || fail "the forged run is on the board: $(cat "$work/board.out")"
 echo "ok: a run that does not cover the level is refused"
 
-run race 0 "$glimra" --headless --dev-race norway_fjord --input hold --save-replay "$work/h" --data-dir "$work/G"
-run real 0 "$tool" submit --data-dir "$work/D2" --backend "$backend" --player p2 --level norway_fjord --replay "$work/h"
+run_exits race 0 "$glimra" --headless --dev-race norway_fjord --input hold --save-replay "$work/h" --data-dir "$work/G"
+run_exits real 0 "$tool" submit --data-dir "$work/D2" --backend "$backend" --player p2 --level norway_fjord --replay "$work/h"
 grep -Eq '^uploaded career-norway_fjord ([0-9.]+) best \1$' "$work/real.out" || fail "real: $(cat "$work/real.out")"
 time=$(sed -E 's/^uploaded career-norway_fjord ([0-9.]+) best .*/\1/' "$work/real.out")
-run board2 0 "$tool" board career-norway_fjord --backend "$backend"
+run_exits board2 0 "$tool" board career-norway_fjord --backend "$backend"
 grep -q "^1"$'\t'"$time"$'\t'"p2" "$work/board2.out" || fail "the raced run is not first: $(cat "$work/board2.out")"
 echo "ok: a raced run is kept ($time)"

@@ -27,12 +27,8 @@ race_with_billboard() {  # NAME URL
   local data="$work/$1"
   mkdir -p "$data"
   printf '{"ads_remote_billboards": "[{\\"name\\":\\"hostile\\",\\"url\\":\\"%s\\"}]"}\n' "$2" >"$data/remote-config.json"
-  set +e
-  /usr/bin/time -v -o "$work/$1.time" "$glimra" --headless --content-dir "$content" --data-dir "$data" \
-    --dev-race forest_first_tracks --input hold >"$work/$1.out" 2>"$work/$1.err"
-  rc=$?
-  set -e
-  [ "$rc" -eq 0 ] || fail "$1: exit $rc: $(tail -5 "$work/$1.err")"
+  run_exits "$1" 0 /usr/bin/time -v -o "$work/$1.time" "$glimra" --headless --content-dir "$content" \
+    --data-dir "$data" --dev-race forest_first_tracks --input hold
   grep -qE '^place [0-9]+ of [0-9]+ time ' "$work/$1.out" || fail "$1: the race did not finish: $(cat "$work/$1.out")"
   rss=$(sed -n 's/^\s*Maximum resident set size (kbytes): \([0-9]*\)$/\1/p' "$work/$1.time")
   [ -n "$rss" ] || fail "$1: no peak memory: $(cat "$work/$1.time")"

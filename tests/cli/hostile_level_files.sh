@@ -10,19 +10,15 @@ source "$(dirname "$0")/common.sh"
 fresh "$work"
 far=$fixtures/level/far_point.data.glmx
 
-# run NAME EXPECTED_RC CONTENT TEXT: the level run of the checks, under a 6 GB address cap; the
-# refused runs end within 5 s.
-run() {
+# level_run NAME EXPECTED_RC CONTENT TEXT: the level run of the checks, under a 6 GB address cap;
+# the refused runs end within 5 s.
+level_run() {
   local name=$1 expected=$2 c=$3 text=$4 err="$work/$1.err"
-  local start end rc
+  local start end
   start=$(date +%s%N)
-  set +e
-  prlimit --as=6000000000 "$glimra" --headless --frames 30 --content-dir "$c" --data-dir "$work/$name-data" \
-    --dev-level norway_fjord >"$work/$name.out" 2>"$err"
-  rc=$?
-  set -e
+  run_exits "$name" "$expected" prlimit --as=6000000000 "$glimra" --headless --frames 30 --content-dir "$c" \
+    --data-dir "$work/$name-data" --dev-level norway_fjord
   end=$(date +%s%N)
-  [ "$rc" -eq "$expected" ] || fail "$name: exit $rc, expected $expected: $(tail -n 20 "$err")"
   [ -z "$text" ] || grep -qF -- "$text" "$err" || fail "$name: the log does not name $text: $(tail -n 20 "$err")"
   if [ "$expected" -ne 0 ]; then
     [ $(((end - start) / 1000000)) -le 5000 ] || fail "$name: took $(((end - start) / 1000000)) ms"
@@ -31,16 +27,16 @@ run() {
 }
 
 cp -r "$content" "$work/untouched"
-run untouched 0 "$work/untouched" ""
+level_run untouched 0 "$work/untouched" ""
 
 cp -r "$content" "$work/far"
 cp "$far" "$work/far/Levels/Data/norway_fjord.data.glmx"
-run far_point 1 "$work/far" "$work/far/Levels/Data/norway_fjord.data.glmx"
+level_run far_point 1 "$work/far" "$work/far/Levels/Data/norway_fjord.data.glmx"
 grep -qF "out of order" "$work/far_point.err" || fail "far_point: the reason is not given: $(tail -n 20 "$work/far_point.err")"
 
 cp -r "$content" "$work/deep"
 python3 -c "import sys; sys.stdout.write('[' * 1000000 + ']' * 1000000)" >"$work/deep/Levels/Meta/norway_fjord.meta.glmx"
-run deep_meta 1 "$work/deep" "$work/deep/Levels/Meta/norway_fjord.meta.glmx"
+level_run deep_meta 1 "$work/deep" "$work/deep/Levels/Meta/norway_fjord.meta.glmx"
 
 set +e
 "$dump" "$far" >"$work/dump.out" 2>&1

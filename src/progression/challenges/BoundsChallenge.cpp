@@ -26,8 +26,7 @@ BoundsChallenge::BoundsChallenge(std::unique_ptr<TrackChallenge> inner, const Se
     : trackChallenge(std::move(inner)), settings(s) {}
 
 bool BoundsChallenge::IsAvoidTimeChallenge() const {
-  if (const auto* a = dynamic_cast<const AirDurationChallenge*>(trackChallenge.get())) return a->isAvoidType();
-  if (const auto* w = dynamic_cast<const WaterDurationChallenge*>(trackChallenge.get())) return w->isAvoidType();
+  if (const auto* d = dynamic_cast<const DurationChallenge*>(trackChallenge.get())) return d->isAvoidType();
   return false;
 }
 

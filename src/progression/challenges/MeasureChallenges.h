@@ -3,37 +3,14 @@
 // the distance flown off a ramp, and the race time (under a limit or ahead of the best opponent).
 #include "progression/challenges/WaterChallenges.h"
 
-class AirDurationChallenge : public TrackChallenge {
+class AirDurationChallenge : public DurationChallenge {
  public:
-  AirDurationChallenge(float duration, ChallengeGoal goal, ChallengeScope scope)
-      : duration(duration), goal(goal), scope(scope), targetDecimals(challengetext::CountDecimals(duration)) {}
+  using DurationChallenge::DurationChallenge;
   const char* kindName() const override { return "AirDuration"; }
-  bool isAvoidType() const { return goal == ChallengeGoal::Avoid; }
 
-  void OnBeforeTrickDetection(const ChallengeFrame& frame) override {
-    hasCrashed = frame.isRagdolling;
-    timeSinceRespawn = frame.timeSinceRespawn;
-  }
-  void OnAirTime(float seconds, const MissionPlayer& player) override;
-  void OnAirTimeCompleted(float seconds, const MissionPlayer& player) override;
-  void OnCrossFinishLine(const MissionPlayer& player) override;
-  void OnCrash() override;
+  void OnAirTime(float seconds, const MissionPlayer&) override { AddStretchTime(seconds); }
+  void OnAirTimeCompleted(float, const MissionPlayer&) override { EndStretch(); }
   Icon icon() const override { return isAvoidType() ? Icon::Stayonground : Icon::Airtime; }
-  std::string GetProgressText(float progress) const override;
-  void OnSetCompleted() override;
-  void OnReset() override;
-  void SetLocalizationParams(LocalizationParamsManager& params) const override;
-
-  float duration;
-  ChallengeGoal goal;
-  ChallengeScope scope;
-  float timer = 0, totalTimer = 0;
-  int32_t targetDecimals;
-  bool hasCrashed = false;
-  float timeSinceRespawn = 0;
-
- private:
-  bool Closed() const { return (!isAvoidType() && isCompleted()) || hasFailed() || hasCrashed; }
 };
 
 class JumpWithRampChallenge : public TrackChallenge {

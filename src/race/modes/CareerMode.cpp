@@ -198,42 +198,7 @@ Tessolt::Promise<CareerMode*> CareerMode::LoadGame(const std::string& levelId, c
                 if (!mode->endRaceMenuTemplate) mode->endRaceMenuTemplate = EndRaceScreen::Create();
                 if (!mode->preloadedEndracePodium)
                   mode->preloadedEndracePodium = EndRaceScreen::CreatePodiumPreloader();
-                auto endLoading = [mode, alive, screenAlive, result] {
-                  if (!alive) return;
-                  LoadingScreen* screen = screenAlive ? static_cast<LoadingScreen*>(screenAlive.Get()) : nullptr;
-                  if (mode->preloadedEndracePodium) mode->preloadedEndracePodium->DeactivateRiders();
-                  mode->IncreaseAttemptsOnCurrentTrack();
-                  mode->gameCore->Restart();
-                  mode->WaitForGateDrop(true);
-                  mode->isLoaded = true;
-                  mode->respawnBehindGateTime = engine::Time::realtimeSinceStartup();
-                  RaceEscape::SetRaceRunning(true);
-                  auto enter = [mode, alive] {
-                    if (!alive) return;
-                    Audio::OnEnterRace(mode->level);
-                    Audio::ChangeMusicPlaylist(Audio::PlayLists::RaceMusic, 1, 4, true, 0);
-                    if (RaceCamera* camera = mode->raceCamera()) camera->PlayStartAnimation();
-                  };
-                  if (screen) {
-                    screen->AddOnRaceEntered(enter);
-                    screen->OnFinishedLoading();
-                  } else {
-                    enter();
-                  }
-                  result.Resolve(mode);
-                };
-                // The podium's riders load behind the loading screen; loading ends when they
-                // have, whichever way.
-                if (PodiumPreloader* podium = mode->preloadedEndracePodium) {
-                  std::vector<PodiumPreloader::RiderEquipment> opponents;
-                  for (Player* p : mode->players)
-                    if (p->type == Player::Type::Replay) opponents.push_back(p->equipment);
-                  std::optional<PodiumPreloader::RiderEquipment> me;
-                  if (mode->currentPlayer()) me = mode->currentPlayer()->equipment;
-                  podium->LoadRiders(me, &opponents, mode->level).Finally(endLoading);
-                } else {
-                  endLoading();
-                }
+                mode->FinishLoading(alive, screenAlive, result);
               })
               .Fail(
                   [failed](const Tessolt::Value& r) { failed("Career race: a rider did not load: " + ReasonText(r)); });
@@ -319,23 +284,6 @@ void CareerMode::Awake() {
 
 void CareerMode::OnDestroy() { PlayMode<CareerMode>::OnDestroy(); }
 
-void CareerMode::Update() {
-  PlayMode<CareerMode>::Update();
-  if (isLoaded) RestartHint::Update(*this, lastTimer, isRestartAnimating);
-}
-
-void CareerMode::AnimateRestartButton(bool animate) { RestartHint::Animate(animate, isRestartAnimating); }
-
-void CareerMode::OnOpenPausePopup() {
-  PlayMode<CareerMode>::OnOpenPausePopup();
-  if (PlayerData().stats.isLoaded) PlayerData().stats.Save();
-}
-
-void CareerMode::OnApplicationPause(bool pausing) {
-  PlayMode<CareerMode>::OnApplicationPause(pausing);
-  if (PlayerData().stats.isLoaded) PlayerData().stats.Save();
-}
-
 void CareerMode::IncreaseAttemptsOnCurrentTrack() {
   auto& stats = PlayerData().stats.data;
   ++stats.attemptsOnCurrentLevel;
@@ -343,33 +291,6 @@ void CareerMode::IncreaseAttemptsOnCurrentTrack() {
   if (currentPlayingZoneNumber == CareerManager::highestUnlockedZoneNumber() && zone &&
       zone->completedTracks() < zoneTrackNumber)
     ++stats.attemptsOnNewestUnlockedCareerTrack;
-}
-
-void CareerMode::OnCrash() {
-  if (trickDetector) trickDetector->OnCrash();
-  ++sessionCrashes;
-}
-
-void CareerMode::WaitForGateDrop(bool isFirstStart) {
-  if (waitForGateDropRoutine) StopRoutine(waitForGateDropRoutine);
-  waitForGateDropRoutine = StartRoutine(WaitForGateDropRoutine(isFirstStart));
-}
-
-engine::Routine CareerMode::WaitForGateDropRoutine(bool isFirstStart) {
-  gameCore->allowPlayerToThrottle = false;
-  co_await engine::WaitForSeconds{0.25f};
-  if (isFirstStart && LoadingScreen::hasInstance()) {
-    auto waiting = [] {
-      LoadingScreen* screen = LoadingScreen::weakInstance();
-      if (screen && screen->isShowing()) return true;
-      HUDGame* racing = HUD::hasInstance() ? HUD::instance()->existingGame() : nullptr;
-      return racing && racing->isHidden();
-    };
-    auto done = [waiting] { return !waiting(); };
-    co_await engine::WaitUntil{done};
-  }
-  gameCore->allowPlayerToThrottle = true;
-  waitForGateDropRoutine = {};
 }
 
 void CareerMode::OnStartRace() {
@@ -389,16 +310,7 @@ void CareerMode::OnStartRace() {
 }
 
 void CareerMode::Restart() {
-  if (hasExitedReplay) {
-    hasExitedReplay = false;
-    isWatchingReplay = false;
-  } else if (isWatchingReplay && replayToWatch && currentPlayer()) {
-    Player* me = currentPlayer();
-    if (!me->replay) me->replay = std::make_unique<PlayerReplay>();
-    me->replay->Init(me, std::make_shared<Replay>(*replayToWatch));
-  }
-  if (Player* me = currentPlayer()) me->type = isWatchingReplay ? Player::Type::Replay : Player::Type::Local;
-  ShowNameTags();
+  BeginRestart();
   if (Player* me = currentPlayer()) {
     const TrackProgress* progress = trackProgress();
     const float minTime = GameABTests::career().difficultyFailedAttemptMinTime.Get();
@@ -421,44 +333,21 @@ void CareerMode::Restart() {
 void CareerMode::OnRestart(float distanceTraveled) {
   MissionManager::instance().InitializeCurrentCareerTrackChallenges(levelId);
   PlayMode<CareerMode>::OnRestart(distanceTraveled);
-  if (isWatchingReplay) {
-    HUD::instance()->ShowSpectator(this, players.size() > 1);
-    gameCore->StartRace();
-    HideNameTags(nameTagHideDelay);
-    return;
-  }
+  if (RewatchAfterRestart(nameTagHideDelay)) return;
   HUD::instance()->ShowGame(this);
   WaitForGateDrop(false);
   IncreaseAttemptsOnCurrentTrack();
-  lastTimer = 0;
-  AnimateRestartButton(false);
-  respawnBehindGateTime = engine::Time::realtimeSinceStartup();
-  ++sessionRestarts;
-  finish.reset();
+  CountRestart();
 }
 
 void CareerMode::OnCrossedFinishLine(Player& player) {
-  if (&player != currentPlayer()) return;
-  GameMode::OnCrossedFinishLine(player);
-  PlayCrossedFisishLineSound();
-  if (HUD::hasInstance())
-    if (HUDGame* racing = HUD::instance()->existingGame()) {
-      racing->isRestartButtonEnabled(false);
-      racing->isPauseButtonEnabled(false);
-      racing->isRewindButtonEnabled(false);
-    }
+  if (!CrossFinishLine(player)) return;
   if (isWatchingReplay) {
     FinishWatchReplay();
     return;
   }
   finishRaceRoutine = StartRoutine(DelayedFinishRace());
   if (PlayerInput::didUseNitro && PlayerData().nitro.isLoaded) PlayerData().nitro.Save();
-}
-
-void CareerMode::RestartFromReplay() {
-  hasExitedReplay = false;
-  isWatchingReplay = true;
-  Restart();
 }
 
 void CareerMode::FinishWatchReplay() {
@@ -643,13 +532,7 @@ engine::Routine CareerMode::DelayedFinishRace() {
   finish = f;
   while (!*doneMain || !*doneSlow) co_await engine::NextFrame{};
   SaveFinish();
-  // The race is over: the sections sync and the scores upload again.
-  ZarnNet::GlobalSettings::isSyncingAllowed = true;
-  ZarnNet::GlobalSettings::isAdDownloadingEnabled = true;
-  if (screen) screen->SetInteractable(true);
-  finishRaceRoutine = {};
-  if (finish) finish->settled = true;
-  if (onFinishSettled) onFinishSettled(*this);
+  SettleFinish(screen);
 }
 
 void CareerMode::SaveFinish() {

@@ -12,17 +12,15 @@
 #include <vector>
 
 #include "foundation/promise/Promise.h"
-#include "race/core/GameMode.h"
 #include "race/core/replay/Opponent.h"
+#include "race/modes/GhostRaceMode.h"
 #include "userdata/Reward.h"
 #include "userdata/sections/PlayerProgression.h"
 #include "userdata/sections/ZoneProgress.h"
 
 class EndRaceScreen;
 class LoadingScreen;
-class PodiumPreloader;
-
-class CareerMode : public PlayMode<CareerMode> {
+class CareerMode : public GhostRaceMode<CareerMode> {
  public:
   static constexpr const char* templateName = "CareerMode";
   static constexpr int zonesBundledInApp = 2;
@@ -32,16 +30,10 @@ class CareerMode : public PlayMode<CareerMode> {
 
   int currentPlayingZoneNumber = 0;
   int zoneTrackNumber = 0;
-  bool isRestartAnimating = false;
-  float lastTimer = 0;
-  bool hasExitedReplay = false;
-  engine::RoutineHandle waitForGateDropRoutine;
-  ReplayRef replayToWatch;
   std::string levelId;
-  // Made while loading: the career end screen's inactive template and the podium's preloader
+  // Made while loading with the podium's preloader: the career end screen's inactive template
   // (either may be missing: the generic screen, no podium).
   EndRaceScreen* endRaceMenuTemplate = nullptr;
-  PodiumPreloader* preloadedEndracePodium = nullptr;
 
   // What a finish left, for the end-of-race screen and the harnesses.
   struct Finish {
@@ -72,11 +64,7 @@ class CareerMode : public PlayMode<CareerMode> {
   static int numberOfPlayers();
   // The embedded runs the difficulty races: copies, shuffled.
   std::vector<ReplayRef> GetReplaysForDifficulty(int difficulty, int numReplays) const;
-  void WaitForGateDrop(bool isFirstStart);
   void IncreaseAttemptsOnCurrentTrack();
-  void AnimateRestartButton(bool animate);
-  void OnCrash();
-  void RestartFromReplay();
   void FinishWatchReplay();
 
   // The track's record as the race left it: the next track unlocked on a first win, the result
@@ -106,17 +94,13 @@ class CareerMode : public PlayMode<CareerMode> {
   bool canRestart() const override;
   void Awake() override;
   void OnDestroy() override;
-  void Update() override;
-  void OnOpenPausePopup() override;
   void OnCrossedFinishLine(Player& player) override;
   void Restart() override;
   void OnRestart(float distanceTraveled) override;
   void OnStartRace() override;
-  void OnApplicationPause(bool pausing) override;
   engine::Routine DelayedFinishRace() override;
 
  private:
-  engine::Routine WaitForGateDropRoutine(bool isFirstStart);
   void DressGhosts(std::vector<ReplayRef>& replays) const;
   const TrackProgress* trackProgress() const;
   // The wallet, progression, statistics, career and zone sections.

@@ -269,41 +269,7 @@ Tessolt::Promise<DailyDashMode*> DailyDashMode::Load(DailyDashMode* mode, Loadin
               if (mode->level) mode->level->Batch();
               if (!mode->endRaceMenuTemplate) mode->endRaceMenuTemplate = DailyDashEndRaceScreen::Create();
               if (!mode->preloadedEndracePodium) mode->preloadedEndracePodium = EndRaceScreen::CreatePodiumPreloader();
-              auto endLoading = [mode, alive, screenAlive, screenOf, result] {
-                if (!alive) return;
-                LoadingScreen* screen = screenOf(screenAlive);
-                if (mode->preloadedEndracePodium) mode->preloadedEndracePodium->DeactivateRiders();
-                mode->gameCore->Restart();
-                mode->WaitForGateDrop(true);
-                mode->isLoaded = true;
-                mode->respawnBehindGateTime = engine::Time::realtimeSinceStartup();
-                RaceEscape::SetRaceRunning(true);
-                auto enter = [mode, alive] {
-                  if (!alive) return;
-                  Audio::OnEnterRace(mode->level);
-                  Audio::ChangeMusicPlaylist(Audio::PlayLists::RaceMusic, 1, 4, true, 0);
-                  if (!mode->isSpectatingOnly)
-                    if (RaceCamera* camera = mode->raceCamera()) camera->PlayStartAnimation();
-                };
-                if (screen) {
-                  screen->AddOnRaceEntered(enter);
-                  screen->OnFinishedLoading();
-                } else {
-                  enter();
-                }
-                result.Resolve(mode);
-              };
-              if (PodiumPreloader* podium = mode->preloadedEndracePodium) {
-                std::vector<PodiumPreloader::RiderEquipment> riders;
-                for (Player* p : mode->players)
-                  if (p->type == Player::Type::Replay) riders.push_back(p->equipment);
-                std::optional<PodiumPreloader::RiderEquipment> me;
-                if (mode->currentPlayer() && mode->currentPlayer()->type == Player::Type::Local)
-                  me = mode->currentPlayer()->equipment;
-                podium->LoadRiders(me, &riders, mode->level).Finally(endLoading);
-              } else {
-                endLoading();
-              }
+              mode->FinishLoading(alive, screenAlive, result);
             })
             .Fail([failed](const Tessolt::Value& r) {
               failed("Daily dash race: a rider did not load: " + ReasonText(r));
@@ -365,57 +331,6 @@ void DailyDashMode::OnDestroy() {
   endRaceMenuTemplate = nullptr;
 }
 
-void DailyDashMode::Update() {
-  PlayMode<DailyDashMode>::Update();
-  if (isLoaded) RestartHint::Update(*this, lastTimer, isRestartAnimating);
-}
-
-void DailyDashMode::AnimateRestartButton(bool animate) { RestartHint::Animate(animate, isRestartAnimating); }
-
-void DailyDashMode::OnOpenPausePopup() {
-  PlayMode<DailyDashMode>::OnOpenPausePopup();
-  if (PlayerData().stats.isLoaded) PlayerData().stats.Save();
-}
-
-void DailyDashMode::OnApplicationPause(bool pausing) {
-  PlayMode<DailyDashMode>::OnApplicationPause(pausing);
-  if (PlayerData().stats.isLoaded) PlayerData().stats.Save();
-}
-
-void DailyDashMode::OnCrash() {
-  if (trickDetector) trickDetector->OnCrash();
-  ++sessionCrashes;
-}
-
-void DailyDashMode::WaitForGateDrop(bool isFirstStart) {
-  if (waitForGateDropRoutine) StopRoutine(waitForGateDropRoutine);
-  waitForGateDropRoutine = StartRoutine(WaitForGateDropRoutine(isFirstStart));
-}
-
-engine::Routine DailyDashMode::WaitForGateDropRoutine(bool isFirstStart) {
-  gameCore->allowPlayerToThrottle = false;
-  co_await engine::WaitForSeconds{0.25f};
-  const bool watching = isWatchingReplay;
-  if (isFirstStart && LoadingScreen::hasInstance()) {
-    auto waiting = [watching] {
-      LoadingScreen* screen = LoadingScreen::weakInstance();
-      if (screen && screen->isShowing()) return true;
-      if (watching) return false;
-      HUDGame* racing = RacingHud();
-      return racing && racing->isHidden();
-    };
-    auto done = [waiting] { return !waiting(); };
-    co_await engine::WaitUntil{done};
-  }
-  if (watching) {
-    co_await engine::WaitForSeconds{1.0f};
-    gameCore->StartRace();
-  } else {
-    gameCore->allowPlayerToThrottle = true;
-  }
-  waitForGateDropRoutine = {};
-}
-
 void DailyDashMode::OnStartRace() {
   PlayMode<DailyDashMode>::OnStartRace();
   HideNameTags(1.5f);
@@ -439,16 +354,7 @@ void DailyDashMode::OnStartRace() {
 
 void DailyDashMode::Restart() {
   if (!canRestart()) return;
-  if (hasExitedReplay) {
-    hasExitedReplay = false;
-    isWatchingReplay = false;
-  } else if (isWatchingReplay && replayToWatch && currentPlayer()) {
-    Player* me = currentPlayer();
-    if (!me->replay) me->replay = std::make_unique<PlayerReplay>();
-    me->replay->Init(me, std::make_shared<Replay>(*replayToWatch));
-  }
-  if (Player* me = currentPlayer()) me->type = isWatchingReplay ? Player::Type::Replay : Player::Type::Local;
-  ShowNameTags();
+  BeginRestart();
   PlayMode<DailyDashMode>::Restart();
   if (!isWatchingReplay) gameCore->allowPlayerToThrottle = true;
 }
@@ -457,31 +363,15 @@ void DailyDashMode::OnRestart(float distanceTraveled) {
   const std::string id = levelData && levelData->meta && levelData->meta->id ? *levelData->meta->id : std::string();
   MissionManager::instance().InitializeCurrentCareerTrackChallenges(id);
   PlayMode<DailyDashMode>::OnRestart(distanceTraveled);
-  if (isWatchingReplay) {
-    HUD::instance()->ShowSpectator(this, players.size() > 1);
-    gameCore->StartRace();
-    HideNameTags(1.5f);
-    return;
-  }
+  if (RewatchAfterRestart(1.5f)) return;
   UpdateDailyDashAttempts();
   HUD::instance()->ShowGame(this);
   WaitForGateDrop(false);
-  lastTimer = 0;
-  AnimateRestartButton(false);
-  respawnBehindGateTime = engine::Time::realtimeSinceStartup();
-  ++sessionRestarts;
-  finish.reset();
+  CountRestart();
 }
 
 void DailyDashMode::OnCrossedFinishLine(Player& player) {
-  if (&player != currentPlayer()) return;
-  GameMode::OnCrossedFinishLine(player);
-  PlayCrossedFisishLineSound();
-  if (HUDGame* racing = RacingHud()) {
-    racing->isRestartButtonEnabled(false);
-    racing->isPauseButtonEnabled(false);
-    racing->isRewindButtonEnabled(false);
-  }
+  if (!CrossFinishLine(player)) return;
   if (isWatchingReplay) return;
   finishRaceRoutine = StartRoutine(DelayedFinishRace());
   auto& stats = PlayerData().stats;
@@ -489,12 +379,6 @@ void DailyDashMode::OnCrossedFinishLine(Player& player) {
   stats.data.distanceTraveled += player.distanceTraveled();
   if (stats.isLoaded) stats.Save();
   if (RaceCamera* camera = raceCamera()) camera->PlayFinishLineAnimation();
-}
-
-void DailyDashMode::RestartFromReplay() {
-  hasExitedReplay = false;
-  isWatchingReplay = true;
-  Restart();
 }
 
 void DailyDashMode::FinishWatchReplay() {
@@ -660,10 +544,5 @@ engine::Routine DailyDashMode::DelayedFinishRace() {
   wallet.Synchronize();
   if (PlayerData().playerProgression.isLoaded) PlayerData().playerProgression.Save();
   if (PlayerData().stats.isLoaded) PlayerData().stats.Save();
-  ZarnNet::GlobalSettings::isSyncingAllowed = true;
-  ZarnNet::GlobalSettings::isAdDownloadingEnabled = true;
-  if (screen) screen->SetInteractable(true);
-  finishRaceRoutine = {};
-  if (finish) finish->settled = true;
-  if (onFinishSettled) onFinishSettled(*this);
+  SettleFinish(screen);
 }

@@ -16,15 +16,13 @@
 #include "foundation/promise/Promise.h"
 #include "level/LevelData.h"
 #include "progression/events/DailyDashManager.h"
-#include "race/core/GameMode.h"
 #include "race/core/replay/Opponent.h"
+#include "race/modes/GhostRaceMode.h"
 #include "userdata/sections/DailyDash.h"
 
 class DailyDashEndRaceScreen;
 class LoadingScreen;
-class PodiumPreloader;
-
-class DailyDashMode : public PlayMode<DailyDashMode> {
+class DailyDashMode : public GhostRaceMode<DailyDashMode> {
  public:
   static constexpr const char* templateName = "DailyDashMode";
   // The reminders the mode schedules and removes.
@@ -33,19 +31,12 @@ class DailyDashMode : public PlayMode<DailyDashMode> {
   static constexpr int maxOpponents = 4;
 
   bool hasAttempts = false;
-  bool isRestartAnimating = false;
   std::function<void(LevelData&)> onRecordingComplete;
   bool isRecordingTrackReplay = false;
-  bool isSpectatingOnly = false;
-  PodiumPreloader* preloadedEndracePodium = nullptr;
   DailyDashEndRaceScreen* endRaceMenuTemplate = nullptr;
   DailyDashSeason dailyDashSeason;
   DailyDashDay dailyDashDay;
-  float lastTimer = 0;
-  bool hasExitedReplay = false;
   bool returnToMenuAfterWatching = false;
-  engine::RoutineHandle waitForGateDropRoutine;
-  ReplayRef replayToWatch;
   // The level data raced (the recording's run is added to it).
   LevelDataRef levelData;
   // The opponents raced, in order, each with the participant it became.
@@ -88,11 +79,7 @@ class DailyDashMode : public PlayMode<DailyDashMode> {
 
   int GetDailyAttemptsUsed() const;
   void UpdateDailyDashAttempts();
-  void WaitForGateDrop(bool isFirstStart);
-  void AnimateRestartButton(bool animate);
-  void RestartFromReplay();
   void IncreaseAttemptsOnCurrentTrack() {}
-  void OnCrash();
   void FinishWatchReplay();
   // The reminders of a finish at `placement` (0-based): the next round's unless one is stored,
   // and after a win the attempts-left one gone.
@@ -110,9 +97,6 @@ class DailyDashMode : public PlayMode<DailyDashMode> {
   bool canRestart() const override;
   std::optional<int32_t> dailyDashAttemptsLeft() const override;
   void OnDestroy() override;
-  void Update() override;
-  void OnOpenPausePopup() override;
-  void OnApplicationPause(bool pausing) override;
   void OnCrossedFinishLine(Player& player) override;
   void Restart() override;
   void OnRestart(float distanceTraveled) override;
@@ -127,6 +111,6 @@ class DailyDashMode : public PlayMode<DailyDashMode> {
 
  private:
   static Tessolt::Promise<DailyDashMode*> Load(DailyDashMode* mode, LoadingScreen* loadingScreen);
-  engine::Routine WaitForGateDropRoutine(bool isFirstStart);
+  bool startsWatchedRaceAtGate() const override { return true; }
   ZarnNet::Glimra::UserData::DailyDash::Day* dayProgress() const;
 };
