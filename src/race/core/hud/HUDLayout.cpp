@@ -16,6 +16,7 @@
 #include "race/core/hud/HUDRewind.h"
 #include "race/core/hud/HUDSpectatorControls.h"
 #include "engine/render/Material.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "ui/widgets/ProfilePicture.h"
 #include "ui/standins/TeamLogo.h"
 #include "ui/framework/SafeArea.h"
@@ -270,7 +271,10 @@ void BuildRewindView(HUDGame& game, engine::Transform& safe) {
   w.fill->color = {1.0f, 0.82f, 0.24f, 1.0f};
   w.fill->raycastTarget = false;
   w.handle = Box(*w.touchSurface, "Handle", {0, 0.5f}, {0.5f, 0.5f}, {1500, 0}, {56, 120});
+  // The handle is a knob on the line; the surface, not the knob, takes the finger.
   auto* handleImg = w.handle->gameObject().AddComponent<engine::Image>();
+  handleImg->sprite = widgets::FrameworkSprite("toggle_knob");
+  handleImg->preserveAspect = true;
   handleImg->raycastTarget = false;
 
   w.rewindButton =
@@ -663,10 +667,14 @@ HUDGame* BuildGame(engine::Transform& root) {
   {
     RectTransform* dial = Box(s, "Gravity", {1, 1}, {1, 1}, {-220, -40}, {120, 120});
     auto* bg = dial->gameObject().AddComponent<engine::Image>();
-    bg->color = {0.05f, 0.08f, 0.16f, 0.45f};
+    SetIcon(bg, "stick_base");
     bg->raycastTarget = false;
+    // The needle is a solid bar by design, like a gauge's fill.
     RectTransform* needle = Box(*dial, "Needle", {0.5f, 0.5f}, {0.5f, 0}, {0, 0}, {10, 54});
-    needle->gameObject().AddComponent<engine::Image>()->raycastTarget = false;
+    auto* needleImg = needle->gameObject().AddComponent<engine::Image>();
+    needleImg->color = {1.0f, 0.82f, 0.24f, 1.0f};
+    needleImg->raycastTarget = false;
+    needle->gameObject().AddComponent<engine::PlainColour>();
     auto* anim = dial->gameObject().AddComponent<engine::Animator>();
     auto c = std::make_shared<engine::AnimatorController>();
     c->states = {

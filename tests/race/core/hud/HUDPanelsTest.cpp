@@ -382,6 +382,27 @@ TEST_F(ToastTest, TheTitleStaysInsideTheToastAndClearOfItsProgress) {
   }
 }
 
+// The gravity indicator and the rewind timeline's handle draw pictures (or a fill marked plain),
+// never a bare white box.
+TEST_F(ToastTest, GravityDialAndRewindHandleDrawPictures) {
+  game->gravityDisplay->gameObject().SetActive(true);
+  game->rewindWidgets.root->SetActive(true);
+  const engine::Transform* shown[] = {&game->gravityDisplay->transform(), &game->rewindWidgets.handle->transform()};
+  int drawn = 0;
+  for (const engine::DrawnGraphic& d : engine::DrawnGraphics()) {
+    if (!d.graphic) continue;
+    for (const engine::Transform* root : shown) {
+      bool under = false;
+      for (const engine::Transform* t = &d.graphic->transform(); t && !under; t = t->parent()) under = t == root;
+      if (!under) continue;
+      ++drawn;
+      EXPECT_TRUE(!d.untextured || d.graphic->gameObject().GetComponent<engine::PlainColour>())
+          << d.graphic->gameObject().name << " is an untextured box";
+    }
+  }
+  EXPECT_EQ(drawn, 3) << "the dial, its needle and the handle";
+}
+
 TEST_F(ToastTest, CompletionSoundsOnceStaysUpTenSecondsAndFollowsThePlacement) {
   std::vector<std::string> sounds;
   raceServices->playToastSound = [&](const std::string& s) { sounds.push_back(s); };
