@@ -14,6 +14,7 @@
 #include "app/notifications/Reminders.h"
 #include "app/startup/StartupErrorPopup.h"
 #include "menus/skillschool/DrillyardSkillMenu.h"
+#include "progression/ProgressionObjects.h"
 #include "progression/achievements/AchievementManager.h"
 #include "progression/achievements/SkillSchoolSkills.h"
 #include "app/startup/StartupStandins.h"
@@ -289,7 +290,7 @@ void EntryPoint::InitializeGame(bool firstStartup) {
   // a duplicate.
   if (initializeAttempts_++ > 0) {
     GarageObjects::Edit([](GarageObjects& r) { r.catalogues = std::make_shared<GarageCatalogues>(); });
-    CSVRewardManager::Reset();
+    ProgressionObjects::Edit([](ProgressionObjects& r) { r.tables = std::make_shared<ProgressionTables>(); });
   }
   const engine::Handle<engine::Component> host = self();
   engine::Handle<EntryPoint> me(this);

@@ -35,6 +35,7 @@
 #include "garage/GarageCatalogues.h"
 #include "garage/GarageRewards.h"
 #include "garage/GarageServices.h"
+#include "progression/ProgressionObjects.h"
 #include "progression/ProgressionServices.h"
 #include "progression/economy/StoreManager.h"
 #include "ui/UIServices.h"
@@ -110,8 +111,8 @@ void WireServices() {
   // The Missions and Teams sections read their goals back as the mission system's kinds.
   RegisterDailyGoalKinds();
   RegisterTeamGoalKinds();
-  // The program's player data and garage catalogues: the app makes them once; a test's fresh
-  // ones in place stay.
+  // The program's player data, garage catalogues and meta game tables: the app makes them once;
+  // a test's fresh ones in place stay.
   if (!UserDataObjects::Get().userData) {
     UserDataObjects objects;
     objects.userData = std::make_shared<UserDataManager>();
@@ -122,6 +123,8 @@ void WireServices() {
     objects.catalogues = std::make_shared<GarageCatalogues>();
     GarageObjects::Install(std::move(objects));
   }
+  if (!ProgressionObjects::Get().tables)
+    ProgressionObjects::Edit([](ProgressionObjects& r) { r.tables = std::make_shared<ProgressionTables>(); });
 
   engine::EngineServices engineServices;
   engineServices.performanceMode = [] { return PlayerData().settings.data.currentGraphicsOptions.performanceMode; };

@@ -25,6 +25,7 @@
 #include "platform/notifications/Notifications.h"
 #include "platform/remote/RemoteConfigService.h"
 #include "shared/FreshGarage.h"
+#include "shared/FreshProgression.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataFixture.h"
 
@@ -57,7 +58,7 @@ class StartupTest : public udtest::UserDataTest {
     platform::RemoteConfigService::Reset();
     glimra::app::startup::ResetStandins();
     ZarnothUtils::PlayAssetDeliveryDownloader::Reset();
-    CSVRewardManager::Reset();
+    glimra::testkit::FreshProgression();
     ReferralRewards::Reset();
     glimra::app::startup::StartupErrorPopup::Reset();
     platform::AnalyticsSink::SetCollectionEnabled(true);

@@ -24,6 +24,7 @@
 #include "progression/economy/StoreManager.h"
 #include "shared/FreshGarage.h"
 #include "shared/TempDir.h"
+#include "shared/FreshProgression.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataFixture.h"
 #include "userdata/UserDataManager.h"
@@ -65,7 +66,7 @@ class StoreStartupTest : public udtest::UserDataTest {
     su::ResetStandins();
     su::StartupErrorPopup::Reset();
     ConsentManager::ResetForTests();
-    StoreManager::Clear();
+    glimra::testkit::FreshProgression();
     // The boot's nation table stays out of later suites.
     UserNation::Unload();
   }

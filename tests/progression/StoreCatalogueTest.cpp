@@ -10,6 +10,7 @@
 #include "garage/BikePart.h"
 #include "progression/economy/StoreManager.h"
 #include "shared/FreshUserData.h"
+#include "shared/FreshProgression.h"
 
 namespace {
 
@@ -37,9 +38,9 @@ class StoreCatalogueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     glimra::testkit::FreshUserData();
-    StoreManager::Clear();
+    glimra::testkit::FreshProgression();
   }
-  void TearDown() override { StoreManager::Clear(); }
+  void TearDown() override { glimra::testkit::FreshProgression(); }
 
   const StoreOffer& LoadOne(const std::map<int, std::string>& cells) {
     const auto loaded = StoreManager::LoadFromBytes(nullptr, Table({Row(cells)}));
@@ -303,7 +304,7 @@ TEST_F(StoreCatalogueTest, RowChecksAreLoggedAndRowsKept) {
       {{{8, "J"}, {5, "sale"}, {6, "x"}}, nullptr},
   };
   for (const auto& c : cases) {
-    StoreManager::Clear();
+    glimra::testkit::FreshProgression();
     LogCapture log;
     std::vector<std::string> problems;
     ASSERT_TRUE(StoreManager::LoadFromBytes(nullptr, Table({Row(c.cells)}), &problems));
@@ -326,7 +327,7 @@ TEST_F(StoreCatalogueTest, BadCellsStopTheLoadKeepingEarlierRows) {
   };
   for (const auto& c : std::vector<Case>{
            {7, "x"}, {21, "1.5"}, {27, "ten"}, {30, "a"}, {15, "sled 4"}, {26, "many"}, {12, "1,5"}, {13, "$x"}}) {
-    StoreManager::Clear();
+    glimra::testkit::FreshProgression();
     LogCapture log;
     const auto result = StoreManager::LoadFromBytes(
         nullptr, Table({Row({{8, "Good"}}), Row({{8, "Bad"}, {c.column, c.text}}), Row({{8, "After"}})}));
@@ -388,7 +389,7 @@ TEST_F(StoreCatalogueTest, RowsEqualButForNamesAreOneOffer) {
                                            {34, "FR"}}) {
     auto changed = base;
     changed[c.column] = c.text;
-    StoreManager::Clear();
+    glimra::testkit::FreshProgression();
     ASSERT_TRUE(StoreManager::LoadFromBytes(nullptr, Table({Row(base), Row(changed)})));
     const auto& pair = StoreManager::GetAllStoreOffers();
     EXPECT_FALSE(*pair[0] == *pair[1]) << "column " << c.column;

@@ -13,6 +13,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "shared/FreshRemoteSettings.h"
 #include "shared/FreshUserData.h"
+#include "shared/FreshProgression.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/Wallet.h"
 
@@ -54,13 +55,10 @@ class StoreSegmentTest : public ::testing::Test {
     std::filesystem::create_directories(engine::Application::PersistentDataPath());
     glimra::testkit::FreshUserData();
     glimra::testkit::FreshRemoteSettings();
-    StoreManager::Clear();
-    StoreManager::SetRewardSource(rewards);
+    glimra::testkit::FreshProgression();
+    ProgressionObjects::Edit([this](ProgressionObjects& r) { r.storeRewards = rewards; });
   }
-  void TearDown() override {
-    StoreManager::Clear();
-    StoreManager::SetRewardSource(nullptr);
-  }
+  void TearDown() override { glimra::testkit::FreshProgression(); }
   static Wallet& wallet() { return PlayerData().wallet(); }
 };
 
@@ -283,8 +281,8 @@ TEST_F(StoreSegmentTest, DailyDeals) {
   }
   ASSERT_TRUE(StoreManager::LoadFromBytes(nullptr, std::vector<uint8_t>(layout.begin(), layout.end())));
   const auto& offers = StoreManager::GetAllStoreOffers();
-  StoreManager::numberOfDailyDeals = 5;
-  StoreManager::dailyDealsAvailable = true;
+  StoreManager::numberOfDailyDeals() = 5;
+  StoreManager::dailyDealsAvailable() = true;
   auto& section = PlayerData().storeInfo;
   section.isLoaded = true;
   auto& info = section.data;

@@ -23,6 +23,7 @@
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
 #include "userdata/sections/Career.h"
+#include "shared/FreshProgression.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ class CareerMenuTest : public MainMenuTest {
   void SetUp() override {
     MainMenuTest::SetUp();
     LevelEnvironments::RegisterAll();
-    CareerManager::ResetForTests();
-    CareerTrackDataManager::ResetForTests();
+    glimra::testkit::FreshProgression();
     CareerMenu::ForgetTrack();
     CareerMenu::playedAnimations.clear();
     PlayerData().didLoadAll = true;
@@ -54,8 +54,7 @@ class CareerMenuTest : public MainMenuTest {
   }
   void TearDown() override {
     MainMenuTest::TearDown();
-    CareerManager::ResetForTests();
-    CareerTrackDataManager::ResetForTests();
+    glimra::testkit::FreshProgression();
     CareerMenu::ForgetTrack();
   }
 

@@ -24,6 +24,7 @@
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
 #include "userdata/sections/Career.h"
+#include "shared/FreshProgression.h"
 
 namespace {
 
@@ -126,8 +127,7 @@ class CareerMenuPicturesTest : public MainMenuTest {
   void SetUp() override {
     MainMenuTest::SetUp();
     LevelEnvironments::RegisterAll();
-    CareerManager::ResetForTests();
-    CareerTrackDataManager::ResetForTests();
+    glimra::testkit::FreshProgression();
     CareerMenu::ForgetTrack();
     ResetHints();
     PlayerData().didLoadAll = true;
@@ -146,8 +146,7 @@ class CareerMenuPicturesTest : public MainMenuTest {
   void TearDown() override {
     ResetHints();
     MainMenuTest::TearDown();
-    CareerManager::ResetForTests();
-    CareerTrackDataManager::ResetForTests();
+    glimra::testkit::FreshProgression();
     CareerMenu::ForgetTrack();
   }
   static void ResetHints() {
