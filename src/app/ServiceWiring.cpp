@@ -35,6 +35,7 @@
 #include "garage/GarageCatalogues.h"
 #include "garage/GarageRewards.h"
 #include "garage/GarageServices.h"
+#include "menus/MenuObjects.h"
 #include "progression/ProgressionObjects.h"
 #include "progression/ProgressionServices.h"
 #include "progression/economy/StoreManager.h"
@@ -111,8 +112,8 @@ void WireServices() {
   // The Missions and Teams sections read their goals back as the mission system's kinds.
   RegisterDailyGoalKinds();
   RegisterTeamGoalKinds();
-  // The program's player data, garage catalogues and meta game tables: the app makes them once;
-  // a test's fresh ones in place stay.
+  // The program's player data, garage catalogues, meta game tables and menu state: the app makes
+  // them once; a test's fresh ones in place stay.
   if (!UserDataObjects::Get().userData) {
     UserDataObjects objects;
     objects.userData = std::make_shared<UserDataManager>();
@@ -125,6 +126,7 @@ void WireServices() {
   }
   if (!ProgressionObjects::Get().tables)
     ProgressionObjects::Edit([](ProgressionObjects& r) { r.tables = std::make_shared<ProgressionTables>(); });
+  if (!MenuObjects::Get().state) MenuObjects::Edit([](MenuObjects& r) { r.state = std::make_shared<MenuState>(); });
 
   engine::EngineServices engineServices;
   engineServices.performanceMode = [] { return PlayerData().settings.data.currentGraphicsOptions.performanceMode; };

@@ -150,9 +150,10 @@ class CareerMenuPicturesTest : public MainMenuTest {
     CareerMenu::ForgetTrack();
   }
   static void ResetHints() {
-    MainMenuOnboarding::animateRaceButton = false;
-    GarageOnboarding::wantGoToSledGarage = GarageOnboarding::wantUpgradeReminder = GarageOnboarding::wantSled2 = false;
-    CareerMenuOnboarding::wantNitroGift = false;
+    MainMenuOnboarding::animateRaceButton() = false;
+    GarageOnboarding::wantGoToSledGarage() = GarageOnboarding::wantUpgradeReminder() = GarageOnboarding::wantSled2() =
+        false;
+    CareerMenuOnboarding::wantNitroGift() = false;
   }
   CareerMenu* OpenCareer() {
     Menu<MainMenu>::OpenImmediate();
@@ -233,11 +234,11 @@ TEST_F(CareerMenuPicturesTest, TheOnboardingHintsComeInTheirOrderOneAtATime) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    MainMenuOnboarding::animateRaceButton = c.raceButton;
-    GarageOnboarding::wantGoToSledGarage = c.goToGarage;
-    GarageOnboarding::wantUpgradeReminder = c.upgrade;
-    CareerMenuOnboarding::wantNitroGift = c.nitro;
-    GarageOnboarding::wantSled2 = c.sled2;
+    MainMenuOnboarding::animateRaceButton() = c.raceButton;
+    GarageOnboarding::wantGoToSledGarage() = c.goToGarage;
+    GarageOnboarding::wantUpgradeReminder() = c.upgrade;
+    CareerMenuOnboarding::wantNitroGift() = c.nitro;
+    GarageOnboarding::wantSled2() = c.sled2;
     // The hints point at the top bar's garage button and nitro counter.
     TopBar::Register();
     if (!TopBar::instance()) TopBar::SetIsActive(true);
