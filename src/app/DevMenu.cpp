@@ -263,12 +263,17 @@ void ScriptPlayer::Update() {
       if (release_) break;
       const std::optional<engine::Vector2> point = ClickPoint(step.name);
       if (!point && missingClickWait >= 0) {
-        if (seconds_ - step.time < missingClickWait) break;
+        if (seconds_ - step.time < missingClickWait || missingFrames_ < missingClickWaitFrames) {
+          ++missingFrames_;
+          break;
+        }
         engine::Log::Warning(fmt::format("Start script: {:.3f} click {}: no active object of that name (skipped)",
                                          step.time, step.name));
+        missingFrames_ = 0;
         ++next_;
         continue;
       }
+      missingFrames_ = 0;
       if (!point) {
         Finish(fmt::format("{:.3f} click {}: no active object of that name", step.time, step.name));
         return;

@@ -106,8 +106,10 @@ class ScriptPlayer : public engine::Component {
   // Once: with none after the end time, or with what went wrong ("T click NAME: ...").
   std::function<void(const std::optional<std::string>& problem)> finished;
   // How long a click waits for its object to be shown, after which it is skipped (logged); below
-  // 0 a missing object ends the script with a problem at once.
+  // 0 a missing object ends the script with a problem at once. It waits as many frames as well as
+  // seconds: on a loaded machine a window's frames come slowly, and the screens count frames.
   double missingClickWait = -1;
+  int missingClickWaitFrames = 0;
 
   // The script pad ("Script pad", pad 0) joins when the script has pad lines.
   void AddPad() const;
@@ -122,6 +124,8 @@ class ScriptPlayer : public engine::Component {
   void Finish(const std::optional<std::string>& problem);
   size_t next_ = 0;
   double seconds_ = 0;
+  // The frames the step `next_` has waited for its missing object.
+  int missingFrames_ = 0;
   std::optional<engine::Vector2> release_;
   // The "T feed" lines' caller, made at the first.
   std::shared_ptr<glimra::app::MissionFeed> feed_;

@@ -22,6 +22,7 @@ bool Start(const std::string& path) {
   }
   DevMenuHarness::ScriptPlayer* player = DevMenuHarness::CreatePlayer(std::move(script), "StartScript");
   player->missingClickWait = kClickWaitSeconds;
+  player->missingClickWaitFrames = kClickWaitFrames;
   player->finished = [](const std::optional<std::string>& problem) {
     if (!problem) return;
     engine::Log::Error("Start script: " + *problem);

@@ -6,10 +6,11 @@
 # earlier moment to a new finish.
 #   glimra_dev_race_window.sh GLIMRA PNG_COUNT USERDATA CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
+source "$(dirname "$0")/../shared/xvfb.sh"
 glimra=$1 count=$2 userdata=$3 content=$4 fixtures=$5 work=$6
 source "$(dirname "$0")/common.sh"
 fresh "$work"
-window() { xvfb-run -a -s "-screen 0 1600x900x24" "$glimra" --content-dir "$content" "$@"; }
+window() { in_xvfb 1600x900x24 "$glimra" --content-dir "$content" "$@"; }
 
 # Waiting for throttle: the HUD says so above the middle of the picture (white text); the same
 # frame headless, where nothing is said, has far less white there. The label comes once the level

@@ -6,6 +6,7 @@
 #   glimra_quit_signals.sh GLIMRA GLIMRA_SERVER CONTENT_DIR WORKDIR
 #   glimra_quit_signals.sh one GLIMRA URL DATA_DIR LOG SIGNAL HEADLESS(0|1)   (one run; used below)
 set -euo pipefail
+source "$(dirname "$0")/../shared/xvfb.sh"
 source "$(dirname "$0")/common.sh"
 
 if [ "$1" = one ]; then
@@ -50,7 +51,7 @@ for mode in headless window; do
     if [ "$mode" = headless ]; then
       bash "$0" one "$glimra" "$server_url" "$data" "$log" "$sig" 1
     else
-      xvfb-run -a -s "-screen 0 1600x900x24" bash "$0" one "$glimra" "$server_url" "$data" "$log" "$sig" 0
+      in_xvfb 1600x900x24 bash "$0" one "$glimra" "$server_url" "$data" "$log" "$sig" 0
     fi
     grep -qF "Quit requested by SIG$sig" "$log" || fail "$name: no clean quit in the log: $(cat "$log")"
     grep -q '"ServerTimeSampleString"' "$data/prefs.json" 2>/dev/null ||

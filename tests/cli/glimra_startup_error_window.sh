@@ -5,10 +5,11 @@
 # (OK, which loads the table again) stands there instead.
 #   glimra_startup_error_window.sh GLIMRA PNG_COUNT CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
+source "$(dirname "$0")/../shared/xvfb.sh"
 glimra=$1 count=$2 content=$3 fixtures=$4 work=$5
 source "$(dirname "$0")/common.sh"
 fresh "$work"
-window() { xvfb-run -a -s "-screen 0 1600x900x24" "$glimra" "$@"; }
+window() { in_xvfb 1600x900x24 "$glimra" "$@"; }
 A="$fixtures/accept_terms.txt"
 
 # The popups' panel colour (dark blue) over the middle of the picture, and a yes button's green.

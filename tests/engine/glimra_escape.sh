@@ -7,9 +7,10 @@
 # would press the main menu's race button instead.
 #   glimra_escape.sh GLIMRA WORKDIR
 set -euo pipefail
+source "$(dirname "$0")/../shared/xvfb.sh"
 glimra=$1 work=$2
 rm -rf "$work" && mkdir -p "$work/data"
-xvfb-run -a -s "-screen 0 1600x900x24" bash -c '
+in_xvfb 1600x900x24 bash -c '
   log="$2/game.log"
   "$1" --verbose --data-dir "$2/data" --input "$3" 2>"$log" &
   pid=$!

@@ -2,11 +2,12 @@
 # Runs the game for a few frames and checks the screenshot it writes: a PNG of the window size.
 #   glimra_png.sh headless|window GLIMRA WORKDIR
 set -euo pipefail
+source "$(dirname "$0")/../shared/xvfb.sh"
 mode=$1 glimra=$2 work=$3
 rm -rf "$work" && mkdir -p "$work/data"
 png="$work/last-frame.png"
 if [ "$mode" = window ]; then
-  xvfb-run -a -s "-screen 0 1600x900x24" "$glimra" --frames 5 --screenshot "$png" --data-dir "$work/data"
+  in_xvfb 1600x900x24 "$glimra" --frames 5 --screenshot "$png" --data-dir "$work/data"
 else
   "$glimra" --headless --frames 120 --screenshot "$png" --data-dir "$work/data"
 fi

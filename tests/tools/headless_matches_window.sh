@@ -4,10 +4,11 @@
 # "graphicsFXAA" true in both data folders).
 #   headless_matches_window.sh GLIMRA PNG_COMPARE WORKDIR [GLIMRA_USERDATA]
 set -euo pipefail
+source "$(dirname "$0")/../shared/xvfb.sh"
 glimra=$1 compare=$2 work=$3 userdata=${4:-}
 rm -rf "$work" && mkdir -p "$work"
 both() {
-  xvfb-run -a -s "-screen 0 1600x900x24" "$glimra" --frames 20 --dev-level norway_fjord \
+  in_xvfb 1600x900x24 "$glimra" --frames 20 --dev-level norway_fjord \
     --screenshot "$work/$1-window.png" --data-dir "$work/$1-window"
   "$glimra" --headless --frames 20 --dev-level norway_fjord --screenshot "$work/$1-headless.png" \
     --data-dir "$work/$1-headless"

@@ -25,6 +25,7 @@
 #include "progression/challenges/TrackChallenge.h"
 #include "ui/UIServices.h"
 #include "ui/framework/LoadingScreen.h"
+#include "ui/framework/MenuKeys.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/TopBarView.h"
 #include "userdata/Analytics.h"
@@ -82,12 +83,15 @@ constexpr float kEntrySpacing = 340;
 // ---------------------------------------------------------------------------------------------
 // Track entries.
 
-void CareerMenuTrackEntry::Init(int32_t zone, int32_t index, engine::Color leftFlag, engine::Color rightFlag,
-                                bool newUnlockedTrack, bool improvedScore, int32_t overridePlacement) {
+void CareerMenuTrackEntry::Init(int32_t zone, int32_t index, bool newUnlockedTrack, bool improvedScore,
+                                int32_t overridePlacement) {
   zoneNumber = zone;
   trackIndex = index;
-  if (leftBackgroundFlag) leftBackgroundFlag->color = leftFlag;
-  if (rightBackgroundFlag) rightBackgroundFlag->color = rightFlag;
+  for (const auto& flag : {leftBackgroundFlag, rightBackgroundFlag}) {
+    if (!flag) continue;
+    flag->color = engine::Color::white();
+    ShowCountryFlag(*flag, CareerManager::ZoneCountryId(zone));
+  }
   isNewUnlockedTrack = newUnlockedTrack;
   animationSeconds = -1;
   UpdateLockedState();
@@ -528,9 +532,6 @@ void CareerMenu::InitTracksAndGotoIndex(int32_t zoneNumber, int32_t trackIndex) 
     while (static_cast<int32_t>(trackEntries.size()) < n)
       trackEntries.emplace_back(makeTrackEntry(*trackScrollContentRoot));
   }
-  std::pair<engine::Color, engine::Color> flags{engine::Color::white(), engine::Color::white()};
-  if (!zoneFlagColors.empty())
-    flags = zoneFlagColors[static_cast<size_t>(std::min<int32_t>(zoneNumber, zoneFlagColors.size()) - 1)];
   for (int32_t i = 0; i < static_cast<int32_t>(trackEntries.size()); ++i) {
     CareerMenuTrackEntry* entry = trackEntries[static_cast<size_t>(i)].Get();
     if (!entry) continue;
@@ -540,8 +541,7 @@ void CareerMenu::InitTracksAndGotoIndex(int32_t zoneNumber, int32_t trackIndex) 
                           unlockTrackAnimationInfo->trackIndex == i;
     const bool improved = improveTimeAnimationInfo && improveTimeAnimationInfo->zoneNumber == zoneNumber &&
                           improveTimeAnimationInfo->trackIndex == i;
-    entry->Init(zoneNumber, i, flags.first, flags.second, newTrack, improved,
-                improved ? improveTimeAnimationInfo->fromPlacement : -1);
+    entry->Init(zoneNumber, i, newTrack, improved, improved ? improveTimeAnimationInfo->fromPlacement : -1);
     // A track whose meta never came cannot be raced.
     if (!entry->levelMeta) entry->isUnlocked = false;
   }
@@ -726,19 +726,7 @@ void CareerMenu::UpdateCarousel() {
 
 void CareerMenu::HandleKeys() {
   if (Popup<>::current() || Menu<>::current() != this || MenuTransition::isTransitioning()) return;
-  using engine::Input;
-  const engine::Vector2 stick = Input::GetPadStick(Input::kAnyPad, engine::PadStick::Left);
-  const bool stickOut = std::fabs(stick.x) >= 0.5f;
-  int32_t step = 0;
-  if (Input::GetKeyDown(engine::KeyCode::LeftArrow) ||
-      Input::GetPadButtonDown(Input::kAnyPad, engine::PadButton::DPadLeft))
-    step = -1;
-  if (Input::GetKeyDown(engine::KeyCode::RightArrow) ||
-      Input::GetPadButtonDown(Input::kAnyPad, engine::PadButton::DPadRight))
-    step = 1;
-  if (stickOut && !stickHeld_) step = stick.x > 0 ? 1 : -1;
-  stickHeld_ = stickOut;
-  if (step != 0) MoveSelection(step);
+  if (const int32_t step = menukeys::HorizontalStep(stickHeld_)) MoveSelection(step);
 }
 
 void CareerMenu::Update() {

@@ -54,8 +54,8 @@ class CareerMenuTrackEntry : public engine::Component {
   // Seconds left of the running unlock or completed animation; below 0 none runs.
   float animationSeconds = -1;
 
-  void Init(int32_t zone, int32_t index, engine::Color leftFlag, engine::Color rightFlag, bool newUnlockedTrack,
-            bool improvedScore, int32_t overridePlacement);
+  // Shows the zone's country flag on both background flags.
+  void Init(int32_t zone, int32_t index, bool newUnlockedTrack, bool improvedScore, int32_t overridePlacement);
   void UpdateLockedState();
   void UpdateTrackInfo();
   void ShowRecommendedPower();
@@ -137,8 +137,6 @@ class CareerMenu : public Menu<CareerMenu> {
   // Makes a track entry or a zone button under the parent.
   std::function<CareerMenuTrackEntry*(engine::Transform& parent)> makeTrackEntry;
   std::function<CareerMenuZoneEntry*(engine::Transform& parent)> makeZoneEntry;
-  // The flags' colours on a zone's track entries (left, right), by zone.
-  std::vector<std::pair<engine::Color, engine::Color>> zoneFlagColors;
   // The locked zones' previews, by zone.
   std::vector<ZonePreviewDefinition> zonePreviewDefinitions;
 

@@ -15,13 +15,15 @@
 #include "menus/career/CareerWidgets.h"
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/FormWidgets.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace career {
 
 namespace {
 
 constexpr engine::Color kPanel{0.1f, 0.22f, 0.38f, 0.95f};
-constexpr engine::Color kPrimary{0.98f, 0.62f, 0.12f, 1};
+// The race button is orange, as on the main menu.
+constexpr const char* kPrimarySprite = "button_warning";
 constexpr engine::Color kDark{0.03f, 0.08f, 0.15f, 0.85f};
 
 engine::RectTransform* Box(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
@@ -41,6 +43,21 @@ engine::Image* Fill(engine::RectTransform& rt, engine::Color color, bool raycast
   return image;
 }
 
+// A picture of the interface's atlas (sliced when it has borders) or of the icon atlas, tinted;
+// without the content, a plain box of the tint.
+engine::Image* Picture(engine::RectTransform& rt, const char* sprite, engine::Color tint, bool raycast = false) {
+  engine::Image* image = Fill(rt, tint, raycast);
+  image->sprite = widgets::FrameworkSprite(sprite);
+  if (image->sprite) {
+    image->type =
+        image->sprite->border == engine::Vector4{} ? engine::Image::Type::Simple : engine::Image::Type::Sliced;
+  } else if (const auto& icons = widgets::Icons()) {
+    image->sprite = icons->GetSprite(sprite);
+    image->preserveAspect = true;
+  }
+  return image;
+}
+
 engine::Text* Label(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
                     engine::Vector2 position, engine::Vector2 size, float fontSize, const char* term = nullptr,
                     engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
@@ -56,19 +73,19 @@ engine::Text* Label(engine::Transform& parent, const std::string& name, engine::
 }
 
 CareerTap* Tap(engine::Transform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 position,
-               engine::Vector2 size, engine::Color color, const char* term, float fontSize) {
+               engine::Vector2 size, const char* sprite, const char* term, float fontSize) {
   engine::RectTransform* rt = Box(parent, name, anchor, position, size);
-  Fill(*rt, color, true);
+  Picture(*rt, sprite, engine::Color::white(), true);
   auto* tap = rt->gameObject().AddComponent<CareerTap>();
   if (term) Label(*rt, "Label", {0.5f, 0.5f}, {0, 0}, size, fontSize, term);
   return tap;
 }
 
 engine::Button* Button(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
-                       engine::Vector2 position, engine::Vector2 size, engine::Color color, const char* term,
+                       engine::Vector2 position, engine::Vector2 size, const char* sprite, const char* term,
                        float fontSize) {
   engine::RectTransform* rt = Box(parent, name, anchor, position, size);
-  Fill(*rt, color, true);
+  Picture(*rt, sprite, engine::Color::white(), true);
   auto* button = rt->gameObject().AddComponent<engine::Button>();
   Label(*rt, "Label", {0.5f, 0.5f}, {0, 0}, size, fontSize, term);
   return button;
@@ -89,8 +106,9 @@ CareerMenuTrackEntry* MakeTrackEntry(engine::Transform& content) {
   engine::RectTransform* scale = Box(*rt, "ScaleRoot", {0.5f, 0.5f}, {0, 0}, {300, 380});
   entry->scaleRoot = scale;
   engine::RectTransform* rim = Box(*scale, "Rim", {0.5f, 0.5f}, {0, 0}, {320, 400});
-  entry->rimBackground = Fill(*rim, {1, 0.85f, 0.4f, 0.9f});
-  entry->background = Fill(*Box(*scale, "Background", {0.5f, 0.5f}, {0, 0}, {300, 380}), kPanel);
+  entry->rimBackground = Picture(*rim, "goal_claim_border", engine::Color::white());
+  entry->background = Picture(*Box(*scale, "Background", {0.5f, 0.5f}, {0, 0}, {300, 380}), "popup_panel", kPanel);
+  // The zone's country flag in both top corners.
   entry->leftBackgroundFlag = Fill(*Box(*scale, "LeftFlag", {0, 1}, {40, -40}, {60, 40}), engine::Color::white());
   entry->rightBackgroundFlag = Fill(*Box(*scale, "RightFlag", {1, 1}, {-40, -40}, {60, 40}), engine::Color::white());
   entry->trackNumberLabel = Label(*scale, "TrackNumber", {0.5f, 1}, {0, -50}, {160, 60}, 44);
@@ -106,20 +124,22 @@ CareerMenuTrackEntry* MakeTrackEntry(engine::Transform& content) {
   entry->checkboxRoot = &box->gameObject();
   entry->completedChallengesLabel = Label(*box, "Count", {0.5f, 0.5f}, {0, 0}, {80, 50}, 26);
   engine::RectTransform* mark = Box(*box, "Checkmark", {1, 1}, {0, 0}, {30, 30});
-  Fill(*mark, {0.4f, 0.9f, 0.4f, 1});
+  Picture(*mark, "goal_checkmark", engine::Color::white());
   entry->checkmarkRoot = &mark->gameObject();
   engine::RectTransform* glow = Box(*rt, "Glow", {0.5f, 0.5f}, {0, 0}, {380, 460});
   glow->SetAsFirstSibling();
-  entry->glow = Fill(*glow, {1, 0.9f, 0.5f, 0.25f});
+  entry->glow = Picture(*glow, "goal_flare", {1, 1, 1, 0.7f});
+  entry->glow->preserveAspect = true;
   return entry;
 }
 
 CareerMenuZoneEntry* MakeZoneEntry(engine::Transform& row) {
   engine::RectTransform* rt = Box(row, "ZoneEntry", {0.5f, 0.5f}, {0, 0}, {130, 90});
   auto* entry = rt->gameObject().AddComponent<CareerMenuZoneEntry>();
-  Fill(*rt, kPanel, true);
+  // A tab: the selected one lit over it.
+  Picture(*rt, "tab_off", engine::Color::white(), true);
   engine::RectTransform* selected = Box(*rt, "Selected", {0.5f, 0.5f}, {0, 0}, {140, 100});
-  entry->selectedBackground = Fill(*selected, engine::Color::white());
+  entry->selectedBackground = Picture(*selected, "tab_on", engine::Color::white());
   // The flag over its country's id.
   entry->flag = Fill(*Box(*rt, "Flag", {0.5f, 0.5f}, {0, 12}, {96, 60}), engine::Color::white(), true);
   entry->label = Label(*rt, "Country", {0.5f, 0.5f}, {0, -30}, {120, 28}, 24);
@@ -127,7 +147,7 @@ CareerMenuZoneEntry* MakeZoneEntry(engine::Transform& row) {
   entry->label->outlineWidth = 3;
   entry->label->outlineColor = {0.05f, 0.08f, 0.16f, 1};
   engine::RectTransform* lock = Box(*rt, "Lock", {1, 0}, {-16, 16}, {32, 32});
-  Fill(*lock, {0.1f, 0.1f, 0.1f, 0.9f});
+  Picture(*lock, "topbar_lock", engine::Color::white());
   entry->lockRoot = &lock->gameObject();
   auto* tap = rt->gameObject().AddComponent<CareerTap>();
   entry->button = tap;
@@ -140,7 +160,7 @@ void BuildTrackInfo(CareerMenu& menu, engine::Transform& root) {
   auto* info = holder->gameObject().AddComponent<CareerMenuTrackInfo>();
   menu.trackInfo = info;
   engine::RectTransform* tween = Box(*holder, "TweenRoot", {0.5f, 0.5f}, {0, 0}, {520, 560});
-  Fill(*tween, kDark);
+  Picture(*tween, "popup_panel", kDark);
   info->tweenRoot = tween;
 
   // The unlocked page set: details, rewards and boards as swipeable pages.
@@ -170,10 +190,11 @@ void BuildTrackInfo(CareerMenu& menu, engine::Transform& root) {
   info->playerSledPowerText = Label(*powerRow, "PlayerPower", {0.25f, 0}, {0, 30}, {200, 50}, 36);
   info->trackSledTierText = Label(*powerRow, "TrackTier", {0.75f, 1}, {0, -25}, {200, 40}, 28);
   info->trackSledPowerText = Label(*powerRow, "TrackPower", {0.75f, 0}, {0, 30}, {200, 50}, 36);
-  info->playerSledPowerGreen = &Box(*powerRow, "PowerGreen", {0.5f, 0.5f}, {0, 0}, {30, 30})->gameObject();
-  Fill(*engine::AsRect(info->playerSledPowerGreen->transform()), {0.4f, 0.9f, 0.4f, 1});
-  info->playerSledPowerRed = &Box(*powerRow, "PowerRed", {0.5f, 0.5f}, {0, 0}, {30, 30})->gameObject();
-  Fill(*engine::AsRect(info->playerSledPowerRed->transform()), {0.95f, 0.3f, 0.25f, 1});
+  // Between the two powers: a check when the player's sled is strong enough, a cross when not.
+  info->playerSledPowerGreen = &Box(*powerRow, "PowerGreen", {0.5f, 0.5f}, {0, 0}, {44, 44})->gameObject();
+  Picture(*engine::AsRect(info->playerSledPowerGreen->transform()), "mark_check", engine::Color::white());
+  info->playerSledPowerRed = &Box(*powerRow, "PowerRed", {0.5f, 0.5f}, {0, 0}, {44, 44})->gameObject();
+  Picture(*engine::AsRect(info->playerSledPowerRed->transform()), "mark_cross", engine::Color::white());
   engine::RectTransform* obstacles = Box(*details, "Obstacles", {0.5f, 0}, {0, 50}, {480, 60});
   info->trackObstaclesCanvasGroup = obstacles->gameObject().AddComponent<engine::CanvasGroup>();
   const char* kinds[] = {"Ice", "PowderSnow", "Ramp", "Water"};
@@ -202,7 +223,7 @@ void BuildTrackInfo(CareerMenu& menu, engine::Transform& root) {
     d.descriptionLabel = Label(*row, "Description", {0.5f, 0.5f}, {10, 0}, {300, 60}, 22);
     d.rewardText = Label(*row, "Reward", {1, 0.5f}, {-50, 0}, {100, 60}, 22);
     engine::RectTransform* mark = Box(*row, "Done", {1, 0.5f}, {-50, 0}, {40, 40});
-    Fill(*mark, {0.4f, 0.9f, 0.4f, 1});
+    Picture(*mark, "goal_checkmark", engine::Color::white());
     d.checkmarkRoot = &mark->gameObject();
   }
   for (size_t p = 0; p < info->placementRewards.size(); ++p)
@@ -215,7 +236,7 @@ void BuildTrackInfo(CareerMenu& menu, engine::Transform& root) {
     s.root = &row->gameObject();
     s.usernameLabel = Label(*row, "Name", {0, 0.5f}, {130, 0}, {240, 60}, 26);
     s.timeLabel = Label(*row, "Time", {1, 0.5f}, {-170, 0}, {140, 60}, 26);
-    s.watchButton = Tap(*row, std::string(name) + "Watch", {1, 0.5f}, {-50, 0}, {80, 60}, kPanel,
+    s.watchButton = Tap(*row, std::string(name) + "Watch", {1, 0.5f}, {-50, 0}, {80, 60}, "button_secondary",
                         "Glimra Menus/CareerMenu/Watch", 20);
   };
   score(info->playerScore, "PlayerScore", -60);
@@ -227,9 +248,9 @@ void BuildTrackInfo(CareerMenu& menu, engine::Transform& root) {
   info->worldRecordLoadingRoot = &loading->gameObject();
   info->worldRecordLoadedRoot = &Box(*boards, "WorldRecordLoaded", {0.5f, 1}, {0, -160}, {10, 10})->gameObject();
   info->nitroOnButton =
-      Tap(*boards, "NitroOn", {0.5f, 0}, {0, 50}, {200, 60}, kPanel, "Glimra Menus/CareerMenu/NitroOn", 24);
-  info->nitroOffButton =
-      Tap(*boards, "NitroOff", {0.5f, 0}, {0, 50}, {200, 60}, kPanel, "Glimra Menus/CareerMenu/NitroOff", 24);
+      Tap(*boards, "NitroOn", {0.5f, 0}, {0, 50}, {200, 60}, "button_secondary", "Glimra Menus/CareerMenu/NitroOn", 24);
+  info->nitroOffButton = Tap(*boards, "NitroOff", {0.5f, 0}, {0, 50}, {200, 60}, "button_secondary",
+                             "Glimra Menus/CareerMenu/NitroOff", 24);
   info->nitroOnButton->onClick = [info] { info->OnClickNitroOn(); };
   info->nitroOffButton->onClick = [info] { info->OnClickNitroOff(); };
   for (engine::RectTransform* rt : {details, rewards, boards}) rt->SetParent(content, false);
@@ -252,10 +273,10 @@ void BuildTrackInfo(CareerMenu& menu, engine::Transform& root) {
 
   // The race button last of the panel, its pulsing highlight behind it.
   engine::RectTransform* highlight = Box(*tween, "RaceButtonHighlight", {0.5f, 0}, {0, 80}, {400, 150});
-  menu.raceButtonHighlight = Fill(*highlight, {1, 0.85f, 0.4f, 1});
+  menu.raceButtonHighlight = Picture(*highlight, "glow", {1, 0.85f, 0.4f, 1});
   highlight->gameObject().SetActive(false);
   engine::Button* race =
-      Button(*tween, "RaceButton", {0.5f, 0}, {0, 80}, {360, 120}, kPrimary, "Glimra Menus/CareerMenu/Race", 52);
+      Button(*tween, "RaceButton", {0.5f, 0}, {0, 80}, {360, 120}, kPrimarySprite, "Glimra Menus/CareerMenu/Race", 52);
   info->raceButton = race;
   race->onClick.AddListener([info] { info->OnClickRace(); });
 }
@@ -307,13 +328,6 @@ engine::Handle<engine::GameObject> BuildCareerMenu() {
   menu->trackScroll = scroll;
   menu->trackScrollContentRoot = content;
   menu->makeTrackEntry = MakeTrackEntry;
-  // Zone flags on the track entries, one pair per zone.
-  menu->zoneFlagColors = {{{0.73f, 0.05f, 0.18f, 1}, {0.0f, 0.13f, 0.36f, 1}},
-                          {{0.0f, 0.42f, 0.66f, 1}, {1.0f, 0.8f, 0.0f, 1}},
-                          {{0.85f, 0.1f, 0.12f, 1}, {1, 1, 1, 1}},
-                          {{0.7f, 0.13f, 0.2f, 1}, {0.24f, 0.23f, 0.43f, 1}},
-                          {{1, 1, 1, 1}, {0.0f, 0.21f, 0.5f, 1}},
-                          {{0.85f, 0.1f, 0.12f, 1}, {1, 1, 1, 1}}};
 
   // A locked zone's preview shows the picture of its tracks' environment.
   const EnvironmentImages& environments = EnvironmentImages::Shipped();
@@ -331,7 +345,7 @@ engine::Handle<engine::GameObject> BuildCareerMenu() {
   menu->loadingZoneRoot = loading;
   engine::GameObject* error = Root(root, "Error");
   Label(error->transform(), "Label", {0.5f, 0.5f}, {0, 60}, {900, 100}, 40, "Glimra Menus/CareerMenu/LoadingFailed");
-  engine::Button* retry = Button(error->transform(), "RetryButton", {0.5f, 0.5f}, {0, -80}, {320, 110}, kPrimary,
+  engine::Button* retry = Button(error->transform(), "RetryButton", {0.5f, 0.5f}, {0, -80}, {320, 110}, kPrimarySprite,
                                  "Glimra Menus/CareerMenu/Retry", 44);
   retry->onClick.AddListener([menu] { menu->OnClickRetryLoadTracks(); });
   error->SetActive(false);

@@ -1,9 +1,11 @@
 #include "menus/mainmenu/MainMenuTemplates.h"
 
+#include <memory>
 #include <string_view>
 
 #include "core/Application.h"
 #include "core/Log.h"
+#include "engine/render/ImageFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
@@ -63,6 +65,35 @@ engine::Text* Label(engine::RectTransform& box, const char* term, float size) {
   text->raycastTarget = false;
   if (term) LocalizeLabel(*text, term);
   return text;
+}
+
+// The snowfall tile (glimra-uiart's "flakes"), drawn repeated; none when the content lacks it.
+engine::TextureRef FlakesTile() {
+  static engine::TextureRef tile = [] {
+    auto loaded = engine::LoadImageFile(engine::Application::ContentPath() + "/UI/Tiles/flakes.png");
+    if (!loaded) {
+      engine::Log::Warning("Game mode menu: " + loaded.error());
+      return engine::TextureRef{};
+    }
+    engine::TextureRef t = std::move(loaded).value();
+    t->SetWrapMode(engine::TextureWrapMode::Repeat);
+    return t;
+  }();
+  return tile;
+}
+
+// The tile repeated over a 1920x1080 screen at its own size: a sprite larger than its texture.
+engine::SpriteRef SnowfallSprite() {
+  static engine::SpriteRef sprite = [] {
+    engine::TextureRef tile = FlakesTile();
+    if (!tile) return engine::SpriteRef{};
+    auto s = std::make_shared<engine::Sprite>();
+    s->name = "flakes";
+    s->texture = tile;
+    s->rect = {0, 0, 1920, 1080};
+    return engine::SpriteRef(std::move(s));
+  }();
+  return sprite;
 }
 
 // A picture of the atlas in a box of its own that takes no pointers (kept to its aspect).
@@ -192,7 +223,7 @@ engine::Handle<engine::GameObject> BuildGameModeMenu() {
     engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &root));
     rt->Stretch();
     auto* image = rt->gameObject().AddComponent<engine::Image>();
-    image->sprite = Sprite("tile_flakes");
+    image->sprite = SnowfallSprite();
     image->color = {1, 1, 1, alpha};
     image->raycastTarget = false;
     return image;
@@ -240,11 +271,17 @@ engine::Handle<engine::GameObject> BuildGameModeMenu() {
       image->raycastTarget = false;
       return image;
     };
-    engine::RectTransform* track = Box(career->transform(), "ProgressBar", {0.5f, 0}, {0, 165}, {400, 18});
-    plain(*track, {0.25f, 0.12f, 0.02f, 0.6f});
+    auto picture = [&plain](engine::RectTransform& rt, const char* sprite, engine::Color color) {
+      engine::Image* image = plain(rt, color);
+      image->sprite = Sprite(sprite);
+      return image;
+    };
+    engine::RectTransform* track = Box(career->transform(), "ProgressBar", {0.5f, 0}, {0, 165}, {400, 24});
+    engine::Image* trackImage = picture(*track, "goal_progress_track", engine::Color::white());
+    if (trackImage->sprite) trackImage->type = engine::Image::Type::Sliced;
     engine::RectTransform* fill = engine::AsRect(*engine::CreateUIObject("Fill", track));
-    fill->Stretch();
-    engine::Image* fillImage = plain(*fill, {1, 0.95f, 0.8f, 1});
+    fill->Stretch(4, 4, 4, 4);
+    engine::Image* fillImage = picture(*fill, "goal_progress_fill", engine::Color::white());
     fillImage->type = engine::Image::Type::Filled;
     career->progressBar = engine::Handle<engine::Image>(fillImage);
     career->currentFlag = engine::Handle<engine::Image>(

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
 #include "core/Log.h"
 #include "core/Routine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -18,6 +20,7 @@
 #include "menus/widgets/LevelUpWidget.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
 #include "userdata/Reward.h"
 #include "userdata/sections/PlayerProgression.h"
 
@@ -160,17 +163,39 @@ void RankProgressionPopupClass::Init(int32_t playerLevel, int32_t classStartLeve
 
 namespace {
 
+// An image of the interface's atlas under a tint; sliced pictures keep their corners at any size.
+engine::Image* Art(engine::GameObject& go, std::string_view sprite, engine::Color tint, bool sliced) {
+  auto* image = go.AddComponent<engine::Image>();
+  image->sprite = widgets::FrameworkSprite(sprite);
+  image->type = image->sprite && sliced ? engine::Image::Type::Sliced : engine::Image::Type::Simple;
+  image->preserveAspect = !sliced;
+  image->color = tint;
+  image->raycastTarget = false;
+  return image;
+}
+
 RankProgressionPopupCard* BuildCard(engine::Transform& parent, const std::string& name, float x) {
   engine::RectTransform* box = L::Box(parent, name, {0, 0.5f}, {x, -120}, {150, 180});
   auto* card = box->gameObject().AddComponent<RankProgressionPopupCard>();
-  auto image = [&](const char* state, engine::Color color) {
+  // One card face a state, each with its mark: earned has a tick, locked a padlock, open none.
+  auto face = [&](const char* state, engine::Color tint) {
     engine::RectTransform* r = L::Box(*box, state, {0.5f, 0.5f}, {0, 0}, {150, 180});
-    r->gameObject().AddComponent<engine::Image>()->color = color;
-    return &r->gameObject();
+    Art(r->gameObject(), "popup_panel", tint, true);
+    return r;
   };
-  card->archived = image("Archived", {0.3f, 0.7f, 0.35f, 1});
-  card->open = image("Open", {0.25f, 0.55f, 0.95f, 1});
-  card->locked = image("Locked", {0.3f, 0.3f, 0.35f, 1});
+  engine::RectTransform* archived = face("Archived", {0.3f, 0.7f, 0.35f, 1});
+  // The tick on a dark badge: the icon's green would vanish on the green face.
+  engine::RectTransform* badge = L::Box(*archived, "Tick", {1, 1}, {-28, -28}, {44, 44});
+  Art(badge->gameObject(), "popup_panel", {0.08f, 0.12f, 0.2f, 1}, true);
+  auto* tick = L::Box(*badge, "Mark", {0.5f, 0.5f}, {0, 0}, {34, 34})->gameObject().AddComponent<engine::Image>();
+  if (const engine::SpriteAtlasRef& icons = widgets::Icons()) tick->sprite = icons->GetSprite("mark_check");
+  tick->preserveAspect = true;
+  tick->raycastTarget = false;
+  card->archived = &archived->gameObject();
+  card->open = &face("Open", {0.25f, 0.55f, 0.95f, 1})->gameObject();
+  engine::RectTransform* locked = face("Locked", {0.3f, 0.3f, 0.35f, 1});
+  Art(L::Box(*locked, "Padlock", {0.5f, 0.5f}, {0, 0}, {64, 64})->gameObject(), "topbar_lock", {1, 1, 1, 0.5f}, false);
+  card->locked = &locked->gameObject();
   card->bikeLabel = L::Label(*L::Box(*box, "BikeLabel", {0.5f, 1}, {0, -30}, {140, 40}), 22, true);
   card->zoneLabel = L::Label(*L::Box(*box, "ZoneLabel", {0.5f, 0.5f}, {0, 0}, {140, 40}), 22, false);
   card->otherLabel = L::Label(*L::Box(*box, "OtherLabel", {0.5f, 0}, {0, 30}, {140, 40}), 22, false);
@@ -182,6 +207,8 @@ LevelProgressionBarMarker* BuildMarker(engine::Transform& parent) {
   auto* marker = box->gameObject().AddComponent<LevelProgressionBarMarker>();
   engine::RectTransform* mark = L::Box(*box, "Mark", {0.5f, 0.5f}, {0, 0}, {6, 40});
   marker->mark = mark->gameObject().AddComponent<engine::Image>();
+  // A thin tick of the scale: a line of plain white.
+  mark->gameObject().AddComponent<engine::PlainColour>();
   marker->label = L::Label(*L::Box(*box, "Label", {0.5f, 0.5f}, {0, 40}, {60, 36}), 22, true);
   return marker;
 }
@@ -204,11 +231,17 @@ engine::Handle<engine::GameObject> BuildRank() {
   popup->content->SetPivot({0, 0.5f});
   engine::RectTransform* bar = L::Box(*popup->content, "LevelProgressionBar", {0, 0.5f}, {0, 60}, {kContentWidth, 30});
   bar->SetPivot({0, 0.5f});
+  Art(bar->gameObject(), "goal_progress_track", engine::Color::white(), true);
   auto* levelBar = bar->gameObject().AddComponent<LevelProgressionBar>();
   levelBar->slider = bar->gameObject().AddComponent<engine::Slider>();
-  engine::RectTransform* fill = L::Box(*bar, "FillArea", {0, 0.5f}, {0, 0}, {kContentWidth, 30});
+  // It shows the level; keys and pads pass it by.
+  levelBar->slider->SetInteractable(false);
+  // The slider moves the fill's right anchor to its value: empty until the bar is set.
+  engine::RectTransform* fill = engine::AsRect(*engine::CreateUIObject("FillArea", bar));
+  fill->SetAnchors({0, 0}, {0, 1});
+  fill->SetSizeDelta({0, 0});
   fill->SetPivot({0, 0.5f});
-  fill->gameObject().AddComponent<engine::Image>()->color = {0.95f, 0.7f, 0.2f, 1};
+  Art(fill->gameObject(), "goal_progress_fill", {1, 0.85f, 0.35f, 1}, false)->preserveAspect = false;
   levelBar->slider->fillRect = fill;
   levelBar->fillArea = &fill->gameObject();
   levelBar->levelProgressionBarMarkerTemplate = &BuildMarker;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 #include "core/Assets.h"
 #include "core/Log.h"
@@ -27,6 +28,7 @@
 #include "ui/scene/MenuSledGraphics.h"
 #include "ui/scene/RiderAnimators.h"
 #include "ui/scene/TrailPreview.h"
+#include "ui/widgets/WidgetArt.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 
@@ -72,7 +74,7 @@ engine::Camera* RigCamera(engine::Transform& parent, const std::string& name, Ve
 }
 
 engine::RawImage* Picture(engine::RectTransform& display) {
-  engine::RectTransform* rt = Box(display, "Picture", {0.5f, 0.5f}, {0, 0}, {600, 440});
+  engine::RectTransform* rt = Box(display, "Picture", {0.5f, 0.5f}, {0, 0}, {600, 400});
   auto* image = rt->gameObject().AddComponent<engine::RawImage>();
   image->raycastTarget = false;
   return image;
@@ -96,8 +98,9 @@ BattlePassDisplayReward* BattlePassDisplayReward::Build(engine::Transform& paren
   engine::RectTransform* root = Box(parent, "BattlePassDisplayReward", {0.5f, 0.5f}, {0, 0}, {640, 640});
   auto* panel = root->gameObject().AddComponent<BattlePassDisplayReward>();
 
+  // The picture ends above the tier label, which ends above the buttons.
   auto group = [root](const char* name) {
-    engine::RectTransform* rt = Box(*root, name, {0.5f, 0.5f}, {0, 20}, {600, 440});
+    engine::RectTransform* rt = Box(*root, name, {0.5f, 0.5f}, {0, 30}, {600, 400});
     rt->gameObject().SetActive(false);
     return rt;
   };
@@ -117,28 +120,42 @@ BattlePassDisplayReward* BattlePassDisplayReward::Build(engine::Transform& paren
                                            engine::TextAnchor::MiddleCenter);
   engine::RectTransform* tierBox = Box(*root, "TierLabelBackground", {0, 1}, {80, -30}, {140, 44});
   panel->tierLabelBackground = Panel(*tierBox, {0.3f, 0.3f, 0.35f, 1});
+  panel->tierLabelBackground->sprite = widgets::FrameworkSprite("popup_panel");
+  panel->tierLabelBackground->type = engine::Image::Type::Sliced;
   panel->tierLabel =
-      Label(*Box(*root, "TierLabel", {0.5f, 0}, {0, 130}, {600, 36}), 26, engine::TextAnchor::MiddleCenter);
+      Label(*Box(*root, "TierLabel", {0.5f, 0}, {0, 120}, {600, 36}), 26, engine::TextAnchor::MiddleCenter);
   panel->tierNrTextLabel =
       Label(*Box(*tierBox, "TierNrText", {0.5f, 0.5f}, {0, 0}, {140, 44}), 28, engine::TextAnchor::MiddleCenter);
   panel->rewardsWidget = RewardsWidget::Make(*root, "RewardsWidget");
+  // Smaller and higher than its own size: its item's name clears the tier label under it.
+  if (engine::RectTransform* w = engine::AsRect(panel->rewardsWidget->transform())) {
+    w->SetAnchoredPosition({0, 30});
+    w->SetLocalScale({0.8f, 0.8f, 1});
+  }
   panel->rewardsWidget->gameObject().SetActive(false);
   engine::RectTransform* label3d = Box(*root, "Preview3DLabel", {1, 1}, {-50, -30}, {70, 40});
   Label(*label3d, 26, engine::TextAnchor::MiddleCenter)->SetText("3D");
   panel->preview3DLabel = &label3d->gameObject();
   panel->preview3DLabel->SetActive(false);
-  engine::RectTransform* mark = Box(*root, "NotificationSymbol", {0.5f, 0}, {120, 100}, {28, 28});
-  Panel(*mark, {0.95f, 0.2f, 0.2f, 1});
+  engine::RectTransform* mark = Box(*root, "NotificationSymbol", {0.5f, 0}, {120, 100}, {30, 30});
+  engine::Image* dot = Panel(*mark, engine::Color::white());
+  dot->sprite = widgets::FrameworkSprite("dot");
+  dot->preserveAspect = true;
   panel->notificationSymbol = &mark->gameObject();
-  auto button = [root](const char* name, const char* term) {
+  auto button = [root](const char* name, const char* term, std::string_view face) {
     engine::Button* b = EndRaceView::Button(*root, name, {0, -270}, {320, 80}, term, [] {});
+    if (auto* image = b->gameObject().GetComponent<engine::Image>()) {
+      image->sprite = widgets::FrameworkSprite(face);
+      image->type = engine::Image::Type::Sliced;
+      image->color = engine::Color::white();
+    }
     b->gameObject().SetActive(false);
     return b;
   };
-  panel->claimButton = button("ClaimButton", "Menus/BattlePassMenu/Claim");
-  panel->claimedButton = button("ClaimedButton", "Menus/BattlePassMenu/Claimed");
-  panel->premiumOnlyButton = button("PremiumOnlyButton", "Menus/BattlePassMenu/PremiumOnly");
-  panel->buyButton = button("BuyButton", "Menus/BattlePassMenu/Buy");
+  panel->claimButton = button("ClaimButton", "Menus/BattlePassMenu/Claim", "button_primary");
+  panel->claimedButton = button("ClaimedButton", "Menus/BattlePassMenu/Claimed", "button_disabled");
+  panel->premiumOnlyButton = button("PremiumOnlyButton", "Menus/BattlePassMenu/PremiumOnly", "button_warning");
+  panel->buyButton = button("BuyButton", "Menus/BattlePassMenu/Buy", "button_secondary");
   panel->buyButtonLabel = panel->buyButton->GetComponentInChildren<engine::Text>(true);
   panel->DeactivateAllButtons();
 

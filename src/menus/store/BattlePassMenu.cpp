@@ -24,6 +24,7 @@
 #include "progression/battlepass/BattlePassCSVLoader.h"
 #include "progression/battlepass/BattlePassInfo.h"
 #include "ui/UIServices.h"
+#include "ui/framework/MenuKeys.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/StandardPopups.h"
@@ -247,6 +248,8 @@ std::string BattlePassMenu::PageLabel(int32_t lastVisibleTier) {
 }
 
 std::string BattlePassMenu::Clock(const TimeSpan& left) {
+  // An end already passed (before the menu closes on it) has nothing left.
+  if (left.ticks < 0) return "0:0:0";
   const int64_t hours = left.ticks / TimeSpan::TicksPerHour;
   return std::to_string(hours) + ":" + std::to_string(left.Minutes()) + ":" + std::to_string(left.Seconds());
 }
@@ -400,19 +403,8 @@ void BattlePassMenu::Update() {
 
 void BattlePassMenu::HandleKeys() {
   if (Popup<>::current() || Menu<>::current() != this || MenuTransition::isTransitioning()) return;
+  if (const int32_t step = menukeys::HorizontalStep(stickHeld_)) MoveSelection(step);
   using engine::Input;
-  const engine::Vector2 stick = Input::GetPadStick(Input::kAnyPad, engine::PadStick::Left);
-  const bool stickOut = std::fabs(stick.x) >= 0.5f;
-  int32_t step = 0;
-  if (Input::GetKeyDown(engine::KeyCode::LeftArrow) ||
-      Input::GetPadButtonDown(Input::kAnyPad, engine::PadButton::DPadLeft))
-    step = -1;
-  if (Input::GetKeyDown(engine::KeyCode::RightArrow) ||
-      Input::GetPadButtonDown(Input::kAnyPad, engine::PadButton::DPadRight))
-    step = 1;
-  if (stickOut && !stickHeld_) step = stick.x > 0 ? 1 : -1;
-  stickHeld_ = stickOut;
-  if (step != 0) MoveSelection(step);
   const bool enter =
       Input::GetKeyDown(engine::KeyCode::Return) || Input::GetPadButtonDown(Input::kAnyPad, engine::PadButton::A);
   if (!enter) return;

@@ -4,6 +4,7 @@
 // everything.
 #include "core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -17,6 +18,7 @@
 #include "ui/framework/TweenTransitions.h"
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/ProgressBars.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace {
 
@@ -40,10 +42,32 @@ engine::Image* Fill(RectTransform& rt, Color color, bool raycast = false) {
   return image;
 }
 
+// A picture of the interface's atlas under a tint: sliced ones keep their round corners at any size.
+engine::Image* Art(RectTransform& rt, std::string_view sprite, Color tint, bool sliced, bool raycast = false) {
+  engine::Image* image = Fill(rt, tint, raycast);
+  image->sprite = widgets::FrameworkSprite(sprite);
+  image->type = image->sprite && sliced ? engine::Image::Type::Sliced : engine::Image::Type::Simple;
+  return image;
+}
+
+// A flat colour where that is the look: a backdrop or a scrim.
+engine::Image* Plain(RectTransform& rt, Color color, bool raycast) {
+  rt.gameObject().AddComponent<engine::PlainColour>();
+  return Fill(rt, color, raycast);
+}
+
 engine::GameObject* Panel(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size,
                           Color color) {
   RectTransform* rt = L::Box(parent, name, anchor, at, size);
-  Fill(*rt, color);
+  Art(*rt, "popup_panel", color, true);
+  return &rt->gameObject();
+}
+
+// A mark of the interface's atlas in its own colours.
+engine::GameObject* Mark(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size,
+                         std::string_view sprite, Color tint = Color::white()) {
+  RectTransform* rt = L::Box(parent, name, anchor, at, size);
+  Art(*rt, sprite, tint, false)->preserveAspect = true;
   return &rt->gameObject();
 }
 
@@ -58,13 +82,13 @@ engine::Text* Label(RectTransform& parent, const std::string& name, Vector2 anch
 UIProgressBar* Bar(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size,
                    Color fill) {
   RectTransform* rt = L::Box(parent, name, anchor, at, size);
-  Fill(*rt, {0.02f, 0.04f, 0.08f, 0.9f});
+  Art(*rt, "goal_progress_track", Color::white(), true);
   auto* bar = rt->gameObject().AddComponent<UIProgressBar>();
   RectTransform* f = engine::AsRect(*engine::CreateUIObject("Fill", rt));
   f->SetAnchors({0, 0}, {0, 1});
   f->SetSizeDelta({0, 0});
   f->SetPivot({0, 0.5f});
-  Fill(*f, fill);
+  Art(*f, "goal_progress_fill", fill, false);
   bar->progressTransform = f;
   return bar;
 }
@@ -84,7 +108,7 @@ BattlePassRewardCard* BattlePassRewardCard::Make(RectTransform& content, BattleP
   auto* card = root->gameObject().AddComponent<BattlePassRewardCard>();
   card->menu = menu;
   // The tier's colour behind the card is what a tap hits.
-  card->tierBackground = Fill(*root, kFree, true);
+  card->tierBackground = Art(*root, "popup_panel", kFree, true, true);
   auto* button = root->gameObject().AddComponent<engine::Button>();
   button->onClick.AddListener([card] { card->OnClickCard(); });
   auto stretched = [&](const std::string& name, Color color, float inset) {
@@ -92,7 +116,7 @@ BattlePassRewardCard* BattlePassRewardCard::Make(RectTransform& content, BattleP
     rt->Stretch();
     rt->SetOffsetMin({inset, inset});
     rt->SetOffsetMax({-inset, -inset});
-    Fill(*rt, color);
+    Art(*rt, "popup_panel", color, true);
     return &rt->gameObject();
   };
   card->selectedImage = stretched("SelectedImage", {1, 1, 1, 1}, 0);
@@ -112,8 +136,8 @@ BattlePassRewardCard* BattlePassRewardCard::Make(RectTransform& content, BattleP
       &Label(*root, "ClaimedText", {0.5f, 0}, {0, 58}, {kCardWidth, 36}, 24, true, Term("Menus/BattlePassMenu/Claimed"))
            ->gameObject();
   card->slider = Bar(*root, "Slider", {0.5f, 0}, {0, 24}, {kCardWidth - 30, 14}, {0.4f, 0.86f, 0.4f, 1});
-  card->lockImage = Panel(*root, "LockImage", {1, 1}, {-24, -24}, {30, 30}, {0.1f, 0.1f, 0.12f, 0.9f});
-  card->notificationSymbol = Panel(*root, "NotificationSymbol", {0, 1}, {20, -20}, {26, 26}, {0.95f, 0.2f, 0.2f, 1});
+  card->lockImage = Mark(*root, "LockImage", {1, 1}, {-26, -26}, {34, 34}, "topbar_lock");
+  card->notificationSymbol = Mark(*root, "NotificationSymbol", {0, 1}, {22, -22}, {30, 30}, "dot");
   card->freeColor = kFree;
   card->premiumColor = kPremium;
   return card;
@@ -125,7 +149,7 @@ void BattlePassMenu::RegisterTemplate() {
     RectTransform* rt = engine::AsRect(*go);
     rt->Stretch();
     auto* group = go->AddComponent<engine::CanvasGroup>();
-    Fill(*rt, {0.05f, 0.08f, 0.14f, 1}, true);
+    Plain(*rt, {0.05f, 0.08f, 0.14f, 1}, true);
     auto* menu = go->AddComponent<BattlePassMenu>();
     BattlePassMenu* m = menu;
     menu->SetCanvasGroup(group);
@@ -139,7 +163,7 @@ void BattlePassMenu::RegisterTemplate() {
 
     // The preview of the selected tier's reward and its buttons.
     RectTransform* preview = L::Box(*rt, "DisplayReward", {0, 1}, {520, -465}, {860, 530});
-    Fill(*preview, kPanel);
+    Art(*preview, "popup_panel", kPanel, true);
     menu->displayReward = BattlePassDisplayReward::Build(*preview);
     if (RectTransform* panel = engine::AsRect(menu->displayReward->transform()))
       panel->SetLocalScale({0.82f, 0.82f, 1});
@@ -154,7 +178,7 @@ void BattlePassMenu::RegisterTemplate() {
 
     // The season: its phase's panel, its tier and experience, the timers and the shortcuts.
     RectTransform* info = L::Box(*rt, "SeasonInfo", {1, 1}, {-470, -465}, {860, 530});
-    Fill(*info, kPanel);
+    Art(*info, "popup_panel", kPanel, true);
     auto phase = [&](const std::string& name, const std::string& caption, Color color, engine::Text** season) {
       engine::GameObject* g = Panel(*info, name, {0.5f, 1}, {0, -60}, {820, 100}, color);
       RectTransform* grt = engine::AsRect(g->transform());
@@ -204,7 +228,7 @@ void BattlePassMenu::RegisterTemplate() {
     // The card list along the bottom, with its paging.
     RectTransform* listArea = L::Box(*rt, "RewardList", {0.5f, 0}, {0, 170}, {1800, kListHeight + 60});
     RectTransform* view = L::Box(*listArea, "Scroller", {0.5f, 0.5f}, {0, -20}, {1560, kListHeight});
-    Fill(*view, {0.02f, 0.04f, 0.08f, 0.6f}, true);
+    Plain(*view, {0.02f, 0.04f, 0.08f, 0.6f}, true);
     view->gameObject().AddComponent<engine::RectMask2D>();
     auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
     scroll->content = engine::AsRect(*engine::CreateUIObject("Content", view));
@@ -238,9 +262,9 @@ void BattlePassMenu::RegisterTemplate() {
 
     // The unlock confirmation over the screen.
     RectTransform* verify = L::Box(*rt, "VerificationPopup", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
-    Fill(*verify, {0, 0, 0, 0.6f}, true);
+    Plain(*verify, {0, 0, 0, 0.6f}, true);
     RectTransform* box = L::Box(*verify, "Panel", {0.5f, 0.5f}, {0, 0}, {900, 420});
-    Fill(*box, {0.1f, 0.16f, 0.26f, 1});
+    Art(*box, "popup_panel", {0.1f, 0.16f, 0.26f, 1}, true);
     menu->verificationPopupHeaderText = Label(*box, "HeaderText", {0.5f, 1}, {0, -110}, {820, 160}, 34, true);
     Button(
         *box, "VerificationBuyButton", {0.5f, 0}, {-200, 90}, {340, 96}, "",

@@ -18,6 +18,7 @@
 #include "ui/framework/PopupLayout.h"
 #include "ui/scene/MenuBackground.h"
 #include "ui/widgets/UITweening.h"
+#include "ui/widgets/WidgetArt.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/UserDataManager.h"
@@ -49,7 +50,11 @@ DisplayItemWidget* DisplayItemWidget::Build(engine::Transform& parent) {
   auto* widget = parent.gameObject().AddComponent<DisplayItemWidget>();
   widget->contentParent = &parent;
   engine::RectTransform* rays = L::Box(parent, "ShineRays", {0.5f, 0.5f}, {0, 40}, {260, 260});
-  rays->gameObject().AddComponent<engine::Image>()->color = {1, 0.95f, 0.6f, 0.25f};
+  // A warm light behind the item, clear at its edge.
+  auto* light = rays->gameObject().AddComponent<engine::Image>();
+  light->sprite = widgets::FrameworkSprite("glow");
+  light->color = {1, 0.95f, 0.6f, 0.6f};
+  light->raycastTarget = false;
   widget->shineRays = &rays->gameObject();
   engine::RectTransform* inner = L::Box(parent, "RewardsWidget", {0.5f, 0.5f}, {0, 40}, {220, 220});
   widget->rewardsWidget = &inner->gameObject();

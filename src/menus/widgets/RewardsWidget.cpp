@@ -12,6 +12,7 @@
 #include "garage/ItemColorManager.h"
 #include "garage/mods/ModItemManager.h"
 #include "progression/economy/CSVRewardManager.h"
+#include "progression/economy/PlayerBuffs.h"
 #include "progression/economy/StoreManager.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/UserDataServices.h"
@@ -85,6 +86,12 @@ void RewardsWidget::AddItems(const Reward& reward, bool openKeys, std::vector<Re
           item.title = fmt::format("<sprite name=battlepass_xp> {}", count);
           item.sprite = battlePassXpImage;
           items.push_back(item);
+        } else if (id == PlayerBuffs::xpBoost50ItemId || id == PlayerBuffs::xpBoost100ItemId) {
+          // A battle pass experience boost reads as its rate, as the store's offers say it.
+          RewardItem item;
+          item.title = fmt::format("{}% <sprite name=battlepass_xp>", id == PlayerBuffs::xpBoost50ItemId ? 150 : 200);
+          item.sprite = xpBoostImage;
+          items.push_back(item);
         }
         break;
       case GarageItemType::SledPart:
@@ -101,7 +108,7 @@ void RewardsWidget::AddItems(const Reward& reward, bool openKeys, std::vector<Re
       case GarageItemType::RiderGear: {
         RewardItem item;
         item.title = StoreManager::GetItemNameLocalized(id);
-        item.sprite = partIconImage;
+        item.sprite = kind == GarageItemType::SledDecal ? decalIconImage : gearIconImage;
         item.useNativeSize = false;
         items.push_back(item);
         break;
@@ -224,12 +231,16 @@ void RewardsWidget::Reset() {
 
 engine::SpriteRef RewardsWidget::PictureOf(const std::string& artName) {
   auto starts = [&](const char* prefix) { return artName.rfind(prefix, 0) == 0; };
-  if (artName == itemColorBaseImage) return widgets::FrameworkSprite("dot");
+  // A colour is a light chip its tint turns into the colour; a decal shows on a sled, gear on a helmet.
+  if (artName == itemColorBaseImage) return widgets::FrameworkSprite("popup_panel");
+  if (artName == decalIconImage) return widgets::FrameworkSprite("topbar_garage");
+  if (artName == gearIconImage) return widgets::FrameworkSprite("topbar_rider");
   const char* icon = starts("reward_hard_")         ? "currency hard"
                      : starts("reward_soft_")       ? "currency soft"
                      : starts("reward_modcoin_")    ? "mod_coin"
                      : artName == xpImage           ? "xp"
                      : artName == battlePassXpImage ? "battlepass_xp"
+                     : artName == xpBoostImage      ? "battlepass_xp"
                      : artName == rewindImage       ? "rewind"
                      : artName == nitroImage        ? "nitro"
                      : artName == partIconImage     ? "bolt"

@@ -50,6 +50,9 @@ class RewardsWidget : public engine::Component {
   static constexpr const char* emptyImage = "reward_empty";
   static constexpr const char* voidImage = "reward_void";
   static constexpr const char* partIconImage = "reward_part_icon";
+  static constexpr const char* decalIconImage = "reward_decal_icon";
+  static constexpr const char* gearIconImage = "reward_gear_icon";
+  static constexpr const char* xpBoostImage = "reward_battlepass_xp_boost";
   static constexpr const char* itemColorBaseImage = "reward_color_base";
   static constexpr const char* itemColorMaskImage = "reward_color_mask";
 

@@ -13,21 +13,9 @@ FlipChallenge::FlipChallenge(State state, int32_t amount, int32_t amount2)
 }
 
 void FlipChallenge::Init() {
-  switch (state) {
-    case State::Backflips:
-      backflipAmount = amount;
-      break;
-    case State::Frontflips:
-      frontflipAmount = amount;
-      break;
-    case State::Either:
-      backflipAmount = frontflipAmount = amount;
-      break;
-    case State::Both:
-      backflipAmount = amount;
-      frontflipAmount = amount2;
-      break;
-  }
+  const FlipTargets targets = FlipTargetsOf(state, amount, amount2);
+  backflipAmount = targets.backflips;
+  frontflipAmount = targets.frontflips;
   currentBackflipsCompleted = storedBackflipsCompleted;
   currentFrontflipsCompleted = storedFrontflipsCompleted;
   setStoredProgress(ProgressOf(storedBackflipsCompleted, storedFrontflipsCompleted));

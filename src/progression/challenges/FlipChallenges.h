@@ -4,11 +4,12 @@
 // crash.
 #include <vector>
 
+#include "progression/challenges/FlipTargets.h"
 #include "progression/challenges/TrackChallenge.h"
 
 class FlipChallenge : public TrackChallenge {
  public:
-  enum class State : int32_t { Backflips = 0, Frontflips = 1, Either = 2, Both = 3 };
+  using State = FlipKind;
   FlipChallenge(State state, int32_t amount, int32_t amount2);
   const char* kindName() const override { return "Flip"; }
 

@@ -226,21 +226,9 @@ FlipDailyGoal::FlipDailyGoal(State s, int32_t a, int32_t a2, Scope sc) : state(s
 }
 
 void FlipDailyGoal::Init() {
-  switch (state) {
-    case State::Backflips:
-      backflipAmount = amount;
-      break;
-    case State::Frontflips:
-      frontflipAmount = amount;
-      break;
-    case State::Either:
-      backflipAmount = frontflipAmount = amount;
-      break;
-    case State::Both:
-      backflipAmount = amount;
-      frontflipAmount = amount2;
-      break;
-  }
+  const FlipTargets targets = FlipTargetsOf(state, amount, amount2);
+  backflipAmount = targets.backflips;
+  frontflipAmount = targets.frontflips;
   currentBackflipsCompleted = storedBackflipsCompleted;
   currentFrontflipsCompleted = storedFrontflipsCompleted;
   SetStoredProgress(GetProgress(storedBackflipsCompleted, storedFrontflipsCompleted));

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "progression/challenges/FlipTargets.h"
 #include "progression/missions/DailyGoal.h"
 
 // ---- counters: a target and a count; progress count / target, committed at once.
@@ -202,7 +203,7 @@ class WinVersusRacesDailyGoal : public CounterDailyGoal {
 // ---- race-committed counts
 class FlipDailyGoal : public DailyGoal {
  public:
-  enum class State : int32_t { Backflips = 0, Frontflips = 1, Either = 2, Both = 3 };
+  using State = FlipKind;
   enum class Scope : int32_t { Race = 0, Total = 1 };
 
   State state = State::Backflips;

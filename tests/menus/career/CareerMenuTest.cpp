@@ -316,7 +316,7 @@ TEST_F(CareerMenuTest, TheHubCardShowsTheCurrentZoneAndCountsItsWonTracksAsTheZo
   engine::Application::SetContentPath(savedContent);
 }
 
-TEST_F(CareerMenuTest, TheZoneTabsAndHeaderShowTheirCountriesFlags) {
+TEST_F(CareerMenuTest, TheZoneTabsHeaderAndTrackEntriesShowTheirCountriesFlags) {
   const std::string savedContent = engine::Application::ContentPath();
   engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
   ShipZones({{1, 9}, {2, 9}});
@@ -333,6 +333,15 @@ TEST_F(CareerMenuTest, TheZoneTabsAndHeaderShowTheirCountriesFlags) {
   }
   ASSERT_NE(menu->zoneCountryFlag->sprite, nullptr) << "the zone header shows no flag";
   EXPECT_EQ(menu->zoneCountryFlag->sprite->name, "no");
+  ASSERT_FALSE(menu->trackEntries.empty());
+  for (const auto& entry : menu->trackEntries) {
+    for (const engine::Image* flag : {entry->leftBackgroundFlag.Get(), entry->rightBackgroundFlag.Get()}) {
+      ASSERT_NE(flag, nullptr);
+      ASSERT_NE(flag->sprite, nullptr) << entry->gameObject().name << " shows no zone flag";
+      EXPECT_EQ(flag->sprite->name, "no");
+      EXPECT_NE(flag->sprite->texture, nullptr);
+    }
+  }
   engine::Application::SetContentPath(savedContent);
 }
 

@@ -135,6 +135,8 @@ TEST_F(PopupsTest, RankPopupOnA45LevelBar) {
   popup->Init(0, 12, 70, 0.5f);
   LevelProgressionBar* bar = popup->levelProgressionBar;
   EXPECT_FLOAT_EQ(bar->slider->value(), 12.5f / 45);
+  const float barWidth = engine::AsRect(bar->transform())->rect().width;
+  EXPECT_NEAR(bar->slider->fillRect->rect().width, barWidth * 12.5f / 45, 0.5f) << "the fill shows the position";
   ASSERT_EQ(bar->markers.size(), 46u);
   const float stride = popup->content->rect().width / 45;
   for (int level = 0; level <= 45; ++level) {
@@ -170,6 +172,7 @@ TEST_F(PopupsTest, RankPopupWithoutAMaximumLevelStaysAtZero) {
   popup->Init(0, 12, 70, 0.5f);
   EXPECT_TRUE(popup->levelProgressionBar->markers.empty());
   EXPECT_EQ(popup->levelProgressionBar->slider->value(), 0);
+  EXPECT_EQ(popup->levelProgressionBar->slider->fillRect->rect().width, 0) << "an empty bar draws no fill";
   const float x = popup->content->anchoredPosition().x;
   EXPECT_TRUE(std::isfinite(x));
   EXPECT_EQ(engine::AsRect(popup->levelProgressionArrow->transform())->anchoredPosition().x, 0);

@@ -154,6 +154,26 @@ TEST_F(BattlePassDisplayRewardTest, TheTierLabelAndButtons) {
   EXPECT_FALSE(panel_->buyButton->gameObject().activeSelf());
 }
 
+// The tier label has a row of its own: under the picture and the item's name, above the buttons.
+TEST_F(BattlePassDisplayRewardTest, TheTierLabelClearsThePicturesTheItemNameAndTheButtons) {
+  auto box = [](const engine::Component& c) {
+    engine::Vector3 w[4];
+    engine::AsRect(c.transform())->GetWorldCorners(w);
+    return engine::Rect::MinMax(w[0].x, w[0].y, w[2].x, w[2].y);
+  };
+  const engine::Rect tier = box(*panel_->tierLabel);
+  const struct {
+    const char* name;
+    const engine::Component* other;
+  } others[] = {{"the item name", panel_->rewardsWidget->itemNameText},
+                {"the rider picture", panel_->riderImage},
+                {"the sled picture", panel_->bikeImage},
+                {"the trail picture", panel_->trailImage},
+                {"the buy button", panel_->buyButton},
+                {"the claim button", panel_->claimButton}};
+  for (const auto& o : others) EXPECT_FALSE(tier.Overlaps(box(*o.other))) << o.name;
+}
+
 TEST_F(BattlePassDisplayRewardTest, CamerasFlyToTheRewardedPiece) {
   for (RiderGearType t : kBasicRiderGearTypes) EXPECT_NE(panel_->RiderCameraTarget(t), nullptr) << static_cast<int>(t);
   EXPECT_EQ(panel_->RiderCameraTarget(RiderGearType::Set), nullptr);

@@ -367,6 +367,8 @@ TEST_F(BattlePassMenuTest, TheBoostCountdownFollowsTheEnabledBoostThatEndsLast) 
   }
   // Unpadded, whole hours past a day.
   EXPECT_EQ(BattlePassMenu::Clock(TimeSpan::FromSeconds(26 * 3600 + 5 * 60 + 7)), "26:5:7");
+  // A time already past reads as none left, not as negative parts.
+  EXPECT_EQ(BattlePassMenu::Clock(TimeSpan::FromSeconds(-(3 * 3600 + 43 * 60 + 39))), "0:0:0");
   // A boost without a start date shows no countdown.
   buffs.battlePassXpBoost100Enabled = true;
   buffs.battlePassXpBoost100StartDate = DateTime::MinValue();

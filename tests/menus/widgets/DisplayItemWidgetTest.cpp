@@ -7,6 +7,7 @@
 
 #include "core/Application.h"
 #include "core/Engine.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -61,6 +62,13 @@ class DisplayItemWidgetTest : public ::testing::Test {
   DisplayItemWidget* widget_ = nullptr;
   Reward shown_;
 };
+
+TEST_F(DisplayItemWidgetTest, TheShineBehindTheItemIsALightNotABox) {
+  const auto* light = widget_->shineRays->GetComponent<engine::Image>();
+  ASSERT_NE(light, nullptr);
+  ASSERT_NE(light->sprite, nullptr) << "an untextured shine draws a square";
+  EXPECT_NE(light->sprite->texture, nullptr);
+}
 
 TEST_F(DisplayItemWidgetTest, CurrenciesCannotBeEquipped) {
   widget_->InitSoftCurrency(500);

@@ -178,6 +178,7 @@ TEST_F(RewardsWidgetTest, EachKindShowsATexturedPicture) {
       {"rewind", Reward(0, 0, 0, 2, 0, 0), engine::Color::white()},
       {"part", items("hood_a"), engine::Color::white()},
       {"colour", items("red"), {0.9f, 0.1f, 0.1f, 1}},
+      {"battle pass xp boost", items("battle_pass_xp_boost_50"), engine::Color::white()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -21,8 +21,17 @@ class StandinsTest : public ::testing::Test {
   // The start button frees the atlas rig through the services, as the game wires them.
   ServicesScope<UIServices> uiServices{
       [](UIServices& s) { s.destroySledPartAtlas = [] { SledPartAtlasBuilder::Destroy(); }; }};
-  void SetUp() override { engine::Engine::Reset(); }
-  void TearDown() override { engine::Engine::Reset(); }
+  void SetUp() override {
+    engine::Engine::Reset();
+    atlasRegistered_ = engine::Resources::Has(kAtlas);
+  }
+  // A rig registered here has no atlas data: a later suite composing sleds must not find it.
+  void TearDown() override {
+    engine::Engine::Reset();
+    if (!atlasRegistered_) engine::Resources::Unregister(kAtlas);
+  }
+  static constexpr const char* kAtlas = "Renderer/SledPartAtlasBuilder";
+  bool atlasRegistered_ = false;
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) engine::Engine::StepFrame();
   }
@@ -53,7 +62,7 @@ TEST_F(StandinsTest, LoadingScreenFadesOnUnscaledTime) {
   EXPECT_EQ(screen.state(), LoadingScreen::State::Shown);
   screen.OnFinishedLoading();
   // The race's sleds are composed by the start: the atlas rig goes with it.
-  engine::Resources::Register("Renderer/SledPartAtlasBuilder", [] {
+  engine::Resources::Register(kAtlas, [] {
     auto rig = engine::GameObject::Create("rig");
     rig->AddComponent<SledPartAtlasBuilder>();
     return rig;
