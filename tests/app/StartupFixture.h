@@ -26,6 +26,7 @@
 #include "platform/remote/RemoteConfigService.h"
 #include "shared/FreshGarage.h"
 #include "shared/FreshProgression.h"
+#include "shared/FreshStartup.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataFixture.h"
 
@@ -51,7 +52,7 @@ class StartupTest : public udtest::UserDataTest {
   }
   static void Clean() {
     glimra::testkit::FreshGarage();
-    glimra::app::EntryPoint::ResetForTests();
+    glimra::testkit::FreshStartup();
     Analytics::ResetLifeCycle();
     platform::Vendors::ResetToLocal();
     GameABTests::ResetRemoteConfig();

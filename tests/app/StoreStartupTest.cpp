@@ -23,6 +23,7 @@
 #include "platform/remote/RemoteConfigService.h"
 #include "progression/economy/StoreManager.h"
 #include "shared/FreshGarage.h"
+#include "shared/FreshStartup.h"
 #include "shared/TempDir.h"
 #include "shared/FreshProgression.h"
 #include "userdata/Analytics.h"
@@ -59,7 +60,7 @@ class StoreStartupTest : public udtest::UserDataTest {
   }
   static void Clean() {
     glimra::testkit::FreshGarage();
-    EntryPoint::ResetForTests();
+    glimra::testkit::FreshStartup();
     Analytics::ResetLifeCycle();
     GameABTests::ResetRemoteConfig();
     platform::RemoteConfigService::Reset();
