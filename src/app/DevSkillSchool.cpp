@@ -102,6 +102,13 @@ void DevSkillSchool::OpenSkill(const std::string& skillId) {
   if (DrillyardTracksMenu* menu = DrillyardTracksMenu::Open()) menu->Initialize(*found);
 }
 
+void DevSkillSchool::ShowFirstSkill(DrillyardTracksMenu& menu) {
+  const std::vector<DrillyardSkill> skills = DrillyardSkillMenu::ShippedSkills();
+  if (skills.empty()) return;
+  DrillyardTracksMenu::SetLevelSource(std::make_shared<ShippedLevelSource>(skills));
+  menu.Initialize(skills.front());
+}
+
 void DevSkillSchool::OnDestroy() {
   MenuObjects::Edit([](MenuObjects& r) { r.drillyardLevels = nullptr; });
   Menu<DevSkillSchool>::OnDestroy();
