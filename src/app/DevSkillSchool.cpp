@@ -105,7 +105,7 @@ void DevSkillSchool::OpenSkill(const std::string& skillId) {
 void DevSkillSchool::ShowFirstSkill(DrillyardTracksMenu& menu) {
   const std::vector<DrillyardSkill> skills = DrillyardSkillMenu::ShippedSkills();
   if (skills.empty()) return;
-  DrillyardTracksMenu::SetLevelSource(std::make_shared<ShippedLevelSource>(skills));
+  MenuObjects::Edit([&](MenuObjects& r) { r.drillyardLevels = std::make_shared<ShippedLevelSource>(skills); });
   menu.Initialize(skills.front());
 }
 
