@@ -569,7 +569,7 @@ int main(int argc, char** argv) {
       "developer race without a finish in 10 minutes, a log or save that cannot be written), "
       "2 for a usage error or a refused start (the data or content folder, the backend address).");
   GLIMRA_CLI_PARSE(app, argc, argv);
-  MainMenu::developerKeys = ModsDevKeys::enabled;
+  MainMenu::SetDeveloperKeys(ModsDevKeys::enabled);
   if (!opt.recordFrames.empty() &&
       (!opt.headless || opt.devMode.empty() || opt.devMode[0] != "skill" || opt.input != "watch")) {
     Refuse("--record-frames needs --headless --dev-mode skill SKILL TRACK --input watch");

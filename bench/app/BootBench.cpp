@@ -21,6 +21,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "race/presentation/audio/Audio.h"
 #include "shared/FreshGarage.h"
+#include "shared/FreshStartup.h"
 #include "shared/FreshUserData.h"
 #include "shared/TempDir.h"
 #include "userdata/Analytics.h"
@@ -47,7 +48,7 @@ int Launch(engine::Graphics& graphics) {
 // The next launch in the same process starts as a new process would.
 void NewProcess() {
   engine::Engine::Reset();
-  glimra::app::EntryPoint::ResetForTests();
+  glimra::testkit::FreshStartup();
   Analytics::ResetLifeCycle();
   glimra::app::startup::ResetStandins();
   glimra::testkit::FreshGarage();

@@ -16,6 +16,7 @@
 #include "app/DevSkillSchool.h"
 #include "core/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "menus/MenuObjects.h"
 #include "menus/mainmenu/MainMenu.h"
 #include "menus/skillschool/DrillyardSkillMenu.h"
 #include "menus/skillschool/DrillyardTracksMenu.h"
@@ -67,7 +68,7 @@ struct Screen : benchgame::HeadlessGame {
     PlayerData().onboarding.data.hasSeenDrylTutorial = true;
     std::vector<DrillyardSkill> all;
     const DrillyardSkill skill = BenchSkill(all);
-    DrillyardTracksMenu::SetLevelSource(std::make_shared<ShippedLevelSource>(all));
+    MenuObjects::Edit([&](MenuObjects& r) { r.drillyardLevels = std::make_shared<ShippedLevelSource>(all); });
     menu = DrillyardTracksMenu::Open();
     if (!menu || !menu->videoManager) {
       problem = "the tracks menu did not open";

@@ -14,6 +14,7 @@
 #include "progression/achievements/AchievementManager.h"
 #include "progression/missions/MissionManager.h"
 #include "progression/missions/MissionPlayer.h"
+#include "shared/FreshProgression.h"
 #include "shared/FreshUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
@@ -30,8 +31,8 @@ void BM_MissionFrame(benchmark::State& state) {
   glimra::testkit::FreshUserData();
   PlayerData().missions.isLoaded = true;
   PlayerData().achievements.isLoaded = false;  // nothing written while timing
+  glimra::testkit::FreshProgression();
   using achievements::AchievementManager;
-  AchievementManager::Reset();
   AchievementManager::LoadAchievementTable(Read(AchievementManager::achievementImportFileName));
   AchievementManager::LoadAchievementProgress();
   for (const auto& a : AchievementManager::GetAchievements()) a->isLocked = false;
@@ -49,7 +50,7 @@ void BM_MissionFrame(benchmark::State& state) {
     missions.AfterTrickDetection(track, GameModeType::Career);
   }
   state.counters["achievements"] = static_cast<double>(AchievementManager::GetAchievements().size());
-  AchievementManager::Reset();
+  glimra::testkit::FreshProgression();
 }
 BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMicrosecond);
 

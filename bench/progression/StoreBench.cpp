@@ -13,6 +13,7 @@
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/StoreManager.h"
 #include "foundation/time/TimeUtil.h"
+#include "shared/FreshProgression.h"
 #include "shared/FreshUserData.h"
 #include "userdata/UserDataSections.h"
 
@@ -24,7 +25,7 @@ std::vector<uint8_t> Read(const std::string& name) {
 }
 
 void LoadRewards() {
-  CSVRewardManager::Reset();
+  glimra::testkit::FreshProgression();
   for (const auto& table : CSVRewardManager::generalFiles) {
     auto csv = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(table.fileName, table.cellsPerLine);
     (void)csv->RunRows(Read(table.fileName),
@@ -37,12 +38,12 @@ void BM_LoadStoreTables(benchmark::State& state) {
   const auto graphics = Read(StoreManager::kGraphicsFile);
   const auto layout = Read(StoreManager::kLayoutFile);
   for (auto _ : state) {
-    StoreManager::Clear();
+    Progression().store = {};
     auto loaded = StoreManager::LoadFromBytes(&graphics, layout);
     benchmark::DoNotOptimize(loaded);
   }
   state.counters["offers"] = static_cast<double>(StoreManager::GetAllStoreOffers().size());
-  StoreManager::Clear();
+  Progression().store = {};
 }
 BENCHMARK(BM_LoadStoreTables)->Unit(benchmark::kMicrosecond);
 
@@ -51,7 +52,7 @@ void BM_SegmentShippedCatalogue(benchmark::State& state) {
   glimra::testkit::FreshUserData();
   LoadRewards();
   const auto graphics = Read(StoreManager::kGraphicsFile);
-  StoreManager::Clear();
+  Progression().store = {};
   if (!StoreManager::LoadFromBytes(&graphics, Read(StoreManager::kLayoutFile))) {
     state.SkipWithError("the shipped tables do not load");
     return;
@@ -68,14 +69,13 @@ void BM_SegmentShippedCatalogue(benchmark::State& state) {
     benchmark::DoNotOptimize(shown);
   }
   state.counters["shown"] = shown;
-  StoreManager::Clear();
-  CSVRewardManager::Reset();
+  glimra::testkit::FreshProgression();
 }
 BENCHMARK(BM_SegmentShippedCatalogue)->Unit(benchmark::kMicrosecond);
 
 bool LoadShipped() {
   const auto graphics = Read(StoreManager::kGraphicsFile);
-  StoreManager::Clear();
+  Progression().store = {};
   return static_cast<bool>(StoreManager::LoadFromBytes(&graphics, Read(StoreManager::kLayoutFile)));
 }
 
@@ -87,7 +87,7 @@ void BM_InitAllTimeSpans(benchmark::State& state) {
     return;
   }
   for (auto _ : state) StoreManager::InitAllTimeSpans();
-  StoreManager::Clear();
+  Progression().store = {};
 }
 BENCHMARK(BM_InitAllTimeSpans)->Unit(benchmark::kMicrosecond);
 
@@ -118,8 +118,7 @@ void BM_UpdateStoreOffers(benchmark::State& state) {
   StoreManager::UpdateStoreOffers(veteran);
   for (auto _ : state) benchmark::DoNotOptimize(StoreManager::UpdateStoreOffers(veteran));
   state.counters["current"] = static_cast<double>(PlayerData().storeInfo.data.currentStoreOffers.size());
-  StoreManager::Clear();
-  CSVRewardManager::Reset();
+  glimra::testkit::FreshProgression();
 }
 BENCHMARK(BM_UpdateStoreOffers)->Unit(benchmark::kMicrosecond);
 

@@ -47,7 +47,7 @@ void DevBattlePass::BeforeEnter() {
 void DevBattlePass::Load() {
   BattlePassCSVLoader::LoadBattlePassIfNecessary(*this);
   if (BattlePassCSVLoader::IsLoaded()) {
-    engine::Log::Info("Developer battle pass: season " + BattlePassCSVLoader::loadedVersionName + " loaded");
+    engine::Log::Info("Developer battle pass: season " + BattlePassCSVLoader::loadedVersionName() + " loaded");
     return;
   }
   // Why not, as the load's own conditions say.
@@ -69,7 +69,7 @@ void DevBattlePass::Open() {
 }
 
 void DevBattlePass::CheckPopup() {
-  if (auto& manager = BattlePassCSVLoader::battlePassRewardManager) manager->CheckForBattlePassPopup(*this);
+  if (auto& manager = BattlePassCSVLoader::battlePassRewardManager()) manager->CheckForBattlePassPopup(*this);
 }
 
 void DevBattlePass::Register() { UIResources::RegisterMenu<DevBattlePass>(BuildDevBattlePass); }

@@ -7,6 +7,7 @@
 
 #include "app/DevMenuScreens.h"
 #include "core/Application.h"
+#include "menus/MenuObjects.h"
 #include "core/Log.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -97,19 +98,19 @@ Tessolt::Promise<DrillyardLevelSource::Levels> ShippedLevelSource::PublishedLeve
 void DevSkillSchool::OpenSkill(const std::string& skillId) {
   const auto found = std::find_if(skills.begin(), skills.end(), [&](const auto& s) { return s.skillID == skillId; });
   if (found == skills.end()) return;
-  DrillyardTracksMenu::SetLevelSource(std::make_shared<ShippedLevelSource>(skills));
+  MenuObjects::Edit([this](MenuObjects& r) { r.drillyardLevels = std::make_shared<ShippedLevelSource>(skills); });
   if (DrillyardTracksMenu* menu = DrillyardTracksMenu::Open()) menu->Initialize(*found);
 }
 
 void DevSkillSchool::ShowFirstSkill(DrillyardTracksMenu& menu) {
   const std::vector<DrillyardSkill> skills = DrillyardSkillMenu::ShippedSkills();
   if (skills.empty()) return;
-  DrillyardTracksMenu::SetLevelSource(std::make_shared<ShippedLevelSource>(skills));
+  MenuObjects::Edit([&](MenuObjects& r) { r.drillyardLevels = std::make_shared<ShippedLevelSource>(skills); });
   menu.Initialize(skills.front());
 }
 
 void DevSkillSchool::OnDestroy() {
-  DrillyardTracksMenu::SetLevelSource(nullptr);
+  MenuObjects::Edit([](MenuObjects& r) { r.drillyardLevels = nullptr; });
   Menu<DevSkillSchool>::OnDestroy();
 }
 

@@ -1,5 +1,6 @@
 #include "app/EntryPoint.h"
 
+#include "app/AppObjects.h"
 #include <clocale>
 #include <locale>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "app/notifications/Reminders.h"
 #include "app/startup/StartupErrorPopup.h"
 #include "menus/skillschool/DrillyardSkillMenu.h"
+#include "progression/ProgressionObjects.h"
 #include "progression/achievements/AchievementManager.h"
 #include "progression/achievements/SkillSchoolSkills.h"
 #include "app/startup/StartupStandins.h"
@@ -111,11 +113,6 @@ constexpr const char* kTestIntentText = "You just tapped a test notification.";
 constexpr float kAssetPackWaitSeconds = 1.5f;
 constexpr float kRescheduleAfterSeconds = 3600;
 
-engine::Handle<EntryPoint>& Current() {
-  static engine::Handle<EntryPoint> current;
-  return current;
-}
-
 using ZarnothUtils::BuildInfo;
 
 // The environment's locale is logged; numbers keep the classic format ("." decimal point)
@@ -144,16 +141,19 @@ EntryPoint* EntryPoint::Create(bool developerStart) {
   engine::DontDestroyOnLoad(*object);
   EntryPoint* entry = object->AddComponent<EntryPoint>();
   entry->developerStart_ = developerStart;
-  Current() = engine::Handle<EntryPoint>(entry);
+  Startup().current = engine::Handle<EntryPoint>(entry);
   return entry;
 }
 
-EntryPoint* EntryPoint::current() { return Current().Get(); }
+EntryPoint* EntryPoint::current() { return Startup().current.Get(); }
+bool EntryPoint::isShuttingDown() { return Startup().isShuttingDown; }
+bool EntryPoint::isFirstStartup() { return Startup().isFirstStartup; }
+StartupStage EntryPoint::stage() { return Startup().stage; }
 
 void EntryPoint::Start() { StartRoutine(Boot()); }
 
 engine::Routine EntryPoint::Boot() {
-  if (hasStarted_) {
+  if (Startup().hasStarted) {
     // The first scene entered again: only the main menu opens again (a harness goes on at once).
     if (developerStart_) {
       co_await engine::NextFrame{};
@@ -165,8 +165,8 @@ engine::Routine EntryPoint::Boot() {
     OpenMainMenu();
     co_return;
   }
-  hasStarted_ = true;
-  stage_ = StartupStage::Running;
+  Startup().hasStarted = true;
+  Startup().stage = StartupStage::Running;
   // The back key is heard from the first frame on, in every kind of start.
   BackButtonHandler::EnsureExistance();
   if (BackButtonHandler* back = BackButtonHandler::instance()) back->quitsWhereNothingTakesIt = developerStart_;
@@ -177,7 +177,7 @@ engine::Routine EntryPoint::Boot() {
   EventGraphicsManager::Init(LoadingScreenSpriteHandler::LoadShipped());
   areRequiredAssetsLoaded = false;
   DownloadableAssetManager::Initialize(self()).Then([this] { RequiredAssetStep(); });
-  isFirstStartup_ = !ConsentManager::agreedToTos();
+  Startup().isFirstStartup = !ConsentManager::agreedToTos();
   // A developer harness asks no one for consent.
   if (!developerStart_) co_await ConsentManager::ResolveConsent();
 
@@ -208,7 +208,7 @@ engine::Routine EntryPoint::Boot() {
   if (Analytics::isFirebaseRemoteConfigUpToDate() && ConsentManager::hasResolvedConsent())
     AdsManager::UpdateNativeAdsAvailability();
   RemoteBillboardLoader::EnsureExistance();
-  LoadCredentials(isFirstStartup_);
+  LoadCredentials(Startup().isFirstStartup);
 }
 
 bool EntryPoint::WaitingPhaseDone() {
@@ -284,12 +284,12 @@ void EntryPoint::LoadCredentials(bool firstStartup) {
 }
 
 void EntryPoint::InitializeGame(bool firstStartup) {
-  stage_ = StartupStage::Running;
+  Startup().stage = StartupStage::Running;
   // A retry reads the tables into empty catalogues: read over the first try's, every id would be
   // a duplicate.
   if (initializeAttempts_++ > 0) {
     GarageObjects::Edit([](GarageObjects& r) { r.catalogues = std::make_shared<GarageCatalogues>(); });
-    CSVRewardManager::Reset();
+    ProgressionObjects::Edit([](ProgressionObjects& r) { r.tables = std::make_shared<ProgressionTables>(); });
   }
   const engine::Handle<engine::Component> host = self();
   engine::Handle<EntryPoint> me(this);
@@ -395,14 +395,14 @@ void EntryPoint::InitializeGame(bool firstStartup) {
 void EntryPoint::FailInitialization(const std::string& reason) {
   Log::Error("Failed to initialize game: {0}", reason);
   Analytics::StartupEvent("failed_to_initialize_game", reason);
-  stage_ = StartupStage::Failed;
+  Startup().stage = StartupStage::Failed;
   if (ready_.State() == Tessolt::DeferredState::Pending) ready_.Reject(Value(reason));
   if (developerStart_) return;
   engine::Handle<EntryPoint> me(this);
   su::StartupErrorPopup::Open(
       "Failed to initialize game: " + reason,
       [me] {
-        if (EntryPoint* entry = me.Get()) entry->InitializeGame(isFirstStartup_);
+        if (EntryPoint* entry = me.Get()) entry->InitializeGame(Startup().isFirstStartup);
       },
       [] { engine::Application::Quit(); });
 }
@@ -469,7 +469,7 @@ void EntryPoint::StartGame(bool firstStartup) {
     engine::Log::Info(kTestIntentText);
     platform::UiHooks::ShowNonLocalizedAlert(1, "", kTestIntentText, "", "", 0);
   }
-  stage_ = StartupStage::Done;
+  Startup().stage = StartupStage::Done;
   if (ready_.State() == Tessolt::DeferredState::Pending) ready_.Resolve();
   // A developer harness takes over here.
   if (developerStart_) return;
@@ -547,7 +547,7 @@ void EntryPoint::OnApplicationPause(bool paused) {
 void EntryPoint::OnDestroy() { PlayerData().settings.data.PokeSessionCount(false); }
 
 void EntryPoint::OnApplicationQuit() {
-  isShuttingDown_ = true;
+  Startup().isShuttingDown = true;
   Log::CrashlyticsLog("quit", "", ZarnothUtils::LogType::Log);
 }
 
@@ -555,15 +555,6 @@ void EntryPoint::OnLowMemoryWarning() {
   Log::Warning("Low memory warning received from the OS!");
   Log::CrashlyticsLog("Low Memory Warning!", "EntryPoint.OnLowMemoryWarning()", ZarnothUtils::LogType::Warning);
   engine::Assets::UnloadUnusedAssets();
-}
-
-void EntryPoint::ResetForTests() {
-  hasStarted_ = false;
-  isShuttingDown_ = false;
-  isFirstStartup_ = false;
-  stage_ = StartupStage::NotStarted;
-  startLocation = StartLocation::Default;
-  Current() = {};
 }
 
 Promise<> StartDeveloperStartup() { return EntryPoint::Create(true)->ready(); }

@@ -33,7 +33,8 @@ class EntryPoint : public engine::Component {
     GeneticGame = 3,
     GlimraDevMode = 4
   };
-  static inline StartLocation startLocation = StartLocation::Default;
+  // Nothing starts the game elsewhere yet.
+  static constexpr StartLocation startLocation = StartLocation::Default;
 
   // A developer harness's start: no consent, no loading screen, and no start mode; the harness
   // goes on once `ready()` settles.
@@ -45,10 +46,11 @@ class EntryPoint : public engine::Component {
   // The entry point made last, or null once it is gone.
   static EntryPoint* current();
 
-  static bool isShuttingDown() { return isShuttingDown_; }
-  static bool isFirstStartup() { return isFirstStartup_; }
+  // The run's start-up state (AppObjects.h).
+  static bool isShuttingDown();
+  static bool isFirstStartup();
   // Where the chain is: Done once StartGame ran, Failed after "Failed to initialize game".
-  static StartupStage stage() { return stage_; }
+  static StartupStage stage();
 
   // Settles once StartGame has run (resolved) or initialisation failed (rejected with the
   // reason's text). The same promise across retries.
@@ -73,9 +75,6 @@ class EntryPoint : public engine::Component {
   // The skill-school button: opens the skill menu.
   void OnClickDrillyardButton();
 
-  // Back to a process that has not started (tests).
-  static void ResetForTests();
-
  protected:
   void Start() override;
   void OnDestroy() override;
@@ -95,11 +94,6 @@ class EntryPoint : public engine::Component {
   bool developerStart_ = false;
   int initializeAttempts_ = 0;
   Tessolt::Deferred<> ready_;
-
-  static inline bool hasStarted_ = false;
-  static inline bool isShuttingDown_ = false;
-  static inline bool isFirstStartup_ = false;
-  static inline StartupStage stage_ = StartupStage::NotStarted;
 };
 
 // A developer harness's start-up (the entry point in its developer form); its promise is the

@@ -35,6 +35,8 @@
 #include "garage/GarageCatalogues.h"
 #include "garage/GarageRewards.h"
 #include "garage/GarageServices.h"
+#include "menus/MenuObjects.h"
+#include "progression/ProgressionObjects.h"
 #include "progression/ProgressionServices.h"
 #include "progression/economy/StoreManager.h"
 #include "ui/UIServices.h"
@@ -110,8 +112,8 @@ void WireServices() {
   // The Missions and Teams sections read their goals back as the mission system's kinds.
   RegisterDailyGoalKinds();
   RegisterTeamGoalKinds();
-  // The program's player data and garage catalogues: the app makes them once; a test's fresh
-  // ones in place stay.
+  // The program's player data, garage catalogues, meta game tables and menu state: the app makes
+  // them once; a test's fresh ones in place stay.
   if (!UserDataObjects::Get().userData) {
     UserDataObjects objects;
     objects.userData = std::make_shared<UserDataManager>();
@@ -122,6 +124,9 @@ void WireServices() {
     objects.catalogues = std::make_shared<GarageCatalogues>();
     GarageObjects::Install(std::move(objects));
   }
+  if (!ProgressionObjects::Get().tables)
+    ProgressionObjects::Edit([](ProgressionObjects& r) { r.tables = std::make_shared<ProgressionTables>(); });
+  if (!MenuObjects::Get().state) MenuObjects::Edit([](MenuObjects& r) { r.state = std::make_shared<MenuState>(); });
 
   engine::EngineServices engineServices;
   engineServices.performanceMode = [] { return PlayerData().settings.data.currentGraphicsOptions.performanceMode; };

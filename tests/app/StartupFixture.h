@@ -25,6 +25,8 @@
 #include "platform/notifications/Notifications.h"
 #include "platform/remote/RemoteConfigService.h"
 #include "shared/FreshGarage.h"
+#include "shared/FreshProgression.h"
+#include "shared/FreshStartup.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataFixture.h"
 
@@ -50,14 +52,14 @@ class StartupTest : public udtest::UserDataTest {
   }
   static void Clean() {
     glimra::testkit::FreshGarage();
-    glimra::app::EntryPoint::ResetForTests();
+    glimra::testkit::FreshStartup();
     Analytics::ResetLifeCycle();
     platform::Vendors::ResetToLocal();
     GameABTests::ResetRemoteConfig();
     platform::RemoteConfigService::Reset();
     glimra::app::startup::ResetStandins();
     ZarnothUtils::PlayAssetDeliveryDownloader::Reset();
-    CSVRewardManager::Reset();
+    glimra::testkit::FreshProgression();
     ReferralRewards::Reset();
     glimra::app::startup::StartupErrorPopup::Reset();
     platform::AnalyticsSink::SetCollectionEnabled(true);

@@ -23,7 +23,9 @@
 #include "platform/remote/RemoteConfigService.h"
 #include "progression/economy/StoreManager.h"
 #include "shared/FreshGarage.h"
+#include "shared/FreshStartup.h"
 #include "shared/TempDir.h"
+#include "shared/FreshProgression.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataFixture.h"
 #include "userdata/UserDataManager.h"
@@ -58,14 +60,14 @@ class StoreStartupTest : public udtest::UserDataTest {
   }
   static void Clean() {
     glimra::testkit::FreshGarage();
-    EntryPoint::ResetForTests();
+    glimra::testkit::FreshStartup();
     Analytics::ResetLifeCycle();
     GameABTests::ResetRemoteConfig();
     platform::RemoteConfigService::Reset();
     su::ResetStandins();
     su::StartupErrorPopup::Reset();
     ConsentManager::ResetForTests();
-    StoreManager::Clear();
+    glimra::testkit::FreshProgression();
     // The boot's nation table stays out of later suites.
     UserNation::Unload();
   }

@@ -23,6 +23,7 @@
 #include "progression/battlepass/BattlePassRewardTiers.h"
 #include "shared/FreshRemoteSettings.h"
 #include "shared/FreshUserData.h"
+#include "shared/FreshProgression.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/Wallet.h"
@@ -68,8 +69,7 @@ class BattlePassTest : public economytest::TablesTest {
     g_device = Utc(2024, 5, 1, 12, 0);
     DateTime::SetUtcNowSource(&DeviceNow);
     glimra::testkit::FreshUserData();
-    BattlePassCSVLoader::ResetForTests();
-    BattlePassInfo::battlepassPopupCheck = true;
+    glimra::testkit::FreshProgression();
     ASSERT_TRUE(glimra::testkit::FetchRemoteValues(
         R"({"battle_pass_name":"bp1","battle_pass_season_start_date":"2024-01-01 00:00",
             "battle_pass_season_end_date":"2099-01-01 00:00",
@@ -83,7 +83,7 @@ class BattlePassTest : public economytest::TablesTest {
   }
   // A fresh player and no season loaded.
   static void StartOver() {
-    BattlePassCSVLoader::ResetForTests();
+    glimra::testkit::FreshProgression();
     glimra::testkit::FreshUserData();
     SectionsLoaded();
   }
@@ -93,7 +93,7 @@ class BattlePassTest : public economytest::TablesTest {
       s.openBattlepassPopup = nullptr;
     });
     DownloadableAssetManager::GetDownloadProgress(AssetBundleGroup::main)->hasDownloaded = false;
-    BattlePassCSVLoader::ResetForTests();
+    glimra::testkit::FreshProgression();
     glimra::testkit::FreshUserData();
     DateTime::SetUtcNowSource(nullptr);
     TimeUtil::ResetState();
@@ -107,7 +107,7 @@ class BattlePassTest : public economytest::TablesTest {
     auto parsed = BattlePassRewardManager::Parse(text);
     EXPECT_TRUE(parsed.ok()) << parsed.error();
     if (!parsed) return "unparsed";
-    BattlePassCSVLoader::battlePassRewardManager = std::make_shared<BattlePassRewardManager>(std::move(*parsed));
+    BattlePassCSVLoader::battlePassRewardManager() = std::make_shared<BattlePassRewardManager>(std::move(*parsed));
     return Settle(BattlePassCSVLoader::Load(*listener_));
   }
   static Wallet& W() { return PlayerData().wallet(); }
@@ -126,11 +126,11 @@ class BattlePassTest : public economytest::TablesTest {
 TEST_F(BattlePassTest, LoadingBuildsTheTable) {
   ASSERT_EQ(LoadSeason(), "resolved");
   EXPECT_TRUE(BattlePassCSVLoader::IsLoaded());
-  EXPECT_FALSE(BattlePassCSVLoader::isLoading);
-  EXPECT_EQ(BattlePassCSVLoader::loadedVersionName, "bp1");
-  ASSERT_EQ(Tiers::tierInfoList.size(), 7u);
+  EXPECT_FALSE(BattlePassCSVLoader::isLoading());
+  EXPECT_EQ(BattlePassCSVLoader::loadedVersionName(), "bp1");
+  ASSERT_EQ(Tiers::tierInfoList().size(), 7u);
   EXPECT_EQ(Tiers::MaxTierIndex(), 6);
-  const auto& t2 = Tiers::tierInfoList[2];
+  const auto& t2 = Tiers::tierInfoList()[2];
   EXPECT_EQ(t2.xpCost, 100);
   EXPECT_EQ(t2.hardCurrencyCost, 10);
   EXPECT_EQ(t2.freeReward.soft, 20);
@@ -138,9 +138,9 @@ TEST_F(BattlePassTest, LoadingBuildsTheTable) {
   EXPECT_EQ(t2.premiumReward.ItemCount("bp1_premium_2"), 1);
   EXPECT_EQ(t2.premiumReward.hard, 7);
   EXPECT_FALSE(t2.IsPremiumReward());
-  EXPECT_TRUE(Tiers::tierInfoList[4].IsPremiumReward());
-  EXPECT_EQ(Tiers::tierInfoList[4].premiumReward.ItemCount("helmet_bp"), 1);
-  EXPECT_EQ(BattlePassExperience::experienceAmounts.at(Type::CareerRace), 30);
+  EXPECT_TRUE(Tiers::tierInfoList()[4].IsPremiumReward());
+  EXPECT_EQ(Tiers::tierInfoList()[4].premiumReward.ItemCount("helmet_bp"), 1);
+  EXPECT_EQ(BattlePassExperience::experienceAmounts().at(Type::CareerRace), 30);
   EXPECT_TRUE(BattlePassInfo::isBattlePassActive());
 }
 
@@ -154,16 +154,16 @@ TEST_F(BattlePassTest, RowsCostsAndAmounts) {
       {"premiumReward": "nitro_pack", "premiumAmount": 2, "tier": 2, "xpCost": 1, "hardCurrencyCost": 2},
       {"tier": 5, "xpCost": 50, "hardCurrencyCost": 5}]}}})"),
             "resolved");
-  ASSERT_EQ(Tiers::tierInfoList.size(), 6u);
-  EXPECT_EQ(Tiers::tierInfoList[1].xpCost, 40);
-  EXPECT_EQ(Tiers::tierInfoList[1].hardCurrencyCost, 4);
-  EXPECT_EQ(Tiers::tierInfoList[1].freeReward.ItemCount("nitro_pack"), 1);
-  EXPECT_EQ(Tiers::tierInfoList[2].xpCost, 1) << "the last row with costs wins";
-  EXPECT_EQ(Tiers::tierInfoList[2].freeReward.xp, 9);
-  EXPECT_EQ(Tiers::tierInfoList[2].premiumReward.ItemCount("nitro_pack"), 2);
-  EXPECT_EQ(Tiers::tierInfoList[5].xpCost, 50);
-  EXPECT_EQ(Tiers::tierInfoList[3].xpCost, 0) << "tiers between are made with no cost";
-  EXPECT_EQ(Tiers::tierInfoList[3].freeReward.ItemCount("bp1_free_3"), 1);
+  ASSERT_EQ(Tiers::tierInfoList().size(), 6u);
+  EXPECT_EQ(Tiers::tierInfoList()[1].xpCost, 40);
+  EXPECT_EQ(Tiers::tierInfoList()[1].hardCurrencyCost, 4);
+  EXPECT_EQ(Tiers::tierInfoList()[1].freeReward.ItemCount("nitro_pack"), 1);
+  EXPECT_EQ(Tiers::tierInfoList()[2].xpCost, 1) << "the last row with costs wins";
+  EXPECT_EQ(Tiers::tierInfoList()[2].freeReward.xp, 9);
+  EXPECT_EQ(Tiers::tierInfoList()[2].premiumReward.ItemCount("nitro_pack"), 2);
+  EXPECT_EQ(Tiers::tierInfoList()[5].xpCost, 50);
+  EXPECT_EQ(Tiers::tierInfoList()[3].xpCost, 0) << "tiers between are made with no cost";
+  EXPECT_EQ(Tiers::tierInfoList()[3].freeReward.ItemCount("bp1_free_3"), 1);
   EXPECT_EQ(Tiers::MaxTierIndex(), 2);
 
   // Refused assets name the fault.
@@ -367,7 +367,7 @@ TEST_F(BattlePassTest, WithoutASeason) {
           "battle_pass_season_end_date":"2099-01-01 00:00"})"));
   EXPECT_EQ(LoadSeason(), "rejected");
   EXPECT_FALSE(BattlePassCSVLoader::IsLoaded());
-  EXPECT_FALSE(BattlePassCSVLoader::isLoading);
+  EXPECT_FALSE(BattlePassCSVLoader::isLoading());
   EXPECT_TRUE(BattlePassCSVLoader::MissingPrizes());
   EXPECT_FALSE(BattlePassInfo::isBattlePassActive());
 }
@@ -399,7 +399,7 @@ TEST_F(BattlePassTest, SeasonPhasesAndReload) {
   EXPECT_TRUE(BattlePassCSVLoader::NeedsReload());
   BattlePassCSVLoader::StartReload();
   EXPECT_FALSE(BattlePassCSVLoader::IsLoaded());
-  EXPECT_TRUE(Tiers::tierInfoList.empty());
+  EXPECT_TRUE(Tiers::tierInfoList().empty());
   EXPECT_EQ(Tiers::MaxTierIndex(), 6) << "a reload keeps maxTier";
 }
 
@@ -439,7 +439,7 @@ TEST_F(BattlePassTest, SeasonLabels) {
 TEST_F(BattlePassTest, PopupCadence) {
   ASSERT_EQ(LoadSeason(), "resolved");
   DownloadableAssetManager::GetDownloadProgress(AssetBundleGroup::main)->hasDownloaded = true;
-  auto& manager = *BattlePassCSVLoader::battlePassRewardManager;
+  auto& manager = *BattlePassCSVLoader::battlePassRewardManager();
   std::vector<std::string> opened;
   std::optional<Tessolt::Deferred<>> background;
   ProgressionServices::Edit([&](ProgressionServices& s) {
@@ -458,7 +458,7 @@ TEST_F(BattlePassTest, PopupCadence) {
   auto& progression = PlayerData().playerProgression.data;
   EXPECT_TRUE(check());
   EXPECT_EQ(opened.back(), "Banners/bp1");
-  EXPECT_FALSE(BattlePassInfo::battlepassPopupCheck);
+  EXPECT_FALSE(BattlePassInfo::battlepassPopupCheck());
   EXPECT_FALSE(manager.loadingBattlePassPopup);
   EXPECT_EQ(progression.battlepassPopupShowTimes.at("bp1"), Utc(2024, 5, 1, 12, 0));
   struct Step {
@@ -477,7 +477,7 @@ TEST_F(BattlePassTest, PopupCadence) {
   // brings it back.
   g_device = Utc(2024, 5, 1, 12, 0);
   BattlePassDebug::ResetBPPopupBool();
-  BattlePassInfo::battlepassPopupCheck = true;
+  BattlePassInfo::battlepassPopupCheck() = true;
   manager.loadingBattlePassPopup = true;
   EXPECT_FALSE(check());
   manager.loadingBattlePassPopup = false;

@@ -31,6 +31,7 @@
 #include "userdata/UserDataFixture.h"
 #include "userdata/Wallet.h"
 #include "userdata/sections/WalletCurrencies.h"
+#include "shared/FreshProgression.h"
 
 namespace {
 
@@ -74,14 +75,13 @@ class PurchasesTest : public udtest::UserDataTest {
       WriteText(content_ / table, "Key,Item,Amount\n");
     WriteText(content_ / "Daily goals Rewards.csv", "Zone,Regular,Difficult,All\n");
     WriteText(content_ / "Career challenges Rewards.csv", "h1\nh2\n");
-    CSVRewardManager::Reset();
+    glimra::testkit::FreshProgression();
     auto host = engine::GameObject::Create("tables-host");
     bool loaded = false;
     CSVRewardManager::Load(
         engine::Handle<engine::Component>(host->AddComponent<Tessolt::PromiseFactory::EmptyScript>()))
         .Done([&] { loaded = true; });
     ASSERT_TRUE(engine::Engine::StepUntil([&] { return loaded; }, 60));
-    StoreManager::Clear();
     const std::string layout = kLayout;
     ASSERT_TRUE(StoreManager::LoadFromBytes(nullptr, std::vector<uint8_t>(layout.begin(), layout.end())));
     pp::LocalStore::SetStoreDir(storeDir_.string());
@@ -92,12 +92,9 @@ class PurchasesTest : public udtest::UserDataTest {
     engine::Log::SetSink(nullptr);
     pp::InAppPurchasing::SetCurrent(nullptr);
     pp::LocalStore::SetStoreDir("");
-    Purchases::isGoogleDeferredPurchase = false;
-    Purchases::googleDeferredPurchaseProduct.reset();
     ProgressionServices::Edit([](ProgressionServices& s) { s.purchaseWritten = nullptr; });
     engine::Application::SetContentPath(savedContent_);
-    CSVRewardManager::Reset();
-    StoreManager::Clear();
+    glimra::testkit::FreshProgression();
     udtest::UserDataTest::TearDown();
   }
 

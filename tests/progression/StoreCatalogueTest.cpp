@@ -9,6 +9,7 @@
 #include "core/Log.h"
 #include "garage/BikePart.h"
 #include "progression/economy/StoreManager.h"
+#include "shared/FreshProgression.h"
 #include "shared/FreshUserData.h"
 #include "shared/StoreTables.h"
 
@@ -38,9 +39,9 @@ class StoreCatalogueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     glimra::testkit::FreshUserData();
-    StoreManager::Clear();
+    glimra::testkit::FreshProgression();
   }
-  void TearDown() override { StoreManager::Clear(); }
+  void TearDown() override { glimra::testkit::FreshProgression(); }
 
   const StoreOffer& LoadOne(const std::map<int, std::string>& cells) {
     const auto loaded = StoreManager::LoadFromBytes(nullptr, Table({Row(cells)}));
@@ -304,7 +305,7 @@ TEST_F(StoreCatalogueTest, RowChecksAreLoggedAndRowsKept) {
       {{{8, "J"}, {5, "sale"}, {6, "x"}}, nullptr},
   };
   for (const auto& c : cases) {
-    StoreManager::Clear();
+    glimra::testkit::FreshProgression();
     LogCapture log;
     std::vector<std::string> problems;
     ASSERT_TRUE(StoreManager::LoadFromBytes(nullptr, Table({Row(c.cells)}), &problems));
@@ -334,7 +335,7 @@ TEST_F(StoreCatalogueTest, BadCellsStopTheLoadKeepingEarlierRows) {
                                          {26, "many", "Purchase limit"},
                                          {12, "1,5", "Price"},
                                          {13, "$x", "Hard value"}}) {
-    StoreManager::Clear();
+    glimra::testkit::FreshProgression();
     LogCapture log;
     const auto result = StoreManager::LoadFromBytes(
         nullptr, Table({Row({{8, "Good"}}), Row({{8, "Bad"}, {c.column, c.text}}), Row({{8, "After"}})}));
@@ -400,7 +401,7 @@ TEST_F(StoreCatalogueTest, RowsEqualButForNamesAreOneOffer) {
                                            {34, "FR"}}) {
     auto changed = base;
     changed[c.column] = c.text;
-    StoreManager::Clear();
+    glimra::testkit::FreshProgression();
     ASSERT_TRUE(StoreManager::LoadFromBytes(nullptr, Table({Row(base), Row(changed)})));
     const auto& pair = StoreManager::GetAllStoreOffers();
     EXPECT_FALSE(*pair[0] == *pair[1]) << "column " << c.column;

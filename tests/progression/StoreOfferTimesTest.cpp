@@ -17,6 +17,7 @@
 #include "foundation/FoundationServices.h"
 #include "foundation/time/TimeUtil.h"
 #include "progression/economy/StoreManager.h"
+#include "shared/FreshProgression.h"
 #include "shared/FreshRemoteSettings.h"
 #include "shared/FreshUserData.h"
 #include "userdata/UserDataSections.h"
@@ -61,15 +62,18 @@ class StoreOfferTimesTest : public ::testing::Test {
     std::filesystem::create_directories(engine::Application::PersistentDataPath());
     glimra::testkit::FreshUserData();
     glimra::testkit::FreshRemoteSettings();
-    StoreManager::Clear();
-    StoreManager::SetRewardSource(std::make_shared<Rewards>());
+    FreshStore();
     PlayerData().storeInfo.isLoaded = true;
     At(DateTime(2024, 1, 1, 12, 0, 0, 0, DateTimeKind::Utc));  // week 11, a Monday
   }
   void TearDown() override {
-    StoreManager::Clear();
-    StoreManager::SetRewardSource(nullptr);
+    glimra::testkit::FreshProgression();
     ZarnothUtils::TimeUtil::SetHasServerTime(false);
+  }
+  // An empty catalogue on the test's reward tables.
+  static void FreshStore() {
+    glimra::testkit::FreshProgression();
+    ProgressionObjects::Edit([](ProgressionObjects& r) { r.storeRewards = std::make_shared<Rewards>(); });
   }
   static void At(const DateTime& t) { ZarnothUtils::TimeUtil::UpdateServerTime(t); }
   static void Load(const std::string& rows) {
@@ -174,7 +178,7 @@ TEST_F(StoreOfferTimesTest, DailyDealPick) {
     SCOPED_TRACE(c.deals);
     glimra::testkit::FreshUserData();
     PlayerData().storeInfo.isLoaded = true;
-    StoreManager::Clear();
+    FreshStore();
     std::string rows = Row("all", "all", "", "", "Coins Pack", "Coins");
     for (int i = 0; i < c.deals; ++i)
       rows += Row("all", "all", "", "", "Deal " + std::to_string(i), "DailyDeal", "regular", 1, "", true, false,
@@ -210,7 +214,7 @@ TEST_F(StoreOfferTimesTest, UpdateKeepsOneOfEachAndOneOfferPerSlot) {
   EXPECT_TRUE(StoreManager::UpdateStoreOffers(Facts()));
   EXPECT_EQ(Current().size(), 5u);
 
-  StoreManager::Clear();
+  FreshStore();
   Load(Row("all", "all", "", "", "Exclusive coins", "coins", "regular", 3, "store front", true, true) +
        Row("all", "all", "", "", "Plain coins", "coins", "regular", 3));
   PlayerData().storeInfo.data.currentStoreOffers.clear();

@@ -11,6 +11,7 @@
 #include "core/Log.h"
 #include "progression/economy/StoreManager.h"
 #include "foundation/time/TimeUtil.h"
+#include "shared/FreshProgression.h"
 #include "shared/FreshRemoteSettings.h"
 #include "shared/FreshUserData.h"
 #include "shared/StoreTables.h"
@@ -55,13 +56,10 @@ class StoreSegmentTest : public ::testing::Test {
     std::filesystem::create_directories(engine::Application::PersistentDataPath());
     glimra::testkit::FreshUserData();
     glimra::testkit::FreshRemoteSettings();
-    StoreManager::Clear();
-    StoreManager::SetRewardSource(rewards);
+    glimra::testkit::FreshProgression();
+    ProgressionObjects::Edit([this](ProgressionObjects& r) { r.storeRewards = rewards; });
   }
-  void TearDown() override {
-    StoreManager::Clear();
-    StoreManager::SetRewardSource(nullptr);
-  }
+  void TearDown() override { glimra::testkit::FreshProgression(); }
   static Wallet& wallet() { return PlayerData().wallet(); }
 };
 
@@ -284,8 +282,8 @@ TEST_F(StoreSegmentTest, DailyDeals) {
   }
   ASSERT_TRUE(StoreManager::LoadFromBytes(nullptr, std::vector<uint8_t>(layout.begin(), layout.end())));
   const auto& offers = StoreManager::GetAllStoreOffers();
-  StoreManager::numberOfDailyDeals = 5;
-  StoreManager::dailyDealsAvailable = true;
+  StoreManager::numberOfDailyDeals() = 5;
+  StoreManager::dailyDealsAvailable() = true;
   auto& section = PlayerData().storeInfo;
   section.isLoaded = true;
   auto& info = section.data;

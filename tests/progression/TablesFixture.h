@@ -16,6 +16,7 @@
 #include "shared/FreshGarage.h"
 #include "shared/FreshRemoteSettings.h"
 #include "shared/TempDir.h"
+#include "shared/FreshProgression.h"
 
 namespace economytest {
 
@@ -28,14 +29,14 @@ class TablesTest : public ::testing::Test {
     engine::Application::SetPersistentDataPath(dir_.string());
     glimra::testkit::FreshRemoteSettings();
     glimra::testkit::FreshGarage();
-    CSVRewardManager::Reset();
+    glimra::testkit::FreshProgression();
     ReferralRewards::Reset();
     host_ = engine::GameObject::Create("economy-host");
     listener_ = engine::Handle<engine::Component>(host_->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
   }
   void TearDown() override {
     engine::Engine::Reset();
-    CSVRewardManager::Reset();
+    glimra::testkit::FreshProgression();
     ReferralRewards::Reset();
     glimra::testkit::FreshGarage();
     glimra::testkit::FreshRemoteSettings();

@@ -23,6 +23,7 @@
 #include "shared/FreshUserData.h"
 #include "shared/HeapCount.h"
 #include "shared/TempDir.h"
+#include "shared/FreshProgression.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 
@@ -45,10 +46,10 @@ TEST(MissionFrameAllocation, RaceFramesAfterTheFirstAllocateNothing) {
   PlayerData().career.isLoaded = true;
   PlayerData().didLoadAll = true;
   PlayerData().achievements.isLoaded = false;  // nothing written by the frames
+  glimra::testkit::FreshProgression();
   CareerManager::SetDebugUnlockDailyGoals(true);
 
   using achievements::AchievementManager;
-  AchievementManager::Reset();
   AchievementManager::LoadAchievementTable(Read(AchievementManager::achievementImportFileName));
   AchievementManager::LoadAchievementProgress();
   ASSERT_GT(AchievementManager::GetAchievements().size(), 100u);
@@ -81,8 +82,7 @@ TEST(MissionFrameAllocation, RaceFramesAfterTheFirstAllocateNothing) {
   EXPECT_EQ(testkit::HeapAllocations() - before, 0);
 
   engine::Destroy(levelObject.Get());
-  AchievementManager::Reset();
-  CareerManager::SetDebugUnlockDailyGoals(false);
+  glimra::testkit::FreshProgression();
   ZarnothUtils::TimeUtil::SetHasServerTime(false);
   engine::Engine::Reset();
   engine::Application::SetPersistentDataPath(savedData);

@@ -87,7 +87,7 @@ void LoadContent(const std::string& contentDir) {
        {std::pair{CareerCSVManager::careerFirstTimeRewardsFileName, &CareerManager::zoneRewardsFirstTime},
         std::pair{CareerCSVManager::careerRepeatableRewardsFileName, &CareerManager::zoneRewardsRepeated}}) {
     if (auto text = ReadText(fs::path(contentDir) / name))
-      *table = CareerCSVManager::ReadRewardTable(*text, name);
+      table() = CareerCSVManager::ReadRewardTable(*text, name);
     else
       std::cerr << "glimra-career: no " << name << " in " << contentDir << "\n";
   }

@@ -46,7 +46,7 @@ bool LoadSeason(const std::string& contentDir) {
     std::cerr << "glimra-economy: " << read.error() << "\n";
     return false;
   }
-  BattlePassCSVLoader::battlePassRewardManager = std::make_shared<BattlePassRewardManager>(std::move(*read));
+  BattlePassCSVLoader::battlePassRewardManager() = std::make_shared<BattlePassRewardManager>(std::move(*read));
   if (BattlePassInfo::versionName().empty() || BattlePassCSVLoader::MissingPrizes()) return false;
   (void)BattlePassCSVLoader::Load(*Tessolt::PromiseFactory::GlobalHost());
   return BattlePassCSVLoader::IsLoaded();

@@ -22,6 +22,7 @@
 #include "foundation/csv/ContentTable.h"
 #include "garage/EffectManager.h"
 #include "garage/ProfileFrameManager.h"
+#include "progression/ProgressionObjects.h"
 #include "progression/achievements/AchievementManager.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "userdata/Reward.h"
@@ -143,7 +144,7 @@ class Checker {
 
 int Check(const std::string& contentDir) {
   Checker checker(contentDir);
-  CSVRewardManager::Reset();
+  Progression().rewards = {};
   bool read = true;
   {
     // The reader's duplicate-key lines are the check's own findings.

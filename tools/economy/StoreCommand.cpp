@@ -13,6 +13,7 @@
 
 #include "core/Log.h"
 #include "foundation/csv/CSVReaderStreamingAssets.h"
+#include "progression/ProgressionObjects.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/PurchaseKeys.h"
 #include "progression/economy/Purchases.h"
@@ -37,7 +38,7 @@ std::string Lower(std::string s) {
 
 // Reads the general reward tables into the reward manager, as start-up does.
 void LoadRewardTables(const std::string& dir, std::vector<std::string>& problems) {
-  CSVRewardManager::Reset();
+  Progression().rewards = {};
   for (const auto& table : CSVRewardManager::generalFiles) {
     const auto bytes = ReadFile(dir + "/" + table.fileName);
     if (!bytes) {
@@ -91,7 +92,7 @@ std::set<std::string> Terms(const std::string& dir, std::vector<std::string>& pr
 int Check(const Context& context) {
   const std::string& dir = context.contentDir;
   std::vector<std::string> problems;
-  StoreManager::Clear();
+  Progression().store = {};
   const auto graphics = ReadFile(dir + "/" + StoreManager::kGraphicsFile);
   const auto layout = ReadFile(dir + "/" + StoreManager::kLayoutFile);
   if (!graphics) problems.push_back(std::string(StoreManager::kGraphicsFile) + ": cannot be read");
@@ -139,7 +140,7 @@ int Check(const Context& context) {
   std::cout << "offers " << StoreManager::GetAllStoreOffers().size() << " graphics " << StoreManager::graphics().size()
             << "\n";
   for (const auto& p : problems) std::cout << p << "\n";
-  StoreManager::Clear();
+  Progression().store = {};
   return problems.empty() ? 0 : 1;
 }
 

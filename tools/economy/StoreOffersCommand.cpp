@@ -30,6 +30,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/SharedRandom.h"
 #include "garage/GarageContent.h"
+#include "progression/ProgressionObjects.h"
 #include "progression/store/StoreRandomOfferManager.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/StoreManager.h"
@@ -66,7 +67,7 @@ std::string Left(TimeSpan span) {
 // The catalogue, its windows and the reward tables of the content folder; false (said) when the
 // layout cannot be read.
 bool LoadCatalogue(const std::string& dir) {
-  StoreManager::Clear();
+  Progression().store = {};
   const auto graphics = ReadFile(dir + "/" + StoreManager::kGraphicsFile);
   const auto layout = ReadFile(dir + "/" + StoreManager::kLayoutFile);
   if (!layout) {

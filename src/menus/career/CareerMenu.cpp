@@ -1,3 +1,4 @@
+#include "menus/MenuObjects.h"
 #include "menus/career/CareerMenu.h"
 
 #include <algorithm>
@@ -265,12 +266,19 @@ void CareerMenuZoneEntry::PlayUnlockAnimation() {
 // The menu.
 
 void CareerMenu::RememberTrack(int32_t zoneNumber, int32_t trackIndex) {
-  myLastPlayedZoneNumber = zoneNumber;
-  myLastPlayedTrackIndex = trackIndex;
-  myLastPlayedTrackPlacement = BestPlacement(zoneNumber, trackIndex);
+  myLastPlayedZoneNumber() = zoneNumber;
+  myLastPlayedTrackIndex() = trackIndex;
+  myLastPlayedTrackPlacement() = BestPlacement(zoneNumber, trackIndex);
 }
 
-void CareerMenu::ForgetTrack() { myLastPlayedZoneNumber = myLastPlayedTrackIndex = myLastPlayedTrackPlacement = -1; }
+int32_t& CareerMenu::myLastPlayedZoneNumber() { return Menus().lastPlayedZoneNumber; }
+int32_t& CareerMenu::myLastPlayedTrackIndex() { return Menus().lastPlayedTrackIndex; }
+int32_t& CareerMenu::myLastPlayedTrackPlacement() { return Menus().lastPlayedTrackPlacement; }
+std::vector<std::string>& CareerMenu::playedAnimations() { return Menus().playedAnimations; }
+
+void CareerMenu::ForgetTrack() {
+  myLastPlayedZoneNumber() = myLastPlayedTrackIndex() = myLastPlayedTrackPlacement() = -1;
+}
 
 std::string CareerMenu::localizedTitle() const { return LocalizationManager::GetTranslation("Menu/CareerMenu/Title"); }
 
@@ -297,9 +305,9 @@ void CareerMenu::BeforeEnter() {
     wallet.Save();
   }
 
-  if (myLastPlayedZoneNumber >= 1 && myLastPlayedTrackIndex >= 0) {
-    currentZone = myLastPlayedZoneNumber;
-    currentTrackIndex = myLastPlayedTrackIndex;
+  if (myLastPlayedZoneNumber() >= 1 && myLastPlayedTrackIndex() >= 0) {
+    currentZone = myLastPlayedZoneNumber();
+    currentTrackIndex = myLastPlayedTrackIndex();
   } else {
     currentZone = CareerSection().currentZone();
     currentTrackIndex = Zone(currentZone).completedTracks();
@@ -321,12 +329,12 @@ void CareerMenu::OnEnter() {
 
 void CareerMenu::SetUpAnimations() {
   if (improveTimeAnimationInfo || unlockZoneAnimationInfo || unlockTrackAnimationInfo) return;
-  if (myLastPlayedZoneNumber >= 1 && myLastPlayedTrackIndex >= 0) {
-    const int32_t best = BestPlacement(myLastPlayedZoneNumber, myLastPlayedTrackIndex);
-    if (best >= 0 && (myLastPlayedTrackPlacement == -1 || myLastPlayedTrackPlacement > best)) {
-      improveTimeAnimationInfo =
-          ImproveTimeAnimationInfo{myLastPlayedZoneNumber, myLastPlayedTrackIndex, myLastPlayedTrackPlacement, best};
-      myLastPlayedTrackPlacement = best;
+  if (myLastPlayedZoneNumber() >= 1 && myLastPlayedTrackIndex() >= 0) {
+    const int32_t best = BestPlacement(myLastPlayedZoneNumber(), myLastPlayedTrackIndex());
+    if (best >= 0 && (myLastPlayedTrackPlacement() == -1 || myLastPlayedTrackPlacement() > best)) {
+      improveTimeAnimationInfo = ImproveTimeAnimationInfo{myLastPlayedZoneNumber(), myLastPlayedTrackIndex(),
+                                                          myLastPlayedTrackPlacement(), best};
+      myLastPlayedTrackPlacement() = best;
     }
   }
   const int32_t b = std::min(CareerManager::highestUnlockedZoneNumber(), zoneCount);
@@ -587,7 +595,7 @@ void CareerMenu::HideTrackInfoForTime(float seconds) {
 }
 
 void CareerMenu::OnSelectionChangedTrackScroll(int32_t trackIndex) {
-  if (myLastPlayedZoneNumber < 1 || myLastPlayedTrackIndex < 0) return;
+  if (myLastPlayedZoneNumber() < 1 || myLastPlayedTrackIndex() < 0) return;
   if (!OwnsZone(currentZone)) return;
   CareerMenuTrackEntry* entry = TrackEntry(trackIndex);
   if (!entry || !entry->isUnlocked) return;
@@ -619,7 +627,7 @@ void CareerMenu::PlayNextAnimation() {
     const ImproveTimeAnimationInfo info = *improveTimeAnimationInfo;
     if (info.zoneNumber == currentZone && info.trackIndex == currentTrackIndex) {
       if (CareerMenuTrackEntry* entry = TrackEntry(info.trackIndex)) {
-        playedAnimations.push_back(
+        playedAnimations().push_back(
             fmt::format("improve {} {} {} {}", info.zoneNumber, info.trackIndex, info.fromPlacement, info.toPlacement));
         entry->ShowPlacement(info.toPlacement);
         entry->SetBaseTrophy(info.fromPlacement);
@@ -636,7 +644,7 @@ void CareerMenu::PlayNextAnimation() {
     return;
   }
   if (unlockZoneAnimationInfo) {
-    playedAnimations.push_back(fmt::format("zone {}", unlockZoneAnimationInfo->toZoneNumber));
+    playedAnimations().push_back(fmt::format("zone {}", unlockZoneAnimationInfo->toZoneNumber));
     if (newZoneUnlockedAnimation) newZoneUnlockedAnimation->SetActive(true);
     PlayUnlockSound();
     PlayUnlockZoneButton();
@@ -819,7 +827,7 @@ void CareerMenu::Update() {
   if (trackUnlockDelay_ >= 0 && (trackUnlockDelay_ -= dt) < 0) {
     trackUnlockDelay_ = -1;
     if (unlockTrackAnimationInfo) {
-      playedAnimations.push_back(
+      playedAnimations().push_back(
           fmt::format("track {} {}", unlockTrackAnimationInfo->zoneNumber, unlockTrackAnimationInfo->trackIndex));
       if (CareerMenuTrackEntry* entry = TrackEntry(unlockTrackAnimationInfo->trackIndex)) entry->PlayUnlockAnimation();
     }

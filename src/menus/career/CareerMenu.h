@@ -155,13 +155,13 @@ class CareerMenu : public Menu<CareerMenu> {
   // The zones the background fetch visited, in order (tests).
   std::vector<int32_t> backgroundVisited;
 
-  // Kept while the game runs: the remembered track and the best placement there when it was
-  // remembered (all -1 at start).
-  static inline int32_t myLastPlayedZoneNumber = -1;
-  static inline int32_t myLastPlayedTrackIndex = -1;
-  static inline int32_t myLastPlayedTrackPlacement = -1;
+  // Kept while the game runs (MenuObjects.h): the remembered track and the best placement there
+  // when it was remembered (all -1 at start).
+  static int32_t& myLastPlayedZoneNumber();
+  static int32_t& myLastPlayedTrackIndex();
+  static int32_t& myLastPlayedTrackPlacement();
   // Every animation played, in order ("improve Z I F T", "zone Z", "track Z I") (tests, tools).
-  static inline std::vector<std::string> playedAnimations;
+  static std::vector<std::string>& playedAnimations();
 
   static void RememberTrack(int32_t zoneNumber, int32_t trackIndex);
   static void ForgetTrack();

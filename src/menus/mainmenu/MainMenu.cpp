@@ -18,6 +18,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "garage/BikeUpgradeCosts.h"
 #include "garage/mods/ModItemManager.h"
+#include "menus/MenuObjects.h"
 #include "menus/mainmenu/GameModeMenu.h"
 #include "menus/standins/HubStandins.h"
 #include "menus/standins/StandinScreens.h"
@@ -89,6 +90,12 @@ float HighlightPulse(double gameSeconds) {
 }
 
 // ---- properties
+
+float& MainMenu::lastRefreshTimeZoneSeconds() { return Menus().lastRefreshTimeZoneSeconds; }
+bool MainMenu::developerKeys() { return MenuObjects::Get().developerKeys; }
+void MainMenu::SetDeveloperKeys(bool on) {
+  MenuObjects::Edit([on](MenuObjects& r) { r.developerKeys = on; });
+}
 
 bool MainMenu::highlightPlayButton() const {
   return playButton && playButtonGlow && playButtonGlow->gameObject().activeSelf();
@@ -263,7 +270,7 @@ void MainMenu::Update() {
   }
 
   UserDataManager& data = PlayerData();
-  if (developerKeys && engine::Input::GetKeyDown(engine::KeyCode::O)) {
+  if (developerKeys() && engine::Input::GetKeyDown(engine::KeyCode::O)) {
     ModItems().DebugClearModProgress();
     data.wallet().DebugClearModCoins();
     ModItems().GainRandomChest();
@@ -272,8 +279,8 @@ void MainMenu::Update() {
   }
 
   const float now = engine::Time::realtimeSinceStartup();
-  if (now - lastRefreshTimeZoneSeconds > kTimeZoneRefreshSeconds) {
-    lastRefreshTimeZoneSeconds = now;
+  if (now - lastRefreshTimeZoneSeconds() > kTimeZoneRefreshSeconds) {
+    lastRefreshTimeZoneSeconds() = now;
     RefreshTimeZone();
   }
 

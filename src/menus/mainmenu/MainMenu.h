@@ -48,10 +48,11 @@ class MainMenu : public Menu<MainMenu> {
   float oneSecondTimer = 0;
   float threeSecondTimer = 0;
   float refreshCooldown = 0;
-  // Real seconds since start at the last time-zone refresh; the process's whole life.
-  static inline float lastRefreshTimeZoneSeconds = -9999;
+  // Real seconds since start at the last time-zone refresh; the run's whole life (MenuObjects.h).
+  static float& lastRefreshTimeZoneSeconds();
   // The developer key O (mod progress wiped, a chest given): only with the harness's --dev-keys.
-  static inline bool developerKeys = false;
+  static bool developerKeys();
+  static void SetDeveloperKeys(bool on);
 
   bool highlightPlayButton() const;
   void SetHighlightPlayButton(bool on);

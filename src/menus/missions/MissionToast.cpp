@@ -113,11 +113,6 @@ void MissionToast::OnDestroy() {
   if (gToast == this) gToast = nullptr;
 }
 
-void MissionToast::ResetForTests() {
-  if (gToast) engine::DestroyImmediate(gToast->gameObject());
-  gToast = nullptr;
-}
-
 void MissionToast::Load() {
   if (QualityUtil::doNotShowAchievementIconsInToast()) achievementIcons = nullptr;
 }

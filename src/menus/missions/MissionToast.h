@@ -31,8 +31,8 @@ class MissionToast : public engine::Component {
   static constexpr float valueScaler = 1000.0f;
   // The clips' lengths (seconds at speed 1); the show-completed event is at half the complete clip.
   static constexpr float enterClip = 0.25f, completeClip = 0.6f, exitClip = 0.5f;
-  static inline bool animateProgressDecline = false;
-  static inline float minimumProgressStep = 1.0f / 3.0f;
+  static constexpr bool animateProgressDecline = false;
+  static constexpr float minimumProgressStep = 1.0f / 3.0f;
 
   engine::Text* titleTypeLocalize = nullptr;
   engine::Text* defaultTitleLocalize = nullptr;
@@ -83,8 +83,6 @@ class MissionToast : public engine::Component {
   static std::string StatusLine();
   // The name a mission prints as (a goal's id, an achievement's name).
   static std::string NameOf(const IToastableMission& mission);
-  // Back to no toast (tests).
-  static void ResetForTests();
 
   void Update() override;
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "menus/MenuObjects.h"
 #include "menus/popups/PopupMessages.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
@@ -77,6 +78,9 @@ class InactivityDownloadHost : public engine::Component {};
 
 // ---------------------------------------------------------------- DailyRewardPopup
 
+bool& DailyRewardPopup::isOpen() { return Menus().dailyRewardPopupOpen; }
+bool& InactivityRewardPopup::isOpen() { return Menus().inactivityRewardPopupOpen; }
+
 void DailyRewardPopup::Awake() {
   if (goldRoot) goldRoot->SetActive(false);
   if (nitroRoot) nitroRoot->SetActive(false);
@@ -86,7 +90,7 @@ DailyRewardPopup* DailyRewardPopup::Init(const std::string& amount, const std::s
                                          int32_t nitro) {
   if (goldRoot) goldRoot->SetActive(gold > 0);
   if (nitroRoot) nitroRoot->SetActive(nitro > 0);
-  isOpen = true;
+  isOpen() = true;
   if (amountLabel) amountLabel->SetText(amount);
   goldAmount = gold;
   nitroAmount = nitro;
@@ -103,12 +107,12 @@ bool DailyRewardPopup::didSwitchUser() const {
 
 void DailyRewardPopup::Update() {
   if (!didSwitchUser()) return;
-  isOpen = false;
+  isOpen() = false;
   Close();
 }
 
 void DailyRewardPopup::OnClaim() {
-  isOpen = false;
+  isOpen() = false;
   TopBarView* bar = TopBar();
   CurrencyParticlesToTopBar* flight = bar ? bar->particlesToTopBar() : nullptr;
   if (flight && amountLabel) {
@@ -133,18 +137,18 @@ void InactivityRewardPopup::SetAmount(const std::string& amount, int32_t reward,
   if (amountLabel) amountLabel->SetText(amount);
   rewardAmount = reward;
   rewardNumber = forRewardNumber;
-  isOpen = true;
+  isOpen() = true;
 }
 
 void InactivityRewardPopup::Update() {
-  if (isOpen && PlayerData().profile.data.inactiveCount >= rewardNumber) {
-    isOpen = false;
+  if (isOpen() && PlayerData().profile.data.inactiveCount >= rewardNumber) {
+    isOpen() = false;
     Close();
   }
 }
 
 void InactivityRewardPopup::OnClaim() {
-  isOpen = false;
+  isOpen() = false;
   ClaimInactivityReward();
   Close();
 }

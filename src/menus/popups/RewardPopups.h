@@ -17,8 +17,8 @@ class Text;
 class DailyRewardPopup : public Popup<DailyRewardPopup> {
  public:
   // Set while one is filled and neither claimed nor dropped: the store section's check opens no
-  // second one while it is set (also when the popup went some other way).
-  static inline bool isOpen = false;
+  // second one while it is set (also when the popup went some other way). In MenuObjects.h.
+  static bool& isOpen();
 
   // The opener's grant; runs when the player claims.
   std::function<void()> onClosed;
@@ -52,7 +52,7 @@ class InactivityRewardPopup : public Popup<InactivityRewardPopup> {
   static constexpr int32_t RewardAmount3 = 500;
   static constexpr const char* kSource = "inactivity reward HC";
 
-  static inline bool isOpen = false;
+  static bool& isOpen();
   engine::Text* amountLabel = nullptr;
   int32_t rewardAmount = 0;
   int32_t rewardNumber = 0;

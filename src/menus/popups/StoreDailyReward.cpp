@@ -2,6 +2,7 @@
 
 #include "foundation/prefs/StoredPrefsUtil.h"
 #include "foundation/time/TimeUtil.h"
+#include "menus/MenuObjects.h"
 #include "menus/popups/RewardPopups.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
@@ -28,6 +29,8 @@ std::string SignedInUser() {
 }
 
 }  // namespace
+
+int StoreDailyReward::updates() { return Menus().dailyRewardUpdates; }
 
 std::optional<StoreDailyReward::Due> StoreDailyReward::DueNow() {
   UserDataManager& data = PlayerData();
@@ -58,8 +61,8 @@ std::string StoreDailyReward::AmountText(int32_t gold, int32_t nitro) {
 }
 
 DailyRewardPopup* StoreDailyReward::UpdateDailyHcAmountToClaim() {
-  ++updates_;
-  if (DailyRewardPopup::isOpen || Popup<>::current() || PopupTransition::isTransitioning() ||
+  ++Menus().dailyRewardUpdates;
+  if (DailyRewardPopup::isOpen() || Popup<>::current() || PopupTransition::isTransitioning() ||
       LoadingScreen::IsShowing() || MenuTransition::isTransitioning())
     return nullptr;
   const std::optional<Due> due = DueNow();

@@ -25,9 +25,6 @@ class StoreDailyReward {
   // "<sprite name=currency hard>" and a no-break space before the gold, two blanks, the nitro's
   // sprite and a no-break space before the nitro; each part only above 0.
   static std::string AmountText(int32_t gold, int32_t nitro);
-  // Checks made so far.
-  static int updates() { return updates_; }
-
- private:
-  static inline int updates_ = 0;
+  // Checks made so far (MenuObjects.h).
+  static int updates();
 };

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/Application.h"
+#include "menus/MenuObjects.h"
 #include "core/Log.h"
 #include "core/Resources.h"
 #include "engine/render/ImageFile.h"
@@ -121,11 +122,6 @@ class BackendLevelSource : public DrillyardLevelSource {
   }
 };
 
-std::shared_ptr<DrillyardLevelSource>& Source() {
-  static std::shared_ptr<DrillyardLevelSource> source = std::make_shared<BackendLevelSource>();
-  return source;
-}
-
 void ShowGiveaway(engine::GameObject* button) {
   const auto& ab = GameABTests::drillyard();
   SetShown(button, ab.giveAwayEnabled.Get() &&
@@ -134,11 +130,11 @@ void ShowGiveaway(engine::GameObject* button) {
 
 }  // namespace
 
-void DrillyardTracksMenu::SetLevelSource(std::shared_ptr<DrillyardLevelSource> source) {
-  Source() = source ? std::move(source) : std::make_shared<BackendLevelSource>();
+DrillyardLevelSource& DrillyardTracksMenu::levelSource() {
+  if (const auto& replaced = MenuObjects::Get().drillyardLevels) return *replaced;
+  static BackendLevelSource backend;
+  return backend;
 }
-
-DrillyardLevelSource& DrillyardTracksMenu::levelSource() { return *Source(); }
 
 DrillyardTracksMenu* DrillyardTracksMenu::Open() { return Menu<DrillyardTracksMenu>::Open(); }
 

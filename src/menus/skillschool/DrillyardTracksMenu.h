@@ -97,8 +97,7 @@ class DrillyardTracksMenu : public Menu<DrillyardTracksMenu> {
   // length, the subtitle on screen); "video none" without one.
   static std::string VideoLine();
   static DrillyardTracksMenu* Open();
-  // The source the menus load levels from (the backend unless replaced); null puts it back.
-  static void SetLevelSource(std::shared_ptr<DrillyardLevelSource> source);
+  // The source the menus load levels from: MenuObjects' drillyardLevels, else the backend.
   static DrillyardLevelSource& levelSource();
   static void RegisterTemplate();
 

@@ -1,5 +1,6 @@
 #include "menus/standins/HubStandins.h"
 
+#include "menus/MenuObjects.h"
 #include "menus/standins/EventTracksMenu.h"
 
 #include "foundation/localization/LocalizationManager.h"
@@ -15,8 +16,8 @@ using ZarnothUtils::DateTime;
 
 namespace {
 const RaceEventsManager::Window* WindowOf(const RaceEvent& event) {
-  const auto found = RaceEventsManager::windows.find(event.id);
-  return found == RaceEventsManager::windows.end() ? nullptr : &found->second;
+  const auto found = RaceEventsManager::windows().find(event.id);
+  return found == RaceEventsManager::windows().end() ? nullptr : &found->second;
 }
 }  // namespace
 
@@ -27,8 +28,8 @@ Tessolt::Promise<> RaceEventsManager::GetSynchronizedEvents(engine::Component& h
 }
 
 std::optional<RaceEventsManager::GlobalRank> RaceEventsManager::GetRank(int64_t eventId) {
-  const auto found = ranks.find(eventId);
-  if (found == ranks.end()) return std::nullopt;
+  const auto found = ranks().find(eventId);
+  if (found == ranks().end()) return std::nullopt;
   return found->second;
 }
 
@@ -45,8 +46,8 @@ bool RaceEventsManager::HasEnded(const RaceEvent& event, const DateTime& now) {
   return w && now > w->end;
 }
 bool RaceEventsManager::HasClaimedPrize(const RaceEvent& event) {
-  const auto found = claimedPrizes.find(event.id);
-  return found != claimedPrizes.end() && found->second;
+  const auto found = claimedPrizes().find(event.id);
+  return found != claimedPrizes().end() && found->second;
 }
 
 Reward RaceEventsManager::GetMergedEventPrizesForRank(const RaceEvent& event, int64_t rank, int64_t) {
@@ -56,13 +57,11 @@ Reward RaceEventsManager::GetMergedEventPrizesForRank(const RaceEvent& event, in
   return merged;
 }
 
-void RaceEventsManager::Clear() {
-  events.clear();
-  windows.clear();
-  ranks.clear();
-  claimedPrizes.clear();
-  synchronizeCalls = 0;
-}
+RaceEventList& RaceEventsManager::events() { return Menus().raceEvents.events; }
+std::map<int64_t, RaceEventsManager::Window>& RaceEventsManager::windows() { return Menus().raceEvents.windows; }
+std::map<int64_t, RaceEventsManager::GlobalRank>& RaceEventsManager::ranks() { return Menus().raceEvents.ranks; }
+std::map<int64_t, bool>& RaceEventsManager::claimedPrizes() { return Menus().raceEvents.claimedPrizes; }
+int64_t& RaceEventsManager::synchronizeCalls() { return Menus().raceEvents.synchronizeCalls; }
 
 bool DailyDashStatus::isDailyDashAvailable() {
   return ZarnothUtils::TimeUtil::hasServerTime() && PlayerData().didLoadAll &&

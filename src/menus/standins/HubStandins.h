@@ -27,19 +27,27 @@ struct RaceEventsManager {
     ZarnothUtils::DateTime start, end;
   };
 
-  // The cached list; empty until the events service gives one.
-  static inline RaceEventList events;
-  static inline std::map<int64_t, Window> windows;
-  static inline std::map<int64_t, GlobalRank> ranks;
-  static inline std::map<int64_t, bool> claimedPrizes;
-  static inline int64_t synchronizeCalls = 0;
+  // What the events service gave, held by the menus' state (MenuObjects.h).
+  struct State {
+    // The cached list; empty until the events service gives one.
+    RaceEventList events;
+    std::map<int64_t, Window> windows;
+    std::map<int64_t, GlobalRank> ranks;
+    std::map<int64_t, bool> claimedPrizes;
+    int64_t synchronizeCalls = 0;
+  };
+  static RaceEventList& events();
+  static std::map<int64_t, Window>& windows();
+  static std::map<int64_t, GlobalRank>& ranks();
+  static std::map<int64_t, bool>& claimedPrizes();
+  static int64_t& synchronizeCalls();
 
-  static const RaceEventList& GetEvents() { return events; }
+  static const RaceEventList& GetEvents() { return events(); }
   // The list, refreshed in the background; resolves the next frame with GetEvents() current.
   static Tessolt::Promise<> GetSynchronizedEvents(engine::Component& host, bool force);
   static void Synchronize(bool forceDownload) {
     (void)forceDownload;
-    ++synchronizeCalls;
+    ++synchronizeCalls();
   }
   static std::optional<GlobalRank> GetRank(int64_t eventId);
 
@@ -51,8 +59,6 @@ struct RaceEventsManager {
   static bool HasClaimedPrize(const RaceEvent& event);
   // The prizes whose rank range holds the rank, merged.
   static Reward GetMergedEventPrizesForRank(const RaceEvent& event, int64_t rank, int64_t totalPlayers);
-
-  static void Clear();
 };
 
 struct DailyDashStatus {

@@ -1,5 +1,6 @@
 #include "menus/standins/StandinScreens.h"
 
+#include "menus/MenuObjects.h"
 #include "menus/standins/DailyDashMenu.h"
 
 #include "core/Application.h"
@@ -196,6 +197,14 @@ template class LeastPopup<DailyDashLockedPopup>;
 template class LeastPopup<BattlepassPopup>;
 
 // ---- checks
+
+int64_t& PopupOffersManager::showOffersCalls() { return Menus().showOffersCalls; }
+int64_t& CrossPromoPopup::showIfNeededCalls() { return Menus().showIfNeededCalls; }
+bool& MainMenuOnboarding::animateRaceButton() { return Menus().animateRaceButton; }
+bool& CareerMenuOnboarding::wantNitroGift() { return Menus().wantNitroGift; }
+bool& GarageOnboarding::wantGoToSledGarage() { return Menus().wantGoToSledGarage; }
+bool& GarageOnboarding::wantUpgradeReminder() { return Menus().wantUpgradeReminder; }
+bool& GarageOnboarding::wantSled2() { return Menus().wantSled2; }
 
 void DeliveryPopup::ShowDeliveryPopup() { Record("DeliveryPopup.ShowDeliveryPopup"); }
 void ModBoxOnboarding::StartOnboarding() { Record("ModBoxOnboarding.StartOnboarding"); }

@@ -141,14 +141,15 @@ class BattlepassPopup : public LeastPopup<BattlepassPopup> {
 
 // ---- the checks, nothing due
 
+// Their calls are counted in the menus' state (MenuObjects.h).
 struct PopupOffersManager {
-  static inline int64_t showOffersCalls = 0;
-  static void ShowOffers() { ++showOffersCalls; }
+  static int64_t& showOffersCalls();
+  static void ShowOffers() { ++showOffersCalls(); }
 };
 
 struct CrossPromoPopup {
-  static inline int64_t showIfNeededCalls = 0;
-  static void ShowIfNeeded(bool /*force*/) { ++showIfNeededCalls; }
+  static int64_t& showIfNeededCalls();
+  static void ShowIfNeeded(bool /*force*/) { ++showIfNeededCalls(); }
 };
 
 struct DeliveryPopup {
@@ -158,8 +159,8 @@ struct DeliveryPopup {
 
 struct MainMenuOnboarding {
   // The tutorial's wish that the race button pulse; off until the tutorial comes.
-  static inline bool animateRaceButton = false;
-  static bool WantToAnimateRaceButton() { return animateRaceButton; }
+  static bool& animateRaceButton();
+  static bool WantToAnimateRaceButton() { return animateRaceButton(); }
   // Start-up's wish to go straight into the first race; never, until the tutorial comes.
   static bool WantToStartDirectlyInRace() { return false; }
 };
@@ -167,16 +168,18 @@ struct MainMenuOnboarding {
 // The tutorial's hints on the career menu. Until the tutorial comes none wants to show; a hint
 // asked for (tests set the wishes) is recorded with what it points at, as the others' calls are.
 struct CareerMenuOnboarding {
-  static inline bool wantNitroGift = false;
-  static bool WantToShowNitroGift() { return wantNitroGift; }
+  static bool& wantNitroGift();
+  static bool WantToShowNitroGift() { return wantNitroGift(); }
   static void ShowNitroGift(engine::Transform* nitroLabel, engine::Component& owner);
 };
 
 struct GarageOnboarding {
-  static inline bool wantGoToSledGarage = false, wantUpgradeReminder = false, wantSled2 = false;
-  static bool WantsToShowGoToSledGarage() { return wantGoToSledGarage; }
-  static bool WantToShowUpgradeReminder() { return wantUpgradeReminder; }
-  static bool WantToShowSled2Onboarding() { return wantSled2; }
+  static bool& wantGoToSledGarage();
+  static bool& wantUpgradeReminder();
+  static bool& wantSled2();
+  static bool WantsToShowGoToSledGarage() { return wantGoToSledGarage(); }
+  static bool WantToShowUpgradeReminder() { return wantUpgradeReminder(); }
+  static bool WantToShowSled2Onboarding() { return wantSled2(); }
   static void ShowGoToSledGarage(engine::Transform* sledGarageButton, engine::Component& owner,
                                  engine::GameObject* powerBadge);
   static void ShowUpgradeReminder(engine::Transform* sledGarageButton, engine::Component& owner);

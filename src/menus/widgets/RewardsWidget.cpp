@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "menus/MenuObjects.h"
 #include "core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/localization/LocalizationManager.h"
@@ -198,7 +199,7 @@ std::vector<RewardsWidget::RewardItem> RewardsWidget::ItemsOf(const Reward& rewa
 }
 
 Tessolt::Promise<> RewardsWidget::Initialize(const Reward* reward, ThroughMode mode, bool stats) {
-  const int64_t id = ++nextInitializeId_;
+  const int64_t id = ++Menus().rewardsInitializeId;
   initializeId_ = id;
   throughMode = mode;
   showStats = stats;

@@ -98,5 +98,4 @@ class RewardsWidget : public engine::Component {
                        std::vector<std::string>& colors);
   std::function<void()> onTappedThrough_;
   int64_t initializeId_ = 0;
-  inline static int64_t nextInitializeId_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "foundation/util/Errors.h"
 #include "foundation/util/Log.h"
 #include "garage/BikeUpgradeManager.h"
+#include "progression/ProgressionObjects.h"
 #include "progression/ProgressionServices.h"
 #include "progression/achievements/AchievementKinds.h"
 #include "ui/framework/TopBarView.h"
@@ -31,20 +32,7 @@ ZarnothUtils::ContentTableDef AchievementTable() {
   return def;
 }
 
-struct State {
-  std::vector<AchievementData> blueprints;
-  std::vector<std::shared_ptr<Achievement>> achievements;
-  bool built = false;
-  std::map<std::string, Achievement*> byName;
-  std::map<TriggerType, std::vector<Achievement*>> byFamily;
-  std::map<int32_t, std::vector<Achievement*>> collections;
-  uint64_t pass = 0;
-};
-
-State& S() {
-  static State state;
-  return state;
-}
+AchievementManager::Tables& S() { return Progression().achievements; }
 
 std::string Trim(const std::string& text) {
   const size_t a = text.find_first_not_of(" \t\r");
@@ -434,7 +422,7 @@ std::vector<std::string> AchievementManager::LoadAchievementTable(const std::str
 }
 
 std::vector<std::string> AchievementManager::LoadAchievementProgress(const std::vector<SkillInfo>& skills) {
-  State& s = S();
+  Tables& s = S();
   s.achievements.clear();
   s.byName.clear();
   s.byFamily.clear();
@@ -572,7 +560,5 @@ void AchievementManager::UnlockCommonBikeAchievement(int32_t bikeTier) {
   first->SetCompleted();
   if (first->onAchievementCompleted) first->onAchievementCompleted(*first);
 }
-
-void AchievementManager::Reset() { S() = State{}; }
 
 }  // namespace achievements

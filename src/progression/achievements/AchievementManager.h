@@ -70,8 +70,17 @@ class AchievementManager {
   static const std::vector<AchievementData>& blueprints();
   // A new delivery pass of the mission manager; members unlocked during it are marked with it.
   static uint64_t BeginPass();
-  // Back to the start of a run (tests, tools).
-  static void Reset();
+
+  // The rows and the built objects, held by the meta game's tables (ProgressionObjects.h).
+  struct Tables {
+    std::vector<AchievementData> blueprints;
+    std::vector<std::shared_ptr<Achievement>> achievements;
+    bool built = false;
+    std::map<std::string, Achievement*> byName;
+    std::map<TriggerType, std::vector<Achievement*>> byFamily;
+    std::map<int32_t, std::vector<Achievement*>> collections;
+    uint64_t pass = 0;
+  };
 };
 
 }  // namespace achievements

@@ -5,30 +5,40 @@
 #include "foundation/files/DownloadableAssetManager.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/time/TimeUtil.h"
+#include "progression/ProgressionObjects.h"
 #include "progression/battlepass/BattlePassInfo.h"
 #include "progression/battlepass/BattlePassRewardManager.h"
 #include "progression/battlepass/BattlePassRewardTiers.h"
+
+bool& BattlePassCSVLoader::isLoaded() { return Progression().battlePass.isLoaded; }
+bool& BattlePassCSVLoader::isLoading() { return Progression().battlePass.isLoading; }
+std::shared_ptr<BattlePassRewardManager>& BattlePassCSVLoader::battlePassRewardManager() {
+  return Progression().battlePass.battlePassRewardManager;
+}
+std::string& BattlePassCSVLoader::loadedVersionName() { return Progression().battlePass.loadedVersionName; }
+std::string& BattlePassCSVLoader::spreadSheetUrl() { return Progression().battlePass.spreadSheetUrl; }
 
 bool BattlePassCSVLoader::canLoadBattlePass() {
   return ZarnothUtils::TimeUtil::hasServerTime() && !BattlePassInfo::versionName().empty() &&
          DownloadableAssetManager::hasDownloadedMainAssets();
 }
 
-bool BattlePassCSVLoader::NeedsReload() { return loadedVersionName != BattlePassInfo::versionName(); }
+bool BattlePassCSVLoader::NeedsReload() { return loadedVersionName() != BattlePassInfo::versionName(); }
 
 bool BattlePassCSVLoader::MissingPrizes() {
-  return battlePassRewardManager && !battlePassRewardManager->battlePassRewards.contains(BattlePassInfo::versionName());
+  return battlePassRewardManager() &&
+         !battlePassRewardManager()->battlePassRewards.contains(BattlePassInfo::versionName());
 }
 
 void BattlePassCSVLoader::StartReload() {
   BattlePassRewardTiers::ResetTierInfo();
-  isLoaded = false;
+  isLoaded() = false;
 }
 
 void BattlePassCSVLoader::LoadBattlePassIfNecessary(engine::Component& host) {
-  if (isLoaded || isLoading || !canLoadBattlePass()) return;
-  if (!battlePassRewardManager)
-    battlePassRewardManager = engine::Resources::Load<BattlePassRewardManager>(BattlePassRewardManager::resourceName);
+  if (isLoaded() || isLoading() || !canLoadBattlePass()) return;
+  if (!battlePassRewardManager())
+    battlePassRewardManager() = engine::Resources::Load<BattlePassRewardManager>(BattlePassRewardManager::resourceName);
   Load(host).Fail([] {});
 }
 
@@ -49,19 +59,19 @@ Tessolt::Promise<> SettleNextFrame(engine::Component& host, bool resolved) {
 }  // namespace
 
 Tessolt::Promise<> BattlePassCSVLoader::Load(engine::Component& host) {
-  isLoading = true;
+  isLoading() = true;
   const std::string season = BattlePassInfo::versionName();
   const BattlePassSeasonData* data = nullptr;
-  if (battlePassRewardManager) {
-    const auto it = battlePassRewardManager->battlePassRewards.find(season);
-    if (it != battlePassRewardManager->battlePassRewards.end()) data = &it->second;
+  if (battlePassRewardManager()) {
+    const auto it = battlePassRewardManager()->battlePassRewards.find(season);
+    if (it != battlePassRewardManager()->battlePassRewards.end()) data = &it->second;
   }
   if (!data) {
     engine::Log::Warning("No battle pass season '" + season + "' in " + BattlePassRewardManager::resourceName);
-    isLoading = false;
+    isLoading() = false;
     return SettleNextFrame(host, false);
   }
-  loadedVersionName = season;
+  loadedVersionName() = season;
   for (const auto& [type, amount] : data->experienceAmounts) BattlePassExperience::SetExperience(type, amount);
   for (const auto& row : data->seasonPassRewards) {
     if (row.xpCost != -1 || row.hardCurrencyCost != -1)
@@ -72,20 +82,11 @@ Tessolt::Promise<> BattlePassCSVLoader::Load(engine::Component& host) {
       BattlePassRewardTiers::AddPremiumItemToTier(row.premiumReward, row.premiumAmount == 0 ? 1 : row.premiumAmount,
                                                   row.tier);
   }
-  isLoaded = true;
-  isLoading = false;
+  isLoaded() = true;
+  isLoading() = false;
   return SettleNextFrame(host, true);
 }
 
 BattlePassCSVLoader::SpreadSheetInformation BattlePassCSVLoader::GetBattlePassSpreadSheetsInformation() {
-  return {spreadSheetUrl, "Battle Pass.csv", "Battle Pass.csv"};
-}
-
-void BattlePassCSVLoader::ResetForTests() {
-  isLoaded = isLoading = false;
-  battlePassRewardManager.reset();
-  loadedVersionName.clear();
-  BattlePassRewardTiers::ResetTierInfo();
-  BattlePassRewardTiers::maxTier = 0;
-  BattlePassExperience::experienceAmounts.clear();
+  return {spreadSheetUrl(), "Battle Pass.csv", "Battle Pass.csv"};
 }

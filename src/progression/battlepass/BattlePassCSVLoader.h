@@ -1,10 +1,15 @@
 #pragma once
 // Loads the configured season from the data asset into the tier table. Nothing in the game
 // starts a load yet (the developer harnesses do), so without one no season is active.
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/promise/Promise.h"
+#include "progression/battlepass/BattlePassInfo.h"
+#include "progression/battlepass/BattlePassRewardTiers.h"
 
 namespace engine {
 class Component;
@@ -13,14 +18,31 @@ struct BattlePassRewardManager;
 
 class BattlePassCSVLoader {
  public:
-  static inline bool isLoaded = false;
-  static inline bool isLoading = false;
-  static inline std::shared_ptr<BattlePassRewardManager> battlePassRewardManager;
-  static inline std::string loadedVersionName;
+  // The season as loaded, held by the meta game's tables (ProgressionObjects.h).
+  struct Season {
+    bool isLoaded = false;
+    bool isLoading = false;
+    // The data asset, once taken.
+    std::shared_ptr<BattlePassRewardManager> battlePassRewardManager;
+    std::string loadedVersionName;
+    std::string spreadSheetUrl;
+    // The tier table (BattlePassRewardTiers) and its highest tier with an item.
+    std::vector<BattlePassRewardTiers::TierInfo> tierInfoList;
+    int32_t maxTier = 0;
+    // The list the display pieces are measured against (BattlePassRewardInfo).
+    std::vector<BattlePassRewardTiers::TierInfo> displayTierInfoList;
+    std::map<BattlePassExperience::ExperienceType, int32_t> experienceAmounts;
+    bool battlepassPopupCheck = true;
+  };
+
+  static bool& isLoaded();
+  static bool& isLoading();
+  static std::shared_ptr<BattlePassRewardManager>& battlePassRewardManager();
+  static std::string& loadedVersionName();
 
   // Server time known, a season name, and the main asset group downloaded.
   static bool canLoadBattlePass();
-  static bool IsLoaded() { return isLoaded; }
+  static bool IsLoaded() { return isLoaded(); }
   // The loaded season is not the configured one.
   static bool NeedsReload();
   // The data asset (when held) has no season of the configured name.
@@ -43,8 +65,5 @@ class BattlePassCSVLoader {
   };
   static SpreadSheetInformation GetBattlePassSpreadSheetsInformation();
   // Where the published sheet's export lives (a developer setting; empty: none).
-  static inline std::string spreadSheetUrl;
-
-  // Back to a fresh process's: no asset, nothing loaded, empty table and amounts.
-  static void ResetForTests();
+  static std::string& spreadSheetUrl();
 };

@@ -9,6 +9,7 @@
 #include "foundation/build/BuildInfo.h"
 #include "foundation/remote/GameABTests.h"
 #include "foundation/time/TimeUtil.h"
+#include "progression/ProgressionObjects.h"
 #include "progression/battlepass/BattlePassCSVLoader.h"
 #include "progression/economy/PlayerBuffs.h"
 #include "userdata/UserDataManager.h"
@@ -33,6 +34,12 @@ std::optional<DateTime> BattlePassInfo::ParseSettingDate(std::string_view text) 
   if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DateTime::DaysInMonth(y, mo) || h < 0 || h > 23 || mi < 0 || mi > 59)
     return std::nullopt;
   return DateTime(y, mo, d, h, mi, 0, 0, DateTimeKind::Unspecified);
+}
+
+bool& BattlePassInfo::battlepassPopupCheck() { return Progression().battlePass.battlepassPopupCheck; }
+
+std::map<BattlePassExperience::ExperienceType, int32_t>& BattlePassExperience::experienceAmounts() {
+  return Progression().battlePass.experienceAmounts;
 }
 
 std::string BattlePassInfo::versionName() { return GameABTests::battlePass().name.Get(); }
@@ -188,8 +195,8 @@ int64_t BattlePassExperience::GiveBattlePassExperience(int64_t amount, const std
 }
 
 int32_t BattlePassExperience::GetBattlePassExperienceForRaceType(ExperienceType type) {
-  const auto it = experienceAmounts.find(type);
-  if (it == experienceAmounts.end()) return -1;
+  const auto it = experienceAmounts().find(type);
+  if (it == experienceAmounts().end()) return -1;
   // The default rounding mode rounds half to even.
   return static_cast<int32_t>(
       std::nearbyint(static_cast<float>(it->second) * PlayerBuffs::GetBattlePassXpMultiplier()));

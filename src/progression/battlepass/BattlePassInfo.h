@@ -49,7 +49,7 @@ class BattlePassInfo {
   // The local notification about unclaimed rewards.
   static constexpr const char* notificationID = "season-pass-claim-rewards-notification";
   // True from start-up until the first season popup of the run has shown.
-  static inline bool battlepassPopupCheck = true;
+  static bool& battlepassPopupCheck();
 };
 
 class BattlePassExperience {
@@ -69,7 +69,7 @@ class BattlePassExperience {
   static const char* ExperienceTypeName(ExperienceType type);
 
   // Experience one race of a type gives; filled by the season's load.
-  static inline std::map<ExperienceType, int32_t> experienceAmounts;
+  static std::map<ExperienceType, int32_t>& experienceAmounts();
 
   static bool canGiveBattleExperience() { return BattlePassInfo::isBattlePassActive(); }
   // Earns `amount` experience items (analytics on) and saves the wallet, answering `amount`;
@@ -78,7 +78,7 @@ class BattlePassExperience {
   // -1 when the season gives the type nothing; else its amount times the active boosts'
   // multiplier, rounded half to even.
   static int32_t GetBattlePassExperienceForRaceType(ExperienceType type);
-  static void SetExperience(ExperienceType type, int32_t amount) { experienceAmounts[type] = amount; }
+  static void SetExperience(ExperienceType type, int32_t amount) { experienceAmounts()[type] = amount; }
 
   // "battle_pass_experience_" + the season name.
   static std::string experienceName();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "progression/ProgressionObjects.h"
 #include "progression/battlepass/BattlePassInfo.h"
 
 std::vector<BattlePassRewardInfo::RewardInfo> BattlePassRewardInfo::SplitRewards(
@@ -14,13 +15,18 @@ std::vector<BattlePassRewardInfo::RewardInfo> BattlePassRewardInfo::SplitRewards
   return pieces;
 }
 
+std::vector<BattlePassRewardTiers::TierInfo>& BattlePassRewardInfo::tierInfoList() {
+  return Progression().battlePass.displayTierInfoList;
+}
+
 float BattlePassRewardInfo::ProgressTowards(int32_t tier) {
   const int32_t current = BattlePassRewardTiers::GetCurrentTier();
   if (current >= tier) return 1.0f;
   if (tier > current + 1) return 0.0f;
   int64_t below = 0;
-  for (int32_t i = 0; i < tier && static_cast<size_t>(i) < tierInfoList.size(); ++i) below += tierInfoList[i].xpCost;
-  const int64_t cost = static_cast<size_t>(tier) < tierInfoList.size() ? tierInfoList[tier].xpCost : 0;
+  for (int32_t i = 0; i < tier && static_cast<size_t>(i) < tierInfoList().size(); ++i)
+    below += tierInfoList()[i].xpCost;
+  const int64_t cost = static_cast<size_t>(tier) < tierInfoList().size() ? tierInfoList()[tier].xpCost : 0;
   if (cost == 0) return 1.0f;
   const double share = static_cast<double>(BattlePassExperience::totalExperience() - below) / static_cast<double>(cost);
   return static_cast<float>(std::clamp(share, 0.0, 1.0));

@@ -19,8 +19,8 @@ class BattlePassRewardInfo {
   };
 
   // The list the pieces are measured against; callers set a fresh copy before splitting.
-  static inline std::vector<BattlePassRewardTiers::TierInfo> tierInfoList;
-  static void SetTierInfoList(std::vector<BattlePassRewardTiers::TierInfo> list) { tierInfoList = std::move(list); }
+  static std::vector<BattlePassRewardTiers::TierInfo>& tierInfoList();
+  static void SetTierInfoList(std::vector<BattlePassRewardTiers::TierInfo> list) { tierInfoList() = std::move(list); }
 
   // The free pieces of the tier's free bundle, then the premium pieces of its premium bundle
   // minus its free bundle.

@@ -144,7 +144,7 @@ void BattlePassRewardManager::CheckForBattlePassPopup(engine::Component&) {
   const auto first = section.data.battlepassPopupShowTimes.find(season);
   if (first != section.data.battlepassPopupShowTimes.end()) {
     if ((now - first->second).TotalHours() > popupWindowHours) return;
-    if (!BattlePassInfo::battlepassPopupCheck &&
+    if (!BattlePassInfo::battlepassPopupCheck() &&
         (now - section.data.lastShownBattlepassPopupTime).TotalSeconds() <= popupIntervalSeconds)
       return;
   }
@@ -160,7 +160,7 @@ void BattlePassRewardManager::CheckForBattlePassPopup(engine::Component&) {
   section.data.lastShownBattlepassPopupTime = now;
   loadingBattlePassPopup = true;
   open(entry->second.seasonBannerImageAddress).Done([this, season, now] {
-    BattlePassInfo::battlepassPopupCheck = false;
+    BattlePassInfo::battlepassPopupCheck() = false;
     loadingBattlePassPopup = false;
     auto& progression = PlayerData().playerProgression;
     progression.data.battlepassPopupShowTimes.emplace(season, now);

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/Log.h"
+#include "progression/ProgressionObjects.h"
 #include "progression/ProgressionServices.h"
 #include "progression/battlepass/BattlePassInfo.h"
 #include "userdata/UserDataManager.h"
@@ -38,39 +39,44 @@ bool TierInfo::IsPremiumReward() const {
 
 // ---- building
 
-void BattlePassRewardTiers::ResetTierInfo() { tierInfoList.clear(); }
+std::vector<BattlePassRewardTiers::TierInfo>& BattlePassRewardTiers::tierInfoList() {
+  return Progression().battlePass.tierInfoList;
+}
+int32_t& BattlePassRewardTiers::maxTier() { return Progression().battlePass.maxTier; }
+
+void BattlePassRewardTiers::ResetTierInfo() { tierInfoList().clear(); }
 
 void BattlePassRewardTiers::EnsureTier(int32_t tier) {
-  while (static_cast<int64_t>(tierInfoList.size()) < static_cast<int64_t>(tier) + 1) {
-    const int32_t index = static_cast<int32_t>(tierInfoList.size());
+  while (static_cast<int64_t>(tierInfoList().size()) < static_cast<int64_t>(tier) + 1) {
+    const int32_t index = static_cast<int32_t>(tierInfoList().size());
     TierInfo info;
     info.freeReward.AddItem(BattlePassPremium::GetFreeRewardName(index), 1);
     info.premiumReward.AddItem(BattlePassPremium::GetPremiumRewardName(index), 1);
-    tierInfoList.push_back(std::move(info));
+    tierInfoList().push_back(std::move(info));
   }
 }
 
 void BattlePassRewardTiers::AddTierCost(int32_t xpCost, int32_t hardCurrencyCost, int32_t tier) {
   if (tier < 0) return;
   EnsureTier(tier);
-  tierInfoList[tier].xpCost = xpCost;
-  tierInfoList[tier].hardCurrencyCost = hardCurrencyCost;
+  tierInfoList()[tier].xpCost = xpCost;
+  tierInfoList()[tier].hardCurrencyCost = hardCurrencyCost;
 }
 
 void BattlePassRewardTiers::AddFreeItemToTier(const std::string& itemName, int32_t amount, int32_t tier) {
   AddRewardToTier(itemName, amount, tier, true);
-  maxTier = std::max(maxTier, tier);
+  maxTier() = std::max(maxTier(), tier);
 }
 
 void BattlePassRewardTiers::AddPremiumItemToTier(const std::string& itemName, int32_t amount, int32_t tier) {
   AddRewardToTier(itemName, amount, tier, false);
-  maxTier = std::max(maxTier, tier);
+  maxTier() = std::max(maxTier(), tier);
 }
 
 void BattlePassRewardTiers::AddRewardToTier(const std::string& itemName, int32_t amount, int32_t tier, bool isFree) {
   if (tier < 0) return;
   EnsureTier(tier);
-  Reward& bundle = isFree ? tierInfoList[tier].freeReward : tierInfoList[tier].premiumReward;
+  Reward& bundle = isFree ? tierInfoList()[tier].freeReward : tierInfoList()[tier].premiumReward;
   if (itemName == "hard_currency")
     bundle.hard += amount;
   else if (itemName == "soft_currency")
@@ -85,32 +91,32 @@ void BattlePassRewardTiers::AddRewardToTier(const std::string& itemName, int32_t
 
 int32_t BattlePassRewardTiers::CurrentTierFor(int64_t totalExperience) {
   int64_t remainder = totalExperience;
-  for (size_t i = 0; i < tierInfoList.size(); ++i) {
-    remainder -= tierInfoList[i].xpCost;
-    if (remainder < 0) return std::clamp(static_cast<int32_t>(i) - 1, 0, std::max(maxTier, 0));
+  for (size_t i = 0; i < tierInfoList().size(); ++i) {
+    remainder -= tierInfoList()[i].xpCost;
+    if (remainder < 0) return std::clamp(static_cast<int32_t>(i) - 1, 0, std::max(maxTier(), 0));
   }
-  return tierInfoList.empty() ? 0 : static_cast<int32_t>(tierInfoList.size()) - 1;
+  return tierInfoList().empty() ? 0 : static_cast<int32_t>(tierInfoList().size()) - 1;
 }
 
 int32_t BattlePassRewardTiers::GetCurrentTier() { return CurrentTierFor(BattlePassExperience::totalExperience()); }
 
-int32_t BattlePassRewardTiers::GetNextTier() { return std::min(GetCurrentTier() + 1, maxTier); }
+int32_t BattlePassRewardTiers::GetNextTier() { return std::min(GetCurrentTier() + 1, maxTier()); }
 
 TierInfo BattlePassRewardTiers::GetTierInfo(int32_t tier) {
-  const int32_t t = std::clamp(tier, 0, std::max(maxTier, 0));
-  return InTable(t) ? tierInfoList[t].Copy() : TierInfo();
+  const int32_t t = std::clamp(tier, 0, std::max(maxTier(), 0));
+  return InTable(t) ? tierInfoList()[t].Copy() : TierInfo();
 }
 
 TierInfo BattlePassRewardTiers::GetNextTierInfo() { return GetTierInfo(GetCurrentTier() + 1); }
 
 int64_t BattlePassRewardTiers::GetTotalXpNeededForTier(int32_t tier) {
   int64_t total = 0;
-  for (int32_t i = 0; i < tier && InTable(i); ++i) total += tierInfoList[i].xpCost;
+  for (int32_t i = 0; i < tier && InTable(i); ++i) total += tierInfoList()[i].xpCost;
   return total;
 }
 
 std::pair<int64_t, int64_t> BattlePassRewardTiers::GetCurrentAndNeededXpForTier(int32_t tier) {
-  const int64_t need = InTable(tier) ? tierInfoList[tier].xpCost : 0;
+  const int64_t need = InTable(tier) ? tierInfoList()[tier].xpCost : 0;
   if (GetCurrentTier() >= tier) return {need, need};
   const int64_t gathered = BattlePassExperience::totalExperience() - GetTotalXpNeededForTier(tier);
   return {std::clamp<int64_t>(gathered, 0, std::max<int64_t>(need, 0)), need};
@@ -124,7 +130,7 @@ bool BattlePassRewardTiers::OwnsPremiumReward(int32_t tier) {
 
 bool BattlePassRewardTiers::IsTierClaimed(int32_t tier) {
   if (!InTable(tier)) return false;
-  return tierInfoList[tier].IsPremiumReward() ? OwnsPremiumReward(tier) : OwnsFreeReward(tier);
+  return tierInfoList()[tier].IsPremiumReward() ? OwnsPremiumReward(tier) : OwnsFreeReward(tier);
 }
 
 int32_t BattlePassRewardTiers::GetLastClaimedTier() {
@@ -135,7 +141,7 @@ int32_t BattlePassRewardTiers::GetLastClaimedTier() {
 
 bool BattlePassRewardTiers::CanClaimTier(int32_t tier) {
   if (!InTable(tier)) return false;
-  if (tierInfoList[tier].IsPremiumReward() && !BattlePassPremium::hasPremium()) return false;
+  if (tierInfoList()[tier].IsPremiumReward() && !BattlePassPremium::hasPremium()) return false;
   return GetCurrentTier() >= tier && !IsTierClaimed(tier);
 }
 
@@ -146,7 +152,7 @@ bool BattlePassRewardTiers::CanUnlockTierWithGold(int32_t tier) {
 int64_t BattlePassRewardTiers::GetTierUnlockGoldCost(int32_t tier) {
   int64_t cost = 0;
   for (int32_t t = GetCurrentTier() + 1; t <= tier && InTable(t); ++t)
-    if (!CanClaimTier(t)) cost += tierInfoList[t].hardCurrencyCost;
+    if (!CanClaimTier(t)) cost += tierInfoList()[t].hardCurrencyCost;
   return cost;
 }
 
@@ -157,7 +163,7 @@ template <class F>
 void ForEachUnclaimed(F f) {
   const bool premium = BattlePassPremium::hasPremium();
   const int32_t current = BattlePassRewardTiers::GetCurrentTier();
-  const auto& list = BattlePassRewardTiers::tierInfoList;
+  const auto& list = BattlePassRewardTiers::tierInfoList();
   for (int32_t t = 0; t <= current && static_cast<size_t>(t) < list.size(); ++t) {
     if (list[t].IsPremiumReward() && !premium) continue;
     if (BattlePassRewardTiers::IsTierClaimed(t)) continue;
@@ -193,7 +199,7 @@ Reward BattlePassRewardTiers::ClaimTier(int32_t tier) {
   bool granted = false;
   for (int32_t t = 0; t <= tier && InTable(t); ++t) {
     if (!CanClaimTier(t)) continue;
-    const TierInfo& info = tierInfoList[t];
+    const TierInfo& info = tierInfoList()[t];
     const Reward free = info.freeReward;
     if (!info.IsPremiumReward()) {
       Grant(free, claimSource);
@@ -220,7 +226,7 @@ std::optional<Reward> BattlePassRewardTiers::UnlockTierWithGold(int32_t tier) {
   }
   // The tiers' whole experience is bought: what was gathered towards the next tier stays on top.
   int64_t experience = 0;
-  for (int32_t t = GetCurrentTier() + 1; t <= tier; ++t) experience += tierInfoList[t].xpCost;
+  for (int32_t t = GetCurrentTier() + 1; t <= tier; ++t) experience += tierInfoList()[t].xpCost;
   if (experience > 0 || cost > 0) {
     wallet.BuyItems(BattlePassExperience::experienceName(), Price::Hard(static_cast<int32_t>(cost)),
                     static_cast<int32_t>(experience), fmt::format("battle_pass_unlock_tier_{}_with_gold", tier));
@@ -244,7 +250,7 @@ Reward BattlePassRewardTiers::ClaimAllRewardsThatCanBeClaimed() {
 
 Reward& BattlePassRewardTiers::RemoveBattlePassMarkerRewards(Reward& reward) {
   if (reward.itemRewards.empty()) return reward;
-  for (int32_t t = 0; t <= maxTier; ++t) {
+  for (int32_t t = 0; t <= maxTier(); ++t) {
     EraseItem(reward, BattlePassPremium::GetFreeRewardName(t));
     EraseItem(reward, BattlePassPremium::GetPremiumRewardName(t));
   }

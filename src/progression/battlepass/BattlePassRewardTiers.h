@@ -28,10 +28,11 @@ class BattlePassRewardTiers {
     bool IsPremiumReward() const;
   };
 
-  static inline std::vector<TierInfo> tierInfoList;
+  // The loaded season's (BattlePassCSVLoader::Season).
+  static std::vector<TierInfo>& tierInfoList();
   // The highest tier that received a free or premium item; costs alone do not raise it.
-  static inline int32_t maxTier = 0;
-  static int32_t MaxTierIndex() { return maxTier; }
+  static int32_t& maxTier();
+  static int32_t MaxTierIndex() { return maxTier(); }
 
   // ---- building
   // Empties the list; maxTier stays (as a reload leaves it).
@@ -53,7 +54,7 @@ class BattlePassRewardTiers {
   // The record of the tier clamped to 0..maxTier; an empty record when the table has none.
   static TierInfo GetTierInfo(int32_t tier);
   static TierInfo GetNextTierInfo();
-  static std::vector<TierInfo> GetTierInfoList() { return tierInfoList; }
+  static std::vector<TierInfo> GetTierInfoList() { return tierInfoList(); }
   // Summed xpCost of the tiers below `tier`.
   static int64_t GetTotalXpNeededForTier(int32_t tier);
   // (gathered towards the tier, its need); a tier already reached: (xpCost, xpCost).
@@ -91,6 +92,6 @@ class BattlePassRewardTiers {
   static constexpr const char* claimAllTitle = "Battle Pass Premium unlocked";
 
  private:
-  static bool InTable(int32_t tier) { return tier >= 0 && static_cast<size_t>(tier) < tierInfoList.size(); }
+  static bool InTable(int32_t tier) { return tier >= 0 && static_cast<size_t>(tier) < tierInfoList().size(); }
   static void EnsureTier(int32_t tier);
 };

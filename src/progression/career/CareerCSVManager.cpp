@@ -76,8 +76,8 @@ Tessolt::Promise<> CareerCSVManager::LoadCareerSheetInformation(const Listener& 
                                      LoadOne(listener, careerRepeatableRewardsFileName, repeated)})
       .Then([done, firstTime, repeated](const std::vector<Tessolt::Value>&) {
         // Swapped in only when both tables are read: a failed reload keeps the old pay.
-        CareerManager::zoneRewardsFirstTime = *firstTime;
-        CareerManager::zoneRewardsRepeated = *repeated;
+        CareerManager::zoneRewardsFirstTime() = *firstTime;
+        CareerManager::zoneRewardsRepeated() = *repeated;
         done.Resolve();
       })
       .Fail([done](const Tessolt::Value& reason) {

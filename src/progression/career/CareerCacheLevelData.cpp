@@ -15,6 +15,7 @@
 #include "level/manager/LevelManager.h"
 #include "net/Records.h"
 #include "net/endpoints/GameEndpoints.h"
+#include "progression/ProgressionObjects.h"
 #include "progression/career/CareerManager.h"
 #include "progression/career/CareerTrackDataManager.h"
 
@@ -46,10 +47,7 @@ std::string TextOf(const Tessolt::Value& reason) {
 
 }  // namespace
 
-CareerCacheLevelData::State& CareerCacheLevelData::state() {
-  static State s;
-  return s;
-}
+CareerCacheLevelData::State& CareerCacheLevelData::state() { return Progression().levelCache; }
 
 double CareerCacheLevelData::BackoffRemaining(int32_t failCounter, double lastFailedTime, double now) {
   if (failCounter <= 0) return 0;

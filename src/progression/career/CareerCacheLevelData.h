@@ -40,9 +40,8 @@ class CareerCacheLevelData {
   static int32_t failCounter() { return state().failCounter; }
   // The levels whose download failed in this run.
   static const std::set<std::string>& failedLevels() { return state().failed; }
-  static void ResetForTests() { state() = {}; }
 
- private:
+  // The run's caching state, held by the meta game's tables (ProgressionObjects.h).
   struct State {
     bool isDownloading = false;
     int32_t steps = 0;
@@ -50,5 +49,7 @@ class CareerCacheLevelData {
     double lastFailedDownloadTime = 0;
     std::set<std::string> failed;
   };
+
+ private:
   static State& state();
 };

@@ -10,6 +10,7 @@
 #include "level/LevelMeta.h"
 #include "level/manager/LevelManager.h"
 #include "net/Records.h"
+#include "progression/ProgressionObjects.h"
 #include "progression/ProgressionServices.h"
 #include "progression/career/CareerTrackDataManager.h"
 #include "progression/career/ContentGating.h"
@@ -181,7 +182,7 @@ Tessolt::Promise<> CareerManager::StartRace(const Listener& listener, std::share
 }
 
 std::optional<Reward> CareerManager::GetReward(int32_t zone, int32_t trackNumber, bool isRepeatedReward) {
-  const auto& table = isRepeatedReward ? zoneRewardsRepeated : zoneRewardsFirstTime;
+  const auto& table = isRepeatedReward ? zoneRewardsRepeated() : zoneRewardsFirstTime();
   if (zone < 0 || zone >= static_cast<int32_t>(table.size()) || !table[static_cast<size_t>(zone)]) return Reward{};
   const auto& rewards = table[static_cast<size_t>(zone)]->trackRewards;
   if (trackNumber < 0 || trackNumber >= static_cast<int32_t>(rewards.size())) return Reward{};
@@ -238,9 +239,18 @@ Reward CareerManager::GetChallengeReward(int32_t zone, int32_t track, int32_t ch
   return CSVRewardManager::GetTrackChallengeReward(zone, track, challenge).value_or(Reward{});
 }
 
-void CareerManager::ResetForTests() {
-  zoneRewardsFirstTime = {};
-  zoneRewardsRepeated = {};
-  m_debugUnlockAllTracks = false;
-  m_debugUnlockDailyGoals = false;
+bool CareerManager::debugUnlockAllTracks() { return ProgressionObjects::Get().debugUnlockAllTracks; }
+bool CareerManager::debugUnlockDailyGoals() { return ProgressionObjects::Get().debugUnlockDailyGoals; }
+void CareerManager::SetDebugUnlockAllTracks(bool on) {
+  ProgressionObjects::Edit([on](ProgressionObjects& r) { r.debugUnlockAllTracks = on; });
+}
+void CareerManager::SetDebugUnlockDailyGoals(bool on) {
+  ProgressionObjects::Edit([on](ProgressionObjects& r) { r.debugUnlockDailyGoals = on; });
+}
+
+CareerManager::ZoneRewardTable& CareerManager::zoneRewardsFirstTime() {
+  return Progression().career.zoneRewardsFirstTime;
+}
+CareerManager::ZoneRewardTable& CareerManager::zoneRewardsRepeated() {
+  return Progression().career.zoneRewardsRepeated;
 }

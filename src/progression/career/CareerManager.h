@@ -58,19 +58,24 @@ class CareerManager {
 
   // Developer switches, off in the shipped game: every zone owned and every track shown
   // unlocked; the daily goals unlocked.
-  static bool debugUnlockAllTracks() { return m_debugUnlockAllTracks; }
-  static bool debugUnlockDailyGoals() { return m_debugUnlockDailyGoals; }
-  static void SetDebugUnlockAllTracks(bool on) { m_debugUnlockAllTracks = on; }
-  static void SetDebugUnlockDailyGoals(bool on) { m_debugUnlockDailyGoals = on; }
+  static bool debugUnlockAllTracks();
+  static bool debugUnlockDailyGoals();
+  static void SetDebugUnlockAllTracks(bool on);
+  static void SetDebugUnlockDailyGoals(bool on);
 
   // One zone's race rewards by track number (entry 0 unused; none beyond the zone's tracks).
   struct ZoneRewards {
     std::array<std::optional<Reward>, trackRewardSlots> trackRewards;
   };
   using ZoneRewardTable = std::array<std::optional<ZoneRewards>, currentMaxZoneNumber + 1>;
-  // Indexed by zone number, entry 0 empty; replaced whole by each table load.
-  static inline ZoneRewardTable zoneRewardsFirstTime{};
-  static inline ZoneRewardTable zoneRewardsRepeated{};
+  // Indexed by zone number, entry 0 empty; replaced whole by each table load. Held by the meta
+  // game's tables (ProgressionObjects.h).
+  struct Tables {
+    ZoneRewardTable zoneRewardsFirstTime{};
+    ZoneRewardTable zoneRewardsRepeated{};
+  };
+  static ZoneRewardTable& zoneRewardsFirstTime();
+  static ZoneRewardTable& zoneRewardsRepeated();
 
   // 1 without a loaded wallet; else the last zone owned counting up from 1 (1 when zone 1 is not).
   static int32_t highestUnlockedZoneNumber();
@@ -107,11 +112,4 @@ class CareerManager {
                           int32_t currentPlacement);
   // The track challenge's reward from the challenge reward table; empty when none.
   static Reward GetChallengeReward(int32_t zone, int32_t track, int32_t challenge);
-
-  // Back to the start-of-run state (tests): tables empty, switches off.
-  static void ResetForTests();
-
- private:
-  static inline bool m_debugUnlockAllTracks = false;
-  static inline bool m_debugUnlockDailyGoals = false;
 };

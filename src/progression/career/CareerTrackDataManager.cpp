@@ -14,6 +14,7 @@
 #include "foundation/util/Log.h"
 #include "level/manager/LevelManager.h"
 #include "net/endpoints/GameEndpoints.h"
+#include "progression/ProgressionObjects.h"
 #include "progression/career/CareerCSVManager.h"
 #include "progression/career/CareerManager.h"
 #include "userdata/UserDataManager.h"
@@ -44,12 +45,7 @@ std::string ZoneKey(int32_t zone) {
 
 }  // namespace
 
-CareerTrackDataManager::State& CareerTrackDataManager::state() {
-  static State s;
-  return s;
-}
-
-void CareerTrackDataManager::ResetForTests() { state() = {}; }
+CareerTrackDataManager::State& CareerTrackDataManager::state() { return Progression().trackData; }
 
 const std::map<std::string, std::string>& CareerTrackDataManager::zoneTrackPackVersions() {
   static const std::map<std::string, std::string> versions = {

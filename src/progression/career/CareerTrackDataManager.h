@@ -86,13 +86,14 @@ class CareerTrackDataManager {
   static void SetBundled(PackMap map) { state().bundled = std::move(map); }
   static void SetCached(PackMap map) { state().cached = std::move(map); }
   static void SetFetched(PackMap map) { state().fetched = std::move(map); }
-  static void ResetForTests();
 
- private:
+  // The maps and the throttle, held by the meta game's tables (ProgressionObjects.h).
   struct State {
     PackMap fetched, bundled, cached;
     // Unscaled seconds of the zone's last request; none when never asked or the last failed.
     std::array<std::optional<double>, 6> zoneLastDownloaded;
   };
+
+ private:
   static State& state();
 };

@@ -7,7 +7,7 @@
 class ContentGating {
  public:
   // The highest player level, read by the rank popup; nothing sets it.
-  static int32_t maxLevel() { return maxLevel_; }
+  static int32_t maxLevel() { return kMaxLevel; }
 
   // Zone 1 has at least 4 won tracks, or zone 2 is unlocked.
   static bool AreModsUnlocked();
@@ -22,5 +22,5 @@ class ContentGating {
   static bool IsBikeUnlocked(int32_t tier);
 
  private:
-  static inline int32_t maxLevel_ = 0;
+  static constexpr int32_t kMaxLevel = 0;
 };

@@ -8,6 +8,7 @@
 #include "foundation/util/Log.h"
 #include "garage/EffectManager.h"
 #include "garage/ProfileFrameManager.h"
+#include "progression/ProgressionObjects.h"
 #include "progression/battlepass/BattlePassInfo.h"
 #include "userdata/UserDataManager.h"
 
@@ -16,16 +17,7 @@ using ZarnothUtils::Log;
 
 namespace {
 
-struct State {
-  std::map<std::string, std::shared_ptr<CSVRewardManager::CSVReward>> csvRewards;
-  std::map<int32_t, CSVRewardManager::DailyGoalRewards> dailyGoalRewards;
-  std::map<int32_t, CSVRewardManager::TrackChallengeRewards> trackChallengeRewards;
-};
-
-State& S() {
-  static State state;
-  return state;
-}
+CSVRewardManager::Tables& S() { return Progression().rewards; }
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -202,8 +194,6 @@ void CSVRewardManager::ReadChallengeRewards(CSVReaderStreamingAssets& t) {
 void CSVRewardManager::AddProPassEntries() {
   for (const char* key : proPassKeys) S().csvRewards.try_emplace(key, std::make_shared<CSVReward>(key));
 }
-
-void CSVRewardManager::Reset() { S() = State{}; }
 
 // ---- lookups ----
 

@@ -6,7 +6,7 @@
 // profile frames, the remotely configured custom currency rewards and the two pro-pass keys.
 //
 // Keys are compared in lower case. Start-up calls Load once among its table loads; the maps then
-// live for the run. Main thread only.
+// live in the installed tables (ProgressionObjects.h). Main thread only.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -93,6 +93,12 @@ class CSVRewardManager {
     // Track number -> challenge 1 and 2 (none: the table had no row for it).
     std::map<int32_t, std::array<std::optional<Reward>, 2>> rewards;
   };
+  // The maps the tables fill, held by the meta game's tables (ProgressionObjects.h).
+  struct Tables {
+    std::map<std::string, std::shared_ptr<CSVReward>> csvRewards;
+    std::map<int32_t, DailyGoalRewards> dailyGoalRewards;
+    std::map<int32_t, TrackChallengeRewards> trackChallengeRewards;
+  };
 
   // Reads the six tables together; resolves when all are read and the pro-pass entries are
   // added, rejects (with no message) when any table fails to load.
@@ -124,9 +130,6 @@ class CSVRewardManager {
   static void ReadDailyGoalRewards(ZarnothUtils::CSVReaderStreamingAssets& table);
   static void ReadChallengeRewards(ZarnothUtils::CSVReaderStreamingAssets& table);
   static void AddProPassEntries();
-
-  // Back to a fresh run's empty maps (a start-up retry, tests).
-  static void Reset();
 
  private:
   // The all-rewards form skips the premium pass rule, reads custom keys as rows and logs misses.

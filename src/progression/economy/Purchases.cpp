@@ -114,9 +114,11 @@ void Purchases::OnInitialized(std::shared_ptr<pp::StoreController> c, std::share
   FinishWaitingRestore(true);
   lastReInitTime = Now();
   if (!extensions->isApple()) {
-    extensions->SetDeferredPurchaseListener([](const pp::Product& product) {
-      googleDeferredPurchaseProduct = product;
-      isGoogleDeferredPurchase = true;
+    extensions->SetDeferredPurchaseListener([self = engine::Handle<Purchases>(this)](const pp::Product& product) {
+      if (Purchases* purchases = self.Get()) {
+        purchases->googleDeferredPurchaseProduct = product;
+        purchases->isGoogleDeferredPurchase = true;
+      }
     });
   }
 }

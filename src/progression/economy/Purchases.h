@@ -56,8 +56,8 @@ class Purchases : public ZarnothUtils::SceneSingleton<Purchases> {
   ZarnothUtils::Decimal csvDollarPrice;
   std::string source;
   // The store reported a deferred payment (default road).
-  static inline bool isGoogleDeferredPurchase = false;
-  static inline std::optional<Product> googleDeferredPurchaseProduct;
+  bool isGoogleDeferredPurchase = false;
+  std::optional<Product> googleDeferredPurchaseProduct;
 
   bool isInitialized() const { return controller && extensions; }
   // Initialised, not initialising and more than five minutes of server time since the last

@@ -17,6 +17,7 @@
 #include "foundation/util/Collections.h"
 #include "level/builder/Level.h"
 #include "level/LevelMeta.h"
+#include "progression/ProgressionObjects.h"
 #include "progression/ProgressionServices.h"
 #include "progression/challenges/TrackChallenge.h"
 #include "progression/missions/CareerQueries.h"
@@ -68,12 +69,11 @@ const std::string& TrackIdOfLevel(const Level& level) {
 }  // namespace
 
 MissionManager& MissionManager::instance() {
-  static MissionManager* manager = [] {
-    auto* made = new MissionManager();
-    made->Init();
-    return made;
-  }();
-  return *manager;
+  if (const auto& installed = ProgressionObjects::Get().missions) return *installed;
+  auto made = std::make_shared<MissionManager>();
+  ProgressionObjects::Edit([&](ProgressionObjects& r) { r.missions = made; });
+  made->Init();
+  return *made;
 }
 
 bool MissionManager::hasInstance() { return current != nullptr; }

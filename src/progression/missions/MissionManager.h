@@ -6,7 +6,8 @@
 // career challenges of every zone and track, and owns the daily goal tables and the daily goal
 // set of the Missions save section (DailyGoal.h).
 //
-// One instance for the run (instance()), made at start-up and kept across scenes; main thread
+// One instance for the run (instance()), made at start-up into the ProgressionObjects record
+// (progression/ProgressionObjects.h) and kept across scenes and start-up retries; main thread
 // only. Deliveries are synchronous; the only nesting is a daily goal's completion callback.
 //
 // With a log file set (the harness flag --mission-log FILE) every trick and race entry point

@@ -13,6 +13,7 @@
 #include "foundation/util/Errors.h"
 #include "foundation/util/StringExt.h"
 #include "garage/BikePart.h"
+#include "progression/ProgressionObjects.h"
 #include "progression/battlepass/BattlePassInfo.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/PurchaseKeys.h"
@@ -26,17 +27,7 @@ using ZarnothUtils::TimeSpan;
 
 namespace {
 
-struct Catalogue {
-  std::vector<StoreCatalogue::OfferPtr> allStoreOffers;
-  std::unordered_map<std::string, StoreCatalogue::StoreGraphicsSettings> nameToGraphicsPair;
-  std::vector<StoreCatalogue::OfferPtr> viableDailyDealOffers;
-  std::shared_ptr<const StoreRewardSource> rewards;
-};
-
-Catalogue& catalogue() {
-  static Catalogue c;
-  return c;
-}
+StoreCatalogue::Catalogue& catalogue() { return Progression().store; }
 
 std::string Lower(std::string s) {
   for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -262,10 +253,6 @@ class TableRewards final : public StoreRewardSource {
 
 }  // namespace
 
-int32_t StoreCatalogue::numberOfDailyDeals = 0;
-bool StoreCatalogue::dailyDealsAvailable = false;
-TimeSpan StoreCatalogue::addServerTime;
-
 // --- table texts ---
 
 OfferType StoreCatalogue::GetOfferType(const std::string& text) {
@@ -486,16 +473,6 @@ Tessolt::Promise<> StoreCatalogue::LoadStoreOffers(const engine::Handle<engine::
   return done.Promise();
 }
 
-void StoreCatalogue::Clear() {
-  auto& c = catalogue();
-  c.allStoreOffers.clear();
-  c.nameToGraphicsPair.clear();
-  c.viableDailyDealOffers.clear();
-  numberOfDailyDeals = 0;
-  dailyDealsAvailable = false;
-  ClearTimeSpans();
-}
-
 Tessolt::Promise<> StoreCatalogue::ResetStore(const engine::Handle<engine::Component>& host) {
   catalogue().allStoreOffers.clear();
   ClearTimeSpans();
@@ -582,18 +559,18 @@ std::vector<StoreCatalogue::SpreadsheetInfo> StoreCatalogue::GetStoreSpreadSheet
 
 // --- clocks ---
 
-DateTime StoreCatalogue::serverTime() { return ZarnothUtils::TimeUtil::serverTime().Add(addServerTime); }
-DateTime StoreCatalogue::serverTimeLocal() { return ZarnothUtils::TimeUtil::serverTimeLocal().Add(addServerTime); }
+DateTime StoreCatalogue::serverTime() { return ZarnothUtils::TimeUtil::serverTime().Add(addServerTime()); }
+DateTime StoreCatalogue::serverTimeLocal() { return ZarnothUtils::TimeUtil::serverTimeLocal().Add(addServerTime()); }
+TimeSpan& StoreCatalogue::addServerTime() { return catalogue().addServerTime; }
 
-void StoreCatalogue::SetRewardSource(std::shared_ptr<const StoreRewardSource> source) {
-  catalogue().rewards = std::move(source);
-}
 const StoreRewardSource* StoreCatalogue::rewardSource() {
   static const TableRewards tables;
-  const auto& set = catalogue().rewards;
+  const auto& set = ProgressionObjects::Get().storeRewards;
   return set ? set.get() : &tables;
 }
 
 std::vector<StoreCatalogue::OfferPtr>& StoreCatalogue::viableDailyDealOffers() {
   return catalogue().viableDailyDealOffers;
 }
+int32_t& StoreCatalogue::numberOfDailyDeals() { return catalogue().numberOfDailyDeals; }
+bool& StoreCatalogue::dailyDealsAvailable() { return catalogue().dailyDealsAvailable; }

@@ -5,7 +5,8 @@
 // segments, the lookups of the offer selling a store product, the stat comparison of two sled parts, and the rules that
 // say which offers a player may see (segments, countries, daily deals, A/B settings, availability and ownership).
 //
-// One catalogue per program, filled by start-up's table loads and kept until `ResetStore`.
+// One catalogue per program in the installed tables (ProgressionObjects.h), filled by start-up's
+// table loads and kept until `ResetStore`.
 // What the rules need of the reward tables and the pass state comes through `StoreRewardSource`.
 #include <cstdint>
 #include <memory>
@@ -29,8 +30,8 @@ namespace ZarnothUtils {
 class CSVReaderStreamingAssets;
 }
 
-// The reward tables and the pass state as the store's rules see them; unless one is set, the
-// shipped reward tables (CSVRewardManager) with no pass held.
+// The reward tables and the pass state as the store's rules see them; unless the record holds
+// one (ProgressionObjects.h), the shipped reward tables (CSVRewardManager) with no pass held.
 class StoreRewardSource {
  public:
   virtual ~StoreRewardSource() = default;
@@ -158,8 +159,6 @@ class StoreCatalogue {
   static Tessolt::Promise<> LoadStoreGraphicsSettings(const engine::Handle<engine::Component>& host);
   // Empties the offers and time windows and loads the tables again on the host (graphics stay).
   static Tessolt::Promise<> ResetStore(const engine::Handle<engine::Component>& host);
-  // Empties everything (tests and tools).
-  static void Clear();
 
   // --- the offer that sells a store product ---
   static std::optional<std::string> GetIapRewardKeySegmented(const std::string& productId);
@@ -175,9 +174,7 @@ class StoreCatalogue {
   static std::vector<SpreadsheetInfo> GetStoreSpreadSheetsInformation();
 
   // --- who may see an offer ---
-  // None: back to the shipped tables.
-  static void SetRewardSource(std::shared_ptr<const StoreRewardSource> source);
-  // Never none.
+  // The record's source (ProgressionObjects.h), else the shipped tables; never none.
   static const StoreRewardSource* rewardSource();
 
   static SegmentationData GetSegmentationMetricsData();
@@ -200,10 +197,11 @@ class StoreCatalogue {
 
   // Daily deals that may be picked next, and the catalogue's daily-deal count and flag.
   static std::vector<OfferPtr>& viableDailyDealOffers();
-  static int32_t numberOfDailyDeals;
-  static bool dailyDealsAvailable;
+  static int32_t& numberOfDailyDeals();
+  static bool& dailyDealsAvailable();
 
-  static ZarnothUtils::TimeSpan addServerTime;
+  // Added to the server clock's readings (a developer's time travel).
+  static ZarnothUtils::TimeSpan& addServerTime();
   static ZarnothUtils::DateTime serverTime();
   static ZarnothUtils::DateTime serverTimeLocal();
 
@@ -259,4 +257,19 @@ class StoreCatalogue {
   static void ClearDeprecatedItems(const engine::Handle<engine::Component>& host);
   // Forgets every offer's windows.
   static void ClearTimeSpans();
+
+  struct OfferHash {
+    size_t operator()(const StoreOffer& o) const { return static_cast<size_t>(static_cast<uint32_t>(o.GetHashCode())); }
+  };
+  // What the tables and the rules fill, held by the meta game's tables (ProgressionObjects.h).
+  struct Catalogue {
+    std::vector<OfferPtr> allStoreOffers;
+    std::unordered_map<std::string, StoreGraphicsSettings> nameToGraphicsPair;
+    std::vector<OfferPtr> viableDailyDealOffers;
+    int32_t numberOfDailyDeals = 0;
+    bool dailyDealsAvailable = false;
+    ZarnothUtils::TimeSpan addServerTime;
+    // Each offer's windows, computed on first ask.
+    std::unordered_map<StoreOffer, std::vector<OfferTimeSpan>, OfferHash> timeSpans;
+  };
 };

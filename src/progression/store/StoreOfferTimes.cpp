@@ -15,6 +15,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/SharedRandom.h"
 #include "net/GlobalSettings.h"
+#include "progression/ProgressionObjects.h"
 #include "progression/economy/StoreManager.h"
 #include "progression/store/StoreCatalogue.h"
 #include "userdata/UserDataManager.h"
@@ -31,15 +32,7 @@ namespace {
 using OfferPtr = StoreCatalogue::OfferPtr;
 using StoreSection = StoreCatalogue::StoreSection;
 
-struct OfferHash {
-  size_t operator()(const StoreOffer& o) const { return static_cast<size_t>(static_cast<uint32_t>(o.GetHashCode())); }
-};
-using TimeSpanCache = std::unordered_map<StoreOffer, std::vector<StoreCatalogue::OfferTimeSpan>, OfferHash>;
-
-TimeSpanCache& allTimeSpans() {
-  static TimeSpanCache cache;
-  return cache;
-}
+auto& allTimeSpans() { return Progression().store.timeSpans; }
 
 const TimeSpan kDay = TimeSpan::FromDays(1);
 TimeSpan RotationLength() { return TimeSpan::FromDays(7 * StoreCatalogue::weeksTotal); }
@@ -341,12 +334,12 @@ bool StoreCatalogue::UpdateStoreOffers(const SegmentationData& facts) {
   auto& info = section.data;
   auto& current = info.currentStoreOffers;
 
-  numberOfDailyDeals = 0;
-  dailyDealsAvailable = false;
+  numberOfDailyDeals() = 0;
+  dailyDealsAvailable() = false;
   for (const OfferPtr& o : GetAllStoreOffers()) {
     if (!InSection(*o, StoreSection::DailyDeal)) continue;
-    ++numberOfDailyDeals;
-    if (!IsOwned(*o) && o->offerName != "Daily Deal Power Up Pack") dailyDealsAvailable = true;
+    ++numberOfDailyDeals();
+    if (!IsOwned(*o) && o->offerName != "Daily Deal Power Up Pack") dailyDealsAvailable() = true;
   }
 
   // The player's own copies: end times are set per player, never on the catalogue's records.

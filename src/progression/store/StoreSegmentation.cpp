@@ -69,8 +69,8 @@ bool OwnsAllItems(const Reward& reward) {
 void DailyDealBookkeeping(const StoreOffer& offer) {
   auto& section = PlayerData().storeInfo;
   auto& seen = section.data.seenDailyDealOfferIds;
-  if (section.isLoaded && StoreCatalogue::dailyDealsAvailable &&
-      static_cast<int32_t>(seen.size()) == StoreCatalogue::numberOfDailyDeals - 1)
+  if (section.isLoaded && StoreCatalogue::dailyDealsAvailable() &&
+      static_cast<int32_t>(seen.size()) == StoreCatalogue::numberOfDailyDeals() - 1)
     seen.clear();
   if (StoreCatalogue::IsOwned(offer) && !Contains(seen, offer.offerName))
     section.data.AddSeenDailyDeal(offer.offerName);

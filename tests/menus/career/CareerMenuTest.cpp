@@ -23,6 +23,7 @@
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
 #include "userdata/sections/Career.h"
+#include "shared/FreshProgression.h"
 
 namespace {
 
@@ -44,18 +45,16 @@ class CareerMenuTest : public MainMenuTest {
   void SetUp() override {
     MainMenuTest::SetUp();
     LevelEnvironments::RegisterAll();
-    CareerManager::ResetForTests();
-    CareerTrackDataManager::ResetForTests();
+    glimra::testkit::FreshProgression();
     CareerMenu::ForgetTrack();
-    CareerMenu::playedAnimations.clear();
+    CareerMenu::playedAnimations().clear();
     PlayerData().didLoadAll = true;
     PlayerData().career.isLoaded = true;
     PlayerData().walletGeneralItems.isLoaded = true;
   }
   void TearDown() override {
     MainMenuTest::TearDown();
-    CareerManager::ResetForTests();
-    CareerTrackDataManager::ResetForTests();
+    glimra::testkit::FreshProgression();
     CareerMenu::ForgetTrack();
   }
 
@@ -114,7 +113,7 @@ TEST_F(CareerMenuTest, AFreshPlayerSeesZoneOneFromItsFirstTrackWithThePanelOnIt)
   EXPECT_EQ(CareerMenu::StatusLine(), "career zone 1 track 0 tracks 9 won 0 state tracks panel z1_t1");
   EXPECT_TRUE(PlayerData().wallet().OwnsZone(1));
   EXPECT_FALSE(menu->isPlayingAnimation());
-  EXPECT_TRUE(CareerMenu::playedAnimations.empty());  // no zone animation while b = 1
+  EXPECT_TRUE(CareerMenu::playedAnimations().empty());  // no zone animation while b = 1
   // Only the first track is open; the locked second one cannot be raced.
   ASSERT_EQ(menu->trackEntries.size(), 9u);
   EXPECT_TRUE(menu->trackEntries[0]->isUnlocked);
@@ -153,7 +152,7 @@ TEST_F(CareerMenuTest, PendingAnimationsFollowTheLastSeenPair) {
     if (c.trackAnimation)
       expected.push_back("track " + std::to_string(c.trackAnimation->first) + " " +
                          std::to_string(c.trackAnimation->second));
-    EXPECT_EQ(CareerMenu::playedAnimations, expected);
+    EXPECT_EQ(CareerMenu::playedAnimations(), expected);
     EXPECT_FALSE(menu->isPlayingAnimation());
     EXPECT_EQ(PlayerData().career.data.lastSeenZoneNumber, c.savedAfter.first);
     EXPECT_EQ(PlayerData().career.data.lastSeenTrackIndex, c.savedAfter.second);
@@ -170,17 +169,17 @@ TEST_F(CareerMenuTest, AnImprovedPlacementPlaysBeforeTheZoneAndTrackUnlocks) {
   Win(1, 2, 0);  // then gold there
   CareerMenu* menu = OpenCareer();
   Run(500);
-  EXPECT_EQ(CareerMenu::playedAnimations, (std::vector<std::string>{"improve 1 2 2 0", "zone 2", "track 2 0"}));
+  EXPECT_EQ(CareerMenu::playedAnimations(), (std::vector<std::string>{"improve 1 2 2 0", "zone 2", "track 2 0"}));
   EXPECT_FALSE(menu->isPlayingAnimation());
   EXPECT_EQ(menu->currentZone, 2);
   EXPECT_EQ(menu->currentTrackIndex, 0);
-  EXPECT_EQ(CareerMenu::myLastPlayedZoneNumber, 2);
+  EXPECT_EQ(CareerMenu::myLastPlayedZoneNumber(), 2);
   // Back again without progress: nothing plays.
-  CareerMenu::playedAnimations.clear();
+  CareerMenu::playedAnimations().clear();
   Menu<MainMenu>::OpenImmediate();
   ASSERT_NE(OpenCareer(), nullptr);
   Run(200);
-  EXPECT_TRUE(CareerMenu::playedAnimations.empty());
+  EXPECT_TRUE(CareerMenu::playedAnimations().empty());
 }
 
 TEST_F(CareerMenuTest, AZoneWithoutItsListShowsTheErrorAndARetryThatWorksShowsThePanelAgain) {
@@ -240,7 +239,7 @@ TEST_F(CareerMenuTest, TheCarouselShrinksEntriesAwayFromTheCentreAndKeysMoveIt) 
   Run(120);
   EXPECT_EQ(menu->currentTrackIndex, 1);
   EXPECT_TRUE(second->isCentered);
-  EXPECT_EQ(CareerMenu::myLastPlayedTrackIndex, 1);
+  EXPECT_EQ(CareerMenu::myLastPlayedTrackIndex(), 1);
   EXPECT_EQ(menu->trackInfo->currentTrackId(), "z1_t2");
   // Selecting the same track again does not fill the panel again.
   const int32_t fills = menu->trackInfo->fills;

@@ -24,6 +24,7 @@
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
 #include "userdata/sections/Career.h"
+#include "shared/FreshProgression.h"
 
 namespace {
 
@@ -126,8 +127,7 @@ class CareerMenuPicturesTest : public MainMenuTest {
   void SetUp() override {
     MainMenuTest::SetUp();
     LevelEnvironments::RegisterAll();
-    CareerManager::ResetForTests();
-    CareerTrackDataManager::ResetForTests();
+    glimra::testkit::FreshProgression();
     CareerMenu::ForgetTrack();
     ResetHints();
     PlayerData().didLoadAll = true;
@@ -146,14 +146,14 @@ class CareerMenuPicturesTest : public MainMenuTest {
   void TearDown() override {
     ResetHints();
     MainMenuTest::TearDown();
-    CareerManager::ResetForTests();
-    CareerTrackDataManager::ResetForTests();
+    glimra::testkit::FreshProgression();
     CareerMenu::ForgetTrack();
   }
   static void ResetHints() {
-    MainMenuOnboarding::animateRaceButton = false;
-    GarageOnboarding::wantGoToSledGarage = GarageOnboarding::wantUpgradeReminder = GarageOnboarding::wantSled2 = false;
-    CareerMenuOnboarding::wantNitroGift = false;
+    MainMenuOnboarding::animateRaceButton() = false;
+    GarageOnboarding::wantGoToSledGarage() = GarageOnboarding::wantUpgradeReminder() = GarageOnboarding::wantSled2() =
+        false;
+    CareerMenuOnboarding::wantNitroGift() = false;
   }
   CareerMenu* OpenCareer() {
     Menu<MainMenu>::OpenImmediate();
@@ -234,11 +234,11 @@ TEST_F(CareerMenuPicturesTest, TheOnboardingHintsComeInTheirOrderOneAtATime) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    MainMenuOnboarding::animateRaceButton = c.raceButton;
-    GarageOnboarding::wantGoToSledGarage = c.goToGarage;
-    GarageOnboarding::wantUpgradeReminder = c.upgrade;
-    CareerMenuOnboarding::wantNitroGift = c.nitro;
-    GarageOnboarding::wantSled2 = c.sled2;
+    MainMenuOnboarding::animateRaceButton() = c.raceButton;
+    GarageOnboarding::wantGoToSledGarage() = c.goToGarage;
+    GarageOnboarding::wantUpgradeReminder() = c.upgrade;
+    CareerMenuOnboarding::wantNitroGift() = c.nitro;
+    GarageOnboarding::wantSled2() = c.sled2;
     // The hints point at the top bar's garage button and nitro counter.
     TopBar::Register();
     if (!TopBar::instance()) TopBar::SetIsActive(true);

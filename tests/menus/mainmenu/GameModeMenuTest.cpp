@@ -46,11 +46,11 @@ TEST_F(MainMenuTest, AnEndedEventKeepsItsCardOnlyWhileAPrizeWaitsToBeClaimed) {
       {"ended, no rank cached", past, past + TimeSpan::FromDays(2), std::nullopt, false, false},
   };
   for (const Case& c : cases) {
-    RaceEventsManager::Clear();
+    glimra::testkit::FreshMenus();
     auto event = Event(7, "Jam");
-    RaceEventsManager::windows[7] = {c.start, c.end};
-    if (c.rank) RaceEventsManager::ranks[7] = {*c.rank, 100};
-    RaceEventsManager::claimedPrizes[7] = c.claimed;
+    RaceEventsManager::windows()[7] = {c.start, c.end};
+    if (c.rank) RaceEventsManager::ranks()[7] = {*c.rank, 100};
+    RaceEventsManager::claimedPrizes()[7] = c.claimed;
     EXPECT_EQ(GameModeMenu::ShouldShowEvent(*event, now), c.shown) << c.name;
   }
 }
@@ -65,7 +65,7 @@ class HubTest : public MainMenuTest {
   }
   void Window(int64_t id, bool ended) {
     const DateTime now = DateTime::UtcNow();
-    RaceEventsManager::windows[id] =
+    RaceEventsManager::windows()[id] =
         ended ? RaceEventsManager::Window{now - TimeSpan::FromDays(3), now - TimeSpan::FromDays(1)}
               : RaceEventsManager::Window{now - TimeSpan::FromDays(1), now + TimeSpan::FromDays(1)};
   }
@@ -105,7 +105,7 @@ TEST_F(HubTest, LockedEventsShowThePanelAndNoCards) {
   GameModeMenu* hub = OpenHub();
   ASSERT_TRUE(hub);
   KnowServerTime(DateTime::UtcNow());
-  RaceEventsManager::events = {Event(1, "Alpha")};
+  RaceEventsManager::events() = {Event(1, "Alpha")};
   Window(1, false);
   hub->UpdateEvents(false);
   EXPECT_TRUE(hub->eventsLockedRoot->activeSelf()) << "a fresh player has events locked";

@@ -95,15 +95,15 @@ TEST_F(MainMenuTest, TheUpdateRewardIsGrantedOnceWhicheverButtonClosesItsPopup) 
 
 TEST_F(MainMenuTest, TheFirstFrameChecksOffersWidgetCrossPromotionAndTheTimeZone) {
   ASSERT_TRUE(OpenMainMenu());
-  EXPECT_GE(PopupOffersManager::showOffersCalls, 1);
-  EXPECT_GE(CrossPromoPopup::showIfNeededCalls, 1);
-  EXPECT_GT(MainMenu::lastRefreshTimeZoneSeconds, -9999) << "the stamp starts 10 minutes back";
-  const int64_t offers = PopupOffersManager::showOffersCalls, promos = CrossPromoPopup::showIfNeededCalls;
-  const float stamp = MainMenu::lastRefreshTimeZoneSeconds;
+  EXPECT_GE(PopupOffersManager::showOffersCalls(), 1);
+  EXPECT_GE(CrossPromoPopup::showIfNeededCalls(), 1);
+  EXPECT_GT(MainMenu::lastRefreshTimeZoneSeconds(), -9999) << "the stamp starts 10 minutes back";
+  const int64_t offers = PopupOffersManager::showOffersCalls(), promos = CrossPromoPopup::showIfNeededCalls();
+  const float stamp = MainMenu::lastRefreshTimeZoneSeconds();
   Frames(125);  // a little over two seconds
-  EXPECT_EQ(PopupOffersManager::showOffersCalls - offers, 2) << "once a second";
-  EXPECT_EQ(CrossPromoPopup::showIfNeededCalls, promos) << "every three seconds";
-  EXPECT_EQ(MainMenu::lastRefreshTimeZoneSeconds, stamp) << "every ten minutes";
+  EXPECT_EQ(PopupOffersManager::showOffersCalls() - offers, 2) << "once a second";
+  EXPECT_EQ(CrossPromoPopup::showIfNeededCalls(), promos) << "every three seconds";
+  EXPECT_EQ(MainMenu::lastRefreshTimeZoneSeconds(), stamp) << "every ten minutes";
 }
 
 TEST_F(MainMenuTest, WithoutServerTimeTheWidgetIsHiddenAndNoReturnIsCounted) {
@@ -172,14 +172,14 @@ TEST_F(MainMenuTest, KeyOWipesModCoinsOnlyWithTheDeveloperKeys) {
     data.wallet().EarnModCoins(50, "test");
     const int64_t before = data.wallet().modCoinAmount();
     ASSERT_GT(before, 0);
-    MainMenu::developerKeys = c.developerKeys;
+    MainMenu::SetDeveloperKeys(c.developerKeys);
     engine::Input::InjectKey(engine::KeyCode::O, true);
     Frames(1);
     engine::Input::InjectKey(engine::KeyCode::O, false);
     Frames(1);
     EXPECT_EQ(data.wallet().modCoinAmount() == 0, c.wiped) << "--dev-keys " << c.developerKeys;
   }
-  MainMenu::developerKeys = false;
+  MainMenu::SetDeveloperKeys(false);
 }
 
 }  // namespace

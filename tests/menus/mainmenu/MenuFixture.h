@@ -17,6 +17,7 @@
 #include "menus/mainmenu/MainMenuTemplates.h"
 #include "menus/standins/HubStandins.h"
 #include "menus/standins/StandinScreens.h"
+#include "shared/FreshMenus.h"
 #include "shared/FreshRemoteSettings.h"
 #include "shared/FreshUserData.h"
 #include "shared/ServicesScope.h"
@@ -64,17 +65,14 @@ class MainMenuTest : public ::testing::Test {
     career::RegisterTemplates();
     RegisterStandinPopups();
     mainmenu::RegisterTemplates();
-    RaceEventsManager::Clear();
+    glimra::testkit::FreshMenus();
     StandinPopupCalls::Clear();
-    PopupOffersManager::showOffersCalls = 0;
-    CrossPromoPopup::showIfNeededCalls = 0;
-    MainMenu::lastRefreshTimeZoneSeconds = -9999;
     ZarnothUtils::TimeUtil::SetHasServerTime(false);
   }
   void TearDown() override {
     Popup<>::DestroyAll();
     engine::Engine::Reset();
-    RaceEventsManager::Clear();
+    glimra::testkit::FreshMenus();
     ZarnothUtils::TimeUtil::SetHasServerTime(false);
     engine::Application::SetPersistentDataPath(saved_);
     engine::Preferences::Reload();

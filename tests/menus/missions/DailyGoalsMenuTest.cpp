@@ -22,6 +22,7 @@
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/Wallet.h"
+#include "shared/FreshProgression.h"
 
 namespace mainmenutest {
 namespace {
@@ -49,8 +50,8 @@ class DailyGoalsMenuTest : public MainMenuTest {
     PlayerData().missions.isLoaded = true;
     PlayerData().career.isLoaded = true;
     PlayerData().didLoadAll = true;
+    glimra::testkit::FreshProgression();
     CareerManager::SetDebugUnlockDailyGoals(true);
-    CSVRewardManager::Reset();
     ZarnothUtils::CSVReaderStreamingAssets rewards("Daily goals Rewards.csv", 4);
     const std::string table = "Zone,Regular,Difficult,Complete all\n1,60,120,200\n";
     (void)rewards.RunRows(std::vector<uint8_t>(table.begin(), table.end()), &CSVRewardManager::ReadDailyGoalRewards);
@@ -65,8 +66,7 @@ class DailyGoalsMenuTest : public MainMenuTest {
     engine::Time::SetTimeScale(1);
     engine::Tweens::KillAll();
     (void)MissionManager::instance().LoadDailyGoalTables(kNoGoals, kNoTracks);
-    CareerManager::SetDebugUnlockDailyGoals(false);
-    CSVRewardManager::Reset();
+    glimra::testkit::FreshProgression();
     MainMenuTest::TearDown();
     // The next suites start from unloaded sections, as they would without this one.
     glimra::testkit::FreshUserData();

@@ -27,6 +27,7 @@
 #include "menus/widgets/LevelUpWidget.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
+#include "shared/FreshMenus.h"
 #include "shared/FreshUserData.h"
 #include "shared/TempDir.h"
 #include "ui/framework/StandardPopups.h"
@@ -56,8 +57,7 @@ class PopupsTest : public ::testing::Test {
     ShowStorePurchasePopup::RegisterTemplate();
     DailyRewardPopup::RegisterTemplate();
     InactivityRewardPopup::RegisterTemplate();
-    DailyRewardPopup::isOpen = false;
-    InactivityRewardPopup::isOpen = false;
+    glimra::testkit::FreshMenus();
   }
   void TearDown() override {
     Popup<>::DestroyAll();
@@ -229,7 +229,7 @@ TEST_F(PopupsTest, DailyRewardShowsItsIconsIgnoresBackAndGrantsOnlyToItsUser) {
     ASSERT_TRUE(popup);
     popup->Init("amount", "u-1", c.gold, c.nitro);
     popup->onClosed = [&] { ++grants; };
-    EXPECT_TRUE(DailyRewardPopup::isOpen);
+    EXPECT_TRUE(DailyRewardPopup::isOpen());
     EXPECT_EQ(popup->goldRoot->activeSelf(), c.goldShown) << c.gold << "/" << c.nitro;
     EXPECT_EQ(popup->nitroRoot->activeSelf(), c.nitroShown) << c.gold << "/" << c.nitro;
     ASSERT_TRUE(Settle());
@@ -240,7 +240,7 @@ TEST_F(PopupsTest, DailyRewardShowsItsIconsIgnoresBackAndGrantsOnlyToItsUser) {
     popup->OnClaim();
     popup->OnClaim();
     EXPECT_EQ(grants, 1);
-    EXPECT_FALSE(DailyRewardPopup::isOpen);
+    EXPECT_FALSE(DailyRewardPopup::isOpen());
     Popup<>::DestroyAll();
   }
   // Another user signs in while it is open: dropped, nothing granted.
@@ -255,7 +255,7 @@ TEST_F(PopupsTest, DailyRewardShowsItsIconsIgnoresBackAndGrantsOnlyToItsUser) {
   engine::Engine::StepFrame();
   ASSERT_TRUE(Settle());
   EXPECT_FALSE(Popup<>::IsOpen<DailyRewardPopup>());
-  EXPECT_FALSE(DailyRewardPopup::isOpen);
+  EXPECT_FALSE(DailyRewardPopup::isOpen());
   EXPECT_EQ(grants, 0);
 }
 
@@ -265,11 +265,11 @@ TEST_F(PopupsTest, InactivityRewardClosesWhenTheComebackIsCountedAndGrantsNothin
   InactivityRewardPopup* popup = Popup<InactivityRewardPopup>::Open();
   ASSERT_TRUE(popup);
   popup->SetAmount("300", InactivityRewardPopup::RewardAmount2, 2);
-  EXPECT_TRUE(InactivityRewardPopup::isOpen);
+  EXPECT_TRUE(InactivityRewardPopup::isOpen());
   engine::Engine::StepFrame();
   ASSERT_TRUE(Settle());
   EXPECT_FALSE(Popup<>::IsOpen<InactivityRewardPopup>()) << "comeback 2 is already counted";
-  EXPECT_FALSE(InactivityRewardPopup::isOpen);
+  EXPECT_FALSE(InactivityRewardPopup::isOpen());
 
   // Signed out, the profile "download" is the local section, already at the number: no grant.
   const int64_t hardBefore = data.wallet().hardAmount();
@@ -340,7 +340,7 @@ TEST_F(PopupsTest, TheStoresDailyCheckOffersAHeldPasssRewardOnceADay) {
   ASSERT_TRUE(popup);
   EXPECT_EQ(popup->goldAmount, 50) << "the stack came once";
   Popup<>::DestroyAll();
-  DailyRewardPopup::isOpen = false;
+  DailyRewardPopup::isOpen() = false;
   store.subcriptionStatus = false;
   at(3, 1);
   EXPECT_FALSE(check()) << "no pass";

@@ -23,6 +23,7 @@
 #include "menus/skillschool/DrillyardTracksMenu.h"
 #include "menus/skillschool/SkillSchoolScreens.h"
 #include "menus/standins/BikeChoice.h"
+#include "shared/FreshMenus.h"
 #include "shared/FreshRemoteSettings.h"
 #include "shared/FreshUserData.h"
 #include "shared/TempDir.h"
@@ -228,12 +229,12 @@ class SkillSchoolScreensTest : public ::testing::Test {
     RegisterStandardPopupResources();
     menus::RegisterPopupTemplates();
     skillschool::RegisterTemplates();
-    DrillyardTracksMenu::SetLevelSource(levels_);
+    MenuObjects::Edit([this](MenuObjects& r) { r.drillyardLevels = levels_; });
     // The tutorial was seen: no teacher on opening.
     PlayerData().onboarding.data.hasSeenDrylTutorial = true;
   }
   void TearDown() override {
-    DrillyardTracksMenu::SetLevelSource(nullptr);
+    glimra::testkit::FreshMenus();
     Popup<>::DestroyAll();
     engine::Engine::Reset();
     engine::Application::SetPersistentDataPath(saved_);

@@ -30,6 +30,7 @@
 #include "userdata/UserDataServices.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/Wallet.h"
+#include "shared/FreshProgression.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ class BattlePassMenuTest : public mainmenutest::MainMenuTest {
     KnowServerTime(kNow);
     RegisterMenuStandins();
     BattlePassMenu::RegisterTemplate();
-    BattlePassCSVLoader::ResetForTests();
+    glimra::testkit::FreshProgression();
     ASSERT_TRUE(glimra::testkit::FetchRemoteValues(
         R"({"battle_pass_name":"bp1","battle_pass_season_start_date":"2024-01-01 00:00",
             "battle_pass_season_end_date":"2099-01-01 00:00",
@@ -78,7 +79,7 @@ class BattlePassMenuTest : public mainmenutest::MainMenuTest {
     LocalizationManager::SetTerm("Menus/BattlePassMenu/UnlockTiersVerification", "Unlock tier {0}?");
     auto parsed = BattlePassRewardManager::Parse(Season());
     ASSERT_TRUE(parsed.ok()) << parsed.error();
-    BattlePassCSVLoader::battlePassRewardManager = std::make_shared<BattlePassRewardManager>(std::move(*parsed));
+    BattlePassCSVLoader::battlePassRewardManager() = std::make_shared<BattlePassRewardManager>(std::move(*parsed));
     host_ = engine::GameObject::Create("bp-host");
     auto* listener = host_->AddComponent<Tessolt::PromiseFactory::EmptyScript>();
     bool loaded = false;
@@ -88,7 +89,7 @@ class BattlePassMenuTest : public mainmenutest::MainMenuTest {
     ASSERT_EQ(Tiers::MaxTierIndex(), 30);
   }
   void TearDown() override {
-    BattlePassCSVLoader::ResetForTests();
+    glimra::testkit::FreshProgression();
     DateTime::SetUtcNowSource(nullptr);
     MainMenuTest::TearDown();
   }
@@ -452,7 +453,7 @@ TEST_F(BattlePassMenuTest, BrowsingAndClosingLeaveTheSavedEquipmentAlone) {
 }
 
 TEST_F(BattlePassMenuTest, NoSeasonNoScreen) {
-  BattlePassCSVLoader::ResetForTests();
+  glimra::testkit::FreshProgression();
   EXPECT_EQ(BattlePassMenu::OpenIfLoaded(), nullptr);
   Settle();
   EXPECT_EQ(BattlePassMenu::StatusLine(), "battle pass not open");

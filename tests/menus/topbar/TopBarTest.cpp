@@ -30,6 +30,7 @@
 #include "shared/ServicesScope.h"
 #include "shared/StoreTables.h"
 #include "shared/TempDir.h"
+#include "shared/FreshProgression.h"
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"
 #include "ui/framework/UIResources.h"
@@ -352,8 +353,8 @@ TEST_F(TopBarTest, TheHiddenStoreIsMadeWithTheOffersUpToDate) {
   std::string layout = glimra::testkit::kStoreLayoutHeader;
   for (size_t i = 0; i < cells.size(); ++i) layout += (i ? "," : "") + cells[i];
   layout += "\n";
-  StoreManager::Clear();
-  StoreManager::SetRewardSource(std::make_shared<AnyReward>());
+  glimra::testkit::FreshProgression();
+  ProgressionObjects::Edit([](ProgressionObjects& r) { r.storeRewards = std::make_shared<AnyReward>(); });
   ASSERT_TRUE(StoreManager::LoadFromBytes(nullptr, std::vector<uint8_t>(layout.begin(), layout.end())));
   StoreManager::InitAllTimeSpans();
   ZarnothUtils::TimeUtil::UpdateServerTime(
@@ -365,8 +366,7 @@ TEST_F(TopBarTest, TheHiddenStoreIsMadeWithTheOffersUpToDate) {
   ASSERT_NE(TopBar::storeMenu(), nullptr);
   ASSERT_EQ(section.data.currentStoreOffers.size(), 1u);
   EXPECT_EQ(section.data.currentStoreOffers[0]->offerName, "Coins Pack");
-  StoreManager::Clear();
-  StoreManager::SetRewardSource(nullptr);
+  glimra::testkit::FreshProgression();
 }
 
 TEST_F(TopBarTest, BuyButtonsScrollTheStoreAndInsideItDoNotReopenIt) {

@@ -45,15 +45,11 @@ class Achievements : public MissionsTest {
   void SetUp() override {
     MissionsTest::SetUp();
     PlayerData().achievements.isLoaded = true;
-    AchievementManager::Reset();
     ProgressionServices::Edit([this](ProgressionServices& s) {
       s.showMissionToast = [this](IToastableMission& m) { toasts.push_back(&m); };
     });
   }
-  void TearDown() override {
-    AchievementManager::Reset();
-    MissionsTest::TearDown();
-  }
+  void TearDown() override { MissionsTest::TearDown(); }
   std::vector<std::string> Build(const std::string& rows) {
     auto problems = AchievementManager::LoadAchievementTable(kHeader + rows);
     auto more = AchievementManager::LoadAchievementProgress();

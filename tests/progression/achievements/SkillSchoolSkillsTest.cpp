@@ -17,12 +17,8 @@ class SkillAchievements : public missionstest::MissionsTest {
   void SetUp() override {
     MissionsTest::SetUp();
     PlayerData().achievements.isLoaded = true;
-    AchievementManager::Reset();
   }
-  void TearDown() override {
-    AchievementManager::Reset();
-    MissionsTest::TearDown();
-  }
+  void TearDown() override { MissionsTest::TearDown(); }
   testkit::TempDir files_{"skill-achievements"};
 };
 

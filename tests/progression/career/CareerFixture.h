@@ -13,6 +13,7 @@
 #include "shared/FreshRemoteSettings.h"
 #include "shared/FreshUserData.h"
 #include "shared/ServicesScope.h"
+#include "shared/FreshProgression.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/Wallet.h"
@@ -42,13 +43,9 @@ class CareerFixture : public ::testing::Test {
     std::filesystem::create_directories(engine::Application::PersistentDataPath());
     glimra::testkit::FreshUserData();
     glimra::testkit::FreshRemoteSettings();
-    CareerManager::ResetForTests();
-    CareerTrackDataManager::ResetForTests();
+    glimra::testkit::FreshProgression();
   }
-  void TearDown() override {
-    CareerManager::ResetForTests();
-    CareerTrackDataManager::ResetForTests();
-  }
+  void TearDown() override { glimra::testkit::FreshProgression(); }
 
   // The player's data counts as loaded (the gates answer).
   static void MarkLoaded() {
@@ -64,7 +61,7 @@ class CareerFixture : public ::testing::Test {
   }
   // One table entry (both tables start empty).
   static void SetTableReward(bool repeated, int32_t zone, int32_t track, const Reward& reward) {
-    auto& table = repeated ? CareerManager::zoneRewardsRepeated : CareerManager::zoneRewardsFirstTime;
+    auto& table = repeated ? CareerManager::zoneRewardsRepeated() : CareerManager::zoneRewardsFirstTime();
     if (!table[static_cast<size_t>(zone)]) table[static_cast<size_t>(zone)] = CareerManager::ZoneRewards{};
     table[static_cast<size_t>(zone)]->trackRewards[static_cast<size_t>(track)] = reward;
   }

@@ -43,7 +43,6 @@ class ZoneFetch : public careertest::CareerFixture {
     ZarnNet::GlobalSettings::Reset();
     LevelEnvironments::RegisterAll();
     CareerFixture::SetUp();
-    CareerCacheLevelData::ResetForTests();
     // Zone 3's pack: two built-in levels under other ids, published as a folder.
     const fs::path folder = dir_ / "career-server";
     fs::create_directories(folder / "Levels" / "Meta");
@@ -67,7 +66,6 @@ class ZoneFetch : public careertest::CareerFixture {
   void TearDown() override {
     server_.reset();
     engine::Application::SetBackendUrl("");
-    CareerCacheLevelData::ResetForTests();
     CareerFixture::TearDown();
     engine::Engine::Reset();
   }
@@ -113,7 +111,7 @@ TEST_F(ZoneFetch, ListMetasProgressCacheThrottleAndTheBackgroundDownload) {
   EXPECT_EQ(zone3.numTracksInZone, 2);
   EXPECT_EQ(zone3.trackProgress.size(), 2u);
   EXPECT_EQ(ReadText(GamePaths::cachedTrackPacks().unsafePath()), R"({"career3_v3":["z3_loop","z3_fjord"]})");
-  ASSERT_TRUE(CareerManager::zoneRewardsFirstTime[3]) << "the reward tables were reloaded";
+  ASSERT_TRUE(CareerManager::zoneRewardsFirstTime()[3]) << "the reward tables were reloaded";
 
   // Within 120 s the list is local; a shipped pack is never asked for.
   EXPECT_TRUE(Fetch(3).ok);

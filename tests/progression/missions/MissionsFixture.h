@@ -21,6 +21,7 @@
 #include "shared/FreshRemoteSettings.h"
 #include "shared/FreshUserData.h"
 #include "shared/TempDir.h"
+#include "shared/FreshProgression.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 
@@ -53,12 +54,12 @@ class MissionsTest : public ::testing::Test {
     engine::Application::SetPersistentDataPath(dir_.path().string());
     glimra::testkit::FreshRemoteSettings();
     glimra::testkit::FreshUserData();
+    glimra::testkit::FreshProgression();
     PlayerData().missions.isLoaded = true;
     PlayerData().career.isLoaded = true;
     PlayerData().didLoadAll = true;
     CareerManager::SetDebugUnlockDailyGoals(true);
     ZarnothUtils::TimeUtil::SetHasServerTime(false);
-    CSVRewardManager::Reset();
     ZarnothUtils::CSVReaderStreamingAssets rewards("Daily goals Rewards.csv", 4);
     const std::string table = "Zone,Regular,Difficult,Complete all\n1,60,120,200\n2,80,160,260\n";
     (void)rewards.RunRows(std::vector<uint8_t>(table.begin(), table.end()), &CSVRewardManager::ReadDailyGoalRewards);
@@ -69,9 +70,8 @@ class MissionsTest : public ::testing::Test {
   }
   void TearDown() override {
     manager.reset();
-    CareerManager::SetDebugUnlockDailyGoals(false);
+    glimra::testkit::FreshProgression();
     ZarnothUtils::TimeUtil::SetHasServerTime(false);
-    CSVRewardManager::Reset();
     engine::Engine::Reset();
     glimra::testkit::FreshRemoteSettings();
     engine::Application::SetPersistentDataPath(savedData_);

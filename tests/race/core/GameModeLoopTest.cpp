@@ -291,7 +291,7 @@ TEST_F(GameModeLoopTest, ExitsUnloadTheRaceAndLandOnTheirMenus) {
         break;
       case 4:
       case 5:
-        BattlePassCSVLoader::isLoaded = c.exit == 4;
+        BattlePassCSVLoader::isLoaded() = c.exit == 4;
         mode->ExitToMenuWithOptions(true);
         break;
       case 2:
@@ -312,7 +312,7 @@ TEST_F(GameModeLoopTest, ExitsUnloadTheRaceAndLandOnTheirMenus) {
     EXPECT_EQ(menutest::StackNames(), c.after) << c.name;
     EXPECT_EQ(completed, c.completedCalls) << c.name;
     EXPECT_EQ(MissionLines("OnAbortCurrentRace").size(), 0u) << c.name << ": a level without meta reports no abort";
-    BattlePassCSVLoader::isLoaded = false;
+    BattlePassCSVLoader::isLoaded() = false;
     TearDown();
   }
 }

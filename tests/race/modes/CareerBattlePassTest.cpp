@@ -17,6 +17,7 @@
 #include "shared/FreshRemoteSettings.h"
 #include "shared/FreshUserData.h"
 #include "shared/TempDir.h"
+#include "shared/FreshProgression.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 
@@ -34,14 +35,14 @@ class CareerBattlePassTest : public ::testing::Test {
     glimra::testkit::FreshUserData();
     for (auto* section : PlayerData().allUserData()) section->isLoaded = true;
     PlayerData().didLoadAll = true;
-    BattlePassCSVLoader::ResetForTests();
+    glimra::testkit::FreshProgression();
     ASSERT_TRUE(glimra::testkit::FetchRemoteValues(
         R"({"battle_pass_name":"bp1","battle_pass_season_start_date":"2024-01-01 00:00",
             "battle_pass_season_end_date":"2099-01-01 00:00"})"));
     TimeUtil::UpdateServerTime(DateTime(2024, 5, 1, 12, 0, 0, 0, DateTimeKind::Utc));
   }
   void TearDown() override {
-    BattlePassCSVLoader::ResetForTests();
+    glimra::testkit::FreshProgression();
     TimeUtil::ResetState();
     glimra::testkit::FreshRemoteSettings();
     glimra::testkit::FreshUserData();
@@ -54,7 +55,7 @@ class CareerBattlePassTest : public ::testing::Test {
         "seasonPassRewards": [{"freeReward": "soft_currency", "freeAmount": 5, "tier": 0, "xpCost": 0,
                                "hardCurrencyCost": 0}]}}})");
     ASSERT_TRUE(parsed.ok()) << parsed.error();
-    BattlePassCSVLoader::battlePassRewardManager = std::make_shared<BattlePassRewardManager>(std::move(*parsed));
+    BattlePassCSVLoader::battlePassRewardManager() = std::make_shared<BattlePassRewardManager>(std::move(*parsed));
     auto host = engine::GameObject::Create("season-host");
     (void)BattlePassCSVLoader::Load(*host->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
     ASSERT_TRUE(BattlePassCSVLoader::IsLoaded());

@@ -1,0 +1,33 @@
+#pragma once
+// Start-up's run state in one object: the entry point made last and how far its chain is. The
+// AppObjects record holds it; a test makes a fresh one (tests/shared/FreshStartup.h).
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "app/EntryPoint.h"
+#include "core/Object.h"
+#include "core/Services.h"
+
+namespace glimra::app {
+
+struct StartupState {
+  // The entry point made last (null once it is gone).
+  engine::Handle<EntryPoint> current;
+  bool hasStarted = false;
+  bool isShuttingDown = false;
+  bool isFirstStartup = false;
+  StartupStage stage = StartupStage::NotStarted;
+};
+
+struct AppObjects : engine::ServicesRecord<AppObjects> {
+  // Empty: Startup() makes one on first use.
+  std::shared_ptr<StartupState> startup;
+
+  std::vector<std::string_view> MissingRequired() const { return {}; }
+};
+
+// The installed state.
+StartupState& Startup();
+
+}  // namespace glimra::app

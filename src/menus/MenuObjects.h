@@ -1,0 +1,58 @@
+#pragma once
+// The menus' run state in one object: what the screens keep between openings (the career map's
+// remembered track and the animations it played, the main menu's time-zone refresh, the reward
+// popups' open flags, the daily reward's checks, the reward rows' initialisations) and the
+// stand-ins' records. Start-up (src/app) installs the program's into the MenuObjects record; the
+// screens' static accessors reach it; a test makes a fresh record (tests/shared/FreshMenus.h).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Services.h"
+#include "menus/standins/HubStandins.h"
+
+class DrillyardLevelSource;
+
+struct MenuState {
+  // The career map's remembered track and the best placement there when it was remembered (all
+  // -1 at start); every animation it played, in order.
+  int32_t lastPlayedZoneNumber = -1;
+  int32_t lastPlayedTrackIndex = -1;
+  int32_t lastPlayedTrackPlacement = -1;
+  std::vector<std::string> playedAnimations;
+  // Real seconds since start at the main menu's last time-zone refresh.
+  float lastRefreshTimeZoneSeconds = -9999;
+  // A reward popup is filled and neither claimed nor dropped.
+  bool dailyRewardPopupOpen = false;
+  bool inactivityRewardPopupOpen = false;
+  // The daily reward's checks so far.
+  int dailyRewardUpdates = 0;
+  // The reward rows' last initialisation.
+  int64_t rewardsInitializeId = 0;
+
+  // The stand-ins' records: the events list as given, the checks' calls, the tutorial's wishes
+  // (off until the tutorial comes; tests set them).
+  RaceEventsManager::State raceEvents;
+  int64_t showOffersCalls = 0;
+  int64_t showIfNeededCalls = 0;
+  bool animateRaceButton = false;
+  bool wantNitroGift = false;
+  bool wantGoToSledGarage = false, wantUpgradeReminder = false, wantSled2 = false;
+};
+
+// Where the screens reach the menus' objects.
+struct MenuObjects : engine::ServicesRecord<MenuObjects> {
+  // Empty: Menus() makes one on first use (a tool, a benchmark).
+  std::shared_ptr<MenuState> state;
+  // Where the skill school's menus load levels from; empty: the backend.
+  std::shared_ptr<DrillyardLevelSource> drillyardLevels;
+  // The main menu's developer key O (mod progress wiped, a chest given): the harness's --dev-keys.
+  bool developerKeys = false;
+
+  std::vector<std::string_view> MissingRequired() const { return {}; }
+};
+
+// The installed state.
+MenuState& Menus();
