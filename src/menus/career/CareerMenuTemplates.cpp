@@ -14,6 +14,7 @@
 #include "menus/career/CareerMenuTrackInfo.h"
 #include "menus/career/CareerWidgets.h"
 #include "ui/framework/UIResources.h"
+#include "ui/framework/MenuShell.h"
 #include "ui/widgets/FormWidgets.h"
 #include "ui/widgets/WidgetArt.h"
 
@@ -307,19 +308,9 @@ void BuildTrackInfo(CareerMenu& menu, engine::Transform& root) {
 }  // namespace
 
 engine::Handle<engine::GameObject> BuildCareerMenu() {
-  engine::Handle<engine::GameObject> go = engine::CreateUIObject(UIResources::ShortTypeName<CareerMenu>());
-  engine::AsRect(*go)->Stretch();
-  auto* group = go->AddComponent<engine::CanvasGroup>();
-  go->AddComponent<engine::Image>()->color = {0.03f, 0.08f, 0.15f, 0.55f};
-  go->AddComponent<engine::PlainColour>();
-  auto* menu = go->AddComponent<CareerMenu>();
-  menu->SetCanvasGroup(group);
-  menu->useAnimator = false;
-  TweenTransitions::TransitionAnimation fade;
-  fade.transitionType = TweenTransitions::TransitionType::Fade;
-  fade.animationFadeObject = engine::Handle<engine::CanvasGroup>(group);
-  fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
-  menu->transitions.animations.push_back(fade);
+  MenuShell<CareerMenu> shell({.tint = engine::Color{0.03f, 0.08f, 0.15f, 0.55f}});
+  engine::Handle<engine::GameObject> go = shell.go;
+  CareerMenu* menu = shell.menu;
   engine::Transform& root = go->transform();
 
   engine::RectTransform* zones =

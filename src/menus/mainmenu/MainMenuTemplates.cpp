@@ -19,6 +19,7 @@
 #include "menus/mainmenu/MainMenu.h"
 #include "menus/standins/StandinScreens.h"
 #include "ui/framework/UIResources.h"
+#include "ui/framework/MenuShell.h"
 #include "ui/widgets/FormWidgets.h"
 #include "ui/widgets/WidgetArt.h"
 
@@ -124,18 +125,9 @@ engine::Button* Button(engine::Transform& parent, const std::string& name, engin
 
 template <class T>
 T* MenuRoot(engine::Handle<engine::GameObject>& go) {
-  go = engine::CreateUIObject(UIResources::ShortTypeName<T>());
-  engine::AsRect(*go)->Stretch();
-  auto* group = go->AddComponent<engine::CanvasGroup>();
-  auto* menu = go->AddComponent<T>();
-  menu->SetCanvasGroup(group);
-  menu->useAnimator = false;
-  TweenTransitions::TransitionAnimation fade;
-  fade.transitionType = TweenTransitions::TransitionType::Fade;
-  fade.animationFadeObject = engine::Handle<engine::CanvasGroup>(group);
-  fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
-  menu->transitions.animations.push_back(fade);
-  return menu;
+  MenuShell<T> shell;
+  go = shell.go;
+  return shell.menu;
 }
 
 // A card of the hub's strip: sized for the row, its button over the whole card.
