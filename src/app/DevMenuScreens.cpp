@@ -248,6 +248,8 @@ std::optional<std::string> OpenOverMainMenu(const std::string& name) {
     Menu<>* menu = Menu<>::CreateMenu(name);
     if (!menu) return "the menu \"" + name + "\" could not be made";
     Menu<>::OpenMenu(menu, {});
+    // The skill school's tracks menu shows a skill, as a skill card opens it.
+    if (auto* tracks = dynamic_cast<DrillyardTracksMenu*>(menu)) DevSkillSchool::ShowFirstSkill(*tracks);
     return std::nullopt;
   }
   // The download popup opens as the screens open it: over the main group's download.

@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/PageScrollView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -38,6 +39,7 @@
 #include "ui/widgets/Selectors.h"
 #include "ui/widgets/SwipeButton.h"
 #include "ui/widgets/ToggleButton.h"
+#include "ui/widgets/WidgetArt.h"
 #include "userdata/nations/UserNation.h"
 
 namespace {
@@ -130,6 +132,7 @@ engine::PageScrollView* AddPageView(engine::Transform& parent, const std::string
   engine::GameObject* go = AddPanel(parent, name, {0.5f, 0.5f}, size, at, kPanel);
   auto* scroll = go->AddComponent<engine::ScrollRect>();
   scroll->vertical = false;
+  go->AddComponent<engine::RectMask2D>();
   auto content = engine::CreateUIObject("Content", &go->transform());
   auto* crt = engine::AsRect(*content);
   crt->SetAnchors({0, 0}, {0, 1});
@@ -153,6 +156,14 @@ class PulledList : public engine::Component, public ILoadMoreHelperDelegate {
   void OnLoadMoreHelperLoadMore() override {}
 };
 
+// A row of dots side by side in its middle.
+void DotRow(engine::GameObject& row) {
+  auto* layout = row.AddComponent<engine::HorizontalLayoutGroup>();
+  layout->childAlignment = engine::TextAnchor::MiddleCenter;
+  layout->spacing = 12;
+  layout->childControlWidth = layout->childControlHeight = false;
+}
+
 void AddPagingWidgets(engine::GameObject& root, const AddLine& add) {
   engine::Transform& parent = root.transform();
   engine::PageScrollView* pages = AddPageView(parent, "PageScrollView", {280, 120}, {800, 440}, 3);
@@ -160,7 +171,10 @@ void AddPagingWidgets(engine::GameObject& root, const AddLine& add) {
   {
     engine::GameObject* row = AddPanel(parent, "ScrollDots", {0.5f, 0.5f}, {280, 30}, {800, 360}, kPanel);
     auto* dots = row->AddComponent<ScrollDots>();
-    dots->dotTemplate = ScrollDot::Build(row->transform());
+    dots->dotTemplate = ScrollDot::Build(row->transform(), widgets::FrameworkSprite("toggle_knob"));
+    // The template only makes the dots, laid out in a row.
+    dots->dotTemplate->gameObject().SetActive(false);
+    DotRow(*row);
     dots->SetDotCount(3);
     dots->scrollSnap = pages;
     add("ScrollDots", [dots] { return std::to_string(dots->activeDotIndex); });
@@ -176,7 +190,9 @@ void AddPagingWidgets(engine::GameObject& root, const AddLine& add) {
     engine::GameObject* row = AddPanel(parent, "PaginationDots", {0.5f, 0.5f}, {280, 30}, {800, 210}, kPanel);
     auto* dots = row->AddComponent<PaginationDots>();
     dots->root = &row->transform();
-    dots->dotTemplate = PaginationDotTemplate::Build(row->transform());
+    dots->dotTemplate = PaginationDotTemplate::Build(row->transform(), widgets::FrameworkSprite("toggle_knob"));
+    dots->dotTemplate->gameObject().SetActive(false);
+    DotRow(*row);
     dots->Init(1, 4);
     add("PaginationDots", [dots] { return std::to_string(dots->currentIndex); });
   }
@@ -185,6 +201,7 @@ void AddPagingWidgets(engine::GameObject& root, const AddLine& add) {
     engine::GameObject* go = AddPanel(parent, "LoadMoreHelper", {0.5f, 0.5f}, {280, 120}, {800, 110}, kPanel);
     auto* scroll = go->AddComponent<engine::ScrollRect>();
     scroll->horizontal = false;
+    go->AddComponent<engine::RectMask2D>();
     auto content = engine::CreateUIObject("Container", &go->transform());
     auto* crt = engine::AsRect(*content);
     crt->SetAnchors({0, 1}, {1, 1});
@@ -268,6 +285,7 @@ void AddScrollWidgets(engine::GameObject& root, const AddLine& add) {
     engine::GameObject* go = AddPanel(parent, "ScrollRectNoClickDrag", {0.5f, 0.5f}, {280, 80}, {800, -460}, kPanel);
     auto* scroll = go->AddComponent<ScrollRectNoClickDrag>();
     scroll->vertical = false;
+    go->AddComponent<engine::RectMask2D>();
     auto content = engine::CreateUIObject("Content", &go->transform());
     auto* crt = engine::AsRect(*content);
     crt->SetAnchors({0, 0}, {0, 1});

@@ -101,6 +101,13 @@ void DevSkillSchool::OpenSkill(const std::string& skillId) {
   if (DrillyardTracksMenu* menu = DrillyardTracksMenu::Open()) menu->Initialize(*found);
 }
 
+void DevSkillSchool::ShowFirstSkill(DrillyardTracksMenu& menu) {
+  const std::vector<DrillyardSkill> skills = DrillyardSkillMenu::ShippedSkills();
+  if (skills.empty()) return;
+  DrillyardTracksMenu::SetLevelSource(std::make_shared<ShippedLevelSource>(skills));
+  menu.Initialize(skills.front());
+}
+
 void DevSkillSchool::OnDestroy() {
   DrillyardTracksMenu::SetLevelSource(nullptr);
   Menu<DevSkillSchool>::OnDestroy();

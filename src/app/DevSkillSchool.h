@@ -34,6 +34,8 @@ class DevSkillSchool : public Menu<DevSkillSchool> {
   void OpenSkill(const std::string& skillId);
 
   static void Register();
+  // Shows the first shipped skill on the menu, its levels the shipped ones; nothing without skills.
+  static void ShowFirstSkill(DrillyardTracksMenu& menu);
 
  protected:
   void OnDestroy() override;

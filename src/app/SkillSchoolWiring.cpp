@@ -123,7 +123,8 @@ std::shared_ptr<const DryxSignData>& SignData() {
 void RegisterSkillSchoolPictures(const std::filesystem::path& contentDir) {
   // Every picture of the skill school's folders, by its path under the content folder without
   // ".png" ("Drillyard/Signs/LeanBack"), read on first use.
-  for (const char* folder : {"Drillyard", "Drillyard/Signs", "Drillyard/Markings", "Drillyard/Thumbnails"})
+  for (const char* folder :
+       {"Drillyard", "Drillyard/Signs", "Drillyard/Markings", "Drillyard/Thumbnails", "Drillyard/Difficulty"})
     DrillyardVideoManager::RegisterPictures(contentDir.string(), folder);
 }
 

@@ -22,6 +22,9 @@
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "menus/topbar/TopBar.h"
+#include "progression/career/CareerManager.h"
+#include "race/core/hud/SledPowerPanel.h"
+#include "ui/framework/LoadingScreen.h"
 #include "ui/framework/Menu.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/UIResources.h"
@@ -103,6 +106,49 @@ const engine::ScrollRect* ScrollerOf(const engine::Transform& t, const engine::T
     if (x == root) break;
   }
   return nullptr;
+}
+
+// The loading screen's layouts the check shows after the menus and popups, filled as a race
+// fills them: the standard one of start-up and the career's with the power panel's rows.
+constexpr const char* kLoadingStandard = "LoadingScreen";
+constexpr const char* kLoadingCareer = "LoadingScreenCareer";
+
+// The longest loading tip, so that its wrapping is checked.
+std::string LongestTip() {
+  std::string longest;
+  for (int i = 1; i <= LoadingScreen::maxHints; ++i) {
+    std::string tip;
+    if (LocalizationManager::TryGetTranslation(LoadingScreen::tipTermPrefix + std::to_string(i), tip) &&
+        tip.size() > longest.size())
+      longest = std::move(tip);
+  }
+  return longest;
+}
+
+void OpenLoadingScreen(const std::string& name) {
+  LoadingScreen& screen = LoadingScreen::Open();
+  if (name == kLoadingStandard) {
+    screen.InitStandard(false);
+    screen.InitOpponentBikePowerWarning(false, false, 0);
+  } else {
+    screen.InitCareer(CareerManager::GetZoneName(1), "Northern Lights Ridge", false, CareerManager::careerModeText,
+                      false, false);
+    screen.InitOpponentBikePowerWarning(1, 1, true, true, 3);
+  }
+  if (auto* panel = screen.sledPowerPanel()) {
+    panel->UpdateTipText(LongestTip());
+    const char* names[] = {"Titais Greimu", "Sart Ragraiwais", "Fufynd Skymum"};
+    for (int i = 0; i < (name == kLoadingStandard ? 0 : 3); ++i) {
+      panel->opponentsBikePower[i]->Init(names[i], 4 - i, 1685 - 400 * i, panel->neutralBikePowerColor, std::nullopt);
+      panel->opponentCount = i + 1;
+    }
+    if (name != kLoadingStandard && !panel->hasLocalPlayer) {
+      panel->playerPower->Init("Player", 1, 560, panel->neutralBikePowerColor, std::nullopt);
+      panel->hasLocalPlayer = true;
+    }
+  }
+  screen.OnAllPlayersLoaded(false);
+  screen.OnFinishedLoading();
 }
 
 }  // namespace
@@ -241,6 +287,11 @@ class Runner : public engine::Component {
     }
     if (open_) {
       Check(screens[next_]);
+      if (loading_) {
+        open_ = false;
+        ++next_;
+        return;
+      }
       Popup<>::DestroyAll();
       Menu<>::DestroyAll();
       open_ = false;
@@ -256,6 +307,13 @@ class Runner : public engine::Component {
     }
     const std::string& name = screens[next_];
     engine::Log::Debug("Screen check: opening " + name);
+    if (name == kLoadingStandard || name == kLoadingCareer) {
+      loading_ = true;
+      OpenLoadingScreen(name);
+      open_ = true;
+      wait_ = kSettleFrames;
+      return;
+    }
     if (auto problem = DevMenuScreens::OpenOverMainMenu(name)) {
       Say("fault " + name + " open " + *problem);
       ++faults_;
@@ -273,7 +331,9 @@ class Runner : public engine::Component {
   }
   void Check(const std::string& name) {
     const std::vector<engine::DrawnGraphic> drawn = engine::DrawnGraphics();
-    const auto lines = Faults(name, drawn, ShownRoots(), static_cast<float>(engine::Canvas::screenWidth()),
+    std::vector<const engine::Transform*> roots = ShownRoots();
+    if (loading_) roots = {&LoadingScreen::instance()->transform()};
+    const auto lines = Faults(name, drawn, roots, static_cast<float>(engine::Canvas::screenWidth()),
                               static_cast<float>(engine::Canvas::screenHeight()));
     for (const std::string& line : lines) Say(line);
     faults_ += lines.size();
@@ -281,6 +341,7 @@ class Runner : public engine::Component {
   size_t next_ = 0;
   int wait_ = 0;
   bool open_ = false;
+  bool loading_ = false;
   size_t faults_ = 0;
 };
 
@@ -300,6 +361,7 @@ bool Start(Tessolt::Promise<> startup) {
           if (!alive) return;
           auto* runner = static_cast<Runner*>(alive.Get());
           runner->screens = ScreenNames();
+          runner->screens.insert(runner->screens.end(), {kLoadingStandard, kLoadingCareer});
           runner->begun = true;
         };
         MenuBackground::Load().Then(begin).Fail([begin](const Tessolt::Value&) { begin(); });

@@ -1,7 +1,8 @@
 #pragma once
 // The screen check (`--ui-audit`): every registered menu and popup type opened in turn over the
-// main menu, as `--dev-menu NAME` opens it, left to settle, then checked as drawn. Each fault is
-// one line on standard output:
+// main menu, as `--dev-menu NAME` opens it, left to settle, then checked as drawn; then the loading
+// screen's standard layout ("LoadingScreen") and its career layout with the power panel's rows
+// ("LoadingScreenCareer"), filled as a race fills them. Each fault is one line on standard output:
 //   "fault SCREEN key PATH \"TEXT\""          a shown text that is a term key or a raw id
 //   "fault SCREEN unfilled PATH \"TEXT\""     a shown text holding "{0}", "{[0]}" or "{name}"
 //   "fault SCREEN offscreen PATH X0,Y0 X1,Y1" a drawn element reaching past the screen's edge

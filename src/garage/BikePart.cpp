@@ -81,6 +81,26 @@ BikePartRarity RarityFromCell(const std::string& cell) {
 
 std::string WithoutLod0(std::string text) { return GarageReplaceAll(std::move(text), "_lod0", ""); }
 
+// The stem of a part type's default files; none for the parts that are not drawn.
+const char* DefaultFileStem(BikePartType type, const char* hoodStem) {
+  switch (type) {
+    case BikePartType::Bar:
+      return "bar";
+    case BikePartType::Seat:
+      return "seat";
+    case BikePartType::Skis:
+      return "skis";
+    case BikePartType::Track:
+      return "track";
+    case BikePartType::Hood:
+      return hoodStem;
+    case BikePartType::Ecu:
+    case BikePartType::Engine:
+      break;
+  }
+  return nullptr;
+}
+
 const std::string& Slot(int32_t index, const std::string& a, const std::string& b) { return index == 0 ? a : b; }
 
 }  // namespace
@@ -168,27 +188,8 @@ std::string BikePart::GetMeshPath(int32_t index, int32_t lod, const BikePartDeca
 }
 
 std::string BikePart::DefaultMeshPath(BikePartType type, int32_t index, int32_t lod) {
-  const char* stem = nullptr;
-  switch (type) {
-    case BikePartType::Bar:
-      stem = "bar";
-      break;
-    case BikePartType::Seat:
-      stem = "seat";
-      break;
-    case BikePartType::Skis:
-      stem = "skis";
-      break;
-    case BikePartType::Track:
-      stem = "track";
-      break;
-    case BikePartType::Hood:
-      stem = "hood";
-      break;
-    case BikePartType::Ecu:
-    case BikePartType::Engine:
-      return {};
-  }
+  const char* stem = DefaultFileStem(type, "hood");
+  if (!stem) return {};
   return std::string(stem) + "_t1_mesh" + std::to_string(index) + "_lod" + (lod == 0 ? "0" : "1");
 }
 
@@ -206,27 +207,9 @@ std::string BikePart::DefaultDecalTexture(BikePartType type) {
 }
 
 std::string BikePart::DefaultNormalMap(BikePartType type, int32_t slot) {
-  const char* stem = nullptr;
-  switch (type) {
-    case BikePartType::Bar:
-      stem = "bar";
-      break;
-    case BikePartType::Seat:
-      stem = "seat";
-      break;
-    case BikePartType::Skis:
-      stem = "skis";
-      break;
-    case BikePartType::Track:
-      stem = "track";
-      break;
-    case BikePartType::Hood:
-      stem = "plastic";
-      break;
-    case BikePartType::Ecu:
-    case BikePartType::Engine:
-      return {};
-  }
+  // The hood's normal map is the shared plastic one.
+  const char* stem = DefaultFileStem(type, "plastic");
+  if (!stem) return {};
   return std::string(stem) + "_t1_normal" + std::to_string(slot);
 }
 

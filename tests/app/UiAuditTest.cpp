@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "engine/render/DeviceInfo.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
@@ -107,6 +110,18 @@ TEST(UiAudit, ReportsWhatDrewWrongAndLetsTheRestBe) {
     plain(Picture(*content, "Row2", {180, 40}, {0, -60}));
   }
 
+  // A video's picture: a raw image drawn from its material's render texture, not untextured;
+  // the same image with neither a texture nor such a material is.
+  for (const bool video : {true, false}) {
+    auto* raw = Child(root, video ? "Video" : "Blank", {160, 90}, {video ? -500.f : 500.f, -280})
+                    ->gameObject()
+                    .AddComponent<engine::RawImage>();
+    if (!video) continue;
+    auto material = std::make_shared<engine::Material>(*engine::DefaultUIMaterial());
+    material->SetTexture("_MainTex", std::make_shared<engine::RenderTexture>(16, 9, 1));
+    raw->material = material;
+  }
+
   const std::vector<std::string> lines = UiAudit::Faults("Screen", engine::DrawnGraphics(), {&root}, 1280, 720);
   std::string all;
   for (const std::string& l : lines) all += l + "\n";
@@ -114,6 +129,7 @@ TEST(UiAudit, ReportsWhatDrewWrongAndLetsTheRestBe) {
       "fault Screen key Screen/Key \"Menus/CareerMenu/Title\"",
       "fault Screen unfilled Screen/Count \"Finish {0} races\"",
       "fault Screen untextured Screen/Box",
+      "fault Screen untextured Screen/Blank",
       "fault Screen offscreen Screen/Offscreen ",
       "fault Screen bar Screen/Bar 0.40/1",
       "fault Screen overlap Screen/Over \"Left words\" Screen/Under \"Right words\"",

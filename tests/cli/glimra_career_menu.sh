@@ -27,7 +27,10 @@ line=$(grep '^career ' "$work/fresh.out" || true)
 [ "$line" = "career zone 1 track 0 tracks $n won 0 state tracks panel $first" ] || fail "fresh: $line"
 grep -rqs '"Zone_1"' "$D" || fail "the wallet does not hold Zone_1"
 
-"$career" win "$D" 1 1 0 --content-dir "$content" >"$work/win.out" || fail "glimra-career win: $(cat "$work/win.out")"
+"$career" win "$D" 1 1 0 --content-dir "$content" >"$work/win.out" 2>"$work/win.err" ||
+  fail "glimra-career win: $(cat "$work/win.out" "$work/win.err")"
+# The folder holds the start sled: the tool reads its parts with the catalogue.
+if grep -q "Cannot find BikePart" "$work/win.err"; then fail "win: $(grep -c "Cannot find BikePart" "$work/win.err") parts missing"; fi
 run won --input "$fixtures/menus/career_race.txt"
 line=$(grep '^career ' "$work/won.out" || true)
 [ "$line" = "career zone 1 track 1 tracks $n won 1 state tracks panel $second" ] || fail "after a win: $line"

@@ -296,4 +296,25 @@ TEST_F(LocalisedNamesTest, PartDecalAndRarityTexts) {
   EXPECT_EQ(BikePartRarityTools::GetLocalizedLevel(BikePartRarity::Legendary, false), "Level 4");
 }
 
+TEST(DefaultPartFiles, EachTypeHasItsMeshAndNormalMapStem) {
+  struct Case {
+    BikePartType type;
+    const char* mesh;    // mesh 2, lod 0
+    const char* normal;  // slot 1
+  };
+  const Case cases[] = {
+      {BikePartType::Bar, "bar_t1_mesh2_lod0", "bar_t1_normal1"},
+      {BikePartType::Seat, "seat_t1_mesh2_lod0", "seat_t1_normal1"},
+      {BikePartType::Ecu, "", ""},
+      {BikePartType::Skis, "skis_t1_mesh2_lod0", "skis_t1_normal1"},
+      {BikePartType::Track, "track_t1_mesh2_lod0", "track_t1_normal1"},
+      {BikePartType::Hood, "hood_t1_mesh2_lod0", "plastic_t1_normal1"},
+      {BikePartType::Engine, "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BikePart::DefaultMeshPath(c.type, 2, 0), c.mesh) << static_cast<int>(c.type);
+    EXPECT_EQ(BikePart::DefaultNormalMap(c.type, 1), c.normal) << static_cast<int>(c.type);
+  }
+}
+
 }  // namespace

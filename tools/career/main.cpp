@@ -23,6 +23,7 @@
 
 #include "Generate.h"
 #include "core/Engine.h"
+#include "garage/BikeUpgradeManager.h"
 #include "garage/mods/ModItemManager.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
@@ -121,6 +122,10 @@ int Win(const std::string& dataDir, const std::string& contentDir, int zone, int
   const UserDataManager::Listener host(Tessolt::PromiseFactory::GlobalHost());
   bool settled = false;
   PlayerLevels::Load(host).Finally([&] { settled = true; });
+  Pump([&] { return settled; });
+  // The sled parts before the sections: the equipment's sleds add up their parts as they load.
+  settled = false;
+  BikeUpgrades().Load(host).Finally([&] { settled = true; });
   Pump([&] { return settled; });
   int remaining = static_cast<int>(PlayerData().allUserData().size());
   for (auto* s : PlayerData().allUserData()) s->LoadLocal(host).Done([&] { --remaining; });

@@ -376,7 +376,10 @@ void Visit(Walk& w, Transform& t, const Affine& parent, float alpha, bool blocke
                                      std::max(seen->box.xMax(), p[k].x), std::max(seen->box.yMax(), p[k].y));
             seen->alpha = std::max(seen->alpha, c[k].a);
           }
-          if (!(q.texture ? q.texture->get() : nullptr)) seen->untextured = true;
+          // A material's own picture (a video's render texture) textures the quad too.
+          const bool materialPicture =
+              q.material && (q.material->mainTexture() || q.material->GetRenderTexture("_MainTex"));
+          if (!(q.texture ? q.texture->get() : nullptr) && !materialPicture) seen->untextured = true;
         }
       }
     }

@@ -10,6 +10,7 @@
 #include "core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "garage/SledEquipment.h"
 #include "level/LevelMeta.h"
@@ -718,6 +719,15 @@ void CareerMenu::UpdateCarousel() {
 
 void CareerMenu::HandleKeys() {
   if (Popup<>::current() || Menu<>::current() != this || MenuTransition::isTransitioning()) return;
+  // In the error state Enter and pad A retry: the hidden panel's race button would keep the
+  // selection (the screen's first control) and do nothing.
+  if (state_ == ScreenState::Error && errorRoot) {
+    engine::EventSystem* events = engine::EventSystem::current();
+    engine::GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+    if (events && (!selected || !selected->transform().IsChildOf(errorRoot->transform())))
+      if (engine::GameObject* retry = engine::EventSystem::FirstSelectable(errorRoot.Get()))
+        events->SetSelectedGameObject(retry);
+  }
   if (const int32_t step = menukeys::HorizontalStep(stickHeld_)) MoveSelection(step);
 }
 

@@ -38,6 +38,10 @@ using ZarnothUtils::DateTime;
 using ZarnothUtils::TimeUtil;
 
 constexpr float kEntryHeight = 136;
+// The goal's text: two lines between the reroll button and the reward's coin, above the bar.
+constexpr engine::Vector2 kDescriptionAt{500, 24};
+constexpr engine::Vector2 kDescriptionSize{660, 80};
+constexpr float kDescriptionFontSize = 34;
 constexpr engine::Color kPanel{0.1f, 0.18f, 0.28f, 0.95f};
 constexpr float kEntryGap = 12;
 
@@ -159,7 +163,8 @@ DailyGoalEntry* DailyGoalEntry::Create(engine::Transform& parent) {
   Art(border->gameObject(), "goal_claim_border", {1, 0.8f, 0.2f, 0.5f})->raycastTarget = false;
   entry->claimBackground = Group(border->gameObject(), 0);
 
-  entry->goalDescription = L::Label(*L::Box(*content, "Description", {0, 0.5f}, {560, 25}, {800, 60}), 36, true);
+  entry->goalDescription = L::Label(*L::Box(*content, "Description", {0, 0.5f}, kDescriptionAt, kDescriptionSize),
+                                    kDescriptionFontSize, true);
   engine::RectTransform* progress = L::Box(*content, "Progress", {0, 0.5f}, {560, -35}, {800, 40});
   entry->progressCanvasGroup = Group(progress->gameObject(), 1);
   engine::RectTransform* track = L::Box(*progress, "ProgressSlider", {0, 0.5f}, {260, 0}, {500, 26});
@@ -546,7 +551,7 @@ void DailyGoalsMenu::OnClickReroll(DailyGoalEntry& entry, bool watchedAd) {
     if (from)
       L::Label(*L::Box(*copyRect, from->gameObject().name, anchor, at, size), from->fontSize, from->bold, from->text());
   };
-  copyLabel(entry.goalDescription, {0, 0.5f}, {560, 25}, {800, 60});
+  copyLabel(entry.goalDescription, {0, 0.5f}, kDescriptionAt, kDescriptionSize);
   copyLabel(entry.progressText, {0, 0.5f}, {760, -35}, {400, 40});
   copyLabel(entry.currencyRewardText, {1, 0.5f}, {-560, 0}, {200, 60});
   UpdateContent();

@@ -24,6 +24,7 @@
 #include "ui/framework/TopBarView.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
 #include "userdata/UserDataBlob.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/nations/UserNation.h"
@@ -59,7 +60,10 @@ engine::Handle<engine::GameObject> Build() {
   tabLabel->fontSize = 32;
   engine::RectTransform* mark =
       L::Box(*engine::AsRect(tab->transform()), "AchievementsMark", {1, 1}, {-6, -6}, {26, 26});
-  mark->gameObject().AddComponent<engine::Image>()->color = {0.95f, 0.2f, 0.2f, 1};
+  // The interface's red dot of something new behind a control.
+  auto* dot = mark->gameObject().AddComponent<engine::Image>();
+  dot->sprite = widgets::FrameworkSprite("dot");
+  if (!dot->sprite) dot->color = {0.95f, 0.2f, 0.2f, 1};
   popup->achievementsMark = &mark->gameObject();
   popup->achievementsMark->SetActive(achievements::AchievementManager::HasUnclaimedAchievements());
   popup->achievementsPanel = L::Box(*panel, "Achievements", {0.5f, 0.5f}, {0, -30}, {1040, 520});

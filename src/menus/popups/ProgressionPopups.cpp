@@ -21,7 +21,9 @@
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/WidgetArt.h"
+#include "userdata/MyUserData.h"
 #include "userdata/Reward.h"
+#include "userdata/UserDataManager.h"
 #include "userdata/sections/PlayerProgression.h"
 
 namespace {
@@ -38,6 +40,9 @@ engine::Handle<engine::GameObject> BuildLevelUp() {
   engine::RectTransform* panel = L::Panel(root->transform(), {1000, 680});
   engine::RectTransform* area = L::Box(*panel, "LevelUpWidget", {0.5f, 0.5f}, {0, 60}, {900, 520});
   popup->widget = LevelUpWidget::Build(*area);
+  // Filled before Show names the levels: the player's own level, reached from the one before.
+  const int32_t level = PlayerData().playerProgression.data.Level();
+  popup->widget->Show(std::max(1, level - 1), level);
   popup->claimButton = L::Button(*panel, "ClaimButton", {0.5f, 0}, {0, 90}, {380, 120},
                                  LocalizationManager::GetTranslation("General/Button/Claim"));
   LevelUpPopup* p = popup;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/Log.h"
+#include "core/Resources.h"
 #include "core/tween/Tween.h"
 #include "engine/render/ImageFile.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +22,7 @@
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/widgets/ButtonTemplates.h"
+#include "ui/widgets/WidgetArt.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 
@@ -37,6 +39,22 @@ void PlaySound(const char* name) {
 }
 
 auto& Section() { return PlayerData().drillyardInfo; }
+
+// The track difficulties' pictures, in the order of DrillyardSkill's difficulty levels.
+constexpr const char* kDifficultyPictures[] = {"Drillyard/Difficulty/Basic", "Drillyard/Difficulty/Intermediate",
+                                               "Drillyard/Difficulty/Advanced"};
+
+// A registered picture as a sprite; none without it.
+engine::SpriteRef Picture(const std::string& path) {
+  if (!engine::Resources::Has(path)) return nullptr;
+  engine::TextureRef texture = engine::Resources::Load<engine::Texture2D>(path);
+  if (!texture) return nullptr;
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->name = path;
+  sprite->texture = texture;
+  sprite->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+  return sprite;
+}
 
 void SetShown(engine::GameObject* object, bool shown) {
   if (object) object->SetActive(shown);
@@ -264,7 +282,10 @@ void DrillyardTrackCard::Initialize(const DrillyardSkill& shownSkill, const Dril
   skill = &shownSkill;
   trackInfo = &track;
   const auto difficulty = static_cast<size_t>(track.difficultyLevel);
-  if (difficultyLevel && difficulty < difficultyLevels.size()) difficultyLevel->sprite = difficultyLevels[difficulty];
+  if (difficultyLevel && difficulty < difficultyLevels.size()) {
+    difficultyLevel->sprite = difficultyLevels[difficulty];
+    difficultyLevel->color = difficultyLevel->sprite ? engine::Color::white() : engine::Color::clear();
+  }
   isLocked = locked;
   isInitialized = false;
   playedUnlock = false;
@@ -355,21 +376,31 @@ engine::AnimatorControllerRef DrillyardTrackCard::Controller() {
 DrillyardTrackCard* DrillyardTrackCard::Make(engine::Transform& parent, const std::string& name) {
   engine::RectTransform* rt = L::Box(parent, name, {0.5f, 0.5f}, {0, 0}, {300, 400});
   auto* card = rt->gameObject().AddComponent<DrillyardTrackCard>();
-  rt->gameObject().AddComponent<engine::Image>()->color = {0.12f, 0.2f, 0.34f, 0.95f};
+  auto* background = rt->gameObject().AddComponent<engine::Image>();
+  background->sprite = widgets::FrameworkSprite("popup_panel");
+  if (background->sprite) background->type = engine::Image::Type::Sliced;
+  background->color = {0.12f, 0.2f, 0.34f, 0.95f};
   card->animator = rt->gameObject().AddComponent<engine::Animator>();
   card->animator->SetController(Controller());
   card->environmentImages = &EnvironmentImages::Shipped();
   engine::RectTransform* picture = L::Box(*rt, "Environment", {0.5f, 1}, {0, -90}, {280, 160});
   card->environmentImage = picture->gameObject().AddComponent<engine::Image>();
   card->environmentImage->raycastTarget = false;
+  // The level's own environment once its meta is in.
+  card->environmentImage->sprite = card->environmentImages->defaultImage;
   engine::RectTransform* difficulty = L::Box(*rt, "Difficulty", {0, 1}, {40, -30}, {60, 40});
   card->difficultyLevel = difficulty->gameObject().AddComponent<engine::Image>();
   card->difficultyLevel->raycastTarget = false;
+  // Clear until a track names its difficulty.
+  card->difficultyLevel->color = engine::Color::clear();
+  for (const char* level : kDifficultyPictures) card->difficultyLevels.push_back(Picture(level));
   card->title = L::Label(*L::Box(*rt, "Title", {0.5f, 1}, {0, -195}, {280, 40}), 30, true);
   card->description = L::Label(*L::Box(*rt, "Description", {0.5f, 1}, {0, -255}, {280, 70}), 22, false);
   engine::RectTransform* bike = L::Box(*rt, "Bike", {0.5f, 0}, {0, 92}, {280, 36});
   card->bikeImage = bike->gameObject().AddComponent<engine::Image>();
+  // A faint band under the sled's name.
   card->bikeImage->color = {1, 1, 1, 0.15f};
+  bike->gameObject().AddComponent<engine::PlainColour>();
   card->bikeImage->raycastTarget = false;
   card->bikeIcon = BikeIcon::Make(*bike, "BikeIcon");
   card->anyBikeNode = &L::Box(*rt, "AnyBike", {0.5f, 0}, {0, 92}, {280, 36})->gameObject();

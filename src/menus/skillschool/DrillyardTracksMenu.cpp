@@ -31,6 +31,7 @@
 #include "ui/framework/UIResources.h"
 #include "ui/scene/MenuBackground.h"
 #include "ui/widgets/ButtonTemplates.h"
+#include "ui/widgets/WidgetArt.h"
 #include "userdata/Reward.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
@@ -404,6 +405,14 @@ std::string DrillyardTracksMenu::VideoLine() {
 
 namespace {
 
+// A panel of the interface's card, tinted.
+void Card(engine::GameObject& go, engine::Color tint) {
+  auto* image = go.AddComponent<engine::Image>();
+  image->sprite = widgets::FrameworkSprite("popup_panel");
+  if (image->sprite) image->type = engine::Image::Type::Sliced;
+  image->color = tint;
+}
+
 engine::Handle<engine::GameObject> BuildTracksMenu() {
   engine::Handle<engine::GameObject> go = engine::CreateUIObject(UIResources::ShortTypeName<DrillyardTracksMenu>());
   engine::RectTransform* rt = engine::AsRect(*go);
@@ -441,7 +450,9 @@ engine::Handle<engine::GameObject> BuildTracksMenu() {
 
   // The video panel, left; its thumbnail pulses while the video is unseen.
   engine::RectTransform* video = L::Box(*rt, "VideoPanel", {0, 0.5f}, {470, 0}, {800, 450});
+  // Black bars round the lesson's picture.
   video->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 1};
+  video->gameObject().AddComponent<engine::PlainColour>();
   engine::RectTransform* thumbnail = L::Box(*video, "VideoThumbnail", {0.5f, 0.5f}, {0, 0}, {800, 450});
   menu->videoManager = DrillyardVideoManager::Build(*video, {800, 450});
   // The thumbnail lies on the lesson's picture, under its controls, until the lesson plays.
@@ -449,6 +460,8 @@ engine::Handle<engine::GameObject> BuildTracksMenu() {
     if (child->gameObject().name == "Picture") thumbnail->SetParent(child, false);
   menu->videoThumbnail = thumbnail->gameObject().AddComponent<engine::Image>();
   menu->videoThumbnail->raycastTarget = false;
+  // Clear until the skill names its picture.
+  menu->videoThumbnail->color = {0, 0, 0, 0};
   menu->thumbnailAnimator = thumbnail->gameObject().AddComponent<engine::Animator>();
   {
     auto controller = std::make_shared<engine::AnimatorController>();
@@ -476,14 +489,18 @@ engine::Handle<engine::GameObject> BuildTracksMenu() {
 
   // The reward panel, below the cards.
   engine::RectTransform* reward = L::Box(*rt, "RewardPanel", {1, 0}, {-540, 200}, {940, 260});
-  reward->gameObject().AddComponent<engine::Image>()->color = {0.1f, 0.16f, 0.26f, 1};
+  Card(reward->gameObject(), {0.1f, 0.16f, 0.26f, 1});
   menu->rewardUnlockedBackground = &L::Box(*reward, "RewardUnlocked", {0.5f, 0.5f}, {0, 0}, {940, 260})->gameObject();
-  menu->rewardUnlockedBackground->AddComponent<engine::Image>()->color = {0.2f, 0.42f, 0.3f, 1};
+  Card(*menu->rewardUnlockedBackground, {0.2f, 0.42f, 0.3f, 1});
   menu->shineGlow = &L::Box(*reward, "Shine", {0, 0.5f}, {160, 0}, {260, 240})->gameObject();
-  menu->shineGlow->AddComponent<engine::Image>()->color = {1, 0.9f, 0.4f, 0.4f};
+  auto* shine = menu->shineGlow->AddComponent<engine::Image>();
+  shine->sprite = widgets::FrameworkSprite("glow");
+  shine->color = {1, 0.9f, 0.4f, 0.8f};
   engine::RectTransform* picture = L::Box(*reward, "RewardPicture", {0, 0.5f}, {160, 0}, {220, 220});
   menu->rewardImage = picture->gameObject().AddComponent<engine::Image>();
   menu->rewardImage->raycastTarget = false;
+  // Shown once the skill's reward has a picture; the reward's items show otherwise.
+  picture->gameObject().SetActive(false);
   menu->rewardsWidget = RewardsWidget::Make(*reward, "RewardsWidget");
   if (auto* w = engine::AsRect(menu->rewardsWidget->transform())) {
     w->SetAnchors({0, 0.5f}, {0, 0.5f});

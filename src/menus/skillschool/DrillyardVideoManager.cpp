@@ -15,6 +15,7 @@
 #include "core/Resources.h"
 #include "engine/render/ImageFile.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/build/BuildInfo.h"
@@ -468,7 +469,9 @@ DrillyardVideoManager* DrillyardVideoManager::Build(engine::Transform& parent, e
 
   // The controls along the bottom.
   engine::RectTransform* controls = L::Box(*panel, "Controls", {0.5f, 0}, {0, 40}, {size.x, 80});
+  // A dimmed strip and thin plain bars, as a video player's controls are drawn.
   controls->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0.45f};
+  controls->gameObject().AddComponent<engine::PlainColour>();
   m->m_PlaySprite =
       Icon("Play", [](float x, float y) { return x > 0.3f && x < 0.75f && std::fabs(y - 0.5f) < (0.75f - x) * 0.6f; });
   m->m_PauseSprite = Icon("Pause", [](float x, float y) {
@@ -516,9 +519,11 @@ DrillyardVideoManager* DrillyardVideoManager::Build(engine::Transform& parent, e
   auto bar = [&](const std::string& name, float x, float width, float height, engine::Color colour) {
     engine::RectTransform* r = L::Box(*controls, name, {0, 0.5f}, {x, 0}, {width, height});
     r->gameObject().AddComponent<engine::Image>()->color = colour;
+    r->gameObject().AddComponent<engine::PlainColour>();
     auto* slider = r->gameObject().AddComponent<engine::Slider>();
     engine::RectTransform* fill = L::Box(*r, "Fill", {0, 0.5f}, {0, 0}, {0, height});
     fill->gameObject().AddComponent<engine::Image>()->color = {1, 1, 1, 0.9f};
+    fill->gameObject().AddComponent<engine::PlainColour>();
     slider->fillRect = fill;
     return slider;
   };

@@ -5,32 +5,51 @@
 
 #include "progression/challenges/BoundsChallenge.h"
 
+// ---- the events every composite passes on
+
+#define PASS(sig, call)                         \
+  void CompositeChallenge::sig {                \
+    PassOn([&](TrackChallenge& c) { c.call; }); \
+  }
+PASS(OnOtherMissionCompleted(), OnOtherMissionCompleted())
+PASS(OnCareerRaceWon(), OnCareerRaceWon())
+PASS(OnDuelMatchFinished(bool won), OnDuelMatchFinished(won))
+PASS(OnEventRaceWon(const RaceEvent& e), OnEventRaceWon(e))
+PASS(OnPartBoxOpened(), OnPartBoxOpened())
+PASS(OnAirTime(float s, const MissionPlayer& p), OnAirTime(s, p))
+PASS(OnAirTimeCompleted(float s, const MissionPlayer& p), OnAirTimeCompleted(s, p))
+PASS(OnWaterTime(float s, const MissionPlayer& p), OnWaterTime(s, p))
+PASS(OnWaterTimeCompleted(float s, const MissionPlayer& p), OnWaterTimeCompleted(s, p))
+PASS(OnWaterSubmerge(float d, const MissionPlayer& p), OnWaterSubmerge(d, p))
+PASS(OnWheelie(float t, float dt), OnWheelie(t, dt))
+PASS(OnWheelieCompleted(float s), OnWheelieCompleted(s))
+PASS(OnNosie(float t, float dt), OnNosie(t, dt))
+PASS(OnNosieCompleted(float s), OnNosieCompleted(s))
+PASS(OnBackflipCompleted(), OnBackflipCompleted())
+PASS(OnFrontflipCompleted(), OnFrontflipCompleted())
+PASS(OnCrash(), OnCrash())
+PASS(OnLap(int32_t lap, int32_t laps), OnLap(lap, laps))
+PASS(OnFinishTimesCollected(float p, float b), OnFinishTimesCollected(p, b))
+PASS(OnFinishRace(bool won, MissionRaceType t, float d, int32_t, const std::string&),
+     OnFinishRace(won, t, d, -1, std::string()))
+PASS(OnBeforeTrickDetection(const ChallengeFrame& f), BeforeTrickDetection(f))
+PASS(OnAfterTrickDetection(), AfterTrickDetection())
+#undef PASS
+
 // ---- lap
 
-#define LAP_PASS(sig, call)                        \
-  void LapChallenge::sig {                         \
-    OnLapOnly([&](TrackChallenge& c) { c.call; }); \
-  }
-LAP_PASS(OnOtherMissionCompleted(), OnOtherMissionCompleted())
-LAP_PASS(OnCareerRaceWon(), OnCareerRaceWon())
-LAP_PASS(OnDuelMatchFinished(bool won), OnDuelMatchFinished(won))
-LAP_PASS(OnEventRaceWon(const RaceEvent& e), OnEventRaceWon(e))
-LAP_PASS(OnPartBoxOpened(), OnPartBoxOpened())
-LAP_PASS(OnAirTime(float s, const MissionPlayer& p), OnAirTime(s, p))
-LAP_PASS(OnAirTimeCompleted(float s, const MissionPlayer& p), OnAirTimeCompleted(s, p))
-LAP_PASS(OnWaterTime(float s, const MissionPlayer& p), OnWaterTime(s, p))
-LAP_PASS(OnWaterTimeCompleted(float s, const MissionPlayer& p), OnWaterTimeCompleted(s, p))
-LAP_PASS(OnWaterSubmerge(float d, const MissionPlayer& p), OnWaterSubmerge(d, p))
-LAP_PASS(OnWheelie(float t, float dt), OnWheelie(t, dt))
-LAP_PASS(OnWheelieCompleted(float s), OnWheelieCompleted(s))
-LAP_PASS(OnNosie(float t, float dt), OnNosie(t, dt))
-LAP_PASS(OnNosieCompleted(float s), OnNosieCompleted(s))
-LAP_PASS(OnWhip(float t, float dt), OnWhip(t, dt))
-LAP_PASS(OnWhipCompleted(float s), OnWhipCompleted(s))
-LAP_PASS(OnBackflipCompleted(), OnBackflipCompleted())
-LAP_PASS(OnFrontflipCompleted(), OnFrontflipCompleted())
-LAP_PASS(OnCrash(), OnCrash())
-#undef LAP_PASS
+void LapChallenge::PassOn(const Delivery& deliver) {
+  if (IsOnRightLap()) deliver(*trackChallenge);
+  CheckCompletion();
+}
+
+void LapChallenge::OnWhip(float t, float dt) {
+  PassOn([&](TrackChallenge& c) { c.OnWhip(t, dt); });
+}
+
+void LapChallenge::OnWhipCompleted(float s) {
+  PassOn([&](TrackChallenge& c) { c.OnWhipCompleted(s); });
+}
 
 void LapChallenge::OnFinishTimesCollected(float p, float b) {
   trackChallenge->OnFinishTimesCollected(p, b);
@@ -46,11 +65,6 @@ void LapChallenge::OnFinishRace(bool won, MissionRaceType t, float d, int32_t, c
   trackChallenge->OnFinishRace(won, t, d, -1, std::string());
   if (isCompleted() || hasFailed()) return;
   if (goal == Goal::SameLap) trackChallenge->Reset();
-  CheckCompletion();
-}
-
-void LapChallenge::OnBeforeTrickDetection(const ChallengeFrame& frame) {
-  if (IsOnRightLap()) trackChallenge->BeforeTrickDetection(frame);
   CheckCompletion();
 }
 
@@ -119,35 +133,15 @@ void LapChallenge::OnReset() {
 
 // ---- and
 
-#define AND_PASS(sig, call)                   \
-  void AndChallenge::sig {                    \
-    Both([&](TrackChallenge& c) { c.call; }); \
-  }
-AND_PASS(OnOtherMissionCompleted(), OnOtherMissionCompleted())
-AND_PASS(OnCareerRaceWon(), OnCareerRaceWon())
-AND_PASS(OnDuelMatchFinished(bool won), OnDuelMatchFinished(won))
-AND_PASS(OnEventRaceWon(const RaceEvent& e), OnEventRaceWon(e))
-AND_PASS(OnPartBoxOpened(), OnPartBoxOpened())
-AND_PASS(OnAirTime(float s, const MissionPlayer& p), OnAirTime(s, p))
-AND_PASS(OnAirTimeCompleted(float s, const MissionPlayer& p), OnAirTimeCompleted(s, p))
-AND_PASS(OnWaterTime(float s, const MissionPlayer& p), OnWaterTime(s, p))
-AND_PASS(OnWaterTimeCompleted(float s, const MissionPlayer& p), OnWaterTimeCompleted(s, p))
-AND_PASS(OnWaterSubmerge(float d, const MissionPlayer& p), OnWaterSubmerge(d, p))
-AND_PASS(OnWheelie(float t, float dt), OnWheelie(t, dt))
-AND_PASS(OnWheelieCompleted(float s), OnWheelieCompleted(s))
-AND_PASS(OnNosie(float t, float dt), OnNosie(t, dt))
-AND_PASS(OnNosieCompleted(float s), OnNosieCompleted(s))
-AND_PASS(OnBackflipCompleted(), OnBackflipCompleted())
-AND_PASS(OnFrontflipCompleted(), OnFrontflipCompleted())
-AND_PASS(OnCrash(), OnCrash())
-AND_PASS(OnLap(int32_t lap, int32_t laps), OnLap(lap, laps))
-AND_PASS(OnFinishTimesCollected(float p, float b), OnFinishTimesCollected(p, b))
-AND_PASS(OnFinishRace(bool won, MissionRaceType t, float d, int32_t, const std::string&),
-         OnFinishRace(won, t, d, -1, std::string()))
-AND_PASS(OnAbortCurrentRace(float d, MissionRaceType t, bool restart), OnAbortCurrentRace(d, t, restart))
-AND_PASS(OnBeforeTrickDetection(const ChallengeFrame& f), BeforeTrickDetection(f))
-AND_PASS(OnAfterTrickDetection(), AfterTrickDetection())
-#undef AND_PASS
+void AndChallenge::PassOn(const Delivery& deliver) {
+  deliver(*challenge1);
+  deliver(*challenge2);
+  CheckCompletion();
+}
+
+void AndChallenge::OnAbortCurrentRace(float d, MissionRaceType t, bool restart) {
+  PassOn([&](TrackChallenge& c) { c.OnAbortCurrentRace(d, t, restart); });
+}
 
 void AndChallenge::CheckCompletion() {
   if (isCompleted()) return;
@@ -167,35 +161,22 @@ TrackChallenge& ChainChallenge::currentChallenge() const {
   return *challenges[static_cast<size_t>(std::clamp(currentChallengeIndex, 0, std::max(last, 0)))];
 }
 
-#define CHAIN_PASS(sig, call)                    \
-  void ChainChallenge::sig {                     \
-    Current([&](TrackChallenge& c) { c.call; }); \
-  }
-CHAIN_PASS(OnOtherMissionCompleted(), OnOtherMissionCompleted())
-CHAIN_PASS(OnCareerRaceWon(), OnCareerRaceWon())
-CHAIN_PASS(OnDuelMatchFinished(bool won), OnDuelMatchFinished(won))
-CHAIN_PASS(OnEventRaceWon(const RaceEvent& e), OnEventRaceWon(e))
-CHAIN_PASS(OnPartBoxOpened(), OnPartBoxOpened())
-CHAIN_PASS(OnAirTime(float s, const MissionPlayer& p), OnAirTime(s, p))
-CHAIN_PASS(OnAirTimeCompleted(float s, const MissionPlayer& p), OnAirTimeCompleted(s, p))
-CHAIN_PASS(OnWaterTime(float s, const MissionPlayer& p), OnWaterTime(s, p))
-CHAIN_PASS(OnWaterTimeCompleted(float s, const MissionPlayer& p), OnWaterTimeCompleted(s, p))
-CHAIN_PASS(OnWaterSubmerge(float d, const MissionPlayer& p), OnWaterSubmerge(d, p))
-CHAIN_PASS(OnWheelie(float t, float dt), OnWheelie(t, dt))
-CHAIN_PASS(OnWheelieCompleted(float s), OnWheelieCompleted(s))
-CHAIN_PASS(OnNosie(float t, float dt), OnNosie(t, dt))
-CHAIN_PASS(OnNosieCompleted(float s), OnNosieCompleted(s))
-CHAIN_PASS(OnWhip(float t, float dt), OnWhip(t, dt))
-CHAIN_PASS(OnWhipCompleted(float s), OnWhipCompleted(s))
-CHAIN_PASS(OnBackflipCompleted(), OnBackflipCompleted())
-CHAIN_PASS(OnFrontflipCompleted(), OnFrontflipCompleted())
-CHAIN_PASS(OnLap(int32_t lap, int32_t laps), OnLap(lap, laps))
-CHAIN_PASS(OnFinishTimesCollected(float p, float b), OnFinishTimesCollected(p, b))
-CHAIN_PASS(OnFinishRace(bool won, MissionRaceType t, float d, int32_t, const std::string&),
-           OnFinishRace(won, t, d, -1, std::string()))
-CHAIN_PASS(OnAfterTrickDetection(), AfterTrickDetection())
-CHAIN_PASS(OnInsideBounds(float x, float l, float r), OnInsideBounds(x, l, r))
-#undef CHAIN_PASS
+void ChainChallenge::PassOn(const Delivery& deliver) {
+  deliver(currentChallenge());
+  CheckCompletion();
+}
+
+void ChainChallenge::OnWhip(float t, float dt) {
+  PassOn([&](TrackChallenge& c) { c.OnWhip(t, dt); });
+}
+
+void ChainChallenge::OnWhipCompleted(float s) {
+  PassOn([&](TrackChallenge& c) { c.OnWhipCompleted(s); });
+}
+
+void ChainChallenge::OnInsideBounds(float x, float l, float r) {
+  PassOn([&](TrackChallenge& c) { c.OnInsideBounds(x, l, r); });
+}
 
 void ChainChallenge::OnAbortCurrentRace(float d, MissionRaceType t, bool restart) {
   for (auto& c : challenges) c->OnAbortCurrentRace(d, t, restart);
@@ -209,7 +190,7 @@ void ChainChallenge::OnCrash() {
 
 void ChainChallenge::OnBeforeTrickDetection(const ChallengeFrame& f) {
   isTouchingGround = f.hasFrontSkiContact && f.hasRearBandContact;
-  Current([&](TrackChallenge& c) { c.BeforeTrickDetection(f); });
+  PassOn([&](TrackChallenge& c) { c.BeforeTrickDetection(f); });
 }
 
 void ChainChallenge::CheckCompletion() {
@@ -261,35 +242,14 @@ void ChainChallenge::OnReset() {
 
 // ---- every one of a list
 
-#define ALL_PASS(sig, call)                  \
-  void MultipleAndChallenge::sig {           \
-    All([&](TrackChallenge& c) { c.call; }); \
-  }
-ALL_PASS(OnOtherMissionCompleted(), OnOtherMissionCompleted())
-ALL_PASS(OnCareerRaceWon(), OnCareerRaceWon())
-ALL_PASS(OnDuelMatchFinished(bool won), OnDuelMatchFinished(won))
-ALL_PASS(OnEventRaceWon(const RaceEvent& e), OnEventRaceWon(e))
-ALL_PASS(OnPartBoxOpened(), OnPartBoxOpened())
-ALL_PASS(OnAirTime(float s, const MissionPlayer& p), OnAirTime(s, p))
-ALL_PASS(OnAirTimeCompleted(float s, const MissionPlayer& p), OnAirTimeCompleted(s, p))
-ALL_PASS(OnWaterTime(float s, const MissionPlayer& p), OnWaterTime(s, p))
-ALL_PASS(OnWaterTimeCompleted(float s, const MissionPlayer& p), OnWaterTimeCompleted(s, p))
-ALL_PASS(OnWaterSubmerge(float d, const MissionPlayer& p), OnWaterSubmerge(d, p))
-ALL_PASS(OnWheelie(float t, float dt), OnWheelie(t, dt))
-ALL_PASS(OnWheelieCompleted(float s), OnWheelieCompleted(s))
-ALL_PASS(OnNosie(float t, float dt), OnNosie(t, dt))
-ALL_PASS(OnNosieCompleted(float s), OnNosieCompleted(s))
-ALL_PASS(OnBackflipCompleted(), OnBackflipCompleted())
-ALL_PASS(OnFrontflipCompleted(), OnFrontflipCompleted())
-ALL_PASS(OnFinishTimesCollected(float p, float b), OnFinishTimesCollected(p, b))
-ALL_PASS(OnFinishRace(bool won, MissionRaceType t, float d, int32_t, const std::string&),
-         OnFinishRace(won, t, d, -1, std::string()))
-ALL_PASS(OnAbortCurrentRace(float d, MissionRaceType t, bool restart), OnAbortCurrentRace(d, t, restart))
-ALL_PASS(OnLap(int32_t lap, int32_t laps), OnLap(lap, laps))
-ALL_PASS(OnCrash(), OnCrash())
-ALL_PASS(OnBeforeTrickDetection(const ChallengeFrame& f), BeforeTrickDetection(f))
-ALL_PASS(OnAfterTrickDetection(), OnAfterTrickDetection())
-#undef ALL_PASS
+void MultipleAndChallenge::PassOn(const Delivery& deliver) {
+  for (auto& c : challenges) deliver(*c);
+  CheckCompletion();
+}
+
+void MultipleAndChallenge::OnAbortCurrentRace(float d, MissionRaceType t, bool restart) {
+  PassOn([&](TrackChallenge& c) { c.OnAbortCurrentRace(d, t, restart); });
+}
 
 void MultipleAndChallenge::CheckCompletion() {
   if (isCompleted() || hasFailed() || challenges.empty()) return;

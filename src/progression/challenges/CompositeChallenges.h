@@ -2,17 +2,16 @@
 // Challenges made of other challenges, which they own and pass a fixed set of events to: one in
 // every lap or in one lap (Lap), two in one race (And), a list one after the other in one
 // combination (Chain), a list in one race (MultipleAnd), one a number of times (Repeat).
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "progression/challenges/TrackChallenge.h"
 
-class LapChallenge : public TrackChallenge {
+// The events every composite passes on go through PassOn, which says which children hear them
+// and what follows; a composite overrides the events it treats otherwise.
+class CompositeChallenge : public TrackChallenge {
  public:
-  enum class Goal : int32_t { EveryLap = 0, SameLap = 1 };
-  LapChallenge(std::unique_ptr<TrackChallenge> inner, Goal goal) : trackChallenge(std::move(inner)), goal(goal) {}
-  const char* kindName() const override { return "Lap"; }
-
   void OnOtherMissionCompleted() override;
   void OnCareerRaceWon() override;
   void OnDuelMatchFinished(bool won) override;
@@ -27,11 +26,29 @@ class LapChallenge : public TrackChallenge {
   void OnWheelieCompleted(float s) override;
   void OnNosie(float t, float dt) override;
   void OnNosieCompleted(float s) override;
-  void OnWhip(float t, float dt) override;
-  void OnWhipCompleted(float s) override;
   void OnBackflipCompleted() override;
   void OnFrontflipCompleted() override;
   void OnCrash() override;
+  void OnLap(int32_t lap, int32_t totalLaps) override;
+  void OnFinishTimesCollected(float p, float b) override;
+  // The children hear no placement and no track.
+  void OnFinishRace(bool won, MissionRaceType t, float d, int32_t placement, const std::string& track) override;
+  void OnBeforeTrickDetection(const ChallengeFrame& frame) override;
+  void OnAfterTrickDetection() override;
+
+ protected:
+  using Delivery = std::function<void(TrackChallenge&)>;
+  virtual void PassOn(const Delivery& deliver) = 0;
+};
+
+class LapChallenge : public CompositeChallenge {
+ public:
+  enum class Goal : int32_t { EveryLap = 0, SameLap = 1 };
+  LapChallenge(std::unique_ptr<TrackChallenge> inner, Goal goal) : trackChallenge(std::move(inner)), goal(goal) {}
+  const char* kindName() const override { return "Lap"; }
+
+  void OnWhip(float t, float dt) override;
+  void OnWhipCompleted(float s) override;
   void OnLap(int32_t lap, int32_t totalLaps) override;
   void OnFinishTimesCollected(float p, float b) override;
   void OnCrossFinishLine(const MissionPlayer& p) override;
@@ -43,7 +60,6 @@ class LapChallenge : public TrackChallenge {
     trackChallenge->SetLocalizationParams(params);
   }
   void OnReset() override;
-  void OnBeforeTrickDetection(const ChallengeFrame& frame) override;
   void OnAfterTrickDetection() override;
 
   bool IsOnRightLap() const { return currentLap == completedLaps; }
@@ -55,87 +71,37 @@ class LapChallenge : public TrackChallenge {
   int32_t currentLap = 0;
   int32_t completedLaps = 0;
 
- private:
-  template <class F>
-  void OnLapOnly(F&& pass) {
-    if (IsOnRightLap()) pass(*trackChallenge);
-    CheckCompletion();
-  }
+ protected:
+  void PassOn(const Delivery& deliver) override;
 };
 
-class AndChallenge : public TrackChallenge {
+class AndChallenge : public CompositeChallenge {
  public:
   AndChallenge(std::unique_ptr<TrackChallenge> a, std::unique_ptr<TrackChallenge> b)
       : challenge1(std::move(a)), challenge2(std::move(b)) {}
   const char* kindName() const override { return "And"; }
 
-  void OnOtherMissionCompleted() override;
-  void OnCareerRaceWon() override;
-  void OnDuelMatchFinished(bool won) override;
-  void OnEventRaceWon(const RaceEvent& e) override;
-  void OnPartBoxOpened() override;
-  void OnAirTime(float s, const MissionPlayer& p) override;
-  void OnAirTimeCompleted(float s, const MissionPlayer& p) override;
-  void OnWaterTime(float s, const MissionPlayer& p) override;
-  void OnWaterTimeCompleted(float s, const MissionPlayer& p) override;
-  void OnWaterSubmerge(float d, const MissionPlayer& p) override;
-  void OnWheelie(float t, float dt) override;
-  void OnWheelieCompleted(float s) override;
-  void OnNosie(float t, float dt) override;
-  void OnNosieCompleted(float s) override;
-  void OnBackflipCompleted() override;
-  void OnFrontflipCompleted() override;
-  void OnCrash() override;
-  void OnLap(int32_t lap, int32_t totalLaps) override;
-  void OnFinishTimesCollected(float p, float b) override;
-  void OnFinishRace(bool won, MissionRaceType t, float d, int32_t placement, const std::string& track) override;
   void OnAbortCurrentRace(float d, MissionRaceType t, bool restart) override;
 
   Icon icon() const override { return challenge1->icon(); }
   std::string GetProgressText(float progress) const override { return challengetext::CountText(2, progress); }
   void OnReset() override;
-  void OnBeforeTrickDetection(const ChallengeFrame& frame) override;
-  void OnAfterTrickDetection() override;
   void CheckCompletion();
 
   std::unique_ptr<TrackChallenge> challenge1, challenge2;
 
- private:
-  template <class F>
-  void Both(F&& pass) {
-    pass(*challenge1);
-    pass(*challenge2);
-    CheckCompletion();
-  }
+ protected:
+  void PassOn(const Delivery& deliver) override;
 };
 
-class ChainChallenge : public TrackChallenge {
+class ChainChallenge : public CompositeChallenge {
  public:
   explicit ChainChallenge(std::vector<std::unique_ptr<TrackChallenge>> list) : challenges(std::move(list)) {}
   const char* kindName() const override { return "Chain"; }
 
-  void OnOtherMissionCompleted() override;
-  void OnCareerRaceWon() override;
-  void OnDuelMatchFinished(bool won) override;
-  void OnEventRaceWon(const RaceEvent& e) override;
-  void OnPartBoxOpened() override;
-  void OnAirTime(float s, const MissionPlayer& p) override;
-  void OnAirTimeCompleted(float s, const MissionPlayer& p) override;
-  void OnWaterTime(float s, const MissionPlayer& p) override;
-  void OnWaterTimeCompleted(float s, const MissionPlayer& p) override;
-  void OnWaterSubmerge(float d, const MissionPlayer& p) override;
-  void OnWheelie(float t, float dt) override;
-  void OnWheelieCompleted(float s) override;
-  void OnNosie(float t, float dt) override;
-  void OnNosieCompleted(float s) override;
   void OnWhip(float t, float dt) override;
   void OnWhipCompleted(float s) override;
-  void OnBackflipCompleted() override;
-  void OnFrontflipCompleted() override;
   void OnCrash() override;
-  void OnLap(int32_t lap, int32_t totalLaps) override;
-  void OnFinishTimesCollected(float p, float b) override;
-  void OnFinishRace(bool won, MissionRaceType t, float d, int32_t placement, const std::string& track) override;
   void OnAbortCurrentRace(float d, MissionRaceType t, bool restart) override;
   void OnInsideBounds(float x, float l, float r) override;
 
@@ -145,7 +111,6 @@ class ChainChallenge : public TrackChallenge {
   }
   void OnReset() override;
   void OnBeforeTrickDetection(const ChallengeFrame& frame) override;
-  void OnAfterTrickDetection() override;
   void CheckCompletion();
 
   TrackChallenge& currentChallenge() const;
@@ -156,100 +121,51 @@ class ChainChallenge : public TrackChallenge {
   bool hasCurrentChallengeStarted = false;
   bool isTouchingGround = false;
 
- private:
-  template <class F>
-  void Current(F&& pass) {
-    pass(currentChallenge());
-    CheckCompletion();
-  }
+ protected:
+  void PassOn(const Delivery& deliver) override;
 };
 
-class MultipleAndChallenge : public TrackChallenge {
+class MultipleAndChallenge : public CompositeChallenge {
  public:
   explicit MultipleAndChallenge(std::vector<std::unique_ptr<TrackChallenge>> list) : challenges(std::move(list)) {}
   const char* kindName() const override { return "MultipleAnd"; }
 
-  void OnOtherMissionCompleted() override;
-  void OnCareerRaceWon() override;
-  void OnDuelMatchFinished(bool won) override;
-  void OnEventRaceWon(const RaceEvent& e) override;
-  void OnPartBoxOpened() override;
-  void OnAirTime(float s, const MissionPlayer& p) override;
-  void OnAirTimeCompleted(float s, const MissionPlayer& p) override;
-  void OnWaterTime(float s, const MissionPlayer& p) override;
-  void OnWaterTimeCompleted(float s, const MissionPlayer& p) override;
-  void OnWaterSubmerge(float d, const MissionPlayer& p) override;
-  void OnWheelie(float t, float dt) override;
-  void OnWheelieCompleted(float s) override;
-  void OnNosie(float t, float dt) override;
-  void OnNosieCompleted(float s) override;
-  void OnBackflipCompleted() override;
-  void OnFrontflipCompleted() override;
-  void OnFinishTimesCollected(float p, float b) override;
-  void OnFinishRace(bool won, MissionRaceType t, float d, int32_t placement, const std::string& track) override;
   void OnAbortCurrentRace(float d, MissionRaceType t, bool restart) override;
-  void OnLap(int32_t lap, int32_t totalLaps) override;
-  void OnCrash() override;
 
   Icon icon() const override { return challenges.front()->icon(); }
   std::string GetProgressText(float) const override;
   void OnReset() override;
-  void OnBeforeTrickDetection(const ChallengeFrame& frame) override;
-  void OnAfterTrickDetection() override;
   void CheckCompletion();
 
   std::vector<std::unique_ptr<TrackChallenge>> challenges;
   int32_t completedChallenges = 0;
 
- private:
-  template <class F>
-  void All(F&& pass) {
-    for (auto& c : challenges) pass(*c);
-    CheckCompletion();
-  }
+ protected:
+  void PassOn(const Delivery& deliver) override;
 };
 
-class RepeatChallenge : public TrackChallenge {
+class RepeatChallenge : public CompositeChallenge {
  public:
   RepeatChallenge(std::unique_ptr<TrackChallenge> inner, int32_t amount)
       : trackChallenge(std::move(inner)), amount(amount) {}
   const char* kindName() const override { return "Repeat"; }
 
-  void OnOtherMissionCompleted() override { trackChallenge->OnOtherMissionCompleted(); }
-  void OnCareerRaceWon() override { trackChallenge->OnCareerRaceWon(); }
-  void OnDuelMatchFinished(bool won) override { trackChallenge->OnDuelMatchFinished(won); }
-  void OnEventRaceWon(const RaceEvent& e) override { trackChallenge->OnEventRaceWon(e); }
-  void OnPartBoxOpened() override { trackChallenge->OnPartBoxOpened(); }
-  void OnAirTime(float s, const MissionPlayer& p) override { trackChallenge->OnAirTime(s, p); }
-  void OnAirTimeCompleted(float s, const MissionPlayer& p) override { trackChallenge->OnAirTimeCompleted(s, p); }
-  void OnWaterTime(float s, const MissionPlayer& p) override { trackChallenge->OnWaterTime(s, p); }
-  void OnWaterTimeCompleted(float s, const MissionPlayer& p) override { trackChallenge->OnWaterTimeCompleted(s, p); }
-  void OnWaterSubmerge(float d, const MissionPlayer& p) override { trackChallenge->OnWaterSubmerge(d, p); }
-  void OnWheelie(float t, float dt) override { trackChallenge->OnWheelie(t, dt); }
-  void OnWheelieCompleted(float s) override { trackChallenge->OnWheelieCompleted(s); }
-  void OnNosie(float t, float dt) override { trackChallenge->OnNosie(t, dt); }
-  void OnNosieCompleted(float s) override { trackChallenge->OnNosieCompleted(s); }
-  void OnBackflipCompleted() override { trackChallenge->OnBackflipCompleted(); }
-  void OnFrontflipCompleted() override { trackChallenge->OnFrontflipCompleted(); }
   void OnCrossFinishLine(const MissionPlayer& p) override {
     trackChallenge->OnCrossFinishLine(p);
     CheckCompletion();
   }
-  void OnFinishTimesCollected(float p, float b) override { trackChallenge->OnFinishTimesCollected(p, b); }
-  void OnFinishRace(bool won, MissionRaceType t, float d, int32_t, const std::string&) override {
-    trackChallenge->OnFinishRace(won, t, d, -1, std::string());
-  }
-  void OnLap(int32_t lap, int32_t totalLaps) override { trackChallenge->OnLap(lap, totalLaps); }
-  void OnCrash() override { trackChallenge->OnCrash(); }
 
   Icon icon() const override { return trackChallenge->icon(); }
   std::string GetProgressText(float progress) const override { return challengetext::CountText(amount, progress); }
   void OnReset() override;
-  void OnBeforeTrickDetection(const ChallengeFrame& frame) override { trackChallenge->BeforeTrickDetection(frame); }
   void OnAfterTrickDetection() override;
   void CheckCompletion();
 
   std::unique_ptr<TrackChallenge> trackChallenge;
   int32_t amount;
   int32_t counter = 0;
+
+ protected:
+  // Checks only at the finish line and after detection.
+  void PassOn(const Delivery& deliver) override { deliver(*trackChallenge); }
 };

@@ -1,12 +1,14 @@
 #include "ui/framework/LoadingScreen.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/Assets.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -16,6 +18,7 @@
 #include "ui/UIServices.h"
 #include "ui/framework/EventGraphics.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
 #include "userdata/Analytics.h"
 #include "userdata/SingularInterface.h"
 
@@ -47,10 +50,26 @@ engine::Text* Label(RectTransform& rt, float size, engine::TextAnchor align = en
   return t;
 }
 
+// An image of the interface atlas, sliced where the sprite has borders.
+engine::Image* FramedImage(RectTransform& rt, std::string_view sprite) {
+  auto* image = rt.gameObject().AddComponent<engine::Image>();
+  image->sprite = widgets::FrameworkSprite(sprite);
+  if (image->sprite && image->sprite->border != engine::Vector4{}) image->type = engine::Image::Type::Sliced;
+  return image;
+}
+
+// A flat colour by design: a backdrop or a dimming scrim.
+engine::Image* PlainImage(RectTransform& rt, engine::Color color) {
+  auto* image = rt.gameObject().AddComponent<engine::Image>();
+  image->color = color;
+  rt.gameObject().AddComponent<engine::PlainColour>();
+  return image;
+}
+
 engine::Button* MakeButton(engine::Transform& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
-                           engine::Color color, engine::Text** label = nullptr) {
+                           std::string_view sprite, engine::Text** label = nullptr) {
   RectTransform* rt = Box(parent, name, anchor, position, size);
-  rt->gameObject().AddComponent<engine::Image>()->color = color;
+  FramedImage(*rt, sprite);
   auto* button = rt->gameObject().AddComponent<engine::Button>();
   engine::Text* text = Label(*Box(*rt, "Label", {0.5f, 0.5f}, {0, 0}, size), 44);
   if (label) *label = text;
@@ -88,12 +107,14 @@ engine::Handle<engine::GameObject> LoadingScreen::BuildTemplate() {
 
     RectTransform* background = engine::AsRect(*engine::CreateUIObject("Background", &r));
     background->Stretch();
-    background->gameObject().AddComponent<engine::Image>()->color = {0.02f, 0.03f, 0.08f, 1};
+    PlainImage(*background, {0.02f, 0.03f, 0.08f, 1});
     screen->background = &background->gameObject();
     RectTransform* picture = engine::AsRect(*engine::CreateUIObject("BackgroundImage", background));
     picture->Stretch();
     screen->backgroundImage = picture->gameObject().AddComponent<engine::Image>();
     screen->backgroundImage->raycastTarget = false;
+    // Nothing drawn until a picture has come.
+    screen->backgroundImage->color = {1, 1, 1, 0};
 
     RectTransform* standard = engine::AsRect(*engine::CreateUIObject("StandardScreen", &r));
     standard->Stretch();
@@ -101,9 +122,10 @@ engine::Handle<engine::GameObject> LoadingScreen::BuildTemplate() {
     RectTransform* shield = engine::AsRect(*engine::CreateUIObject("ShieldScreen", &r));
     shield->Stretch();
     screen->shieldScreen = &shield->gameObject();
-    screen->areaTitleLabel = Label(*Box(*shield, "AreaTitle", {0.5f, 1}, {0, -70}, {1400, 90}), 64);
-    screen->gameModeLabel = Label(*Box(*shield, "GameMode", {0.5f, 1}, {0, -150}, {1400, 60}), 40);
-    screen->trackNameLabels.push_back(Label(*Box(*shield, "TrackName", {0.5f, 1}, {0, -215}, {1400, 60}), 48));
+    // Zone, the mode's two lines and the track, one under the other above the power panel's rows.
+    screen->areaTitleLabel = Label(*Box(*shield, "AreaTitle", {0.5f, 1}, {0, -55}, {1400, 80}), 60);
+    screen->gameModeLabel = Label(*Box(*shield, "GameMode", {0.5f, 1}, {0, -150}, {1400, 110}), 40);
+    screen->trackNameLabels.push_back(Label(*Box(*shield, "TrackName", {0.5f, 1}, {0, -245}, {1400, 60}), 48));
     RectTransform* versus = engine::AsRect(*engine::CreateUIObject("PlayVersusFriend", &r));
     versus->Stretch();
     screen->playVersusFriend = &versus->gameObject();
@@ -122,39 +144,38 @@ engine::Handle<engine::GameObject> LoadingScreen::BuildTemplate() {
       });
     }
 
-    screen->startRaceButton = MakeButton(r, startRaceButtonName, {1, 0}, {-260, 110}, {420, 130},
-                                         {0.25f, 0.6f, 1.0f, 1.0f}, &screen->startRaceLabel);
+    screen->startRaceButton =
+        MakeButton(r, startRaceButtonName, {1, 0}, {-260, 110}, {420, 130}, "button_primary", &screen->startRaceLabel);
     screen->startRaceButton->onClick.AddListener([screen] { screen->OnClickedStartRace(); });
     screen->startRaceButton->SetInteractable(false);
     screen->versusCancelButton =
-        MakeButton(r, cancelButtonName, {0, 0}, {260, 110}, {420, 130}, {0.6f, 0.15f, 0.15f, 1.0f}, nullptr);
+        MakeButton(r, cancelButtonName, {0, 0}, {260, 110}, {420, 130}, "button_warning", nullptr);
     screen->versusCancelButton->onClick.AddListener([screen] { screen->OnClickCancel(); });
     screen->versusCancelButton->gameObject().SetActive(false);
     engine::Text* menuLabel = nullptr;
-    screen->menuButton =
-        MakeButton(r, menuButtonName, {0, 1}, {140, -80}, {220, 100}, {0.05f, 0.08f, 0.16f, 0.8f}, &menuLabel);
+    screen->menuButton = MakeButton(r, menuButtonName, {0, 1}, {140, -80}, {220, 100}, "button_secondary", &menuLabel);
     menuLabel->SetText(Translate("Menus/LoadingScreen/Menu"));
     screen->menuButton->onClick.AddListener([screen] { screen->OnMenuClicked(); });
 
     RectTransform* overlay = engine::AsRect(*engine::CreateUIObject("LoadingSpinnerOverlay", &r));
     overlay->Stretch();
-    overlay->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
+    PlainImage(*overlay, {0, 0, 0, 0.6f});
     screen->loadingSpinnerOverlay = &overlay->gameObject();
     screen->loadingSpinnerText = Label(*Box(*overlay, "Text", {0.5f, 0.5f}, {0, 0}, {1000, 100}), 56);
 
     RectTransform* question = engine::AsRect(*engine::CreateUIObject("InternalGenericPopup", &r));
     question->Stretch();
-    question->gameObject().AddComponent<engine::Image>()->color = {0.02f, 0.03f, 0.08f, 0.7f};
+    PlainImage(*question, {0.02f, 0.03f, 0.08f, 0.7f});
     screen->internalGenericPopup = &question->gameObject();
     RectTransform* panel = Box(*question, "Panel", {0.5f, 0.5f}, {0, 0}, {1200, 640});
-    panel->gameObject().AddComponent<engine::Image>()->color = {0.08f, 0.12f, 0.22f, 0.97f};
+    FramedImage(*panel, "popup_panel");
     screen->internalPopupTitle = Label(*Box(*panel, "Title", {0.5f, 1}, {0, -80}, {1100, 100}), 60);
     screen->internalPopupMessage = Label(*Box(*panel, "Message", {0.5f, 0.5f}, {0, 30}, {1100, 300}), 40);
     engine::Text* yes = nullptr;
     engine::Text* no = nullptr;
-    MakeButton(*panel, "YesButton", {0.5f, 0}, {-220, 100}, {340, 110}, {0.25f, 0.6f, 1.0f, 1.0f}, &yes)
+    MakeButton(*panel, "YesButton", {0.5f, 0}, {-220, 100}, {340, 110}, "button_primary", &yes)
         ->onClick.AddListener([screen] { screen->OnClickedYesInInternalGenericPopup(); });
-    MakeButton(*panel, "NoButton", {0.5f, 0}, {220, 100}, {340, 110}, {0.4f, 0.4f, 0.45f, 1.0f}, &no)
+    MakeButton(*panel, "NoButton", {0.5f, 0}, {220, 100}, {340, 110}, "button_secondary", &no)
         ->onClick.AddListener([screen] { screen->OnClickedNoInInternalGenericPopup(); });
     yes->SetText(Translate("General/Yes"));
     no->SetText(Translate("General/No"));

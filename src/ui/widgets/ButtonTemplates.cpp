@@ -51,16 +51,32 @@ RectTransform* Stretched(RectTransform& parent, std::string name) {
   return rt;
 }
 
+// The style atlas's sprite; without it the interface's sprite `framework` tinted standIn (the
+// colour alone without either).
 Image* SpriteImage(RectTransform& parent, std::string name, const engine::SpriteAtlas* sprites,
-                   std::string_view spriteName, Color standIn) {
+                   std::string_view spriteName, Color standIn, std::string_view framework = {}) {
   Image* img = Stretched(parent, std::move(name))->gameObject().AddComponent<Image>();
   img->sprite = Find(sprites, spriteName);
-  if (img->sprite) {
-    if (img->sprite->border != engine::Vector4{}) img->type = Image::Type::Sliced;
-  } else {
+  if (!img->sprite) {
     img->color = standIn;
+    if (!framework.empty()) img->sprite = widgets::FrameworkSprite(framework);
   }
+  if (img->sprite && img->sprite->border != engine::Vector4{}) img->type = Image::Type::Sliced;
   return img;
+}
+
+// The interface's toggle knob under a switch's look, at the horizontal anchor x; none without
+// the interface's atlas.
+RectTransform* Knob(RectTransform& look, float x) {
+  SpriteRef sprite = widgets::FrameworkSprite("toggle_knob");
+  if (!sprite) return nullptr;
+  RectTransform* knob = engine::AsRect(*engine::CreateUIObject("Knob", &look));
+  knob->SetAnchors({x, 0.5f}, {x, 0.5f});
+  knob->SetSizeDelta({56, 56});
+  Image* img = knob->gameObject().AddComponent<Image>();
+  img->sprite = std::move(sprite);
+  img->raycastTarget = false;
+  return knob;
 }
 
 engine::Text* Label(RectTransform& parent, std::string_view text, float size) {
@@ -188,9 +204,14 @@ MenuToggleParts BuildMenuToggle(RectTransform& parent, std::string name, bool is
   MenuToggleParts parts;
   Image* back = go->AddComponent<Image>();
   back->color = Color::clear();
-  Image* onImage = SpriteImage(*rt, "On", sprites, "Toggle_On", {0.2f, 0.68f, 0.3f, 1});
-  Image* offImage = SpriteImage(*rt, "Off", sprites, "Toggle_Off", {0.3f, 0.33f, 0.4f, 1});
+  Image* onImage = SpriteImage(*rt, "On", sprites, "Toggle_On", {0.2f, 0.68f, 0.3f, 1}, "toggle_background");
+  Image* offImage = SpriteImage(*rt, "Off", sprites, "Toggle_Off", {0.3f, 0.33f, 0.4f, 1}, "toggle_background");
   onImage->raycastTarget = offImage->raycastTarget = false;
+  // The interface's track shows its state by its knob: right when on.
+  if (!sprites) {
+    Knob(*engine::AsRect(onImage->transform()), 0.7f);
+    Knob(*engine::AsRect(offImage->transform()), 0.3f);
+  }
   parts.onLook = &onImage->gameObject();
   parts.offLook = &offImage->gameObject();
   parts.toggle = go->AddComponent<engine::Toggle>();
@@ -233,8 +254,16 @@ ToggleButtonParts BuildToggleButton(RectTransform& parent, std::string name, Vec
   parts.rightHalf = half("Right", 0.5f, 1);
   parts.leftHalf->onClick.AddListener([tb] { tb->OnClickedLeft(); });
   parts.rightHalf->onClick.AddListener([tb] { tb->OnClickedRight(); });
+  // Without a style atlas: the interface's track, its knob on the chosen side.
+  if (!tb->left && !tb->right && !tb->neutral) {
+    if (SpriteRef track = widgets::FrameworkSprite("toggle_background")) {
+      tb->left = tb->right = tb->neutral = track;
+      image->type = Image::Type::Sliced;
+      tb->knob = Knob(*rt, 0.5f);
+    }
+  }
   tb->SetState(ToggleButton::State::Neutral);
-  if (!tb->neutral) image->color = {0.3f, 0.33f, 0.4f, 1};
+  if (!tb->neutral || tb->knob) image->color = {0.3f, 0.33f, 0.4f, 1};
   return parts;
 }
 
@@ -262,8 +291,9 @@ TabSwitcherParts BuildTabSwitcher(RectTransform& parent, std::string name, const
     Image* hit = b->gameObject().AddComponent<Image>();
     hit->color = Color::clear();
     auto* button = b->gameObject().AddComponent<engine::Button>();
-    Image* sel = SpriteImage(*b, "Selected", sprites, "Tab_Selected", {0.18f, 0.45f, 0.8f, 1});
-    Image* unsel = SpriteImage(*b, "Unselected", sprites, "Tab_Unselected", {0.3f, 0.33f, 0.4f, 1});
+    Image* sel = SpriteImage(*b, "Selected", sprites, "Tab_Selected", {0.18f, 0.45f, 0.8f, 1}, "tab_on");
+    Image* unsel = SpriteImage(*b, "Unselected", sprites, "Tab_Unselected", {1, 1, 1, 1}, "tab_off");
+    if (!unsel->sprite) unsel->color = {0.3f, 0.33f, 0.4f, 1};
     sel->raycastTarget = unsel->raycastTarget = false;
     Label(*b, labels[static_cast<size_t>(i)], 40)->raycastTarget = false;
     auto* tab = b->gameObject().AddComponent<TabButton>();

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
 void ToggleButton::SetState(State s) {
@@ -21,6 +22,10 @@ void ToggleButton::SetState(State s) {
   if (!sprite) throw std::out_of_range("ToggleButton state " + std::to_string(static_cast<int>(s)));
   state = s;
   if (image) image->sprite = *sprite;
+  if (knob) {
+    const float x = s == State::Left ? 0.25f : s == State::Right ? 0.75f : 0.5f;
+    knob->SetAnchors({x, 0.5f}, {x, 0.5f});
+  }
 }
 
 void ToggleButton::OnClickedLeft() {

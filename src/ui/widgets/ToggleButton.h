@@ -6,8 +6,9 @@
 #include "engine/ui/Graphic.h"
 
 namespace engine {
+class RectTransform;
 class Toggle;
-}
+}  // namespace engine
 
 class ToggleButton : public engine::Component {
  public:
@@ -17,6 +18,8 @@ class ToggleButton : public engine::Component {
   engine::UIEvent<> onTouchedRight;
   engine::SpriteRef left, right, neutral;
   engine::Image* image = nullptr;
+  // When set, moved to the chosen side (the middle for Neutral).
+  engine::RectTransform* knob = nullptr;
   State state = State::Left;
 
   // Stores the state and shows its sprite; a value outside 0 to 2 throws std::out_of_range.

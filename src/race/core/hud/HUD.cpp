@@ -86,6 +86,7 @@ HUDGame::~HUDGame() = default;
 void HUDGame::Show(GameMode* m) {
   if (!m || m->isExiting) return;
   if (gravityDisplay) gravityDisplay->gameObject().SetActive(false);
+  gravityUnderRewind_ = false;
   hasStartedRace = true;
   mode = m;
   isRestartButtonEnabled(m->canRestart());
@@ -515,6 +516,17 @@ void HUDGame::UpdateRewindView() {
   RewindWidgets& w = rewindWidgets;
   for (engine::GameObject* o : {w.root, w.background ? &w.background->gameObject() : nullptr})
     if (o && o->activeSelf() != view.isActive) o->SetActive(view.isActive);
+  // The rewinds counter takes the indicator's corner: it must not show through the counter's plate.
+  if (gravityDisplay) {
+    engine::GameObject& gravity = gravityDisplay->gameObject();
+    if (view.isActive && gravity.activeSelf()) {
+      gravity.SetActive(false);
+      gravityUnderRewind_ = true;
+    } else if (!view.isActive && gravityUnderRewind_) {
+      gravity.SetActive(true);
+      gravityUnderRewind_ = false;
+    }
+  }
   if (!view.isActive) return;
   // The first finger (the mouse is one) in the touch surface's own space; the timeline is
   // the surface's width.

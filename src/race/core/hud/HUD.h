@@ -275,6 +275,8 @@ class HUDGame : public engine::Component {
   void UpdateBestVersusTimes();
   void UpdateRewindView();
   std::unique_ptr<HUDRewind> rewindView_;
+  // The gravity indicator was put away under the rewind view's rewinds counter, to come back with the race.
+  bool gravityUnderRewind_ = false;
   bool opponentNamed_ = false;
   bool drillyardBackButtonShown_ = false;
   bool loginExiting_ = false;

@@ -541,21 +541,23 @@ HUDGame* BuildGame(engine::Transform& root) {
   // Track-challenge toasts under the pause button, sliding in from the left edge.
   for (int i = 0; i < kTrackChallengeToasts; ++i) {
     RectTransform* root =
-        Box(s, "TrackChallengeToast", {0, 1}, {0, 1}, {40, -200 - 130.0f * static_cast<float>(i)}, {600, 116});
+        Box(s, "TrackChallengeToast", {0, 1}, {0, 1}, {40, -200 - 134.0f * static_cast<float>(i)}, {600, 124});
     auto* group = root->gameObject().AddComponent<engine::CanvasGroup>();
     group->alpha = 0;
     auto* bg = root->gameObject().AddComponent<engine::Image>();
     bg->color = {0.05f, 0.08f, 0.16f, 0.6f};
     bg->raycastTarget = false;
     auto* toast = root->gameObject().AddComponent<HUDTrackChallengeToast>();
-    RectTransform* glow = Box(*root, "Glow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {612, 128});
+    RectTransform* glow = Box(*root, "Glow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {612, 136});
     auto* glowImg = glow->gameObject().AddComponent<engine::Image>();
     glowImg->color = {0.3f, 1.0f, 0.4f, 0.35f};
     glowImg->raycastTarget = false;
     glow->gameObject().SetActive(false);
     toast->glowBackground = &glow->gameObject();
+    // A long challenge ("Lean back for 0.5 seconds in total") takes two lines above the bar.
     toast->titleLabel =
-        Label(*Box(*root, "Title", {0, 1}, {0, 1}, {100, -8}, {480, 50}), 34, engine::TextAnchor::MiddleLeft);
+        Label(*Box(*root, "Title", {0, 1}, {0, 1}, {100, -4}, {480, 72}), 28, engine::TextAnchor::MiddleLeft);
+    toast->titleLabel->wrap = true;
     RectTransform* bar = Box(*root, "ProgressBar", {0, 0}, {0, 0}, {100, 16}, {360, 22});
     toast->progressBar = &bar->gameObject();
     const std::pair<const char*, engine::Color> fills[] = {{"Stored", {0.35f, 0.45f, 0.6f, 1}},

@@ -1,6 +1,7 @@
 #include "race/core/hud/SledPowerPanel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -255,25 +256,30 @@ OpponentBikePowerWarning* BuildPanel(engine::Transform& parent) {
   auto root = engine::CreateUIObject("OpponentBikePowerWarning", &parent);
   engine::AsRect(*root)->SetSizeDelta({1920, 1080});
   auto* panel = root->AddComponent<OpponentBikePowerWarning>();
-  panel->playerPower = Row(root->transform(), "Player", 330);
+  // The rows start under the loading screen's zone, mode and track lines.
+  panel->playerPower = Row(root->transform(), "Player", 210);
   for (int i = 0; i < kOpponentRows; ++i)
-    panel->opponentsBikePower.push_back(Row(root->transform(), "Opponent", 220 - 95.0f * static_cast<float>(i)));
-  panel->upgradeTipText =
-      widgets::Label(*widgets::Box(root->transform(), {.name = "Tip", .position = {0, -400}, .size = {1500, 90}}),
-                     PanelText(40, engine::TextAnchor::MiddleCenter));
-  panel->upgradeTipTextParams =
-      widgets::Label(*widgets::Box(root->transform(), {.name = "UnlockTip", .position = {0, -400}, .size = {1500, 90}}),
-                     PanelText(40, engine::TextAnchor::MiddleCenter));
+    panel->opponentsBikePower.push_back(Row(root->transform(), "Opponent", 115 - 95.0f * static_cast<float>(i)));
+  // A long tip wraps onto a second line between the rows and the loading screen's buttons.
+  for (auto [name, text] :
+       {std::pair{"Tip", &panel->upgradeTipText}, std::pair{"UnlockTip", &panel->upgradeTipTextParams}}) {
+    widgets::LabelDef tip = PanelText(40, engine::TextAnchor::MiddleCenter);
+    tip.wrap = true;
+    *text = widgets::Label(*widgets::Box(root->transform(), {.name = name, .position = {0, -260}, .size = {1500, 130}}),
+                           tip);
+  }
   panel->upgradeTipTextParams->gameObject().SetActive(false);
+  // The garage's button and the back key's menu button draw nothing of their own: the garage
+  // is not there to open, and the loading screen shows its own menu button.
   auto upgrade =
       widgets::Box(root->transform(), {.name = "UpgradeUnlock", .position = {-700, -480}, .size = {300, 100}});
-  upgrade->gameObject().AddComponent<engine::Image>()->color = {0.2f, 0.6f, 1.0f, 1.0f};
   panel->upgradeUnlockButton = upgrade->gameObject().AddComponent<UpgradeUnlockBikeButton>();
   auto menu = widgets::Box(root->transform(), {.name = "Menu", .position = {700, -480}, .size = {300, 100}});
-  menu->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.8f};
   panel->menuButton = menu->gameObject().AddComponent<engine::Button>();
   panel->menuButton->onClick.AddListener([panel] { panel->OnMenuClicked(); });
   panel->menuButton->SetInteractable(false);
+  // Not a stop of the arrows' and pads' selection: it has nothing to show.
+  panel->menuButton->SetEnabled(false);
   return panel;
 }
 

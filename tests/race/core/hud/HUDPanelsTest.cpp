@@ -11,6 +11,7 @@
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/render/Camera.h"
 #include "level/builder/Level.h"
@@ -352,6 +353,33 @@ TEST_F(ToastTest, BarsFillAt30AndEmptyAt150PercentASecondAndFreezeWhenFailed) {
   EXPECT_TRUE(toast->failedNode->activeSelf());
   EXPECT_FALSE(toast->progressLabelNode->activeSelf());
   EXPECT_EQ(toast->status, HUDTrackChallengeToast::Status::NotCompleted);
+}
+
+TEST_F(ToastTest, TheTitleStaysInsideTheToastAndClearOfItsProgress) {
+  toast->gameObject().SetActive(true);
+  toast->GetComponent<engine::CanvasGroup>()->alpha = 1;
+  for (const char* title : {"Finish without crashing", "Lean back for 0.5 seconds in total",
+                            "Keep a rear wheelie for 2.5 seconds in total"}) {
+    Challenge c;
+    c.descriptionLocalizationKey = title;
+    c.stored = c.current = 0.4f;
+    toast->Init(&c, true);
+    toast->Tick(0.1f);
+    engine::Rect panel, text, progress;
+    for (const engine::DrawnGraphic& d : engine::DrawnGraphics()) {
+      if (d.graphic == toast->GetComponent<engine::Image>()) panel = d.box;
+      if (d.graphic == toast->titleLabel) text = d.box;
+      if (d.graphic == toast->progressText) progress = d.box;
+    }
+    ASSERT_GT(text.width, 0) << title;
+    ASSERT_GT(progress.width, 0) << title;
+    EXPECT_GE(text.xMin(), panel.xMin()) << title;
+    EXPECT_LE(text.xMax(), panel.xMax()) << title;
+    EXPECT_GE(text.yMin(), panel.yMin()) << title;
+    EXPECT_LE(text.yMax(), panel.yMax()) << title;
+    const engine::Rect common = engine::Rect::Intersect(text, progress);
+    EXPECT_TRUE(common.width <= 0 || common.height <= 0) << title << ": over the progress text";
+  }
 }
 
 TEST_F(ToastTest, CompletionSoundsOnceStaysUpTenSecondsAndFollowsThePlacement) {

@@ -16,6 +16,7 @@
 #include "race/core/RaceButtons.h"
 #include "race/core/hud/HUD.h"
 #include "race/core/hud/HUDCallLog.h"
+#include "race/core/hud/HUDRewind.h"
 #include "core/Time.h"
 #include "foundation/time/RaceTimeUtil.h"
 #include "net/Credential.h"
@@ -347,6 +348,14 @@ TEST_F(HUDRaceTest, GravityTopBarAndRestartAnimations) {
   for (int i = 0; i < 60; ++i) game.gravityDisplay->Tick();
   EXPECT_NEAR(game.gravityDisplay->lerpedAnimatorValue, 0.75f, 1e-4f);
   EXPECT_NEAR(game.gravityDisplay->gravityAnimator->GetCurrentAnimatorStateInfo().normalizedTime, 0.75f, 1e-3f);
+
+  // The rewind view's counter takes the indicator's corner: put away while it is open, back after.
+  game.rewindView().isActive = true;
+  engine::Engine::StepFrames(1);
+  EXPECT_FALSE(game.gravityDisplay->gameObject().activeSelf()) << "it shows through the rewinds counter";
+  game.rewindView().isActive = false;
+  engine::Engine::StepFrames(1);
+  EXPECT_TRUE(game.gravityDisplay->gameObject().activeSelf());
 
   game.SetTopBarWarningState(true);
   EXPECT_TRUE(game.topBarAnimator->GetBool("ShowWarning"));
