@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/framework/Menu.h"
+#include "ui/framework/MenuShell.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/UIResources.h"
 
@@ -46,20 +47,7 @@ void RegisterPlainMenu() {
 // A template whose menu fades in and out over the menus' fade time, as the game's screens do.
 template <class T>
 void RegisterFadingMenu() {
-  UIResources::RegisterMenu<T>([] {
-    engine::Handle<engine::GameObject> go = engine::CreateUIObject(UIResources::ShortTypeName<T>());
-    engine::AsRect(*go)->Stretch();
-    auto* group = go->template AddComponent<engine::CanvasGroup>();
-    auto* menu = go->template AddComponent<T>();
-    menu->SetCanvasGroup(group);
-    menu->useAnimator = false;
-    TweenTransitions::TransitionAnimation fade;
-    fade.transitionType = TweenTransitions::TransitionType::Fade;
-    fade.animationFadeObject = engine::Handle<engine::CanvasGroup>(group);
-    fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
-    menu->transitions.animations.push_back(fade);
-    return go;
-  });
+  UIResources::RegisterMenu<T>([] { return MenuShell<T>().go; });
 }
 
 // From the bottom of the stack to its top.

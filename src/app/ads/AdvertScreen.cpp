@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "platform/ads/Mediation.h"
 #include "ui/framework/BackButtonHandler.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace {
 
@@ -28,25 +29,9 @@ engine::Handle<AdvertScreen>& Slot() {
   return screen;
 }
 
-RectTransform* Box(engine::Transform& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size) {
-  RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &parent));
-  rt->SetAnchors(anchor, anchor);
-  rt->SetPivot({0.5f, 0.5f});
-  rt->SetAnchoredPosition(position);
-  rt->SetSizeDelta(size);
-  return rt;
-}
-
-engine::Text* Label(RectTransform& rt, float size) {
-  auto* t = rt.gameObject().AddComponent<engine::Text>();
-  t->fontSize = size;
-  t->bold = true;
-  t->alignment = engine::TextAnchor::MiddleCenter;
-  t->color = engine::Color::white();
-  t->outlineWidth = 3.0f;
-  t->outlineColor = {0, 0, 0, 1};
-  t->raycastTarget = false;
-  return t;
+// The advert's white outlined text.
+widgets::LabelDef AdvertText(float size) {
+  return {.fontSize = size, .bold = true, .outlineWidth = 3.0f, .outlineColor = {0, 0, 0, 1}};
 }
 
 engine::SpriteRef Picture() {
@@ -82,21 +67,30 @@ AdvertScreen* AdvertScreen::Build() {
   backdrop->Stretch();
   backdrop->gameObject().AddComponent<engine::Image>()->color = {0.04f, 0.02f, 0.06f, 1};
 
-  RectTransform* picture = Box(r, "Picture", {0.5f, 0.5f}, {0, 0}, {820, 820});
+  RectTransform* picture = widgets::Box(r, {.name = "Picture", .size = {820, 820}});
   screen->picture = picture->gameObject().AddComponent<engine::Image>();
   screen->picture->sprite = Picture();
   screen->picture->preserveAspect = true;
   screen->picture->raycastTarget = false;
 
-  screen->kindLabel = Label(*Box(r, "Kind", {0.5f, 1}, {0, -70}, {1400, 90}), 64);
-  screen->placementLabel = Label(*Box(r, "Placement", {0.5f, 1}, {0, -150}, {1400, 60}), 40);
-  screen->networkLabel = Label(*Box(r, "Network", {0.5f, 0}, {0, 60}, {1400, 60}), 36);
-  screen->countdownLabel = Label(*Box(r, "Countdown", {0, 1}, {150, -80}, {240, 100}), 60);
+  screen->kindLabel =
+      widgets::Label(*widgets::Box(r, {.name = "Kind", .anchor = {0.5f, 1}, .position = {0, -70}, .size = {1400, 90}}),
+                     AdvertText(64));
+  screen->placementLabel = widgets::Label(
+      *widgets::Box(r, {.name = "Placement", .anchor = {0.5f, 1}, .position = {0, -150}, .size = {1400, 60}}),
+      AdvertText(40));
+  screen->networkLabel = widgets::Label(
+      *widgets::Box(r, {.name = "Network", .anchor = {0.5f, 0}, .position = {0, 60}, .size = {1400, 60}}),
+      AdvertText(36));
+  screen->countdownLabel = widgets::Label(
+      *widgets::Box(r, {.name = "Countdown", .anchor = {0, 1}, .position = {150, -80}, .size = {240, 100}}),
+      AdvertText(60));
 
-  RectTransform* close = Box(r, "CloseButton", {1, 1}, {-90, -80}, {120, 120});
+  RectTransform* close =
+      widgets::Box(r, {.name = "CloseButton", .anchor = {1, 1}, .position = {-90, -80}, .size = {120, 120}});
   close->gameObject().AddComponent<engine::Image>()->color = {0.15f, 0.15f, 0.18f, 0.9f};
   screen->closeButton = close->gameObject().AddComponent<engine::Button>();
-  Label(*Box(*close, "Label", {0.5f, 0.5f}, {0, 0}, {120, 120}), 64)->SetText("X");
+  widgets::Label(*widgets::Box(*close, {.name = "Label", .size = {120, 120}}), AdvertText(64))->SetText("X");
   screen->closeButton->onClick.AddListener([] { platform::Mediation::Current().Dismiss(); });
   Slot() = engine::Handle<AdvertScreen>(screen);
   return screen;

@@ -14,6 +14,7 @@
 #include "menus/career/CareerMenuTrackInfo.h"
 #include "menus/career/CareerWidgets.h"
 #include "ui/framework/UIResources.h"
+#include "ui/framework/MenuShell.h"
 #include "ui/widgets/FormWidgets.h"
 #include "ui/widgets/WidgetArt.h"
 
@@ -26,69 +27,16 @@ constexpr engine::Color kPanel{0.1f, 0.22f, 0.38f, 0.95f};
 constexpr const char* kPrimarySprite = "button_warning";
 constexpr engine::Color kDark{0.03f, 0.08f, 0.15f, 0.85f};
 
-engine::RectTransform* Box(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
-                           engine::Vector2 position, engine::Vector2 size) {
-  engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &parent));
-  rt->SetAnchors(anchor, anchor);
-  rt->SetPivot({0.5f, 0.5f});
-  rt->SetAnchoredPosition(position);
-  rt->SetSizeDelta(size);
-  return rt;
-}
-
-engine::Image* Fill(engine::RectTransform& rt, engine::Color color, bool raycast = false) {
-  auto* image = rt.gameObject().AddComponent<engine::Image>();
-  image->color = color;
-  image->raycastTarget = raycast;
-  return image;
-}
-
-// A picture of the interface's atlas (sliced when it has borders) or of the icon atlas, tinted;
-// without the content, a plain box of the tint.
-engine::Image* Picture(engine::RectTransform& rt, const char* sprite, engine::Color tint, bool raycast = false) {
-  engine::Image* image = Fill(rt, tint, raycast);
-  image->sprite = widgets::FrameworkSprite(sprite);
-  if (image->sprite) {
-    image->type =
-        image->sprite->border == engine::Vector4{} ? engine::Image::Type::Simple : engine::Image::Type::Sliced;
-  } else if (const auto& icons = widgets::Icons()) {
-    image->sprite = icons->GetSprite(sprite);
-    image->preserveAspect = true;
-  }
-  return image;
-}
-
-engine::Text* Label(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
-                    engine::Vector2 position, engine::Vector2 size, float fontSize, const char* term = nullptr,
-                    engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
-  engine::RectTransform* rt = Box(parent, name, anchor, position, size);
-  auto* text = rt->gameObject().AddComponent<engine::Text>();
-  text->fontSize = fontSize;
-  text->bold = true;
-  text->alignment = align;
-  text->color = engine::Color::white();
-  text->raycastTarget = false;
-  if (term) LocalizeLabel(*text, term);
-  return text;
-}
-
 CareerTap* Tap(engine::Transform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 position,
                engine::Vector2 size, const char* sprite, const char* term, float fontSize) {
-  engine::RectTransform* rt = Box(parent, name, anchor, position, size);
-  Picture(*rt, sprite, engine::Color::white(), true);
+  engine::RectTransform* rt =
+      widgets::Box(parent, {.name = name, .anchor = anchor, .position = position, .size = size});
+  widgets::Panel(*rt, {.sprite = sprite, .raycastTarget = true});
   auto* tap = rt->gameObject().AddComponent<CareerTap>();
-  if (term) Label(*rt, "Label", {0.5f, 0.5f}, {0, 0}, size, fontSize, term);
+  if (term)
+    widgets::Label(*widgets::Box(*rt, {.name = "Label", .size = size}),
+                   {.fontSize = fontSize, .bold = true, .term = term});
   return tap;
-}
-
-engine::Button* Button(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
-                       engine::Vector2 position, engine::Vector2 size, const char* sprite, const char* term,
-                       float fontSize) {
-  engine::RectTransform* rt = Box(parent, name, anchor, position, size);
-  Picture(*rt, sprite, engine::Color::white(), true);
-  auto* button = rt->gameObject().AddComponent<engine::Button>();
-  Label(*rt, "Label", {0.5f, 0.5f}, {0, 0}, size, fontSize, term);
-  return button;
 }
 
 engine::GameObject* Root(engine::Transform& parent, const std::string& name) {
@@ -103,51 +51,68 @@ CareerMenuTrackEntry* MakeTrackEntry(engine::Transform& content) {
   rt->SetPivot({0.5f, 0.5f});
   rt->SetSizeDelta({300, 380});
   auto* entry = rt->gameObject().AddComponent<CareerMenuTrackEntry>();
-  engine::RectTransform* scale = Box(*rt, "ScaleRoot", {0.5f, 0.5f}, {0, 0}, {300, 380});
+  engine::RectTransform* scale = widgets::Box(*rt, {.name = "ScaleRoot", .size = {300, 380}});
   entry->scaleRoot = scale;
-  engine::RectTransform* rim = Box(*scale, "Rim", {0.5f, 0.5f}, {0, 0}, {320, 400});
-  entry->rimBackground = Picture(*rim, "goal_claim_border", engine::Color::white());
-  entry->background = Picture(*Box(*scale, "Background", {0.5f, 0.5f}, {0, 0}, {300, 380}), "popup_panel", kPanel);
+  engine::RectTransform* rim = widgets::Box(*scale, {.name = "Rim", .size = {320, 400}});
+  entry->rimBackground = widgets::Panel(*rim, {.sprite = "goal_claim_border"});
+  entry->background = widgets::Panel(*widgets::Box(*scale, {.name = "Background", .size = {300, 380}}),
+                                     {.sprite = "popup_panel", .color = kPanel});
   // The zone's country flag in both top corners.
-  entry->leftBackgroundFlag = Fill(*Box(*scale, "LeftFlag", {0, 1}, {40, -40}, {60, 40}), engine::Color::white());
-  entry->rightBackgroundFlag = Fill(*Box(*scale, "RightFlag", {1, 1}, {-40, -40}, {60, 40}), engine::Color::white());
-  entry->trackNumberLabel = Label(*scale, "TrackNumber", {0.5f, 1}, {0, -50}, {160, 60}, 44);
-  entry->trackNameLabel = Label(*scale, "TrackName", {0.5f, 0.5f}, {0, 40}, {280, 80}, 30);
-  engine::RectTransform* trophy = Box(*scale, "Trophy", {0.5f, 0.5f}, {0, -50}, {90, 90});
-  entry->trophyBase = Fill(*Box(*scale, "TrophyBase", {0.5f, 0.5f}, {0, -50}, {90, 90}), engine::Color::white());
-  entry->trophy = Fill(*trophy, engine::Color::white());
+  entry->leftBackgroundFlag = widgets::Panel(
+      *widgets::Box(*scale, {.name = "LeftFlag", .anchor = {0, 1}, .position = {40, -40}, .size = {60, 40}}),
+      {.sprite = nullptr});
+  entry->rightBackgroundFlag = widgets::Panel(
+      *widgets::Box(*scale, {.name = "RightFlag", .anchor = {1, 1}, .position = {-40, -40}, .size = {60, 40}}),
+      {.sprite = nullptr});
+  entry->trackNumberLabel = widgets::Label(
+      *widgets::Box(*scale, {.name = "TrackNumber", .anchor = {0.5f, 1}, .position = {0, -50}, .size = {160, 60}}),
+      {.fontSize = 44, .bold = true});
+  entry->trackNameLabel =
+      widgets::Label(*widgets::Box(*scale, {.name = "TrackName", .position = {0, 40}, .size = {280, 80}}),
+                     {.fontSize = 30, .bold = true});
+  engine::RectTransform* trophy = widgets::Box(*scale, {.name = "Trophy", .position = {0, -50}, .size = {90, 90}});
+  entry->trophyBase = widgets::Panel(
+      *widgets::Box(*scale, {.name = "TrophyBase", .position = {0, -50}, .size = {90, 90}}), {.sprite = nullptr});
+  entry->trophy = widgets::Panel(*trophy, {.sprite = nullptr});
   entry->trophy->preserveAspect = entry->trophyBase->preserveAspect = true;
-  engine::RectTransform* power = Box(*scale, "RecommendedPower", {0.5f, 0}, {0, 50}, {200, 50});
+  engine::RectTransform* power =
+      widgets::Box(*scale, {.name = "RecommendedPower", .anchor = {0.5f, 0}, .position = {0, 50}, .size = {200, 50}});
   entry->recommendedPowerObject = &power->gameObject();
-  entry->recommendedPowerLabel = Label(*power, "Label", {0.5f, 0.5f}, {0, 0}, {200, 50}, 30);
-  engine::RectTransform* box = Box(*scale, "Checkbox", {1, 0}, {-50, 50}, {80, 50});
+  entry->recommendedPowerLabel =
+      widgets::Label(*widgets::Box(*power, {.name = "Label", .size = {200, 50}}), {.fontSize = 30, .bold = true});
+  engine::RectTransform* box =
+      widgets::Box(*scale, {.name = "Checkbox", .anchor = {1, 0}, .position = {-50, 50}, .size = {80, 50}});
   entry->checkboxRoot = &box->gameObject();
-  entry->completedChallengesLabel = Label(*box, "Count", {0.5f, 0.5f}, {0, 0}, {80, 50}, 26);
-  engine::RectTransform* mark = Box(*box, "Checkmark", {1, 1}, {0, 0}, {30, 30});
-  Picture(*mark, "goal_checkmark", engine::Color::white());
+  entry->completedChallengesLabel =
+      widgets::Label(*widgets::Box(*box, {.name = "Count", .size = {80, 50}}), {.fontSize = 26, .bold = true});
+  engine::RectTransform* mark = widgets::Box(*box, {.name = "Checkmark", .anchor = {1, 1}, .size = {30, 30}});
+  widgets::Panel(*mark, {.sprite = "goal_checkmark"});
   entry->checkmarkRoot = &mark->gameObject();
-  engine::RectTransform* glow = Box(*rt, "Glow", {0.5f, 0.5f}, {0, 0}, {380, 460});
+  engine::RectTransform* glow = widgets::Box(*rt, {.name = "Glow", .size = {380, 460}});
   glow->SetAsFirstSibling();
-  entry->glow = Picture(*glow, "goal_flare", {1, 1, 1, 0.7f});
+  entry->glow = widgets::Panel(*glow, {.sprite = "goal_flare", .color = {1, 1, 1, 0.7f}});
   entry->glow->preserveAspect = true;
   return entry;
 }
 
 CareerMenuZoneEntry* MakeZoneEntry(engine::Transform& row) {
-  engine::RectTransform* rt = Box(row, "ZoneEntry", {0.5f, 0.5f}, {0, 0}, {130, 90});
+  engine::RectTransform* rt = widgets::Box(row, {.name = "ZoneEntry", .size = {130, 90}});
   auto* entry = rt->gameObject().AddComponent<CareerMenuZoneEntry>();
   // A tab: the selected one lit over it.
-  Picture(*rt, "tab_off", engine::Color::white(), true);
-  engine::RectTransform* selected = Box(*rt, "Selected", {0.5f, 0.5f}, {0, 0}, {140, 100});
-  entry->selectedBackground = Picture(*selected, "tab_on", engine::Color::white());
+  widgets::Panel(*rt, {.sprite = "tab_off", .raycastTarget = true});
+  engine::RectTransform* selected = widgets::Box(*rt, {.name = "Selected", .size = {140, 100}});
+  entry->selectedBackground = widgets::Panel(*selected, {.sprite = "tab_on"});
   // The flag over its country's id.
-  entry->flag = Fill(*Box(*rt, "Flag", {0.5f, 0.5f}, {0, 12}, {96, 60}), engine::Color::white(), true);
-  entry->label = Label(*rt, "Country", {0.5f, 0.5f}, {0, -30}, {120, 28}, 24);
+  entry->flag = widgets::Panel(*widgets::Box(*rt, {.name = "Flag", .position = {0, 12}, .size = {96, 60}}),
+                               {.sprite = nullptr, .raycastTarget = true});
+  entry->label = widgets::Label(*widgets::Box(*rt, {.name = "Country", .position = {0, -30}, .size = {120, 28}}),
+                                {.fontSize = 24, .bold = true});
   // Readable on the selected entry's white too.
   entry->label->outlineWidth = 3;
   entry->label->outlineColor = {0.05f, 0.08f, 0.16f, 1};
-  engine::RectTransform* lock = Box(*rt, "Lock", {1, 0}, {-16, 16}, {32, 32});
-  Picture(*lock, "topbar_lock", engine::Color::white());
+  engine::RectTransform* lock =
+      widgets::Box(*rt, {.name = "Lock", .anchor = {1, 0}, .position = {-16, 16}, .size = {32, 32}});
+  widgets::Panel(*lock, {.sprite = "topbar_lock"});
   entry->lockRoot = &lock->gameObject();
   auto* tap = rt->gameObject().AddComponent<CareerTap>();
   entry->button = tap;
@@ -156,15 +121,17 @@ CareerMenuZoneEntry* MakeZoneEntry(engine::Transform& row) {
 }
 
 void BuildTrackInfo(CareerMenu& menu, engine::Transform& root) {
-  engine::RectTransform* holder = Box(root, "TrackInfo", {1, 0.5f}, {-300, -40}, {520, 560});
+  engine::RectTransform* holder =
+      widgets::Box(root, {.name = "TrackInfo", .anchor = {1, 0.5f}, .position = {-300, -40}, .size = {520, 560}});
   auto* info = holder->gameObject().AddComponent<CareerMenuTrackInfo>();
   menu.trackInfo = info;
-  engine::RectTransform* tween = Box(*holder, "TweenRoot", {0.5f, 0.5f}, {0, 0}, {520, 560});
-  Picture(*tween, "popup_panel", kDark);
+  engine::RectTransform* tween = widgets::Box(*holder, {.name = "TweenRoot", .size = {520, 560}});
+  widgets::Panel(*tween, {.sprite = "popup_panel", .color = kDark});
   info->tweenRoot = tween;
 
   // The unlocked page set: details, rewards and boards as swipeable pages.
-  engine::RectTransform* pages = Box(*tween, "Pages", {0.5f, 1}, {0, -200}, {500, 360});
+  engine::RectTransform* pages =
+      widgets::Box(*tween, {.name = "Pages", .anchor = {0.5f, 1}, .position = {0, -200}, .size = {500, 360}});
   engine::GameObject* unlocked = &pages->gameObject();
   info->trackUnlockedRoot = unlocked;
   pages->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0.01f};
@@ -183,59 +150,93 @@ void BuildTrackInfo(CareerMenu& menu, engine::Transform& root) {
     return rt;
   };
   engine::RectTransform* details = page("Details");
-  info->unlockedTrackNumberLabel = Label(*details, "TrackNumber", {0.5f, 1}, {0, -30}, {480, 50}, 40);
-  info->unlockedCreatedByLabel = Label(*details, "CreatedBy", {0.5f, 1}, {0, -80}, {480, 40}, 26);
-  engine::RectTransform* powerRow = Box(*details, "Power", {0.5f, 0.5f}, {0, 10}, {480, 120});
-  info->playerSledTierText = Label(*powerRow, "PlayerTier", {0.25f, 1}, {0, -25}, {200, 40}, 28);
-  info->playerSledPowerText = Label(*powerRow, "PlayerPower", {0.25f, 0}, {0, 30}, {200, 50}, 36);
-  info->trackSledTierText = Label(*powerRow, "TrackTier", {0.75f, 1}, {0, -25}, {200, 40}, 28);
-  info->trackSledPowerText = Label(*powerRow, "TrackPower", {0.75f, 0}, {0, 30}, {200, 50}, 36);
+  info->unlockedTrackNumberLabel = widgets::Label(
+      *widgets::Box(*details, {.name = "TrackNumber", .anchor = {0.5f, 1}, .position = {0, -30}, .size = {480, 50}}),
+      {.fontSize = 40, .bold = true});
+  info->unlockedCreatedByLabel = widgets::Label(
+      *widgets::Box(*details, {.name = "CreatedBy", .anchor = {0.5f, 1}, .position = {0, -80}, .size = {480, 40}}),
+      {.fontSize = 26, .bold = true});
+  engine::RectTransform* powerRow = widgets::Box(*details, {.name = "Power", .position = {0, 10}, .size = {480, 120}});
+  info->playerSledTierText = widgets::Label(
+      *widgets::Box(*powerRow, {.name = "PlayerTier", .anchor = {0.25f, 1}, .position = {0, -25}, .size = {200, 40}}),
+      {.fontSize = 28, .bold = true});
+  info->playerSledPowerText = widgets::Label(
+      *widgets::Box(*powerRow, {.name = "PlayerPower", .anchor = {0.25f, 0}, .position = {0, 30}, .size = {200, 50}}),
+      {.fontSize = 36, .bold = true});
+  info->trackSledTierText = widgets::Label(
+      *widgets::Box(*powerRow, {.name = "TrackTier", .anchor = {0.75f, 1}, .position = {0, -25}, .size = {200, 40}}),
+      {.fontSize = 28, .bold = true});
+  info->trackSledPowerText = widgets::Label(
+      *widgets::Box(*powerRow, {.name = "TrackPower", .anchor = {0.75f, 0}, .position = {0, 30}, .size = {200, 50}}),
+      {.fontSize = 36, .bold = true});
   // Between the two powers: a check when the player's sled is strong enough, a cross when not.
-  info->playerSledPowerGreen = &Box(*powerRow, "PowerGreen", {0.5f, 0.5f}, {0, 0}, {44, 44})->gameObject();
-  Picture(*engine::AsRect(info->playerSledPowerGreen->transform()), "mark_check", engine::Color::white());
-  info->playerSledPowerRed = &Box(*powerRow, "PowerRed", {0.5f, 0.5f}, {0, 0}, {44, 44})->gameObject();
-  Picture(*engine::AsRect(info->playerSledPowerRed->transform()), "mark_cross", engine::Color::white());
-  engine::RectTransform* obstacles = Box(*details, "Obstacles", {0.5f, 0}, {0, 50}, {480, 60});
+  info->playerSledPowerGreen = &widgets::Box(*powerRow, {.name = "PowerGreen", .size = {44, 44}})->gameObject();
+  widgets::Panel(*engine::AsRect(info->playerSledPowerGreen->transform()), {.sprite = "mark_check"});
+  info->playerSledPowerRed = &widgets::Box(*powerRow, {.name = "PowerRed", .size = {44, 44}})->gameObject();
+  widgets::Panel(*engine::AsRect(info->playerSledPowerRed->transform()), {.sprite = "mark_cross"});
+  engine::RectTransform* obstacles =
+      widgets::Box(*details, {.name = "Obstacles", .anchor = {0.5f, 0}, .position = {0, 50}, .size = {480, 60}});
   info->trackObstaclesCanvasGroup = obstacles->gameObject().AddComponent<engine::CanvasGroup>();
   const char* kinds[] = {"Ice", "PowderSnow", "Ramp", "Water"};
   engine::Handle<engine::GameObject>* slots[] = {&info->trackObstacleIceObject, &info->trackObstaclePowderSnowObject,
                                                  &info->trackObstacleRampObject, &info->trackObstacleWaterObject};
   for (int i = 0; i < 4; ++i) {
-    engine::Text* t = Label(*obstacles, kinds[i], {0, 0.5f}, {60.0f + i * 120.0f, 0}, {110, 50}, 22);
+    engine::Text* t = widgets::Label(
+        *widgets::Box(*obstacles,
+                      {.name = kinds[i], .anchor = {0, 0.5f}, .position = {60.0f + i * 120.0f, 0}, .size = {110, 50}}),
+        {.fontSize = 22, .bold = true});
     t->SetText(kinds[i]);
     *slots[i] = &t->gameObject();
   }
 
   engine::RectTransform* rewards = page("Rewards");
-  engine::RectTransform* challenges = Box(*rewards, "Challenges", {0.5f, 1}, {0, -90}, {480, 160});
+  engine::RectTransform* challenges =
+      widgets::Box(*rewards, {.name = "Challenges", .anchor = {0.5f, 1}, .position = {0, -90}, .size = {480, 160}});
   info->challengesRoot = &challenges->gameObject();
   for (size_t i = 0; i < info->challengeDisplays.size(); ++i) {
     auto& d = info->challengeDisplays[i];
-    engine::RectTransform* row =
-        Box(*challenges, "Challenge" + std::to_string(i + 1), {0.5f, 1}, {0, -40.0f - 80.0f * i}, {480, 70});
+    engine::RectTransform* row = widgets::Box(*challenges, {.name = "Challenge" + std::to_string(i + 1),
+                                                            .anchor = {0.5f, 1},
+                                                            .position = {0, -40.0f - 80.0f * i},
+                                                            .size = {480, 70}});
     d.root = &row->gameObject();
-    engine::RectTransform* iconBox = Box(*row, "Icon", {0, 0.5f}, {35, 0}, {60, 60});
+    engine::RectTransform* iconBox =
+        widgets::Box(*row, {.name = "Icon", .anchor = {0, 0.5f}, .position = {35, 0}, .size = {60, 60}});
     auto* icon = iconBox->gameObject().AddComponent<ChallengeIcon>();
-    icon->image = Fill(*iconBox, engine::Color::white());
+    icon->image = widgets::Panel(*iconBox, {.sprite = nullptr});
     icon->image->preserveAspect = true;
     icon->icons = &ChallengeIconsManager::Shipped();
     d.icon = icon;
-    d.descriptionLabel = Label(*row, "Description", {0.5f, 0.5f}, {10, 0}, {300, 60}, 22);
-    d.rewardText = Label(*row, "Reward", {1, 0.5f}, {-50, 0}, {100, 60}, 22);
-    engine::RectTransform* mark = Box(*row, "Done", {1, 0.5f}, {-50, 0}, {40, 40});
-    Picture(*mark, "goal_checkmark", engine::Color::white());
+    d.descriptionLabel =
+        widgets::Label(*widgets::Box(*row, {.name = "Description", .position = {10, 0}, .size = {300, 60}}),
+                       {.fontSize = 22, .bold = true});
+    d.rewardText = widgets::Label(
+        *widgets::Box(*row, {.name = "Reward", .anchor = {1, 0.5f}, .position = {-50, 0}, .size = {100, 60}}),
+        {.fontSize = 22, .bold = true});
+    engine::RectTransform* mark =
+        widgets::Box(*row, {.name = "Done", .anchor = {1, 0.5f}, .position = {-50, 0}, .size = {40, 40}});
+    widgets::Panel(*mark, {.sprite = "goal_checkmark"});
     d.checkmarkRoot = &mark->gameObject();
   }
   for (size_t p = 0; p < info->placementRewards.size(); ++p)
-    info->placementRewards[p] = Label(*rewards, "PlacementReward" + std::to_string(p + 1), {0.5f, 0},
-                                      {-160.0f + 160.0f * p, 60}, {150, 50}, 24);
+    info->placementRewards[p] =
+        widgets::Label(*widgets::Box(*rewards, {.name = "PlacementReward" + std::to_string(p + 1),
+                                                .anchor = {0.5f, 0},
+                                                .position = {-160.0f + 160.0f * p, 60},
+                                                .size = {150, 50}}),
+                       {.fontSize = 24, .bold = true});
 
   engine::RectTransform* boards = page("Boards");
   auto score = [&boards](CareerMenuTrackInfo::Score& s, const char* name, float y) {
-    engine::RectTransform* row = Box(*boards, name, {0.5f, 1}, {0, y}, {480, 80});
+    engine::RectTransform* row =
+        widgets::Box(*boards, {.name = name, .anchor = {0.5f, 1}, .position = {0, y}, .size = {480, 80}});
     s.root = &row->gameObject();
-    s.usernameLabel = Label(*row, "Name", {0, 0.5f}, {130, 0}, {240, 60}, 26);
-    s.timeLabel = Label(*row, "Time", {1, 0.5f}, {-170, 0}, {140, 60}, 26);
+    s.usernameLabel = widgets::Label(
+        *widgets::Box(*row, {.name = "Name", .anchor = {0, 0.5f}, .position = {130, 0}, .size = {240, 60}}),
+        {.fontSize = 26, .bold = true});
+    s.timeLabel = widgets::Label(
+        *widgets::Box(*row, {.name = "Time", .anchor = {1, 0.5f}, .position = {-170, 0}, .size = {140, 60}}),
+        {.fontSize = 26, .bold = true});
     s.watchButton = Tap(*row, std::string(name) + "Watch", {1, 0.5f}, {-50, 0}, {80, 60}, "button_secondary",
                         "Glimra Menus/CareerMenu/Watch", 20);
   };
@@ -243,10 +244,15 @@ void BuildTrackInfo(CareerMenu& menu, engine::Transform& root) {
   score(info->worldRecordScore, "WorldRecordScore", -160);
   info->playerScore.watchButton->onClick = [info] { info->OnClickWatchPersonalBest(); };
   info->worldRecordScore.watchButton->onClick = [info] { info->OnClickWatchBoardLeader(); };
-  engine::Text* loading = Label(*boards, "WorldRecordLoading", {0.5f, 1}, {0, -160}, {300, 60}, 24,
-                                "Glimra Menus/CareerMenu/LoadingLeader");
+  engine::Text* loading = widgets::Label(
+      *widgets::Box(*boards,
+                    {.name = "WorldRecordLoading", .anchor = {0.5f, 1}, .position = {0, -160}, .size = {300, 60}}),
+      {.fontSize = 24, .bold = true, .term = "Glimra Menus/CareerMenu/LoadingLeader"});
   info->worldRecordLoadingRoot = &loading->gameObject();
-  info->worldRecordLoadedRoot = &Box(*boards, "WorldRecordLoaded", {0.5f, 1}, {0, -160}, {10, 10})->gameObject();
+  info->worldRecordLoadedRoot =
+      &widgets::Box(*boards,
+                    {.name = "WorldRecordLoaded", .anchor = {0.5f, 1}, .position = {0, -160}, .size = {10, 10}})
+           ->gameObject();
   info->nitroOnButton =
       Tap(*boards, "NitroOn", {0.5f, 0}, {0, 50}, {200, 60}, "button_secondary", "Glimra Menus/CareerMenu/NitroOn", 24);
   info->nitroOffButton = Tap(*boards, "NitroOff", {0.5f, 0}, {0, 50}, {200, 60}, "button_secondary",
@@ -257,26 +263,44 @@ void BuildTrackInfo(CareerMenu& menu, engine::Transform& root) {
   info->pageScroll->UpdateLayout();
 
   // The locked track and the locked zone's preview.
-  engine::RectTransform* locked = Box(*tween, "TrackLocked", {0.5f, 1}, {0, -200}, {500, 360});
+  engine::RectTransform* locked =
+      widgets::Box(*tween, {.name = "TrackLocked", .anchor = {0.5f, 1}, .position = {0, -200}, .size = {500, 360}});
   info->trackLockedRoot = &locked->gameObject();
-  info->lockedTrackNumberLabel = Label(*locked, "TrackNumber", {0.5f, 1}, {0, -30}, {480, 50}, 40);
-  info->lockedCreatedByLabel = Label(*locked, "CreatedBy", {0.5f, 1}, {0, -80}, {480, 40}, 26);
-  info->lockedLabel = Label(*locked, "Locked", {0.5f, 0.5f}, {0, 0}, {480, 60}, 30);
-  engine::RectTransform* preview = Box(*tween, "ZonePreview", {0.5f, 1}, {0, -200}, {500, 360});
+  info->lockedTrackNumberLabel = widgets::Label(
+      *widgets::Box(*locked, {.name = "TrackNumber", .anchor = {0.5f, 1}, .position = {0, -30}, .size = {480, 50}}),
+      {.fontSize = 40, .bold = true});
+  info->lockedCreatedByLabel = widgets::Label(
+      *widgets::Box(*locked, {.name = "CreatedBy", .anchor = {0.5f, 1}, .position = {0, -80}, .size = {480, 40}}),
+      {.fontSize = 26, .bold = true});
+  info->lockedLabel =
+      widgets::Label(*widgets::Box(*locked, {.name = "Locked", .size = {480, 60}}), {.fontSize = 30, .bold = true});
+  engine::RectTransform* preview =
+      widgets::Box(*tween, {.name = "ZonePreview", .anchor = {0.5f, 1}, .position = {0, -200}, .size = {500, 360}});
   info->zonePreviewRoot = &preview->gameObject();
-  info->zoneNumberLabel = Label(*preview, "ZoneNumber", {0.5f, 1}, {0, -30}, {480, 50}, 40);
-  info->zoneCountryLabel = Label(*preview, "ZoneCountry", {0.5f, 1}, {0, -80}, {480, 40}, 30);
-  info->teaserImage = Fill(*Box(*preview, "Teaser", {0.5f, 0.5f}, {0, -30}, {320, 160}), engine::Color::white());
-  info->featureLabelRoot = &Box(*preview, "Features", {0.5f, 0}, {0, 40}, {460, 60})->gameObject();
-  info->symbolPanelRoot = Box(*preview, "Symbols", {0.5f, 0}, {0, 40}, {460, 60});
+  info->zoneNumberLabel = widgets::Label(
+      *widgets::Box(*preview, {.name = "ZoneNumber", .anchor = {0.5f, 1}, .position = {0, -30}, .size = {480, 50}}),
+      {.fontSize = 40, .bold = true});
+  info->zoneCountryLabel = widgets::Label(
+      *widgets::Box(*preview, {.name = "ZoneCountry", .anchor = {0.5f, 1}, .position = {0, -80}, .size = {480, 40}}),
+      {.fontSize = 30, .bold = true});
+  info->teaserImage = widgets::Panel(
+      *widgets::Box(*preview, {.name = "Teaser", .position = {0, -30}, .size = {320, 160}}), {.sprite = nullptr});
+  info->featureLabelRoot =
+      &widgets::Box(*preview, {.name = "Features", .anchor = {0.5f, 0}, .position = {0, 40}, .size = {460, 60}})
+           ->gameObject();
+  info->symbolPanelRoot =
+      widgets::Box(*preview, {.name = "Symbols", .anchor = {0.5f, 0}, .position = {0, 40}, .size = {460, 60}});
   for (auto* go : {info->trackLockedRoot.Get(), info->zonePreviewRoot.Get()}) go->SetActive(false);
 
   // The race button last of the panel, its pulsing highlight behind it.
-  engine::RectTransform* highlight = Box(*tween, "RaceButtonHighlight", {0.5f, 0}, {0, 80}, {400, 150});
-  menu.raceButtonHighlight = Picture(*highlight, "glow", {1, 0.85f, 0.4f, 1});
+  engine::RectTransform* highlight = widgets::Box(
+      *tween, {.name = "RaceButtonHighlight", .anchor = {0.5f, 0}, .position = {0, 80}, .size = {400, 150}});
+  menu.raceButtonHighlight = widgets::Panel(*highlight, {.sprite = "glow", .color = {1, 0.85f, 0.4f, 1}});
   highlight->gameObject().SetActive(false);
-  engine::Button* race =
-      Button(*tween, "RaceButton", {0.5f, 0}, {0, 80}, {360, 120}, kPrimarySprite, "Glimra Menus/CareerMenu/Race", 52);
+  engine::Button* race = widgets::Button(
+      *tween, {.box = {.name = "RaceButton", .anchor = {0.5f, 0}, .position = {0, 80}, .size = {360, 120}},
+               .panel = {.sprite = kPrimarySprite, .raycastTarget = true},
+               .label = {.fontSize = 52, .bold = true, .term = "Glimra Menus/CareerMenu/Race"}});
   info->raceButton = race;
   race->onClick.AddListener([info] { info->OnClickRace(); });
 }
@@ -284,37 +308,35 @@ void BuildTrackInfo(CareerMenu& menu, engine::Transform& root) {
 }  // namespace
 
 engine::Handle<engine::GameObject> BuildCareerMenu() {
-  engine::Handle<engine::GameObject> go = engine::CreateUIObject(UIResources::ShortTypeName<CareerMenu>());
-  engine::AsRect(*go)->Stretch();
-  auto* group = go->AddComponent<engine::CanvasGroup>();
-  go->AddComponent<engine::Image>()->color = {0.03f, 0.08f, 0.15f, 0.55f};
-  go->AddComponent<engine::PlainColour>();
-  auto* menu = go->AddComponent<CareerMenu>();
-  menu->SetCanvasGroup(group);
-  menu->useAnimator = false;
-  TweenTransitions::TransitionAnimation fade;
-  fade.transitionType = TweenTransitions::TransitionType::Fade;
-  fade.animationFadeObject = engine::Handle<engine::CanvasGroup>(group);
-  fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
-  menu->transitions.animations.push_back(fade);
+  MenuShell<CareerMenu> shell({.tint = engine::Color{0.03f, 0.08f, 0.15f, 0.55f}});
+  engine::Handle<engine::GameObject> go = shell.go;
+  CareerMenu* menu = shell.menu;
   engine::Transform& root = go->transform();
 
-  engine::RectTransform* zones = Box(root, "ZoneRow", {0.5f, 1}, {0, -190}, {960, 110});
+  engine::RectTransform* zones =
+      widgets::Box(root, {.name = "ZoneRow", .anchor = {0.5f, 1}, .position = {0, -190}, .size = {960, 110}});
   menu->zoneRow = zones;
   menu->makeZoneEntry = MakeZoneEntry;
 
-  engine::RectTransform* header = Box(root, "ZoneHeader", {0, 1}, {440, -300}, {800, 80});
+  engine::RectTransform* header =
+      widgets::Box(root, {.name = "ZoneHeader", .anchor = {0, 1}, .position = {440, -300}, .size = {800, 80}});
   menu->zoneHeaderRoot = &header->gameObject();
-  menu->zoneCountryFlag = Fill(*Box(*header, "Flag", {0, 0.5f}, {40, 0}, {70, 50}), engine::Color::white());
+  menu->zoneCountryFlag = widgets::Panel(
+      *widgets::Box(*header, {.name = "Flag", .anchor = {0, 0.5f}, .position = {40, 0}, .size = {70, 50}}),
+      {.sprite = nullptr});
   menu->zoneTitleLabel =
-      Label(*header, "Title", {0.5f, 0.5f}, {-40, 0}, {520, 70}, 40, nullptr, engine::TextAnchor::MiddleLeft);
-  menu->zoneTracksCompletedLabel = Label(*header, "TracksCompleted", {1, 0.5f}, {-60, 0}, {120, 70}, 36);
+      widgets::Label(*widgets::Box(*header, {.name = "Title", .position = {-40, 0}, .size = {520, 70}}),
+                     {.fontSize = 40, .alignment = engine::TextAnchor::MiddleLeft, .bold = true});
+  menu->zoneTracksCompletedLabel = widgets::Label(
+      *widgets::Box(*header, {.name = "TracksCompleted", .anchor = {1, 0.5f}, .position = {-60, 0}, .size = {120, 70}}),
+      {.fontSize = 36, .bold = true});
 
   // The carousel: entries laid side by side; the menu snaps the content to the chosen one.
-  engine::RectTransform* view = Box(root, "TrackScroll", {0, 0.5f}, {680, -80}, {1280, 440});
+  engine::RectTransform* view =
+      widgets::Box(root, {.name = "TrackScroll", .anchor = {0, 0.5f}, .position = {680, -80}, .size = {1280, 440}});
   menu->trackScrollRoot = &view->gameObject();
   menu->trackScrollRectTransform = view;
-  Fill(*view, {0, 0, 0, 0.01f}, true);
+  widgets::Panel(*view, {.sprite = nullptr, .color = {0, 0, 0, 0.01f}, .raycastTarget = true});
   view->gameObject().AddComponent<engine::RectMask2D>();
   auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
   scroll->vertical = false;
@@ -340,20 +362,24 @@ engine::Handle<engine::GameObject> BuildCareerMenu() {
   BuildTrackInfo(*menu, root);
 
   engine::GameObject* loading = Root(root, "LoadingZone");
-  Label(loading->transform(), "Label", {0.5f, 0.5f}, {0, 0}, {800, 100}, 48, "Glimra Menus/CareerMenu/LoadingTracks");
+  widgets::Label(*widgets::Box(loading->transform(), {.name = "Label", .size = {800, 100}}),
+                 {.fontSize = 48, .bold = true, .term = "Glimra Menus/CareerMenu/LoadingTracks"});
   loading->SetActive(false);
   menu->loadingZoneRoot = loading;
   engine::GameObject* error = Root(root, "Error");
-  Label(error->transform(), "Label", {0.5f, 0.5f}, {0, 60}, {900, 100}, 40, "Glimra Menus/CareerMenu/LoadingFailed");
-  engine::Button* retry = Button(error->transform(), "RetryButton", {0.5f, 0.5f}, {0, -80}, {320, 110}, kPrimarySprite,
-                                 "Glimra Menus/CareerMenu/Retry", 44);
+  widgets::Label(*widgets::Box(error->transform(), {.name = "Label", .position = {0, 60}, .size = {900, 100}}),
+                 {.fontSize = 40, .bold = true, .term = "Glimra Menus/CareerMenu/LoadingFailed"});
+  engine::Button* retry = widgets::Button(
+      error->transform(), {.box = {.name = "RetryButton", .position = {0, -80}, .size = {320, 110}},
+                           .panel = {.sprite = kPrimarySprite, .raycastTarget = true},
+                           .label = {.fontSize = 44, .bold = true, .term = "Glimra Menus/CareerMenu/Retry"}});
   retry->onClick.AddListener([menu] { menu->OnClickRetryLoadTracks(); });
   error->SetActive(false);
   menu->errorRoot = error;
 
   engine::GameObject* unlockedZone = Root(root, "NewZoneUnlocked");
-  Label(unlockedZone->transform(), "Label", {0.5f, 0.5f}, {0, 0}, {900, 140}, 72,
-        "Glimra Menus/CareerMenu/NewZoneUnlocked");
+  widgets::Label(*widgets::Box(unlockedZone->transform(), {.name = "Label", .size = {900, 140}}),
+                 {.fontSize = 72, .bold = true, .term = "Glimra Menus/CareerMenu/NewZoneUnlocked"});
   unlockedZone->SetActive(false);
   menu->newZoneUnlockedAnimation = unlockedZone;
   return go;

@@ -19,6 +19,7 @@
 #include "menus/mainmenu/MainMenu.h"
 #include "menus/standins/StandinScreens.h"
 #include "ui/framework/UIResources.h"
+#include "ui/framework/MenuShell.h"
 #include "ui/widgets/FormWidgets.h"
 #include "ui/widgets/WidgetArt.h"
 
@@ -35,16 +36,6 @@ constexpr engine::Color kLocked{0.2f, 0.22f, 0.26f, 0.95f};
 
 // The interface's sprites (glimra-uiart); none when the content lacks them.
 engine::SpriteRef Sprite(const std::string& name) { return widgets::FrameworkSprite(name); }
-
-engine::RectTransform* Box(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
-                           engine::Vector2 position, engine::Vector2 size) {
-  engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &parent));
-  rt->SetAnchors(anchor, anchor);
-  rt->SetPivot({0.5f, 0.5f});
-  rt->SetAnchoredPosition(position);
-  rt->SetSizeDelta(size);
-  return rt;
-}
 
 engine::Image* Panel(engine::GameObject& go, const std::string& sprite, engine::Color tint) {
   auto* image = go.AddComponent<engine::Image>();
@@ -99,7 +90,8 @@ engine::SpriteRef SnowfallSprite() {
 // A picture of the atlas in a box of its own that takes no pointers (kept to its aspect).
 engine::Image* Mark(engine::Transform& parent, const std::string& name, const char* sprite, engine::Vector2 anchor,
                     engine::Vector2 position, engine::Vector2 size) {
-  engine::RectTransform* rt = Box(parent, name, anchor, position, size);
+  engine::RectTransform* rt =
+      widgets::Box(parent, {.name = name, .anchor = anchor, .position = position, .size = size});
   auto* image = rt->gameObject().AddComponent<engine::Image>();
   image->sprite = Sprite(sprite);
   image->preserveAspect = true;
@@ -111,7 +103,8 @@ engine::Image* Mark(engine::Transform& parent, const std::string& name, const ch
 engine::Button* Button(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
                        engine::Vector2 position, engine::Vector2 size, const char* term, const char* sprite,
                        float fontSize, engine::Text** label = nullptr, const char* mark = nullptr) {
-  engine::RectTransform* rt = Box(parent, name, anchor, position, size);
+  engine::RectTransform* rt =
+      widgets::Box(parent, {.name = name, .anchor = anchor, .position = position, .size = size});
   // Without the sprites, a plain panel in the sprite's colour.
   const bool primary = std::string_view(sprite) == kPrimarySprite;
   Panel(rt->gameObject(), sprite,
@@ -132,18 +125,9 @@ engine::Button* Button(engine::Transform& parent, const std::string& name, engin
 
 template <class T>
 T* MenuRoot(engine::Handle<engine::GameObject>& go) {
-  go = engine::CreateUIObject(UIResources::ShortTypeName<T>());
-  engine::AsRect(*go)->Stretch();
-  auto* group = go->AddComponent<engine::CanvasGroup>();
-  auto* menu = go->AddComponent<T>();
-  menu->SetCanvasGroup(group);
-  menu->useAnimator = false;
-  TweenTransitions::TransitionAnimation fade;
-  fade.transitionType = TweenTransitions::TransitionType::Fade;
-  fade.animationFadeObject = engine::Handle<engine::CanvasGroup>(group);
-  fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
-  menu->transitions.animations.push_back(fade);
-  return menu;
+  MenuShell<T> shell;
+  go = shell.go;
+  return shell.menu;
 }
 
 // A card of the hub's strip: sized for the row, its button over the whole card.
@@ -158,9 +142,12 @@ Card* AddCard(engine::Transform& content, const std::string& name, const char* t
   Panel(rt->gameObject(), "popup_panel", tint);
   auto* card = rt->gameObject().AddComponent<Card>();
   card->button = engine::Handle<engine::Button>(rt->gameObject().AddComponent<engine::Button>());
-  card->title = engine::Handle<engine::Text>(Label(*Box(*rt, "Title", {0.5f, 1}, {0, -90}, {480, 140}), term, 56));
+  card->title = engine::Handle<engine::Text>(Label(
+      *widgets::Box(*rt, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -90}, .size = {480, 140}}), term, 56));
   if (picture) Mark(*rt, "Picture", picture, {0.5f, 0.5f}, {0, 10}, {448, 280});
-  card->status = engine::Handle<engine::Text>(Label(*Box(*rt, "Status", {0.5f, 0}, {0, 90}, {480, 100}), nullptr, 40));
+  card->status = engine::Handle<engine::Text>(
+      Label(*widgets::Box(*rt, {.name = "Status", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {480, 100}}),
+            nullptr, 40));
   return card;
 }
 
@@ -173,7 +160,8 @@ engine::Handle<engine::GameObject> BuildMainMenu() {
 
   // The race button: large, bottom right, the first control for the keys and pads. Its glow is
   // a sibling drawn behind it.
-  engine::RectTransform* glow = Box(root, "RaceButtonGlow", {1, 0}, {-360, 190}, {720, 330});
+  engine::RectTransform* glow =
+      widgets::Box(root, {.name = "RaceButtonGlow", .anchor = {1, 0}, .position = {-360, 190}, .size = {720, 330}});
   auto* glowImage = glow->gameObject().AddComponent<engine::Image>();
   glowImage->sprite = Sprite("glow");
   glowImage->color = {1, 0.85f, 0.4f, 1};
@@ -189,7 +177,8 @@ engine::Handle<engine::GameObject> BuildMainMenu() {
   race->onClick.AddListener([menu] { menu->OnClickSelectGameMode(); });
 
   // The rewarded-advert widget, shown while the server time is known.
-  engine::RectTransform* widget = Box(root, "RewardedAdsWidget", {0, 0}, {250, 150}, {380, 150});
+  engine::RectTransform* widget =
+      widgets::Box(root, {.name = "RewardedAdsWidget", .anchor = {0, 0}, .position = {250, 150}, .size = {380, 150}});
   auto* ads = widget->gameObject().AddComponent<MainMenuRewardedAdsWidget>();
   engine::Button* adsButton = Button(*widget, "RewardedAdButton", {0.5f, 0.5f}, {0, 0}, {380, 150},
                                      "Menu/MainMenu/RewardedAd", kSecondarySprite, 40);
@@ -255,7 +244,7 @@ engine::Handle<engine::GameObject> BuildGameModeMenu() {
   // The career card first: the keys' and pads' first control.
   WorldTourCard* career =
       AddCard<WorldTourCard>(*content, "CareerCard", "Menu/GameModeMenu/Career", kPrimary, "hub_career");
-  engine::RectTransform* highlight = Box(career->transform(), "CareerHighlight", {0.5f, 0.5f}, {0, 0}, {560, 680});
+  engine::RectTransform* highlight = widgets::Box(career->transform(), {.name = "CareerHighlight", .size = {560, 680}});
   auto* highlightImage = highlight->gameObject().AddComponent<engine::Image>();
   highlightImage->sprite = Sprite("glow");
   highlightImage->raycastTarget = false;
@@ -276,7 +265,8 @@ engine::Handle<engine::GameObject> BuildGameModeMenu() {
       image->sprite = Sprite(sprite);
       return image;
     };
-    engine::RectTransform* track = Box(career->transform(), "ProgressBar", {0.5f, 0}, {0, 165}, {400, 24});
+    engine::RectTransform* track = widgets::Box(
+        career->transform(), {.name = "ProgressBar", .anchor = {0.5f, 0}, .position = {0, 165}, .size = {400, 24}});
     engine::Image* trackImage = picture(*track, "goal_progress_track", engine::Color::white());
     if (trackImage->sprite) trackImage->type = engine::Image::Type::Sliced;
     engine::RectTransform* fill = engine::AsRect(*engine::CreateUIObject("Fill", track));
@@ -285,8 +275,11 @@ engine::Handle<engine::GameObject> BuildGameModeMenu() {
     fillImage->type = engine::Image::Type::Filled;
     career->progressBar = engine::Handle<engine::Image>(fillImage);
     career->currentFlag = engine::Handle<engine::Image>(
-        plain(*Box(career->transform(), "CurrentFlag", {0.5f, 0}, {-170, 90}, {90, 60}), engine::Color::white()));
-    engine::RectTransform* next = Box(career->transform(), "NextFlag", {0.5f, 0}, {170, 90}, {90, 60});
+        plain(*widgets::Box(career->transform(),
+                            {.name = "CurrentFlag", .anchor = {0.5f, 0}, .position = {-170, 90}, .size = {90, 60}}),
+              engine::Color::white()));
+    engine::RectTransform* next = widgets::Box(
+        career->transform(), {.name = "NextFlag", .anchor = {0.5f, 0}, .position = {170, 90}, .size = {90, 60}});
     career->nextFlagRoot = engine::Handle<engine::GameObject>(&next->gameObject());
     engine::RectTransform* nextImage = engine::AsRect(*engine::CreateUIObject("Flag", next));
     nextImage->Stretch();
@@ -296,7 +289,8 @@ engine::Handle<engine::GameObject> BuildGameModeMenu() {
 
   DailyDashCard* dash =
       AddCard<DailyDashCard>(*content, "DailyDashCard", "Menu/GameModeMenu/DailyDash", kCard, "hub_dailydash");
-  engine::RectTransform* dot = Box(dash->transform(), "DailyDashDot", {1, 1}, {-40, -40}, {56, 56});
+  engine::RectTransform* dot = widgets::Box(
+      dash->transform(), {.name = "DailyDashDot", .anchor = {1, 1}, .position = {-40, -40}, .size = {56, 56}});
   auto* dotImage = dot->gameObject().AddComponent<engine::Image>();
   dotImage->sprite = Sprite("dot");
   dotImage->color = {1, 0.25f, 0.2f, 1};
@@ -325,7 +319,8 @@ engine::Handle<engine::GameObject> BuildGameModeMenu() {
   past->gameObject().SetActive(false);
   menu->pastEventsRoot = engine::Handle<engine::GameObject>(&past->gameObject());
 
-  engine::RectTransform* title = Box(root, "NewEventsTitle", {0.5f, 1}, {0, -140}, {900, 90});
+  engine::RectTransform* title =
+      widgets::Box(root, {.name = "NewEventsTitle", .anchor = {0.5f, 1}, .position = {0, -140}, .size = {900, 90}});
   menu->newEventsTitle = engine::Handle<NewEventsTitle>(title->gameObject().AddComponent<NewEventsTitle>());
   Label(*title, "Menu/GameModeMenu/NewEvents", 48);
   title->gameObject().SetActive(false);

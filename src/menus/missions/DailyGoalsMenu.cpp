@@ -23,6 +23,7 @@
 #include "ui/framework/TopBarView.h"
 #include "ui/framework/TweenTransitions.h"
 #include "ui/framework/UIResources.h"
+#include "ui/framework/MenuShell.h"
 #include "ui/widgets/CurrencyParticlesToTopBar.h"
 #include "ui/widgets/UITweening.h"
 #include "ui/widgets/WidgetArt.h"
@@ -607,20 +608,10 @@ std::vector<std::string> DailyGoalsMenu::StatusLines() {
 
 void DailyGoalsMenu::RegisterTemplate() {
   UIResources::RegisterMenu<DailyGoalsMenu>([] {
-    engine::Handle<engine::GameObject> go = engine::CreateUIObject("DailyGoalsMenu");
-    engine::RectTransform* rt = engine::AsRect(*go);
-    rt->Stretch();
-    auto* group = go->AddComponent<engine::CanvasGroup>();
-    go->AddComponent<engine::Image>()->color = {0.05f, 0.1f, 0.16f, 0.88f};
-    go->AddComponent<engine::PlainColour>();
-    auto* menu = go->AddComponent<DailyGoalsMenu>();
-    menu->SetCanvasGroup(group);
-    menu->useAnimator = false;
-    TweenTransitions::TransitionAnimation fade;
-    fade.transitionType = TweenTransitions::TransitionType::Fade;
-    fade.animationFadeObject = engine::Handle<engine::CanvasGroup>(group);
-    fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
-    menu->transitions.animations.push_back(fade);
+    MenuShell<DailyGoalsMenu> shell({.name = "DailyGoalsMenu", .tint = engine::Color{0.05f, 0.1f, 0.16f, 0.88f}});
+    engine::Handle<engine::GameObject> go = shell.go;
+    engine::RectTransform* rt = shell.rect;
+    DailyGoalsMenu* menu = shell.menu;
     // Below the top bar: the tabs down the left, the title and the time left over the list, the
     // daily dash and its information at the foot.
     L::Label(*L::Box(*rt, "Title", {0.5f, 1}, {60, -200}, {1200, 70}), 56, true, Term("Menus/DailyGoals/Title"));

@@ -22,6 +22,7 @@
 #include "race/modes/DailyDashMode.h"
 #include "ui/UIServices.h"
 #include "ui/framework/LoadingScreen.h"
+#include "ui/framework/MenuShell.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/PopupLayout.h"
 #include "foundation/promise/PromiseFactory.h"
@@ -71,20 +72,10 @@ engine::Text* Label(engine::RectTransform& parent, const char* name, engine::Vec
 }
 
 engine::Handle<engine::GameObject> MakeMenu() {
-  engine::Handle<engine::GameObject> go = engine::CreateUIObject(UIResources::ShortTypeName<DailyDashMenu>());
-  engine::RectTransform* rt = engine::AsRect(*go);
-  rt->Stretch();
-  auto* group = go->AddComponent<engine::CanvasGroup>();
-  go->AddComponent<engine::Image>()->color = {0.1f, 0.12f, 0.2f, 1.0f};
-  go->AddComponent<engine::PlainColour>();
-  auto* menu = go->AddComponent<DailyDashMenu>();
-  menu->SetCanvasGroup(group);
-  menu->useAnimator = false;
-  TweenTransitions::TransitionAnimation fade;
-  fade.transitionType = TweenTransitions::TransitionType::Fade;
-  fade.animationFadeObject = engine::Handle<engine::CanvasGroup>(group);
-  fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
-  menu->transitions.animations.push_back(fade);
+  MenuShell<DailyDashMenu> shell({.tint = engine::Color{0.1f, 0.12f, 0.2f, 1.0f}});
+  engine::Handle<engine::GameObject> go = shell.go;
+  engine::RectTransform* rt = shell.rect;
+  DailyDashMenu* menu = shell.menu;
   engine::Text* title = Label(*rt, "Title", {0, 160}, 80);
   title->bold = true;
   LocalizeLabel(*title, kTitleTerm);

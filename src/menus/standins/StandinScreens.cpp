@@ -18,6 +18,7 @@
 #include "ui/UIServices.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/TopBarView.h"
+#include "ui/framework/MenuShell.h"
 #include "ui/framework/UIResources.h"
 #include "ui/scene/MenuBackground.h"
 #include "ui/standins/StandinPopups.h"
@@ -30,20 +31,9 @@ std::string Term(const char* term) { return LocalizationManager::GetTranslation(
 // A full-screen panel with its title, fading over the menus' fade time.
 template <class T>
 engine::Handle<engine::GameObject> MenuPanel(const char* titleTerm, engine::Color backdrop) {
-  engine::Handle<engine::GameObject> go = engine::CreateUIObject(UIResources::ShortTypeName<T>());
-  engine::RectTransform* rt = engine::AsRect(*go);
-  rt->Stretch();
-  auto* group = go->AddComponent<engine::CanvasGroup>();
-  go->AddComponent<engine::Image>()->color = backdrop;
-  go->AddComponent<engine::PlainColour>();
-  auto* menu = go->AddComponent<T>();
-  menu->SetCanvasGroup(group);
-  menu->useAnimator = false;
-  TweenTransitions::TransitionAnimation fade;
-  fade.transitionType = TweenTransitions::TransitionType::Fade;
-  fade.animationFadeObject = engine::Handle<engine::CanvasGroup>(group);
-  fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
-  menu->transitions.animations.push_back(fade);
+  MenuShell<T> shell({.tint = backdrop});
+  engine::Handle<engine::GameObject> go = shell.go;
+  engine::RectTransform* rt = shell.rect;
   engine::RectTransform* title = engine::AsRect(*engine::CreateUIObject("Title", rt));
   title->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   title->SetSizeDelta({1400, 200});

@@ -6,7 +6,9 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/SpriteAtlasFile.h"
+#include "ui/widgets/FormWidgets.h"
 
 namespace widgets {
 
@@ -55,6 +57,48 @@ engine::RectTransform* Box(engine::Transform& parent, const char* name, engine::
   rt->SetAnchoredPosition(position);
   rt->SetSizeDelta(size);
   return rt;
+}
+
+engine::RectTransform* Box(engine::Transform& parent, const BoxDef& def) {
+  return Box(parent, def.name.c_str(), def.anchor, def.pivot, def.position, def.size);
+}
+
+engine::Text* Label(engine::RectTransform& box, const LabelDef& def) {
+  auto* text = box.gameObject().AddComponent<engine::Text>();
+  text->fontSize = def.fontSize;
+  text->bold = def.bold;
+  text->wrap = def.wrap;
+  text->alignment = def.alignment;
+  text->color = def.color;
+  text->outlineWidth = def.outlineWidth;
+  text->outlineColor = def.outlineColor;
+  text->raycastTarget = false;
+  if (def.term) LocalizeLabel(*text, def.term);
+  return text;
+}
+
+engine::Image* Panel(engine::RectTransform& box, const PanelDef& def) {
+  auto* image = box.gameObject().AddComponent<engine::Image>();
+  image->color = def.color;
+  image->raycastTarget = def.raycastTarget;
+  if (!def.sprite) return image;
+  image->sprite = FrameworkSprite(def.sprite);
+  if (image->sprite) {
+    image->type =
+        image->sprite->border == engine::Vector4{} ? engine::Image::Type::Simple : engine::Image::Type::Sliced;
+  } else if (const auto& icons = Icons()) {
+    image->sprite = icons->GetSprite(def.sprite);
+    image->preserveAspect = true;
+  }
+  return image;
+}
+
+engine::Button* Button(engine::Transform& parent, const ButtonDef& def) {
+  engine::RectTransform* rt = Box(parent, def.box);
+  Panel(*rt, def.panel);
+  auto* button = rt->gameObject().AddComponent<engine::Button>();
+  Label(*Box(*rt, {.name = "Label", .size = def.box.size}), def.label);
+  return button;
 }
 
 engine::Image* Icon(engine::RectTransform& box, std::string_view sprite) {

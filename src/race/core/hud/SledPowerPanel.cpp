@@ -15,6 +15,7 @@
 #include "race/core/standins/UIStandins.h"
 #include "race/participant/Player.h"
 #include "race/RaceServices.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace {
 
@@ -205,33 +206,26 @@ namespace sledpower {
 
 namespace {
 
-engine::RectTransform* Box(engine::Transform& parent, const char* name, engine::Vector2 position,
-                           engine::Vector2 size) {
-  engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &parent));
-  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rt->SetAnchoredPosition(position);
-  rt->SetSizeDelta(size);
-  return rt;
-}
-
-engine::Text* Label(engine::RectTransform& rt, float size, engine::TextAnchor align) {
-  auto* t = rt.gameObject().AddComponent<engine::Text>();
-  t->fontSize = size;
-  t->bold = true;
-  t->wrap = false;
-  t->alignment = align;
-  t->outlineWidth = 3.0f;
-  t->outlineColor = {0.05f, 0.08f, 0.16f, 1.0f};
-  t->raycastTarget = false;
-  return t;
+// The panel's bold unwrapped text, outlined in the night blue.
+widgets::LabelDef PanelText(float size, engine::TextAnchor align) {
+  return {.fontSize = size,
+          .alignment = align,
+          .bold = true,
+          .wrap = false,
+          .outlineWidth = 3.0f,
+          .outlineColor = {0.05f, 0.08f, 0.16f, 1.0f}};
 }
 
 OpponentBikePower* Row(engine::Transform& parent, const char* name, float y) {
-  engine::RectTransform* row = Box(parent, name, {0, y}, {1100, 80});
+  engine::RectTransform* row = widgets::Box(parent, {.name = name, .position = {0, y}, .size = {1100, 80}});
   auto* r = row->gameObject().AddComponent<OpponentBikePower>();
-  r->opponentUsername.text = Label(*Box(*row, "Name", {-250, 0}, {600, 80}), 48, engine::TextAnchor::MiddleLeft);
-  r->tier = Label(*Box(*row, "Tier", {180, 0}, {240, 80}), 40, engine::TextAnchor::MiddleCenter);
-  r->stats = Label(*Box(*row, "Power", {440, 0}, {220, 80}), 56, engine::TextAnchor::MiddleRight);
+  r->opponentUsername.text =
+      widgets::Label(*widgets::Box(*row, {.name = "Name", .position = {-250, 0}, .size = {600, 80}}),
+                     PanelText(48, engine::TextAnchor::MiddleLeft));
+  r->tier = widgets::Label(*widgets::Box(*row, {.name = "Tier", .position = {180, 0}, .size = {240, 80}}),
+                           PanelText(40, engine::TextAnchor::MiddleCenter));
+  r->stats = widgets::Label(*widgets::Box(*row, {.name = "Power", .position = {440, 0}, .size = {220, 80}}),
+                            PanelText(56, engine::TextAnchor::MiddleRight));
   auto* anim = row->gameObject().AddComponent<engine::Animator>();
   auto c = std::make_shared<engine::AnimatorController>();
   auto reveal = std::make_shared<engine::AnimationClip>();
@@ -269,15 +263,18 @@ OpponentBikePowerWarning* BuildPanel(engine::Transform& parent) {
   // A long tip wraps onto a second line between the rows and the loading screen's buttons.
   for (auto [name, text] :
        {std::pair{"Tip", &panel->upgradeTipText}, std::pair{"UnlockTip", &panel->upgradeTipTextParams}}) {
-    *text = Label(*Box(root->transform(), name, {0, -260}, {1500, 130}), 40, engine::TextAnchor::MiddleCenter);
-    (*text)->wrap = true;
+    widgets::LabelDef tip = PanelText(40, engine::TextAnchor::MiddleCenter);
+    tip.wrap = true;
+    *text = widgets::Label(*widgets::Box(root->transform(), {.name = name, .position = {0, -260}, .size = {1500, 130}}),
+                           tip);
   }
   panel->upgradeTipTextParams->gameObject().SetActive(false);
   // The garage's button and the back key's menu button draw nothing of their own: the garage
   // is not there to open, and the loading screen shows its own menu button.
-  auto upgrade = Box(root->transform(), "UpgradeUnlock", {-700, -480}, {300, 100});
+  auto upgrade =
+      widgets::Box(root->transform(), {.name = "UpgradeUnlock", .position = {-700, -480}, .size = {300, 100}});
   panel->upgradeUnlockButton = upgrade->gameObject().AddComponent<UpgradeUnlockBikeButton>();
-  auto menu = Box(root->transform(), "Menu", {700, -480}, {300, 100});
+  auto menu = widgets::Box(root->transform(), {.name = "Menu", .position = {700, -480}, .size = {300, 100}});
   panel->menuButton = menu->gameObject().AddComponent<engine::Button>();
   panel->menuButton->onClick.AddListener([panel] { panel->OnMenuClicked(); });
   panel->menuButton->SetInteractable(false);
