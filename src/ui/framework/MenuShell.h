@@ -15,9 +15,9 @@
 
 struct MenuShellDef {
   // Empty: the menu's short type name, the name the menu stack knows it by.
-  std::string name;
+  std::string name = {};
   // A flat colour over the whole screen behind the menu.
-  std::optional<engine::Color> tint;
+  std::optional<engine::Color> tint = {};
 };
 
 template <class T>

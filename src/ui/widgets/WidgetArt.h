@@ -60,7 +60,7 @@ struct PanelDef {
 
 // A box with its panel (which takes the taps) and a label of the box's size centred on it.
 struct ButtonDef {
-  BoxDef box;
+  BoxDef box{};
   PanelDef panel{.raycastTarget = true};
   LabelDef label{.bold = true};
 };

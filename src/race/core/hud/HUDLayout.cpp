@@ -282,7 +282,7 @@ void BuildRewindView(HUDGame& game, engine::Transform& safe) {
          view.OnClickRewind();
        })->gameObject();
   w.buyMoreButton =
-      &TextButton(*root, "BuyMore", {0.5f, 0}, {0, 380}, {460, 130}, "HUD/Rewind/BuyMore", "currency_hard", [&view] {
+      &TextButton(*root, "BuyMore", {0.5f, 0}, {0, 380}, {460, 130}, "HUD/Rewind/BuyMore", "currency hard", [&view] {
          view.OnClickBuyMore();
        })->gameObject();
   RectTransform* hint = Box(*root, "SlideToRewind", {0.5f, 0}, {0.5f, 0}, {0, 380}, {1400, 130});

@@ -403,6 +403,21 @@ TEST_F(ToastTest, GravityDialAndRewindHandleDrawPictures) {
   EXPECT_EQ(drawn, 3) << "the dial, its needle and the handle";
 }
 
+// Each rewind button's icon names a sprite the icon atlas holds ("currency hard", with its space).
+TEST_F(ToastTest, RewindButtonsIconsAreInTheAtlas) {
+  const auto& w = game->rewindWidgets;
+  for (const engine::GameObject* button : {w.rewindButton, w.closeButton, w.buyMoreButton}) {
+    ASSERT_NE(button, nullptr);
+    const engine::Transform* icon = nullptr;
+    for (int i = 0; i < button->transform().childCount(); ++i)
+      if (button->transform().GetChild(i)->gameObject().name == "Icon") icon = button->transform().GetChild(i);
+    ASSERT_NE(icon, nullptr) << button->name;
+    const auto* image = icon->gameObject().GetComponent<engine::Image>();
+    ASSERT_NE(image, nullptr) << button->name;
+    EXPECT_TRUE(image->sprite) << button->name << "'s icon has no sprite";
+  }
+}
+
 TEST_F(ToastTest, CompletionSoundsOnceStaysUpTenSecondsAndFollowsThePlacement) {
   std::vector<std::string> sounds;
   raceServices->playToastSound = [&](const std::string& s) { sounds.push_back(s); };
