@@ -6,13 +6,15 @@
 
 namespace ZarnothUtils {
 
-Tessolt::Promise<> CSVReaderStreamingAssets::LoadFile(const engine::Handle<engine::Component>& listener,
-                                                      RowAction action) {
+namespace {
+
+// The shipped file read, then `run` over its bytes: an error it returns rejects the promise.
+template <class Run>
+Tessolt::Promise<> LoadAndRun(const engine::Handle<engine::Component>& listener, const std::string& file, Run run) {
   Tessolt::Deferred<> deferred;
-  auto self = shared_from_this();
-  FileUtil::LoadStreamingAsset(listener, fileName)
-      .Then([self, action = std::move(action), deferred](const std::shared_ptr<UrlRequest>& request) mutable {
-        const auto ran = self->RunRows(request->bytes(), action);
+  FileUtil::LoadStreamingAsset(listener, file)
+      .Then([run = std::move(run), deferred](const std::shared_ptr<UrlRequest>& request) mutable {
+        const auto ran = run(request->bytes());
         if (ran)
           deferred.Resolve();
         else
@@ -22,24 +24,21 @@ Tessolt::Promise<> CSVReaderStreamingAssets::LoadFile(const engine::Handle<engin
   return deferred.Promise();
 }
 
-}  // namespace ZarnothUtils
+}  // namespace
 
-namespace ZarnothUtils {
+Tessolt::Promise<> CSVReaderStreamingAssets::LoadFile(const engine::Handle<engine::Component>& listener,
+                                                      RowAction action) {
+  auto self = shared_from_this();
+  return LoadAndRun(listener, fileName, [self, action = std::move(action)](const auto& bytes) mutable {
+    return self->RunRows(bytes, action);
+  });
+}
 
 Tessolt::Promise<> LoadContentTable(const engine::Handle<engine::Component>& listener, std::string file,
                                     ContentTableDef def, ContentTableRead read) {
-  Tessolt::Deferred<> deferred;
-  FileUtil::LoadStreamingAsset(listener, file)
-      .Then([file, def = std::move(def), read = std::move(read),
-             deferred](const std::shared_ptr<UrlRequest>& request) mutable {
-        const auto ran = ReadContentTable(file, request->bytes(), def, read);
-        if (ran)
-          deferred.Resolve();
-        else
-          deferred.Reject(ran.error());
-      })
-      .Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
-  return deferred.Promise();
+  return LoadAndRun(listener, file, [file, def = std::move(def), read = std::move(read)](const auto& bytes) mutable {
+    return ReadContentTable(file, bytes, def, read);
+  });
 }
 
 }  // namespace ZarnothUtils

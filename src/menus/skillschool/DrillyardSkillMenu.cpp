@@ -16,6 +16,7 @@
 #include "menus/skillschool/DrillyardCards.h"
 #include "menus/skillschool/DrillyardProgress.h"
 #include "menus/skillschool/DrillyardTracksMenu.h"
+#include "ui/framework/MenuShell.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/TweenTransitions.h"
 #include "ui/framework/UIResources.h"
@@ -32,20 +33,10 @@ constexpr float kCardSpacing = 40;
 constexpr float kContentPadding = 60;
 
 engine::Handle<engine::GameObject> BuildSkillMenu() {
-  engine::Handle<engine::GameObject> go = engine::CreateUIObject(UIResources::ShortTypeName<DrillyardSkillMenu>());
-  engine::RectTransform* rt = engine::AsRect(*go);
-  rt->Stretch();
-  auto* group = go->AddComponent<engine::CanvasGroup>();
-  go->AddComponent<engine::Image>()->color = {0.06f, 0.1f, 0.18f, 0.92f};
-  go->AddComponent<engine::PlainColour>();
-  auto* menu = go->AddComponent<DrillyardSkillMenu>();
-  menu->SetCanvasGroup(group);
-  menu->useAnimator = false;
-  TweenTransitions::TransitionAnimation fade;
-  fade.transitionType = TweenTransitions::TransitionType::Fade;
-  fade.animationFadeObject = engine::Handle<engine::CanvasGroup>(group);
-  fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
-  menu->transitions.animations.push_back(fade);
+  MenuShell<DrillyardSkillMenu> shell({.tint = engine::Color{0.06f, 0.1f, 0.18f, 0.92f}});
+  engine::Handle<engine::GameObject> go = shell.go;
+  engine::RectTransform* rt = shell.rect;
+  DrillyardSkillMenu* menu = shell.menu;
   menu->isHidingBackgroundScene = true;
   menu->skills = DrillyardSkillMenu::ShippedSkills();
 
