@@ -19,14 +19,15 @@ red=$("$count" "$work/race.png" 150 255 0 80 0 80)
 navy=$("$count" "$work/race.png" 10 55 15 70 60 140 NEAR 150 255 0 80 0 80 60)
 [ "$navy" -gt 60 ] || fail "only $navy navy pixels beside the sled: no rider in the picture"
 echo "ok: the sled and its rider are drawn ($red red pixels, $navy navy beside them)"
-# The local rider's tag is yellow above the sleds (the top 340 rows: no yellow there but tags).
+# The local rider's tag is yellow above the sleds (the top 340 rows left of the gravity dial, whose
+# needle is yellow too: no yellow there but tags).
 # The tags hide 0.35 s after the start, so mid-race none shows; 0.3 s into the race they do.
-tag=$("$count" "$work/race.png" 200 255 160 235 0 110 0 0 1280 340)
+tag=$("$count" "$work/race.png" 200 255 160 235 0 110 0 0 1000 340)
 [ "$tag" -eq 0 ] || fail "$tag yellow name tag pixels twenty seconds in: the tags did not hide after the start"
 "$glimra" --headless --content-dir "$content" --data-dir "$work/data-start" --dev-race norway_fjord --input hold \
   --frames 99 --screenshot "$work/start.png" >"$work/start.out" 2>"$work/start.err" ||
   fail "start: $(tail -3 "$work/start.err")"
-tag=$("$count" "$work/start.png" 200 255 160 235 0 110 0 0 1280 340)
+tag=$("$count" "$work/start.png" 200 255 160 235 0 110 0 0 1000 340)
 [ "$tag" -gt 20 ] || fail "only $tag yellow pixels above the sleds at the start: no name tag"
 echo "ok: the name tags show at the start ($tag pixels of the player's) and are hidden mid-race"
 
