@@ -18,7 +18,6 @@
 #include "menus/skillschool/DrillyardTracksMenu.h"
 #include "ui/framework/MenuShell.h"
 #include "ui/framework/PopupLayout.h"
-#include "ui/framework/TweenTransitions.h"
 #include "ui/framework/UIResources.h"
 #include "ui/scene/MenuBackground.h"
 #include "userdata/UserDataManager.h"

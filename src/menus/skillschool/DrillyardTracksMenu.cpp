@@ -26,9 +26,9 @@
 #include "platform/browser/OpenUrl.h"
 #include "race/presentation/audio/Audio.h"
 #include "ui/UIServices.h"
+#include "ui/framework/MenuShell.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/StandardPopups.h"
-#include "ui/framework/TweenTransitions.h"
 #include "ui/framework/UIResources.h"
 #include "ui/scene/MenuBackground.h"
 #include "ui/widgets/ButtonTemplates.h"
@@ -410,21 +410,11 @@ void Card(engine::GameObject& go, engine::Color tint) {
 }
 
 engine::Handle<engine::GameObject> BuildTracksMenu() {
-  engine::Handle<engine::GameObject> go = engine::CreateUIObject(UIResources::ShortTypeName<DrillyardTracksMenu>());
-  engine::RectTransform* rt = engine::AsRect(*go);
-  rt->Stretch();
-  auto* group = go->AddComponent<engine::CanvasGroup>();
-  go->AddComponent<engine::Image>()->color = {0.06f, 0.1f, 0.18f, 0.95f};
-  go->AddComponent<engine::PlainColour>();
-  auto* menu = go->AddComponent<DrillyardTracksMenu>();
-  menu->SetCanvasGroup(group);
-  menu->useAnimator = false;
+  MenuShell<DrillyardTracksMenu> shell({.tint = engine::Color{0.06f, 0.1f, 0.18f, 0.95f}});
+  engine::Handle<engine::GameObject> go = shell.go;
+  engine::RectTransform* rt = shell.rect;
+  DrillyardTracksMenu* menu = shell.menu;
   menu->isHidingBackgroundScene = true;
-  TweenTransitions::TransitionAnimation fade;
-  fade.transitionType = TweenTransitions::TransitionType::Fade;
-  fade.animationFadeObject = engine::Handle<engine::CanvasGroup>(group);
-  fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
-  menu->transitions.animations.push_back(fade);
   DrillyardTracksMenu* self = menu;
 
   // The heading.
