@@ -19,8 +19,8 @@
 #include "app/ServiceWiring.h"
 #include "ads/consent/ConsentManager.h"
 #include "ads/consent/ConsentPopup.h"
+#include "app/startup/StandinFailures.h"
 #include "app/startup/StartupErrorPopup.h"
-#include "app/startup/StartupStandins.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/Preferences.h"
@@ -370,7 +370,7 @@ TEST_F(EntryPointTest, EachStageFailureStopsStartUpOnceAndRetryGoesOn) {
     SCOPED_TRACE(c.standin);
     Clean();
     fs::remove(platform::AnalyticsSink::FilePath());
-    su::StandinFailures::failing = {c.standin};
+    su::InstalledStandinFailures().failing = {c.standin};
     EntryPoint::Create();
     ASSERT_TRUE(engine::Engine::StepUntil([] { return EntryPoint::stage() == StartupStage::Failed; }, 600));
     engine::Engine::StepFrames(60);
@@ -383,7 +383,7 @@ TEST_F(EntryPointTest, EachStageFailureStopsStartUpOnceAndRetryGoesOn) {
     ASSERT_TRUE(LoadingScreen::weakInstance() && LoadingScreen::weakInstance()->isShowing())
         << "the error stays on the loading screen";
 
-    su::StandinFailures::failing.clear();
+    su::InstalledStandinFailures().failing.clear();
     su::StartupErrorPopup::current()->Retry();
     ASSERT_TRUE(BootToMenu());
     EXPECT_EQ(EntryPoint::stage(), StartupStage::Done);

@@ -10,7 +10,6 @@
 #include "ads/consent/ConsentManager.h"
 #include "app/startup/StartupErrorPopup.h"
 #include "userdata/nations/UserNation.h"
-#include "app/startup/StartupStandins.h"
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/Preferences.h"
@@ -57,7 +56,6 @@ class StartupTest : public udtest::UserDataTest {
     platform::Vendors::ResetToLocal();
     GameABTests::ResetRemoteConfig();
     platform::RemoteConfigService::Reset();
-    glimra::app::startup::ResetStandins();
     ZarnothUtils::PlayAssetDeliveryDownloader::Reset();
     glimra::testkit::FreshProgression();
     ReferralRewards::Reset();

@@ -12,7 +12,6 @@
 #include "app/StartupChecks.h"
 #include "ads/consent/ConsentManager.h"
 #include "app/startup/StartupErrorPopup.h"
-#include "app/startup/StartupStandins.h"
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
@@ -64,7 +63,6 @@ class StoreStartupTest : public udtest::UserDataTest {
     Analytics::ResetLifeCycle();
     GameABTests::ResetRemoteConfig();
     platform::RemoteConfigService::Reset();
-    su::ResetStandins();
     su::StartupErrorPopup::Reset();
     ConsentManager::ResetForTests();
     glimra::testkit::FreshProgression();

@@ -12,7 +12,7 @@
 #include "net/endpoints/TeamRecords.h"
 #include "ui/UIServices.h"
 #include "ui/framework/StandardPopups.h"
-#include "ui/standins/TeamLogo.h"
+#include "ui/teams/TeamLogo.h"
 #include "ui/widgets/ProfilePicture.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/Analytics.h"

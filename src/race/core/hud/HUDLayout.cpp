@@ -18,7 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/ui/DrawnGraphics.h"
 #include "ui/widgets/ProfilePicture.h"
-#include "ui/standins/TeamLogo.h"
+#include "ui/teams/TeamLogo.h"
 #include "ui/framework/SafeArea.h"
 #include "ui/widgets/FormWidgets.h"
 #include "ui/widgets/WidgetArt.h"
