@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in until the first races' tutorial come.
+// Stand-in until the first races' tutorial comes.
 // Start-up's skip of the tutorial overlay: there is none to skip.
 
 namespace glimra::app::startup {

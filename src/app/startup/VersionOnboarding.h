@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in until the first races' tutorial come.
+// Stand-in until the first races' tutorial comes.
 // Every new player gets the garage onboarding; the first race is not built, so no start goes
 // straight into it.
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in until the game mode hub's cards come.
-// A hub card: a title and the button that takes it.
+// Stand-in until the race event and daily dash screens come.
+// The hub cards' base: a title and the button that takes it.
 #include "core/Component.h"
 #include "core/Object.h"
 #include "engine/ui/Selectable.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in until the first races' tutorial come.
+// Stand-in until the first races' tutorial comes.
 // The tutorial's hints on the career menu: none wants to show; a hint asked for (tests set the
 // wishes) is recorded in StandinPopupCalls with what it points at.
 namespace engine {

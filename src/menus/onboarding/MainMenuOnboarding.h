@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in until the first races' tutorial come.
+// Stand-in until the first races' tutorial comes.
 // The main menu's tutorial wishes: none until the tutorial comes (tests set the race button's).
 
 struct MainMenuOnboarding {
