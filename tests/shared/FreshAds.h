@@ -1,9 +1,9 @@
 #pragma once
 // A new run's adverts and consent for a test: fresh AdsObjects and ConsentObjects records in place
 // of the ones before (no mediation set up, the developer switches off, no in-track switch, the
-// delivery table unread, no consent flow running, no lookup services), the consent push telling
-// the adverts as start-up wires it. The advert object of the run before goes, and game audio it
-// held resumes.
+// delivery table unread, no consent flow running, no lookup services). The consent push keeps
+// telling the adverts through the listener start-up handed it, else through the adverts' own.
+// The advert object of the run before goes, and game audio it held resumes.
 #include <memory>
 
 #include "ads/AdsManager.h"
@@ -24,7 +24,8 @@ inline AdsState& FreshAds() {
   AdsObjects::Install(std::move(objects));
   ConsentObjects consent;
   consent.state = std::make_shared<ConsentState>();
-  consent.adverts = std::make_shared<AdsConsentListener>();
+  consent.adverts = ConsentObjects::Get().adverts;
+  if (!consent.adverts) consent.adverts = std::make_shared<AdsConsentListener>();
   ConsentObjects::Install(std::move(consent));
   return *fresh;
 }
