@@ -17,6 +17,7 @@
 #include "foundation/remote/GameABTests.h"
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/Log.h"
+#include "platform/PlatformObjects.h"
 #include "platform/ads/Mediation.h"
 #include "progression/economy/PurchaseKeys.h"
 #include "ui/UIServices.h"
@@ -533,7 +534,7 @@ void AdsManager::ResetForTests() {
     ads->rewardedManager.reset();
     engine::DestroyImmediate(&ads->gameObject());
   }
-  platform::Mediation::SetCurrent(nullptr);
+  platform::PlatformObjects::Edit([](platform::PlatformObjects& r) { r.mediation.reset(); });
   nativeAdsChecks = 0;
   isInitialized = false;
   debugNoAds = false;

@@ -25,6 +25,7 @@
 #include "net/GlobalSettings.h"
 #include "platform/ads/Mediation.h"
 #include "platform/consent/ConsentPlatform.h"
+#include "shared/FreshPlatform.h"
 #include "shared/FreshRemoteSettings.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/StandardPopups.h"
@@ -134,9 +135,9 @@ class AdsTest : public udtest::UserDataTest {
     udtest::UserDataTest::SetUp();
     AdsManager::ResetForTests();
     glimra::testkit::FreshRemoteSettings();
-    auto fake = std::make_unique<FakeMediation>();
+    auto fake = std::make_shared<FakeMediation>();
     mediation_ = fake.get();
-    platform::Mediation::SetCurrent(std::move(fake));
+    platform::PlatformObjects::Edit([&](platform::PlatformObjects& r) { r.mediation = fake; });
     Adult();
     ZarnNet::GlobalSettings::isAdDownloadingEnabled = true;
     engine::Canvas::SetScreenSize(1280, 720);

@@ -27,6 +27,7 @@
 #include "userdata/UserDataFixture.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/Profile.h"
+#include "shared/FreshPlatform.h"
 
 namespace {
 
@@ -101,12 +102,14 @@ class ConsentTest : public udtest::UserDataTest {
  protected:
   void SetUp() override {
     udtest::UserDataTest::SetUp();
-    auto p = std::make_unique<FakePlatform>();
+    platform::PlatformObjects objects;
+    auto p = std::make_shared<FakePlatform>();
     platform_ = p.get();
-    platform::ConsentPlatform::SetCurrent(std::move(p));
-    auto t = std::make_unique<FakeTelephony>();
+    objects.consent = p;
+    auto t = std::make_shared<FakeTelephony>();
     phone_ = t.get();
-    platform::Telephony::SetCurrent(std::move(t));
+    objects.telephony = t;
+    glimra::testkit::FreshPlatform(std::move(objects));
     ConsentManager::ResetForTests();
     AdsManager::ResetForTests();
     DeviceCountryCode::ipServiceUrl.clear();
@@ -116,8 +119,7 @@ class ConsentTest : public udtest::UserDataTest {
   }
   void TearDown() override {
     Popup<>::DestroyAll();
-    platform::ConsentPlatform::SetCurrent(nullptr);
-    platform::Telephony::SetCurrent(nullptr);
+    glimra::testkit::FreshPlatform();
     ConsentManager::ResetForTests();
     AdsManager::ResetForTests();
     udtest::UserDataTest::TearDown();
