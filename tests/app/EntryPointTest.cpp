@@ -50,6 +50,7 @@
 #include "ui/framework/LoadingScreen.h"
 #include "shared/FreshGarage.h"
 #include "shared/FreshPlatform.h"
+#include "shared/FreshUI.h"
 #include "userdata/Analytics.h"
 #include "userdata/SingularInterface.h"
 #include "userdata/sections/Career.h"
@@ -520,7 +521,7 @@ namespace {
 // The loading times the run left: start-up's screen is the run's one cold start; a race loaded
 // behind the screen after it is an inter-level load.
 TEST_F(EntryPointTest, StartUpIsTheColdStartAndARaceLoadAfterItInterLevel) {
-  LoadingScreen::ResetForTests();
+  glimra::testkit::FreshUI();
   const fs::path times = fs::path(engine::Application::PersistentDataPath()) / platform::PerformanceTuner::fileName;
   fs::remove(times);
   EntryPoint::Create();
