@@ -5,6 +5,8 @@
 // RaceServices passes optional JSON values, which its entries' function types need complete.
 #include <nlohmann/json.hpp>
 
+#include "ads/AdsObjects.h"
+#include "ads/consent/ConsentObjects.h"
 #include "engine/EngineServices.h"
 #include "core/Log.h"
 #include "foundation/FoundationServices.h"
@@ -160,14 +162,34 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #define E(member) GLIMRA_SERVICE_ENTRY("GarageObjects", GarageObjects, member)
   ServiceRecordEntries garageObjects = GLIMRA_RECORD("GarageObjects", GarageObjects, E(catalogues));
 #undef E
+#define E(member) GLIMRA_SERVICE_ENTRY("AdsObjects", AdsObjects, member)
+  ServiceRecordEntries adsObjects = GLIMRA_RECORD("AdsObjects", AdsObjects, E(state));
+#undef E
+#define E(member) GLIMRA_SERVICE_ENTRY("ConsentObjects", ConsentObjects, member)
+  ServiceRecordEntries consentObjects = GLIMRA_RECORD("ConsentObjects", ConsentObjects, E(state), E(adverts));
+#undef E
   // The back-ends are the local ones, made on first use, unless a test puts its own in.
 #define S(member) GLIMRA_SERVICE_SEAM("PlatformObjects", platform::PlatformObjects, member)
   ServiceRecordEntries platformObjects =
       GLIMRA_RECORD("PlatformObjects", platform::PlatformObjects, S(mediation), S(consent), S(telephony), S(purchasing),
                     S(analytics), S(crashReporter), S(push), S(social), S(attribution), S(notifications));
 #undef S
-  return {engineRecord, foundation,     net,     level,           userData,      garage,         ui, progression,
-          race,         platformRecord, physics, userDataObjects, garageObjects, platformObjects};
+  return {engineRecord,
+          foundation,
+          net,
+          level,
+          userData,
+          garage,
+          ui,
+          progression,
+          race,
+          platformRecord,
+          physics,
+          userDataObjects,
+          garageObjects,
+          adsObjects,
+          consentObjects,
+          platformObjects};
 }
 
 const std::vector<int>& UnbuiltSubsystems() {

@@ -24,6 +24,7 @@
 #include "platform/notifications/LocalNotification.h"
 #include "platform/notifications/Notifications.h"
 #include "platform/remote/RemoteConfigService.h"
+#include "shared/FreshAds.h"
 #include "shared/FreshGarage.h"
 #include "shared/FreshPlatform.h"
 #include "shared/FreshProgression.h"
@@ -64,7 +65,7 @@ class StartupTest : public udtest::UserDataTest {
     glimra::app::startup::StartupErrorPopup::Reset();
     platform::AnalyticsSink::SetCollectionEnabled(true);
     glimra::testkit::FreshPlatform();
-    ConsentManager::ResetForTests();
+    glimra::testkit::FreshAds();
     // The boot's nation table stays out of later suites.
     UserNation::Unload();
   }
