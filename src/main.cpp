@@ -41,7 +41,7 @@
 #include "engine/render/DeviceInfo.h"
 #include "foundation/files/PathUtil.h"
 #include "level/manager/DevLevel.h"
-#include "platform/notifications/LocalNotification.h"
+#include "platform/notifications/Notifications.h"
 #include "platform/purchases/LocalStore.h"
 #include "menus/mainmenu/MainMenu.h"
 #include "progression/challenges/TrackChallenge.h"
@@ -170,7 +170,7 @@ int Run(const Options& opt) {
     Refuse(*problem);
     return kStartRefused;
   }
-  platform::LocalNotification::launchIntent = opt.intent;
+  platform::Notifications::State().launchIntent = opt.intent;
   platform::purchases::LocalStore::SetStoreDir(opt.storeDir);
   // The start-up sequence: into the main menu, or for a developer harness (no consent, no start
   // mode) up to the point where the harness takes over.

@@ -541,7 +541,7 @@ void EntryPoint::OnApplicationPause(bool paused) {
   engine::Preferences::Save();
   if (!paused &&
       ZarnothUtils::TimeUtil::IsOlderThanSeconds(
-          ZarnothUtils::DateTime(platform::Notifications::lastRescheduleTime, ZarnothUtils::DateTimeKind::Utc),
+          ZarnothUtils::DateTime(platform::Notifications::State().lastRescheduleTime, ZarnothUtils::DateTimeKind::Utc),
           kRescheduleAfterSeconds) &&
       didEnterMainMenu && GameMode::current == nullptr)
     platform::Notifications::RescheduleLocalNotifications();

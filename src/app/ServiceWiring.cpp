@@ -65,6 +65,7 @@
 #include "foundation/build/BuildInfo.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
+#include "race/RaceObjects.h"
 #include "race/RaceServices.h"
 #include "progression/missions/DailyGoal.h"
 #include "progression/missions/MissionManager.h"
@@ -290,9 +291,9 @@ void WireServices() {
   };
   userData.duplicateSoftCurrency = GarageRewards::GetSoftCurrencyForDuplicate;
   userData.developerEarlyFinishLinePosition = [] {
-    return static_cast<float>(Player::debugEarlyFinishLinePosition.value_or(0));
+    return static_cast<float>(::Race().debugEarlyFinishLinePosition.value_or(0));
   };
-  userData.developerExtraSledPower = [] { return Player::debugSuperBike.value_or(0.0f); };
+  userData.developerExtraSledPower = [] { return ::Race().debugSuperBike.value_or(0.0f); };
   userData.itemStoreTitle = [](const std::string& id) {
     Reward reward;
     reward.AddItem(id, 1);

@@ -26,6 +26,7 @@
 #include "platform/ads/Mediation.h"
 #include "platform/consent/ConsentPlatform.h"
 #include "shared/FreshAds.h"
+#include "shared/FreshPlatform.h"
 #include "shared/FreshRemoteSettings.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/StandardPopups.h"
@@ -135,9 +136,9 @@ class AdsTest : public udtest::UserDataTest {
     udtest::UserDataTest::SetUp();
     glimra::testkit::FreshAds();
     glimra::testkit::FreshRemoteSettings();
-    auto fake = std::make_unique<FakeMediation>();
+    auto fake = std::make_shared<FakeMediation>();
     mediation_ = fake.get();
-    platform::Mediation::SetCurrent(std::move(fake));
+    platform::PlatformObjects::Edit([&](platform::PlatformObjects& r) { r.mediation = fake; });
     Adult();
     ZarnNet::GlobalSettings::isAdDownloadingEnabled = true;
     engine::Canvas::SetScreenSize(1280, 720);
@@ -147,7 +148,7 @@ class AdsTest : public udtest::UserDataTest {
   void TearDown() override {
     Popup<>::DestroyAll();
     glimra::testkit::FreshAds();
-    platform::Mediation::SetCurrent(nullptr);
+    glimra::testkit::FreshPlatform();
     glimra::testkit::FreshRemoteSettings();
     udtest::UserDataTest::TearDown();
   }

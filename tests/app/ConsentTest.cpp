@@ -28,6 +28,7 @@
 #include "userdata/UserDataFixture.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/Profile.h"
+#include "shared/FreshPlatform.h"
 
 namespace {
 
@@ -102,23 +103,22 @@ class ConsentTest : public udtest::UserDataTest {
  protected:
   void SetUp() override {
     udtest::UserDataTest::SetUp();
-    auto p = std::make_unique<FakePlatform>();
+    platform::PlatformObjects objects;
+    auto p = std::make_shared<FakePlatform>();
     platform_ = p.get();
-    platform::ConsentPlatform::SetCurrent(std::move(p));
-    auto t = std::make_unique<FakeTelephony>();
+    objects.consent = p;
+    auto t = std::make_shared<FakeTelephony>();
     phone_ = t.get();
-    platform::Telephony::SetCurrent(std::move(t));
+    objects.telephony = t;
+    glimra::testkit::FreshPlatform(std::move(objects));
     glimra::testkit::FreshAds();
-    platform::Mediation::SetCurrent(nullptr);
     RegisterRacePopups();
     ConsentPopup::Register();
   }
   void TearDown() override {
     Popup<>::DestroyAll();
-    platform::ConsentPlatform::SetCurrent(nullptr);
-    platform::Telephony::SetCurrent(nullptr);
     glimra::testkit::FreshAds();
-    platform::Mediation::SetCurrent(nullptr);
+    glimra::testkit::FreshPlatform();
     udtest::UserDataTest::TearDown();
   }
   static void Player(int age, const std::string& country = "", const std::string& region = "") {

@@ -25,6 +25,7 @@
 #include "platform/remote/RemoteConfigService.h"
 #include "shared/FreshAds.h"
 #include "shared/FreshGarage.h"
+#include "shared/FreshPlatform.h"
 #include "shared/FreshProgression.h"
 #include "shared/FreshStartup.h"
 #include "userdata/Analytics.h"
@@ -54,7 +55,6 @@ class StartupTest : public udtest::UserDataTest {
     glimra::testkit::FreshGarage();
     glimra::testkit::FreshStartup();
     Analytics::ResetLifeCycle();
-    platform::Vendors::ResetToLocal();
     GameABTests::ResetRemoteConfig();
     platform::RemoteConfigService::Reset();
     ZarnothUtils::PlayAssetDeliveryDownloader::Reset();
@@ -62,9 +62,7 @@ class StartupTest : public udtest::UserDataTest {
     ReferralRewards::Reset();
     glimra::app::startup::StartupErrorPopup::Reset();
     platform::AnalyticsSink::SetCollectionEnabled(true);
-    platform::LocalNotification::launchIntent.clear();
-    platform::Notifications::ResetState();
-    platform::LocalNotification::ResetState();
+    glimra::testkit::FreshPlatform();
     glimra::testkit::FreshAds();
     // The boot's nation table stays out of later suites.
     UserNation::Unload();
