@@ -24,7 +24,7 @@
 #include "app/dev/DevModeKinds.h"
 #include "app/dev/StartScript.h"
 #include "app/dev/UiAudit.h"
-#include "ads/consent/DeviceCountryCode.h"
+#include "ads/consent/ConsentObjects.h"
 #include "app/dev/DevRide.h"
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"
@@ -176,8 +176,8 @@ int Run(const Options& opt) {
   // mode) up to the point where the harness takes over.
   const bool wantsHarness = !opt.devLevel.empty() || !opt.devRace.levelId.empty() || opt.devAi.has_value() ||
                             !opt.devMenu.empty() || !opt.devMode.empty() || opt.uiAudit;
-  DeviceCountryCode::ipServiceUrl = opt.ipService;
-  DeviceCountryCode::geoipServiceUrl = opt.geoipService;
+  Consent().ipServiceUrl = opt.ipService;
+  Consent().geoipServiceUrl = opt.geoipService;
   Tessolt::Promise<> startup =
       wantsHarness ? glimra::app::StartDeveloperStartup() : glimra::app::EntryPoint::Create()->ready();
   startup.Fail([] {});  // start-up logs why it stopped

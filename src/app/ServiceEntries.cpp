@@ -5,6 +5,8 @@
 // RaceServices passes optional JSON values, which its entries' function types need complete.
 #include <nlohmann/json.hpp>
 
+#include "ads/AdsObjects.h"
+#include "ads/consent/ConsentObjects.h"
 #include "engine/EngineServices.h"
 #include "core/Log.h"
 #include "foundation/FoundationServices.h"
@@ -159,8 +161,27 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #define E(member) GLIMRA_SERVICE_ENTRY("GarageObjects", GarageObjects, member)
   ServiceRecordEntries garageObjects = GLIMRA_RECORD("GarageObjects", GarageObjects, E(catalogues));
 #undef E
-  return {engineRecord, foundation,     net,     level,           userData,     garage, ui, progression,
-          race,         platformRecord, physics, userDataObjects, garageObjects};
+#define E(member) GLIMRA_SERVICE_ENTRY("AdsObjects", AdsObjects, member)
+  ServiceRecordEntries adsObjects = GLIMRA_RECORD("AdsObjects", AdsObjects, E(state));
+#undef E
+#define E(member) GLIMRA_SERVICE_ENTRY("ConsentObjects", ConsentObjects, member)
+  ServiceRecordEntries consentObjects = GLIMRA_RECORD("ConsentObjects", ConsentObjects, E(state), E(adverts));
+#undef E
+  return {engineRecord,
+          foundation,
+          net,
+          level,
+          userData,
+          garage,
+          ui,
+          progression,
+          race,
+          platformRecord,
+          physics,
+          userDataObjects,
+          garageObjects,
+          adsObjects,
+          consentObjects};
 }
 
 const std::vector<int>& UnbuiltSubsystems() {

@@ -24,6 +24,7 @@
 #include "platform/notifications/LocalNotification.h"
 #include "platform/notifications/Notifications.h"
 #include "platform/remote/RemoteConfigService.h"
+#include "shared/FreshAds.h"
 #include "shared/FreshGarage.h"
 #include "shared/FreshProgression.h"
 #include "shared/FreshStartup.h"
@@ -66,7 +67,7 @@ class StartupTest : public udtest::UserDataTest {
     platform::LocalNotification::launchIntent.clear();
     platform::Notifications::ResetState();
     platform::LocalNotification::ResetState();
-    ConsentManager::ResetForTests();
+    glimra::testkit::FreshAds();
     // The boot's nation table stays out of later suites.
     UserNation::Unload();
   }

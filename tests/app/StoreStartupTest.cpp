@@ -22,6 +22,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "platform/remote/RemoteConfigService.h"
 #include "progression/economy/StoreManager.h"
+#include "shared/FreshAds.h"
 #include "shared/FreshGarage.h"
 #include "shared/FreshStartup.h"
 #include "shared/TempDir.h"
@@ -66,7 +67,7 @@ class StoreStartupTest : public udtest::UserDataTest {
     platform::RemoteConfigService::Reset();
     su::ResetStandins();
     su::StartupErrorPopup::Reset();
-    ConsentManager::ResetForTests();
+    glimra::testkit::FreshAds();
     glimra::testkit::FreshProgression();
     // The boot's nation table stays out of later suites.
     UserNation::Unload();

@@ -27,7 +27,7 @@
 #include "userdata/Wallet.h"
 #include "race/core/GameMode.h"
 #include "race/core/GameMode.h"
-#include "ads/AdsManager.h"
+#include "ads/AdsObjects.h"
 #include "progression/missions/MissionManager.h"
 #include "shared/FlatRaceTrack.h"
 #include "shared/RaceFixture.h"
@@ -79,7 +79,7 @@ class PeriodicTimers : public ::testing::Test {
     f.missions = MissionTicks();
     f.dailyReward = StoreDailyReward::updates();
     f.careerCache = ::CareerCacheLevelData::steps();
-    f.nativeAds = AdsManager::nativeAdsChecks;
+    f.nativeAds = Adverts().nativeAdsChecks;
     return f;
   }
   Fired Since() const {

@@ -46,7 +46,8 @@ struct BoxDef {
   std::optional<Insets> stretch = {};
 };
 
-// A text that takes no pointers showing `text`; `term`, when set, is localised into it instead.
+// A text showing `text` that takes no pointers unless asked; `term`, when set, is localised into it
+// instead.
 struct LabelDef {
   float fontSize = 36.0f;
   engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter;
@@ -57,6 +58,10 @@ struct LabelDef {
   engine::Color outlineColor = engine::Color::black();
   std::string text = {};
   const char* term = nullptr;
+  bool shadow = false;
+  // The inline sprites' atlas; null: the one every text shares.
+  engine::SpriteAtlasRef spriteAtlas = {};
+  bool raycastTarget = false;
 };
 
 // A tinted picture of the interface's atlas (sliced when it has borders) or else of the icon
