@@ -28,18 +28,4 @@ engine::Handle<engine::GameObject> Root(std::string name) {
   return root;
 }
 
-engine::RectTransform* Box(engine::Transform& parent, std::string name, engine::Vector2 anchor,
-                           engine::Vector2 position, engine::Vector2 size) {
-  return widgets::Box(parent, {.name = std::move(name), .anchor = anchor, .position = position, .size = size});
-}
-
-engine::Text* Label(engine::RectTransform& rect, float size, bool bold, std::string_view text) {
-  return widgets::Label(rect, {.fontSize = size, .bold = bold, .text = std::string(text)});
-}
-
-engine::Button* Button(engine::Transform& parent, std::string name, engine::Vector2 anchor, engine::Vector2 position,
-                       engine::Vector2 size, std::string_view text, engine::Text** label) {
-  return Button(parent, {.name = std::move(name), .anchor = anchor, .position = position, .size = size}, text, label);
-}
-
 }  // namespace PopupLayout

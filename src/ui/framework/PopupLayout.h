@@ -22,11 +22,4 @@ engine::Button* Button(engine::Transform& parent, const widgets::BoxDef& box, st
 // A new root object for a popup template, stretched over its canvas.
 engine::Handle<engine::GameObject> Root(std::string name);
 
-// The positional forms, for the callers not moved to the widgets' definitions yet.
-engine::RectTransform* Box(engine::Transform& parent, std::string name, engine::Vector2 anchor,
-                           engine::Vector2 position, engine::Vector2 size);
-engine::Text* Label(engine::RectTransform& rect, float size, bool bold, std::string_view text = {});
-engine::Button* Button(engine::Transform& parent, std::string name, engine::Vector2 anchor, engine::Vector2 position,
-                       engine::Vector2 size, std::string_view text, engine::Text** label = nullptr);
-
 }  // namespace PopupLayout
