@@ -23,6 +23,7 @@
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/FormWidgets.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace {
 
@@ -54,10 +55,13 @@ engine::Handle<engine::GameObject> PopupPanel(const char* titleTerm) {
   root->template AddComponent<engine::CanvasGroup>();
   root->template AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
   engine::RectTransform* panel = L::Panel(root->transform(), {1000, 520});
-  popup->title = L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -90}, {920, 130}), 56, true);
+  popup->title = widgets::Label(
+      *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -90}, .size = {920, 130}}),
+      {.fontSize = 56, .bold = true});
   LocalizeLabel(*popup->title, titleTerm);
-  popup->closeButton = L::Button(*panel, "CloseButton", {0.5f, 0}, {0, 90}, {320, 110},
-                                 LocalizationManager::GetTranslation("General/OK"));
+  popup->closeButton =
+      L::Button(*panel, {.name = "CloseButton", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {320, 110}},
+                LocalizationManager::GetTranslation("General/OK"));
   T* self = popup;
   popup->closeButton->onClick.AddListener([self] { self->Close(1); });
   return root;
@@ -71,9 +75,13 @@ engine::Handle<engine::GameObject> OptionsPanel() {
   root->AddComponent<engine::CanvasGroup>();
   root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
   engine::RectTransform* panel = L::Panel(root->transform(), {1000, 520});
-  LocalizeLabel(*L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -90}, {920, 130}), 56, true),
-                "Popup/OptionsPopup/Title");
-  L::Button(*panel, "CloseButton", {0.5f, 0}, {0, 90}, {320, 110}, LocalizationManager::GetTranslation("General/OK"))
+  LocalizeLabel(
+      *widgets::Label(
+          *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -90}, .size = {920, 130}}),
+          {.fontSize = 56, .bold = true}),
+      "Popup/OptionsPopup/Title");
+  L::Button(*panel, {.name = "CloseButton", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {320, 110}},
+            LocalizationManager::GetTranslation("General/OK"))
       ->onClick.AddListener([popup] { popup->Close(); });
   return root;
 }
@@ -87,18 +95,24 @@ engine::Handle<engine::GameObject> BattlepassPanel() {
   root->AddComponent<engine::CanvasGroup>();
   root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
   engine::RectTransform* panel = L::Panel(root->transform(), {1000, 520});
-  popup->title = L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -90}, {920, 130}), 56, true);
+  popup->title = widgets::Label(
+      *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -90}, .size = {920, 130}}),
+      {.fontSize = 56, .bold = true});
   LocalizeLabel(*popup->title, "Popup/BattlepassPopup/Title");
-  popup->bannerLabel = L::Label(*L::Box(*panel, "Banner", {0.5f, 0.5f}, {0, 30}, {920, 120}), 36, false);
-  engine::RectTransform* picture = L::Box(*panel, "BannerImage", {0.5f, 0.5f}, {0, 30}, {690, 230});
+  popup->bannerLabel = widgets::Label(
+      *widgets::Box(*panel, {.name = "Banner", .position = {0, 30}, .size = {920, 120}}), {.fontSize = 36});
+  engine::RectTransform* picture =
+      widgets::Box(*panel, {.name = "BannerImage", .position = {0, 30}, .size = {690, 230}});
   popup->banner = picture->gameObject().AddComponent<engine::RawImage>();
   popup->banner->raycastTarget = false;
   picture->gameObject().SetActive(false);
-  popup->openButton = L::Button(*panel, "OpenButton", {0.5f, 0}, {180, 90}, {320, 110},
-                                LocalizationManager::GetTranslation("Popup/BattlepassPopup/Open"));
+  popup->openButton =
+      L::Button(*panel, {.name = "OpenButton", .anchor = {0.5f, 0}, .position = {180, 90}, .size = {320, 110}},
+                LocalizationManager::GetTranslation("Popup/BattlepassPopup/Open"));
   popup->openButton->onClick.AddListener([popup] { popup->OnClickOpen(); });
-  popup->closeButton = L::Button(*panel, "CloseButton", {0.5f, 0}, {-180, 90}, {320, 110},
-                                 LocalizationManager::GetTranslation("General/OK"));
+  popup->closeButton =
+      L::Button(*panel, {.name = "CloseButton", .anchor = {0.5f, 0}, .position = {-180, 90}, .size = {320, 110}},
+                LocalizationManager::GetTranslation("General/OK"));
   popup->closeButton->onClick.AddListener([popup] { popup->Close(1); });
   return root;
 }

@@ -15,6 +15,7 @@
 #include "platform/browser/OpenUrl.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
 
 void OpenMakerPage(const std::string& url) { platform::OpenUrl(url); }
 
@@ -82,16 +83,18 @@ std::string T(const char* key) { return LocalizationUtil::Translate(key); }
 
 engine::Toggle* ConsentCheckbox(engine::RectTransform& parent, std::string name, engine::Vector2 position,
                                 const std::string& text) {
-  engine::RectTransform* row = L::Box(parent, std::move(name), {0.5f, 0.5f}, position, {1100, 90});
+  engine::RectTransform* row =
+      widgets::Box(parent, {.name = std::move(name), .position = position, .size = {1100, 90}});
   // The whole row takes the press, its label included.
   row->gameObject().AddComponent<engine::Image>()->color = engine::Color::clear();
   auto* toggle = row->gameObject().AddComponent<engine::Toggle>();
-  engine::RectTransform* box = L::Box(*row, "Box", {0, 0.5f}, {45, 0}, {70, 70});
+  engine::RectTransform* box =
+      widgets::Box(*row, {.name = "Box", .anchor = {0, 0.5f}, .position = {45, 0}, .size = {70, 70}});
   auto* boxImage = box->gameObject().AddComponent<engine::Image>();
   boxImage->color = {0.85f, 0.88f, 0.95f, 1};
   box->gameObject().AddComponent<engine::PlainColour>();
   toggle->targetGraphic = boxImage;
-  engine::RectTransform* check = L::Box(*box, "Check", {0.5f, 0.5f}, {0, 0}, {46, 46});
+  engine::RectTransform* check = widgets::Box(*box, {.name = "Check", .size = {46, 46}});
   auto* checkImage = check->gameObject().AddComponent<engine::Image>();
   checkImage->color = {0.2f, 0.68f, 0.3f, 1};
   check->gameObject().AddComponent<engine::PlainColour>();
@@ -99,7 +102,8 @@ engine::Toggle* ConsentCheckbox(engine::RectTransform& parent, std::string name,
   toggle->graphic = checkImage;
   toggle->SetIsOnWithoutNotify(false);
   check->gameObject().SetActive(false);
-  engine::Text* label = L::Label(*L::Box(*row, "Label", {0.5f, 0.5f}, {60, 0}, {960, 90}), 36, false, text);
+  engine::Text* label = widgets::Label(*widgets::Box(*row, {.name = "Label", .position = {60, 0}, .size = {960, 90}}),
+                                       {.fontSize = 36, .text = text});
   label->alignment = engine::TextAnchor::MiddleLeft;
   return toggle;
 }
@@ -114,25 +118,34 @@ engine::Handle<engine::GameObject> ConsentPopup::Build() {
   engine::RectTransform* screen = L::Panel(root->transform(), {1300, 980});
   screen->gameObject().name = "TermsOfServiceScreen";
   popup->termsOfServiceScreen = &screen->gameObject();
-  L::Label(*L::Box(*screen, "Title", {0.5f, 1}, {0, -70}, {1150, 100}), 56, true, T("Popup/ConsentPopup/Title"));
+  widgets::Label(
+      *widgets::Box(*screen, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -70}, .size = {1150, 100}}),
+      {.fontSize = 56, .bold = true, .text = T("Popup/ConsentPopup/Title")});
   const std::string description = T("Popup/ConsentPopup/Description");
-  popup->descriptionAndroid =
-      L::Label(*L::Box(*screen, "DescriptionAndroid", {0.5f, 1}, {0, -220}, {1150, 180}), 34, false, description);
-  popup->descriptionIos =
-      L::Label(*L::Box(*screen, "DescriptionIos", {0.5f, 1}, {0, -220}, {1150, 180}), 34, false, description);
-  L::Label(*L::Box(*screen, "AgeTitle", {0.5f, 0.5f}, {-420, 130}, {300, 70}), 38, true, T("Popup/ConsentPopup/Age"));
-  popup->userAgeLabel = L::Label(*L::Box(*screen, "UserAgeLabel", {0.5f, 0.5f}, {460, 130}, {140, 70}), 44, true);
+  popup->descriptionAndroid = widgets::Label(
+      *widgets::Box(*screen,
+                    {.name = "DescriptionAndroid", .anchor = {0.5f, 1}, .position = {0, -220}, .size = {1150, 180}}),
+      {.fontSize = 34, .text = description});
+  popup->descriptionIos = widgets::Label(
+      *widgets::Box(*screen,
+                    {.name = "DescriptionIos", .anchor = {0.5f, 1}, .position = {0, -220}, .size = {1150, 180}}),
+      {.fontSize = 34, .text = description});
+  widgets::Label(*widgets::Box(*screen, {.name = "AgeTitle", .position = {-420, 130}, .size = {300, 70}}),
+                 {.fontSize = 38, .bold = true, .text = T("Popup/ConsentPopup/Age")});
+  popup->userAgeLabel =
+      widgets::Label(*widgets::Box(*screen, {.name = "UserAgeLabel", .position = {460, 130}, .size = {140, 70}}),
+                     {.fontSize = 44, .bold = true});
   // The slider: a track, its fill and a handle; dragged, clicked, or moved by the arrow keys.
-  engine::RectTransform* track = L::Box(*screen, "AgeSlider", {0.5f, 0.5f}, {40, 130}, {600, 40});
+  engine::RectTransform* track = widgets::Box(*screen, {.name = "AgeSlider", .position = {40, 130}, .size = {600, 40}});
   track->gameObject().AddComponent<engine::Image>()->color = {0.3f, 0.33f, 0.4f, 1};
   track->gameObject().AddComponent<engine::PlainColour>();
-  engine::RectTransform* fill = L::Box(*track, "Fill", {0, 0.5f}, {0, 0}, {0, 40});
+  engine::RectTransform* fill = widgets::Box(*track, {.name = "Fill", .anchor = {0, 0.5f}, .size = {0, 40}});
   fill->SetPivot({0, 0.5f});
   auto* fillImage = fill->gameObject().AddComponent<engine::Image>();
   fillImage->color = {0.35f, 0.7f, 1.0f, 1};
   fill->gameObject().AddComponent<engine::PlainColour>();
   fillImage->raycastTarget = false;
-  engine::RectTransform* handle = L::Box(*track, "Handle", {0, 0.5f}, {0, 0}, {56, 72});
+  engine::RectTransform* handle = widgets::Box(*track, {.name = "Handle", .anchor = {0, 0.5f}, .size = {56, 72}});
   auto* handleImage = handle->gameObject().AddComponent<engine::Image>();
   handleImage->color = engine::Color::white();
   handle->gameObject().AddComponent<engine::PlainColour>();
@@ -146,11 +159,14 @@ engine::Handle<engine::GameObject> ConsentPopup::Build() {
   popup->agreeToggle = ConsentCheckbox(*screen, "AgreeToggle", {0, 20}, T("Popup/ConsentPopup/Agree"));
   popup->doNotSellToggle = ConsentCheckbox(*screen, "DoNotSellToggle", {0, -80}, T("Popup/ConsentPopup/DoNotSell"));
   popup->termsButton =
-      L::Button(*screen, "TermsButton", {0.5f, 0}, {-330, 230}, {560, 80}, T("Popup/ConsentPopup/TermsOfService"));
+      L::Button(*screen, {.name = "TermsButton", .anchor = {0.5f, 0}, .position = {-330, 230}, .size = {560, 80}},
+                T("Popup/ConsentPopup/TermsOfService"));
   popup->privacyButton =
-      L::Button(*screen, "PrivacyButton", {0.5f, 0}, {330, 230}, {560, 80}, T("Popup/ConsentPopup/PrivacyPolicy"));
+      L::Button(*screen, {.name = "PrivacyButton", .anchor = {0.5f, 0}, .position = {330, 230}, .size = {560, 80}},
+                T("Popup/ConsentPopup/PrivacyPolicy"));
   popup->continueButton =
-      L::Button(*screen, "ContinueButton", {0.5f, 0}, {0, 95}, {400, 110}, T("Popup/ConsentPopup/Continue"));
+      L::Button(*screen, {.name = "ContinueButton", .anchor = {0.5f, 0}, .position = {0, 95}, .size = {400, 110}},
+                T("Popup/ConsentPopup/Continue"));
   ConsentPopup* p = popup;
   slider->onValueChanged.AddListener([p](float v) { p->OnAgeChanged(v); });
   popup->agreeToggle->onValueChanged.AddListener([p](bool on) { p->OnAgreeChanged(on); });

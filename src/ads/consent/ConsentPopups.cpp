@@ -11,6 +11,7 @@
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
 
 void OpenApplicationSettings() { engine::Log::Info("Opening the application's settings"); }
 
@@ -115,13 +116,17 @@ std::pair<engine::Handle<engine::GameObject>, P*> Frame(const char* name, const 
   popup->useAnimator = false;
   popup->blurBackground = true;
   *panel = L::Panel(root->transform(), kPanel);
-  L::Label(*L::Box(**panel, "Title", {0.5f, 1}, {0, -70}, {kPanel.x - 180, 100}), 56, true, T(titleTerm));
-  L::Label(*L::Box(**panel, "Message", {0.5f, 0.5f}, {0, 40}, {kPanel.x - 100, 260}), 38, false, T(messageTerm));
+  widgets::Label(
+      *widgets::Box(**panel,
+                    {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -70}, .size = {kPanel.x - 180, 100}}),
+      {.fontSize = 56, .bold = true, .text = T(titleTerm)});
+  widgets::Label(*widgets::Box(**panel, {.name = "Message", .position = {0, 40}, .size = {kPanel.x - 100, 260}}),
+                 {.fontSize = 38, .text = T(messageTerm)});
   return {root, popup};
 }
 
 engine::Button* Btn(engine::RectTransform& panel, const char* name, float x, const char* term) {
-  return L::Button(panel, name, {0.5f, 0}, {x, 95}, kButton, T(term));
+  return L::Button(panel, {.name = name, .anchor = {0.5f, 0}, .position = {x, 95}, .size = kButton}, T(term));
 }
 
 engine::Handle<engine::GameObject> BuildWithdrawGdpr() {
@@ -216,22 +221,33 @@ engine::Handle<engine::GameObject> BuildTermsOfServiceMenu() {
   auto* menu = root->AddComponent<TermsOfServiceMenu>();
   menu->useAnimator = false;
   engine::RectTransform* panel = L::Panel(root->transform(), {1300, 900});
-  L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -70}, {1150, 100}), 56, true, T("Popup/ConsentPopup/Title"));
+  widgets::Label(
+      *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -70}, .size = {1150, 100}}),
+      {.fontSize = 56, .bold = true, .text = T("Popup/ConsentPopup/Title")});
   const std::string description = T("Popup/ConsentPopup/Description");
   menu->descriptionAndroid =
-      &L::Label(*L::Box(*panel, "DescriptionAndroid", {0.5f, 1}, {0, -220}, {1150, 180}), 34, false, description)
+      &widgets::Label(
+           *widgets::Box(
+               *panel, {.name = "DescriptionAndroid", .anchor = {0.5f, 1}, .position = {0, -220}, .size = {1150, 180}}),
+           {.fontSize = 34, .text = description})
            ->gameObject();
   menu->descriptionIos =
-      &L::Label(*L::Box(*panel, "DescriptionIos", {0.5f, 1}, {0, -220}, {1150, 180}), 34, false, description)
+      &widgets::Label(
+           *widgets::Box(*panel,
+                         {.name = "DescriptionIos", .anchor = {0.5f, 1}, .position = {0, -220}, .size = {1150, 180}}),
+           {.fontSize = 34, .text = description})
            ->gameObject();
   menu->termsToggle = ConsentCheckbox(*panel, "TermsToggle", {0, 60}, T("Popup/ConsentPopup/Agree"));
   menu->doNotSellToggle = ConsentCheckbox(*panel, "DoNotSellToggle", {0, -40}, T("Popup/ConsentPopup/DoNotSell"));
-  L::Button(*panel, "TermsButton", {0.5f, 0}, {-330, 230}, {560, 80}, T("Popup/ConsentPopup/TermsOfService"))
+  L::Button(*panel, {.name = "TermsButton", .anchor = {0.5f, 0}, .position = {-330, 230}, .size = {560, 80}},
+            T("Popup/ConsentPopup/TermsOfService"))
       ->onClick.AddListener([] { OpenMakerPage(ConsentPopup::termsUrl); });
-  L::Button(*panel, "PrivacyButton", {0.5f, 0}, {330, 230}, {560, 80}, T("Popup/ConsentPopup/PrivacyPolicy"))
+  L::Button(*panel, {.name = "PrivacyButton", .anchor = {0.5f, 0}, .position = {330, 230}, .size = {560, 80}},
+            T("Popup/ConsentPopup/PrivacyPolicy"))
       ->onClick.AddListener([] { OpenMakerPage(ConsentPopup::privacyUrl); });
   menu->continueButton =
-      L::Button(*panel, "ContinueButton", {0.5f, 0}, {0, 95}, {400, 110}, T("Popup/ConsentPopup/Continue"));
+      L::Button(*panel, {.name = "ContinueButton", .anchor = {0.5f, 0}, .position = {0, 95}, .size = {400, 110}},
+                T("Popup/ConsentPopup/Continue"));
   TermsOfServiceMenu* m = menu;
   menu->termsToggle->onValueChanged.AddListener([m](bool on) { m->continueButton->SetInteractable(on); });
   menu->continueButton->onClick.AddListener([m] { m->OnClickContinue(); });

@@ -23,15 +23,15 @@ void Say(const std::string& line) {
 engine::Handle<engine::GameObject> BuildDevBattlePass() {
   engine::Handle<engine::GameObject> root;
   auto* menu = DevMenuScreens::MenuRoot<DevBattlePass>(root, "DevBattlePass");
-  DevMenuScreens::AddPanel(root->transform(), "Backdrop", {0.5f, 0.5f}, {1920, 1080}, {0, 0},
-                           DevMenuScreens::kPanelColor)
+  DevMenuScreens::AddPanel(root->transform(), {.name = "Backdrop", .size = {1920, 1080}}, DevMenuScreens::kPanelColor)
       ->GetComponent<engine::Image>()
       ->raycastTarget = false;
-  DevMenuScreens::AddButton(root->transform(), DevBattlePass::kLoad, {0.5f, 0.5f}, {500, 110}, {0, 200},
+  DevMenuScreens::AddButton(root->transform(), {.name = DevBattlePass::kLoad, .position = {0, 200}, .size = {500, 110}},
                             [menu] { menu->Load(); });
-  DevMenuScreens::AddButton(root->transform(), DevBattlePass::kOpen, {0.5f, 0.5f}, {500, 110}, {0, 40},
+  DevMenuScreens::AddButton(root->transform(), {.name = DevBattlePass::kOpen, .position = {0, 40}, .size = {500, 110}},
                             [menu] { menu->Open(); });
-  DevMenuScreens::AddButton(root->transform(), DevBattlePass::kPopup, {0.5f, 0.5f}, {500, 110}, {0, -120},
+  DevMenuScreens::AddButton(root->transform(),
+                            {.name = DevBattlePass::kPopup, .position = {0, -120}, .size = {500, 110}},
                             [menu] { menu->CheckPopup(); });
   return root;
 }

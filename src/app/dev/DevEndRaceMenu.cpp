@@ -16,10 +16,11 @@ namespace {
 engine::Handle<engine::GameObject> Build() {
   engine::Handle<engine::GameObject> root;
   auto* menu = DevMenuScreens::MenuRoot<DevEndRaceMenu>(root, "DevEndRaceMenu");
-  engine::GameObject* card = DevMenuScreens::AddPanel(root->transform(), "Card", {0.5f, 1}, {1000, 200}, {0, -160},
-                                                      DevMenuScreens::kPanelColor);
+  engine::GameObject* card = DevMenuScreens::AddPanel(
+      root->transform(), {.name = "Card", .anchor = {0.5f, 1}, .position = {0, -160}, .size = {1000, 200}},
+      DevMenuScreens::kPanelColor);
   const std::string action = DevEndRaceMenu::kLeaderboard;
-  DevMenuScreens::AddButton(card->transform(), action, {0.5f, 0.5f}, {420, 100}, {0, 0},
+  DevMenuScreens::AddButton(card->transform(), {.name = action, .size = {420, 100}},
                             [menu, action] { menu->OnClickAction(action); });
   menu->leaderboard = EndRaceLeaderboard::Build(root->transform());
   engine::AsRect(menu->leaderboard->transform())->SetAnchoredPosition({0, -120});

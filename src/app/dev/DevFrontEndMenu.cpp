@@ -24,10 +24,11 @@ namespace {
 engine::Handle<engine::GameObject> Build() {
   engine::Handle<engine::GameObject> root;
   auto* menu = DevMenuScreens::MenuRoot<DevFrontEndMenu>(root, "DevFrontEndMenu");
-  engine::GameObject* card = DevMenuScreens::AddPanel(root->transform(), "Card", {0.5f, 0.5f}, {1000, 640}, {0, -40},
-                                                      DevMenuScreens::kPanelColor);
-  engine::GameObject* title =
-      DevMenuScreens::AddPanel(card->transform(), "Title", {0.5f, 1}, {900, 100}, {0, -60}, {0, 0, 0, 0});
+  engine::GameObject* card = DevMenuScreens::AddPanel(
+      root->transform(), {.name = "Card", .position = {0, -40}, .size = {1000, 640}}, DevMenuScreens::kPanelColor);
+  engine::GameObject* title = DevMenuScreens::AddPanel(
+      card->transform(), {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -60}, .size = {900, 100}},
+      {0, 0, 0, 0});
   DevMenuScreens::AddLabel(title->transform(), "Front-end popups", 52);
   const char* names[] = {DevFrontEndMenu::kProfile, DevFrontEndMenu::kBot,         DevFrontEndMenu::kLevelUp,
                          DevFrontEndMenu::kRank,    DevFrontEndMenu::kDailyReward, DevFrontEndMenu::kRaceMessage,
@@ -36,7 +37,7 @@ engine::Handle<engine::GameObject> Build() {
     const float x = (i % 2 == 0) ? -230.0f : 230.0f;
     const float y = 160.0f - 120.0f * static_cast<float>(i / 2);
     const std::string action = names[i];
-    DevMenuScreens::AddButton(card->transform(), action, {0.5f, 0.5f}, {420, 100}, {x, y - 60},
+    DevMenuScreens::AddButton(card->transform(), {.name = action, .position = {x, y - 60}, .size = {420, 100}},
                               [menu, action] { menu->OnClickAction(action); });
   }
   return root;

@@ -9,12 +9,10 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "engine/render/ImageFile.h"
-#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/SpriteAtlasFile.h"
 #include "engine/ui/Text.h"
 #include "app/dev/DevEndRaceMenu.h"
 #include "app/dev/DevFrontEndMenu.h"
@@ -42,20 +40,6 @@
 
 namespace {
 
-// The interface's sprites, loaded once (none when the content lacks them: plain panels then).
-engine::SpriteRef FrameworkSprite(const std::string& name) {
-  static engine::SpriteAtlasRef atlas = [] {
-    const std::string dir = engine::Application::ContentPath() + "/UI/";
-    auto loaded = engine::LoadSpriteAtlas(dir + "Framework.png", dir + "Framework.json");
-    if (!loaded) {
-      engine::Log::Warning("Developer menu: " + loaded.error());
-      return engine::SpriteAtlasRef{};
-    }
-    return *loaded;
-  }();
-  return atlas ? atlas->GetSprite(name) : nullptr;
-}
-
 // The snowfall tile, repeated over the menu: fine detail that shows a blurred backdrop.
 engine::TextureRef FlakesTile() {
   static engine::TextureRef tile = [] {
@@ -71,14 +55,6 @@ engine::TextureRef FlakesTile() {
   return tile;
 }
 
-engine::Image* AddSlicedImage(engine::GameObject& go, const std::string& sprite, engine::Color tint) {
-  auto* image = go.AddComponent<engine::Image>();
-  image->sprite = FrameworkSprite(sprite);
-  image->type = image->sprite ? engine::Image::Type::Sliced : engine::Image::Type::Simple;
-  image->color = tint;
-  return image;
-}
-
 // The developer menu's template: a card with its title and a button per action, top to bottom.
 engine::Handle<engine::GameObject> BuildDevMenu() {
   engine::Handle<engine::GameObject> root;
@@ -92,14 +68,10 @@ engine::Handle<engine::GameObject> BuildDevMenu() {
   flakes->uvRect = {0, 0, 1920.0f / 64, 1080.0f / 64};
   flakes->raycastTarget = false;
 
-  auto card = engine::CreateUIObject("Card", &root->transform());
-  auto* rt = engine::AsRect(*card);
-  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rt->SetPivot({0.5f, 0.5f});
-  rt->SetSizeDelta({760, 860});
-  rt->SetAnchoredPosition({0, -40});
-  AddSlicedImage(*card, "popup_panel", engine::Color::white());
-  auto title = engine::CreateUIObject("Title", &card->transform());
+  engine::RectTransform* card =
+      widgets::Box(root->transform(), {.name = "Card", .position = {0, -40}, .size = {760, 860}});
+  widgets::Panel(*card, {.raycastTarget = true});
+  auto title = engine::CreateUIObject("Title", card);
   auto* titleRect = engine::AsRect(*title);
   titleRect->SetAnchors({0, 1}, {1, 1});
   titleRect->SetPivot({0.5f, 1});
@@ -114,18 +86,14 @@ engine::Handle<engine::GameObject> BuildDevMenu() {
   };
   float y = -150;
   for (const auto& [name, sprite] : buttons) {
-    auto go = engine::CreateUIObject(name, &card->transform());
-    auto* b = engine::AsRect(*go);
-    b->SetAnchors({0.5f, 1}, {0.5f, 1});
-    b->SetPivot({0.5f, 1});
-    b->SetSizeDelta({560, 120});
-    b->SetAnchoredPosition({0, y});
+    engine::Button* button = widgets::Button(
+        *card, {.box = {.name = name, .anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, y}, .size = {560, 120}},
+                .panel = {.sprite = sprite, .raycastTarget = true},
+                .label = {.fontSize = 48, .bold = true, .text = name},
+                .labelInsets = widgets::Insets{}});
     y -= 136;
-    AddSlicedImage(*go, sprite, engine::Color::white());
-    auto* button = go->AddComponent<engine::Button>();
     const std::string action = name;
     button->onClick.AddListener([menu, action] { menu->OnClickAction(action); });
-    DevMenuScreens::AddLabel(go->transform(), name, 48);
   }
   return root;
 }
@@ -179,16 +147,8 @@ void DevMenu::Update() {
 namespace DevMenuScreens {
 
 engine::Text* AddLabel(engine::Transform& parent, const std::string& text, float size) {
-  auto label = engine::CreateUIObject("Label", &parent);
-  engine::AsRect(*label)->Stretch();
-  auto* t = label->AddComponent<engine::Text>();
-  t->fontSize = size;
-  t->bold = true;
-  t->alignment = engine::TextAnchor::MiddleCenter;
-  t->color = engine::Color::white();
-  t->raycastTarget = false;
-  t->SetText(text);
-  return t;
+  return widgets::Label(*widgets::Box(parent, {.name = "Label", .stretch = widgets::Insets{}}),
+                        {.fontSize = size, .bold = true, .text = text});
 }
 
 engine::RectTransform* Place(engine::GameObject& go, engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 at) {
@@ -200,21 +160,19 @@ engine::RectTransform* Place(engine::GameObject& go, engine::Vector2 anchor, eng
   return rt;
 }
 
-engine::GameObject* AddPanel(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
-                             engine::Vector2 size, engine::Vector2 at, engine::Color color) {
-  auto go = engine::CreateUIObject(name, &parent);
-  Place(*go, anchor, size, at);
-  go->AddComponent<engine::Image>()->color = color;
-  go->AddComponent<engine::PlainColour>();
-  return go.Get();
+engine::GameObject* AddPanel(engine::Transform& parent, const widgets::BoxDef& box, engine::Color color) {
+  engine::RectTransform* rt = widgets::Box(parent, box);
+  widgets::Panel(*rt, {.sprite = nullptr, .color = color, .raycastTarget = true, .plain = true});
+  return &rt->gameObject();
 }
 
-engine::Button* AddButton(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
-                          engine::Vector2 size, engine::Vector2 at, std::function<void()> onClick) {
-  engine::GameObject* go = AddPanel(parent, name, anchor, size, at, kButtonColor);
-  auto* button = go->AddComponent<engine::Button>();
+engine::Button* AddButton(engine::Transform& parent, const widgets::BoxDef& box, std::function<void()> onClick) {
+  engine::Button* button = widgets::Button(
+      parent, {.box = box,
+               .panel = {.sprite = nullptr, .color = kButtonColor, .raycastTarget = true, .plain = true},
+               .label = {.fontSize = 40, .bold = true, .text = box.name},
+               .labelInsets = widgets::Insets{}});
   button->onClick.AddListener(std::move(onClick));
-  AddLabel(go->transform(), name, 40);
   return button;
 }
 

@@ -10,7 +10,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/framework/Menu.h"
-#include "ui/framework/TweenTransitions.h"
+#include "ui/framework/MenuShell.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace engine {
 class Button;
@@ -46,20 +47,12 @@ class DevMenu : public Menu<DevMenu> {
 
 namespace DevMenuScreens {
 
-// A developer menu's root: stretched, faded in and out by its canvas group.
+// A developer menu's root: the one menu shell, named `name`.
 template <class M>
 M* MenuRoot(engine::Handle<engine::GameObject>& root, const char* name) {
-  root = engine::CreateUIObject(name);
-  engine::AsRect(*root)->Stretch();
-  root->AddComponent<engine::CanvasGroup>();
-  auto* menu = root->AddComponent<M>();
-  menu->useAnimator = false;
-  TweenTransitions::TransitionAnimation fade;
-  fade.animationFadeObject = engine::Handle<engine::CanvasGroup>(root->GetComponent<engine::CanvasGroup>());
-  fade.transitionType = TweenTransitions::TransitionType::Fade;
-  fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
-  menu->transitions.animations.push_back(fade);
-  return menu;
+  MenuShell<M> shell({.name = name});
+  root = shell.go;
+  return shell.menu;
 }
 
 // A bold white label filling its parent, not taking touches: the developer screens' buttons and titles.
@@ -70,12 +63,10 @@ inline const engine::Color kPanelColor{0.12f, 0.16f, 0.24f, 0.85f};
 inline const engine::Color kButtonColor{0.2f, 0.45f, 0.8f, 1};
 // Anchors the object at `anchor`, centred, of that size, at that offset.
 engine::RectTransform* Place(engine::GameObject& go, engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 at);
-// A coloured panel so placed.
-engine::GameObject* AddPanel(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
-                             engine::Vector2 size, engine::Vector2 at, engine::Color color);
-// A button so placed, labelled with its name.
-engine::Button* AddButton(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
-                          engine::Vector2 size, engine::Vector2 at, std::function<void()> onClick);
+// A plain coloured panel placed by `box`.
+engine::GameObject* AddPanel(engine::Transform& parent, const widgets::BoxDef& box, engine::Color color);
+// A plain button placed by `box`, labelled with its name.
+engine::Button* AddButton(engine::Transform& parent, const widgets::BoxDef& box, std::function<void()> onClick);
 
 struct Margins {
   float left = 0, right = 0, bottom = 0, top = 0;

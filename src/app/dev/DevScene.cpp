@@ -56,15 +56,16 @@ engine::Handle<engine::GameObject> BuildDevSceneMenu() {
   engine::Handle<engine::GameObject> root;
   auto* menu = DevMenuScreens::MenuRoot<DevSceneMenu>(root, "DevSceneMenu");
   // Drags over the background: a see-through surface right of the buttons.
-  engine::GameObject* touch =
-      AddPanel(root->transform(), "TouchArea", {0.5f, 0.5f}, {1500, 1080}, {210, 0}, engine::Color{1, 1, 1, 0});
+  engine::GameObject* touch = AddPanel(
+      root->transform(), {.name = "TouchArea", .position = {210, 0}, .size = {1500, 1080}}, engine::Color{1, 1, 1, 0});
   touch->AddComponent<MenuBackgroundTouchArea>();
   const char* actions[] = {DevSceneMenu::kRider,    DevSceneMenu::kTier2, DevSceneMenu::kGloves,
                            DevSceneMenu::kAllSleds, DevSceneMenu::kCover, DevSceneMenu::kHideSleds};
   float y = 400;
   for (const char* action : actions) {
     const std::string name = action;
-    AddButton(root->transform(), name, {0, 0.5f}, {300, 110}, {190, y}, [menu, name] { menu->OnClickAction(name); });
+    AddButton(root->transform(), {.name = name, .anchor = {0, 0.5f}, .position = {190, y}, .size = {300, 110}},
+              [menu, name] { menu->OnClickAction(name); });
     y -= 130;
   }
   return root;
@@ -72,7 +73,7 @@ engine::Handle<engine::GameObject> BuildDevSceneMenu() {
 
 template <class D = engine::Dropdown>
 D* AddDropdown(engine::Transform& parent, const std::string& name, engine::Vector2 at) {
-  engine::GameObject* go = AddPanel(parent, name, {0.5f, 0.5f}, {420, 70}, at, kButton);
+  engine::GameObject* go = AddPanel(parent, {.name = name, .position = at, .size = {420, 70}}, kButton);
   auto* d = go->AddComponent<D>();
   auto caption = engine::CreateUIObject("Caption", &go->transform());
   engine::AsRect(*caption)->Stretch();
@@ -129,7 +130,7 @@ std::string Fixed(float v) { return fmt::format("{:.2f}", v); }
 // A sideways page view of `pages` labelled pages under parent.
 engine::PageScrollView* AddPageView(engine::Transform& parent, const std::string& name, engine::Vector2 size,
                                     engine::Vector2 at, int pages) {
-  engine::GameObject* go = AddPanel(parent, name, {0.5f, 0.5f}, size, at, kPanel);
+  engine::GameObject* go = AddPanel(parent, {.name = name, .position = at, .size = size}, kPanel);
   auto* scroll = go->AddComponent<engine::ScrollRect>();
   scroll->vertical = false;
   go->AddComponent<engine::RectMask2D>();
@@ -139,7 +140,7 @@ engine::PageScrollView* AddPageView(engine::Transform& parent, const std::string
   crt->SetPivot({0, 0.5f});
   scroll->content = crt;
   for (int i = 0; i < pages; ++i) {
-    engine::GameObject* page = AddPanel(*crt, "Page " + std::to_string(i + 1), {0.5f, 0.5f}, size, {0, 0}, kButton);
+    engine::GameObject* page = AddPanel(*crt, {.name = "Page " + std::to_string(i + 1), .size = size}, kButton);
     DevMenuScreens::AddLabel(page->transform(), name + " " + std::to_string(i + 1), 28);
   }
   return go->AddComponent<engine::PageScrollView>();
@@ -169,7 +170,8 @@ void AddPagingWidgets(engine::GameObject& root, const AddLine& add) {
   engine::PageScrollView* pages = AddPageView(parent, "PageScrollView", {280, 120}, {800, 440}, 3);
   add("PageScrollView", [pages] { return std::to_string(pages->currentPage()); });
   {
-    engine::GameObject* row = AddPanel(parent, "ScrollDots", {0.5f, 0.5f}, {280, 30}, {800, 360}, kPanel);
+    engine::GameObject* row =
+        AddPanel(parent, {.name = "ScrollDots", .position = {800, 360}, .size = {280, 30}}, kPanel);
     auto* dots = row->AddComponent<ScrollDots>();
     dots->dotTemplate = ScrollDot::Build(row->transform(), widgets::FrameworkSprite("toggle_knob"));
     // The template only makes the dots, laid out in a row.
@@ -187,7 +189,8 @@ void AddPagingWidgets(engine::GameObject& root, const AddLine& add) {
     add("TimedAutoScroll", [turning] { return std::to_string(turning->currentPage()); });
   }
   {
-    engine::GameObject* row = AddPanel(parent, "PaginationDots", {0.5f, 0.5f}, {280, 30}, {800, 210}, kPanel);
+    engine::GameObject* row =
+        AddPanel(parent, {.name = "PaginationDots", .position = {800, 210}, .size = {280, 30}}, kPanel);
     auto* dots = row->AddComponent<PaginationDots>();
     dots->root = &row->transform();
     dots->dotTemplate = PaginationDotTemplate::Build(row->transform(), widgets::FrameworkSprite("toggle_knob"));
@@ -198,7 +201,8 @@ void AddPagingWidgets(engine::GameObject& root, const AddLine& add) {
   }
   {
     // A list pulled down past its top asks for a refresh.
-    engine::GameObject* go = AddPanel(parent, "LoadMoreHelper", {0.5f, 0.5f}, {280, 120}, {800, 110}, kPanel);
+    engine::GameObject* go =
+        AddPanel(parent, {.name = "LoadMoreHelper", .position = {800, 110}, .size = {280, 120}}, kPanel);
     auto* scroll = go->AddComponent<engine::ScrollRect>();
     scroll->horizontal = false;
     go->AddComponent<engine::RectMask2D>();
@@ -236,7 +240,8 @@ class SliderKnob : public engine::Component, public engine::IPointerDownHandler,
 void AddScrollWidgets(engine::GameObject& root, const AddLine& add) {
   engine::Transform& parent = root.transform();
   {
-    engine::GameObject* go = AddPanel(parent, "SwipeControl", {0.5f, 0.5f}, {280, 80}, {800, 0}, kButton);
+    engine::GameObject* go =
+        AddPanel(parent, {.name = "SwipeControl", .position = {800, 0}, .size = {280, 80}}, kButton);
     DevMenuScreens::AddLabel(go->transform(), "SwipeControl", 28);
     auto* swipe = go->AddComponent<SwipeControl>();
     // The distance swiped so far: the speed itself dies away once released.
@@ -245,7 +250,8 @@ void AddScrollWidgets(engine::GameObject& root, const AddLine& add) {
     add("SwipeControl", [swiped] { return Fixed(*swiped); });
   }
   {
-    engine::GameObject* go = AddPanel(parent, "SwipeSnapping", {0.5f, 0.5f}, {280, 80}, {800, -100}, kButton);
+    engine::GameObject* go =
+        AddPanel(parent, {.name = "SwipeSnapping", .position = {800, -100}, .size = {280, 80}}, kButton);
     DevMenuScreens::AddLabel(go->transform(), "SwipeSnapping", 28);
     auto* snap = go->AddComponent<SwipeSnapping>();
     auto last = std::make_shared<std::string>("none");
@@ -253,8 +259,9 @@ void AddScrollWidgets(engine::GameObject& root, const AddLine& add) {
     add("SwipeSnapping", [last] { return *last; });
   }
   {
-    engine::GameObject* frame = AddPanel(parent, "Slider2D", {0.5f, 0.5f}, {280, 120}, {800, -220}, kPanel);
-    engine::GameObject* knob = AddPanel(frame->transform(), "Knob", {0.5f, 0.5f}, {30, 30}, {0, 0}, kButton);
+    engine::GameObject* frame =
+        AddPanel(parent, {.name = "Slider2D", .position = {800, -220}, .size = {280, 120}}, kPanel);
+    engine::GameObject* knob = AddPanel(frame->transform(), {.name = "Knob", .size = {30, 30}}, kButton);
     auto* slider = frame->AddComponent<Slider2D>();
     slider->targetFrame = engine::AsRect(*frame);
     slider->button = engine::AsRect(*knob);
@@ -267,12 +274,15 @@ void AddScrollWidgets(engine::GameObject& root, const AddLine& add) {
   }
   {
     // Ten minutes of scrubbing; the time shows while the knob moves.
-    engine::GameObject* bar = AddPanel(parent, "ScrubBar", {0.5f, 0.5f}, {280, 40}, {800, -330}, kButton);
+    engine::GameObject* bar =
+        AddPanel(parent, {.name = "ScrubBar", .position = {800, -330}, .size = {280, 40}}, kButton);
     auto* slider = bar->AddComponent<engine::Slider>();
     slider->maxValue = 600;
-    engine::GameObject* handle = AddPanel(bar->transform(), "Handle", {0, 0.5f}, {20, 40}, {0, 0}, kPanel);
+    engine::GameObject* handle =
+        AddPanel(bar->transform(), {.name = "Handle", .anchor = {0, 0.5f}, .size = {20, 40}}, kPanel);
     slider->handleRect = engine::AsRect(*handle);
-    engine::GameObject* label = AddPanel(parent, "ScrubBarTimer", {0.5f, 0.5f}, {280, 40}, {800, -380}, kPanel);
+    engine::GameObject* label =
+        AddPanel(parent, {.name = "ScrubBarTimer", .position = {800, -380}, .size = {280, 40}}, kPanel);
     auto* timer = label->AddComponent<ScrubBarTimer>();
     timer->m_ScrubTime = DevMenuScreens::AddLabel(label->transform(), "", 28);
     timer->m_ScrubBarSlider = slider;
@@ -282,7 +292,8 @@ void AddScrollWidgets(engine::GameObject& root, const AddLine& add) {
     });
   }
   {
-    engine::GameObject* go = AddPanel(parent, "ScrollRectNoClickDrag", {0.5f, 0.5f}, {280, 80}, {800, -460}, kPanel);
+    engine::GameObject* go =
+        AddPanel(parent, {.name = "ScrollRectNoClickDrag", .position = {800, -460}, .size = {280, 80}}, kPanel);
     auto* scroll = go->AddComponent<ScrollRectNoClickDrag>();
     scroll->vertical = false;
     go->AddComponent<engine::RectMask2D>();
@@ -303,7 +314,7 @@ void AddButtonKinds(engine::GameObject& root, const AddLine& add) {
   engine::Transform& parent = root.transform();
   float y = 460;
   auto place = [&](const std::string& name) {
-    engine::GameObject* go = AddPanel(parent, name, {0.5f, 0.5f}, {160, 70}, {-860, y}, kButton);
+    engine::GameObject* go = AddPanel(parent, {.name = name, .position = {-860, y}, .size = {160, 70}}, kButton);
     DevMenuScreens::AddLabel(go->transform(), name, 18);
     y -= 95;
     return go;
@@ -342,7 +353,8 @@ void AddButtonKinds(engine::GameObject& root, const AddLine& add) {
     engine::GameObject* go = place("TabButtonWithIcon");
     auto* button = go->AddComponent<TabButtonWithIcon>();
     button->icon =
-        AddPanel(go->transform(), "Icon", {0, 0.5f}, {30, 30}, {20, 0}, kPanel)->GetComponent<engine::Image>();
+        AddPanel(go->transform(), {.name = "Icon", .anchor = {0, 0.5f}, .position = {20, 0}, .size = {30, 30}}, kPanel)
+            ->GetComponent<engine::Image>();
     counted("TabButtonWithIcon", button);
   }
   {
@@ -359,7 +371,8 @@ void AddButtonKinds(engine::GameObject& root, const AddLine& add) {
   {
     engine::GameObject* go = place("ListItemOptionClicker");
     auto* clicker = go->AddComponent<ListItemOptionClicker>();
-    clicker->optionsNode = AddPanel(go->transform(), "Options", {1, 0.5f}, {60, 60}, {40, 0}, kPanel);
+    clicker->optionsNode = AddPanel(
+        go->transform(), {.name = "Options", .anchor = {1, 0.5f}, .position = {40, 0}, .size = {60, 60}}, kPanel);
     engine::GameObject* options = clicker->optionsNode;
     add("ListItemOptionClicker", [options] { return std::string(options->activeSelf() ? "shown" : "hidden"); });
   }
@@ -367,7 +380,9 @@ void AddButtonKinds(engine::GameObject& root, const AddLine& add) {
     engine::GameObject* go = place("NotificationCenterButton");
     go->AddComponent<engine::Button>();
     auto* mark = go->AddComponent<NotificationCenterButton>();
-    mark->notificationMarkNode = AddPanel(go->transform(), "Mark", {1, 1}, {24, 24}, {-12, -12}, {0.9f, 0.2f, 0.2f, 1});
+    mark->notificationMarkNode =
+        AddPanel(go->transform(), {.name = "Mark", .anchor = {1, 1}, .position = {-12, -12}, .size = {24, 24}},
+                 {0.9f, 0.2f, 0.2f, 1});
     mark->SetNotificationMark(true);
     engine::GameObject* node = mark->notificationMarkNode;
     add("NotificationCenterButton", [node] { return std::string(node->activeSelf() ? "marked" : "clear"); });
@@ -410,7 +425,7 @@ void AddButtonKinds(engine::GameObject& root, const AddLine& add) {
 engine::Handle<engine::GameObject> BuildDevWidgetsMenu() {
   engine::Handle<engine::GameObject> root;
   auto* menu = DevMenuScreens::MenuRoot<DevWidgetsMenu>(root, "DevWidgetsMenu");
-  AddPanel(root->transform(), "Backdrop", {0.5f, 0.5f}, {1920, 1080}, {0, 0}, kPanel)
+  AddPanel(root->transform(), {.name = "Backdrop", .size = {1920, 1080}}, kPanel)
       ->GetComponent<engine::Image>()
       ->raycastTarget = false;
   auto* rootRect = engine::AsRect(*root);
@@ -420,7 +435,8 @@ engine::Handle<engine::GameObject> BuildDevWidgetsMenu() {
 
   // The swipe area: its last swipe.
   {
-    engine::GameObject* go = AddPanel(root->transform(), "SwipeButton", {0.5f, 0.5f}, {700, 160}, {-420, 380}, kButton);
+    engine::GameObject* go =
+        AddPanel(root->transform(), {.name = "SwipeButton", .position = {-420, 380}, .size = {700, 160}}, kButton);
     DevMenuScreens::AddLabel(go->transform(), "SwipeButton", 40);
     auto* swipe = go->AddComponent<SwipeButton>();
     auto last = std::make_shared<std::string>("none");
@@ -440,7 +456,8 @@ engine::Handle<engine::GameObject> BuildDevWidgetsMenu() {
   }
   // The text field under the user-name rules: the hint it shows.
   {
-    engine::GameObject* go = AddPanel(root->transform(), "NameField", {0.5f, 0.5f}, {420, 70}, {420, 380}, kButton);
+    engine::GameObject* go =
+        AddPanel(root->transform(), {.name = "NameField", .position = {420, 380}, .size = {420, 70}}, kButton);
     auto* field = go->AddComponent<engine::InputField>();
     auto label = engine::CreateUIObject("Text", &go->transform());
     engine::AsRect(*label)->Stretch(10, 0, 10, 0);
@@ -448,7 +465,7 @@ engine::Handle<engine::GameObject> BuildDevWidgetsMenu() {
     field->textComponent->fontSize = 32;
     field->textComponent->raycastTarget = false;
     auto hint = [&](const char* name, float y) {
-      engine::GameObject* h = AddPanel(go->transform(), name, {0.5f, 0.5f}, {420, 40}, {0, y}, kPanel);
+      engine::GameObject* h = AddPanel(go->transform(), {.name = name, .position = {0, y}, .size = {420, 40}}, kPanel);
       DevMenuScreens::AddLabel(h->transform(), name, 24);
       return h;
     };
@@ -459,9 +476,9 @@ engine::Handle<engine::GameObject> BuildDevWidgetsMenu() {
     validator->invalidCharacters = hint("invalidCharacters", -60);
     // The field's frame: its colour says whether the text is valid.
     validator->inputRegularBackground =
-        AddPanel(go->transform(), "RegularBackground", {0.5f, 0.5f}, {430, 80}, {0, 0}, {0.3f, 0.6f, 1, 0.5f});
+        AddPanel(go->transform(), {.name = "RegularBackground", .size = {430, 80}}, {0.3f, 0.6f, 1, 0.5f});
     validator->inputInvalidBackground =
-        AddPanel(go->transform(), "InvalidBackground", {0.5f, 0.5f}, {430, 80}, {0, 0}, {1, 0.3f, 0.3f, 0.5f});
+        AddPanel(go->transform(), {.name = "InvalidBackground", .size = {430, 80}}, {1, 0.3f, 0.3f, 0.5f});
     for (engine::GameObject* frame : {validator->inputRegularBackground, validator->inputInvalidBackground}) {
       frame->GetComponent<engine::Image>()->raycastTarget = false;
       frame->transform().SetAsFirstSibling();
@@ -473,11 +490,13 @@ engine::Handle<engine::GameObject> BuildDevWidgetsMenu() {
   }
   // The counter and the button that counts it to 1,000.
   {
-    engine::GameObject* go = AddPanel(root->transform(), "NumberCounter", {0.5f, 0.5f}, {420, 90}, {420, 200}, kPanel);
+    engine::GameObject* go =
+        AddPanel(root->transform(), {.name = "NumberCounter", .position = {420, 200}, .size = {420, 90}}, kPanel);
     auto* counter = go->AddComponent<NumberCounter>();
     counter->text = DevMenuScreens::AddLabel(go->transform(), "0", 48);
     counter->useAnimation = true;
-    AddButton(root->transform(), "Count", {0.5f, 0.5f}, {300, 90}, {420, 80}, [counter] { counter->SetValue(1000); });
+    AddButton(root->transform(), {.name = "Count", .position = {420, 80}, .size = {300, 90}},
+              [counter] { counter->SetValue(1000); });
     add("NumberCounter", [counter] { return counter->text ? counter->text->text() : std::string(); });
   }
   // The tier selector: the chosen tier's least power.
@@ -530,7 +549,8 @@ engine::Handle<engine::GameObject> BuildDevWidgetsMenu() {
     auto* selector = d->gameObject().AddComponent<LanguageSelector>();
     selector->dropdown = d;
     selector->allowAny = true;
-    engine::GameObject* arrow = AddPanel(d->transform(), "DropdownArrow", {1, 0.5f}, {40, 40}, {-30, 0}, kPanel);
+    engine::GameObject* arrow = AddPanel(
+        d->transform(), {.name = "DropdownArrow", .anchor = {1, 0.5f}, .position = {-30, 0}, .size = {40, 40}}, kPanel);
     arrow->GetComponent<engine::Image>()->raycastTarget = false;
     auto* turn = arrow->AddComponent<DropdownArrow>();
     turn->dropdown = d;
@@ -539,23 +559,26 @@ engine::Handle<engine::GameObject> BuildDevWidgetsMenu() {
   }
   // The check mark, shown correct.
   {
-    engine::GameObject* go = AddPanel(root->transform(), "CheckWidget", {0.5f, 0.5f}, {120, 80}, {0, 60}, kPanel);
+    engine::GameObject* go =
+        AddPanel(root->transform(), {.name = "CheckWidget", .position = {0, 60}, .size = {120, 80}}, kPanel);
     auto* check = go->AddComponent<CheckWidget>();
-    check->correct = AddPanel(go->transform(), "Correct", {0.5f, 0.5f}, {60, 60}, {0, 0}, {0.2f, 0.8f, 0.3f, 1});
-    check->wrong = AddPanel(go->transform(), "Wrong", {0.5f, 0.5f}, {60, 60}, {0, 0}, {0.9f, 0.2f, 0.2f, 1});
+    check->correct = AddPanel(go->transform(), {.name = "Correct", .size = {60, 60}}, {0.2f, 0.8f, 0.3f, 1});
+    check->wrong = AddPanel(go->transform(), {.name = "Wrong", .size = {60, 60}}, {0.9f, 0.2f, 0.2f, 1});
     check->SetCorrect(true);
     add("CheckWidget", [check] { return std::string(check->isCorrect ? "correct" : "wrong"); });
   }
   // The search bar: its field's text.
   {
-    engine::GameObject* go = AddPanel(root->transform(), "SearchBar", {0.5f, 0.5f}, {420, 70}, {-420, -380}, kButton);
+    engine::GameObject* go =
+        AddPanel(root->transform(), {.name = "SearchBar", .position = {-420, -380}, .size = {420, 70}}, kButton);
     auto* field = go->AddComponent<engine::InputField>();
     auto label = engine::CreateUIObject("Text", &go->transform());
     engine::AsRect(*label)->Stretch(60, 0, 10, 0);
     field->textComponent = label->AddComponent<engine::Text>();
     field->textComponent->fontSize = 32;
     field->textComponent->raycastTarget = false;
-    engine::GameObject* icon = AddPanel(go->transform(), "Icon", {0, 0.5f}, {40, 40}, {30, 0}, kPanel);
+    engine::GameObject* icon =
+        AddPanel(go->transform(), {.name = "Icon", .anchor = {0, 0.5f}, .position = {30, 0}, .size = {40, 40}}, kPanel);
     auto* bar = go->AddComponent<SearchBar>();
     bar->icon = icon->GetComponent<engine::Image>();
     bar->inputField = field;

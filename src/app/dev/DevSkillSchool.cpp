@@ -24,16 +24,15 @@ constexpr size_t kMaxPacksBytes = 1 << 20;
 engine::Handle<engine::GameObject> BuildDevSkillSchool() {
   engine::Handle<engine::GameObject> root;
   auto* menu = DevMenuScreens::MenuRoot<DevSkillSchool>(root, "DevSkillSchool");
-  DevMenuScreens::AddPanel(root->transform(), "Backdrop", {0.5f, 0.5f}, {1920, 1080}, {0, 0},
-                           DevMenuScreens::kPanelColor)
+  DevMenuScreens::AddPanel(root->transform(), {.name = "Backdrop", .size = {1920, 1080}}, DevMenuScreens::kPanelColor)
       ->GetComponent<engine::Image>()
       ->raycastTarget = false;
   menu->skills = DrillyardSkillMenu::ShippedSkills();
   float y = 330;
   for (const DrillyardSkill& skill : menu->skills) {
     const std::string id = skill.skillID;
-    engine::Button* button = DevMenuScreens::AddButton(root->transform(), id, {0.5f, 0.5f}, {760, 110}, {0, y},
-                                                       [menu, id] { menu->OpenSkill(id); });
+    engine::Button* button = DevMenuScreens::AddButton(
+        root->transform(), {.name = id, .position = {0, y}, .size = {760, 110}}, [menu, id] { menu->OpenSkill(id); });
     // Named by its id for the scripts, labelled by its title for the eye.
     if (auto* label = button->gameObject().GetComponentInChildren<engine::Text>(); label && !skill.title.empty())
       label->SetText(skill.title);

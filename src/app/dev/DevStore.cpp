@@ -38,8 +38,7 @@ ZarnothUtils::Decimal TablePrice(const std::string& shortKey) {
 engine::Handle<engine::GameObject> BuildDevStoreMenu() {
   engine::Handle<engine::GameObject> root;
   auto* menu = DevMenuScreens::MenuRoot<DevStoreMenu>(root, "DevStoreMenu");
-  DevMenuScreens::AddPanel(root->transform(), "Backdrop", {0.5f, 0.5f}, {1920, 1080}, {0, 0},
-                           DevMenuScreens::kPanelColor)
+  DevMenuScreens::AddPanel(root->transform(), {.name = "Backdrop", .size = {1920, 1080}}, DevMenuScreens::kPanelColor)
       ->GetComponent<engine::Image>()
       ->raycastTarget = false;
   std::vector<std::string> keys;
@@ -55,14 +54,16 @@ engine::Handle<engine::GameObject> BuildDevStoreMenu() {
     const float y = 440.0f - 105.0f * static_cast<float>(i % kRows);
     ++i;
     const ZarnothUtils::Decimal price = TablePrice(key);
-    engine::Button* button = DevMenuScreens::AddButton(root->transform(), DevStoreMenu::kBuyPrefix + key, {0.5f, 0.5f},
-                                                       {600, 90}, {x, y}, [menu, key] { menu->Buy(key); });
+    engine::Button* button = DevMenuScreens::AddButton(
+        root->transform(), {.name = DevStoreMenu::kBuyPrefix + key, .position = {x, y}, .size = {600, 90}},
+        [menu, key] { menu->Buy(key); });
     if (auto* label = button->GetComponentInChildren<engine::Text>()) {
       label->fontSize = 30;
       label->SetText(key + "  $" + price.ToString());
     }
   }
-  DevMenuScreens::AddButton(root->transform(), DevStoreMenu::kRestore, {0.5f, 0.5f}, {400, 90}, {620, -480},
+  DevMenuScreens::AddButton(root->transform(),
+                            {.name = DevStoreMenu::kRestore, .position = {620, -480}, .size = {400, 90}},
                             [menu] { menu->Restore(); });
   return root;
 }

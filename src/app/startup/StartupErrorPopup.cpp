@@ -10,6 +10,7 @@
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/ButtonTemplates.h"
 #include "ui/widgets/NormalizedButton.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ engine::Handle<StartupErrorPopup>& Open_() {
 
 NormalizedButton* AnswerButton(engine::RectTransform& panel, const char* name, const char* label,
                                NormalizedButton::Status status, float x) {
-  engine::RectTransform* slot = L::Box(panel, std::string(name) + "Slot", {0.5f, 0}, {x, 95}, kButton);
+  engine::RectTransform* slot = widgets::Box(
+      panel, {.name = std::string(name) + "Slot", .anchor = {0.5f, 0}, .position = {x, 95}, .size = kButton});
   return WidgetTemplates::BuildNormalizedButton(*slot, name, label, status, kButton).button;
 }
 
@@ -40,8 +42,12 @@ engine::Handle<engine::GameObject> StartupErrorPopup::Build() {
   root->AddComponent<engine::CanvasGroup>();
   root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
   engine::RectTransform* panel = L::Panel(root->transform(), kPanel);
-  popup->titleLabel = L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -70}, {kPanel.x - 180, 100}), 56, true, kTitle);
-  popup->detailsLabel = L::Label(*L::Box(*panel, "Details", {0.5f, 0.5f}, {0, 20}, {kPanel.x - 100, 260}), 36, false);
+  popup->titleLabel = widgets::Label(
+      *widgets::Box(*panel,
+                    {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -70}, .size = {kPanel.x - 180, 100}}),
+      {.fontSize = 56, .bold = true, .text = kTitle});
+  popup->detailsLabel = widgets::Label(
+      *widgets::Box(*panel, {.name = "Details", .position = {0, 20}, .size = {kPanel.x - 100, 260}}), {.fontSize = 36});
   popup->retryButton = AnswerButton(*panel, "RetryButton", kRetry, NormalizedButton::Status::Proceed, -200);
   popup->quitButton = AnswerButton(*panel, "QuitButton", kQuit, NormalizedButton::Status::Secondary, 200);
   StartupErrorPopup* p = popup;

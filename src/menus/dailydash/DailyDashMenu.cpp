@@ -31,6 +31,7 @@
 #include "ui/framework/TopBarView.h"
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/FormWidgets.h"
+#include "ui/widgets/WidgetArt.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/sections/DailyDash.h"
@@ -80,8 +81,9 @@ engine::Handle<engine::GameObject> MakeMenu() {
   title->bold = true;
   LocalizeLabel(*title, kTitleTerm);
   menu->attemptsText = Label(*rt, "AttemptsText", {0, 20}, 48);
-  menu->raceButton = PopupLayout::Button(*rt, DailyDashMenu::raceButtonName, {0.5f, 0.5f}, {0, -160}, {420, 130},
-                                         Term("Menu/DailyDashMenu/Race"));
+  menu->raceButton =
+      PopupLayout::Button(*rt, {.name = DailyDashMenu::raceButtonName, .position = {0, -160}, .size = {420, 130}},
+                          Term("Menu/DailyDashMenu/Race"));
   DailyDashMenu* self = menu;
   menu->raceButton->onClick.AddListener([self] { self->StartRace().Fail([](const Tessolt::Value&) {}); });
   return go;

@@ -12,6 +12,7 @@
 #include "foundation/time/RaceTimeUtil.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
 
 EventEndRaceScreen* EventEndRaceMenu::OpenForRace() { return Menu<EventEndRaceMenu>::Open(); }
 
@@ -27,13 +28,17 @@ void EventEndRaceMenu::RegisterTemplate() {
     auto* menu = go->AddComponent<EventEndRaceMenu>();
     menu->SetCanvasGroup(group);
     menu->useAnimator = false;
-    menu->lines = L::Label(*L::Box(*rt, "Lines", {0.5f, 0.5f}, {0, 80}, {1400, 700}), 44, false);
-    menu->restartButton = L::Button(*rt, restartButtonName, {0.5f, 0}, {-480, 120}, {420, 120},
-                                    LocalizationManager::GetTranslation("Menus/EndRaceMenu/Restart"));
-    menu->nextButton = L::Button(*rt, nextButtonName, {0.5f, 0}, {0, 120}, {420, 120},
-                                 LocalizationManager::GetTranslation("Menus/EndRaceMenu/NextRace"));
-    menu->exitButton = L::Button(*rt, exitButtonName, {0.5f, 0}, {480, 120}, {420, 120},
-                                 LocalizationManager::GetTranslation("Menus/EndRaceMenu/Exit"));
+    menu->lines = widgets::Label(*widgets::Box(*rt, {.name = "Lines", .position = {0, 80}, .size = {1400, 700}}),
+                                 {.fontSize = 44});
+    menu->restartButton =
+        L::Button(*rt, {.name = restartButtonName, .anchor = {0.5f, 0}, .position = {-480, 120}, .size = {420, 120}},
+                  LocalizationManager::GetTranslation("Menus/EndRaceMenu/Restart"));
+    menu->nextButton =
+        L::Button(*rt, {.name = nextButtonName, .anchor = {0.5f, 0}, .position = {0, 120}, .size = {420, 120}},
+                  LocalizationManager::GetTranslation("Menus/EndRaceMenu/NextRace"));
+    menu->exitButton =
+        L::Button(*rt, {.name = exitButtonName, .anchor = {0.5f, 0}, .position = {480, 120}, .size = {420, 120}},
+                  LocalizationManager::GetTranslation("Menus/EndRaceMenu/Exit"));
     engine::Handle<engine::Component> self(menu);
     auto on = [self](auto pick) {
       return [self, pick] {

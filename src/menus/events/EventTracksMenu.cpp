@@ -14,6 +14,7 @@
 #include "race/modes/EventMode.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace {
 std::optional<RaceEvent>& LastViewed() {
@@ -34,7 +35,9 @@ void EventTracksMenu::RegisterTemplate() {
     auto* menu = go->AddComponent<EventTracksMenu>();
     menu->SetCanvasGroup(group);
     menu->useAnimator = false;
-    menu->title = L::Label(*L::Box(*rt, "Title", {0.5f, 1}, {0, -160}, {1400, 160}), 72, true);
+    menu->title = widgets::Label(
+        *widgets::Box(*rt, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -160}, .size = {1400, 160}}),
+        {.fontSize = 72, .bold = true});
     return go;
   });
 }
@@ -62,13 +65,14 @@ void EventTracksMenu::Show(const RaceEvent& event) {
   if (title) title->SetText(event.name());
   if (list_) engine::Destroy(list_.Get());
   trackButtons.clear();
-  engine::RectTransform* list = L::Box(transform(), "Tracks", {0.5f, 0.5f}, {0, -40}, {1200, 800});
+  engine::RectTransform* list =
+      widgets::Box(transform(), {.name = "Tracks", .position = {0, -40}, .size = {1200, 800}});
   list_ = engine::Handle<engine::GameObject>(&list->gameObject());
   engine::Handle<engine::Component> self(this);
   for (size_t i = 0; i < event.tracks.size() && i < 6; ++i) {
     const float y = 300.0f - 130.0f * static_cast<float>(i);
-    engine::Button* button =
-        L::Button(*list, "Track" + std::to_string(i), {0.5f, 0.5f}, {0, y}, {900, 110}, event.tracks[i]);
+    engine::Button* button = L::Button(
+        *list, {.name = "Track" + std::to_string(i), .position = {0, y}, .size = {900, 110}}, event.tracks[i]);
     const auto index = static_cast<int32_t>(i);
     button->onClick.AddListener([self, index] {
       if (self) static_cast<EventTracksMenu*>(self.Get())->StartTrack(index).Fail([](const Tessolt::Value&) {});

@@ -5,7 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "garage/BikePart.h"
-#include "ui/framework/PopupLayout.h"
+#include "ui/widgets/WidgetArt.h"
 
 std::string BikeIcon::TextOf(int32_t tier, BikePartRarity rarity) {
   if (rarity == BikePartRarity::Common) return fmt::format("Tier {}", tier);
@@ -22,6 +22,6 @@ BikeIcon* BikeIcon::Make(engine::Transform& parent, const std::string& name) {
   engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &parent));
   rt->Stretch();
   auto* icon = rt->gameObject().AddComponent<BikeIcon>();
-  icon->label = PopupLayout::Label(*rt, 28, true);
+  icon->label = widgets::Label(*rt, {.fontSize = 28, .bold = true});
   return icon;
 }

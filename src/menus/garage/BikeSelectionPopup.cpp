@@ -11,6 +11,7 @@
 #include "garage/BikePartTypes.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace {
 
@@ -21,18 +22,18 @@ engine::Handle<engine::GameObject> BuildBikeSelection() {
   auto* popup = root->AddComponent<BikeSelectionPopup>();
   popup->useAnimator = false;
   engine::RectTransform* panel = L::Panel(root->transform(), {900, 560});
-  L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -70}, {800, 100}), 52, true, "Choose your sled");
-  popup->icon = BikeIcon::Make(*L::Box(*panel, "BikeIcon", {0.5f, 0.5f}, {0, 40}, {400, 120}), "Icon");
+  widgets::Label(
+      *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -70}, .size = {800, 100}}),
+      {.fontSize = 52, .bold = true, .text = "Choose your sled"});
+  popup->icon =
+      BikeIcon::Make(*widgets::Box(*panel, {.name = "BikeIcon", .position = {0, 40}, .size = {400, 120}}), "Icon");
   BikeSelectionPopup* p = popup;
-  L::Button(*panel, "PreviousTierButton", {0.5f, 0.5f}, {-300, 40}, {140, 120}, "<")->onClick.AddListener([p] {
-    p->OnClickPreviousTier();
-  });
-  L::Button(*panel, "NextTierButton", {0.5f, 0.5f}, {300, 40}, {140, 120}, ">")->onClick.AddListener([p] {
-    p->OnClickNextTier();
-  });
-  L::Button(*panel, "RaceButton", {0.5f, 0}, {0, 110}, {400, 120}, "Race")->onClick.AddListener([p] {
-    p->OnClickRace();
-  });
+  L::Button(*panel, {.name = "PreviousTierButton", .position = {-300, 40}, .size = {140, 120}}, "<")
+      ->onClick.AddListener([p] { p->OnClickPreviousTier(); });
+  L::Button(*panel, {.name = "NextTierButton", .position = {300, 40}, .size = {140, 120}}, ">")
+      ->onClick.AddListener([p] { p->OnClickNextTier(); });
+  L::Button(*panel, {.name = "RaceButton", .anchor = {0.5f, 0}, .position = {0, 110}, .size = {400, 120}}, "Race")
+      ->onClick.AddListener([p] { p->OnClickRace(); });
   return root;
 }
 

@@ -20,7 +20,6 @@
 #include "menus/RegisterMenuStandins.h"
 #include "ui/framework/UIResources.h"
 #include "ui/framework/MenuShell.h"
-#include "ui/widgets/FormWidgets.h"
 #include "ui/widgets/WidgetArt.h"
 
 namespace mainmenu {
@@ -37,26 +36,9 @@ constexpr engine::Color kLocked{0.2f, 0.22f, 0.26f, 0.95f};
 // The interface's sprites (glimra-uiart); none when the content lacks them.
 engine::SpriteRef Sprite(const std::string& name) { return widgets::FrameworkSprite(name); }
 
-engine::Image* Panel(engine::GameObject& go, const std::string& sprite, engine::Color tint) {
-  auto* image = go.AddComponent<engine::Image>();
-  image->sprite = Sprite(sprite);
-  image->type = image->sprite ? engine::Image::Type::Sliced : engine::Image::Type::Simple;
-  image->color = tint;
-  return image;
-}
-
-engine::Text* Label(engine::RectTransform& box, const char* term, float size) {
-  engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject("Label", &box));
-  rt->Stretch(16, 8, 16, 8);
-  auto* text = rt->gameObject().AddComponent<engine::Text>();
-  text->fontSize = size;
-  text->bold = true;
-  text->alignment = engine::TextAnchor::MiddleCenter;
-  text->color = engine::Color::white();
-  text->raycastTarget = false;
-  if (term) LocalizeLabel(*text, term);
-  return text;
-}
+// Labels keep off their box's edges.
+constexpr widgets::Insets kLabelInsets{16, 8, 16, 8};
+const widgets::BoxDef kLabelBox{.name = "Label", .stretch = kLabelInsets};
 
 // The snowfall tile (glimra-uiart's "flakes"), drawn repeated; none when the content lacks it.
 engine::TextureRef FlakesTile() {
@@ -87,37 +69,36 @@ engine::SpriteRef SnowfallSprite() {
   return sprite;
 }
 
-// A picture of the atlas in a box of its own that takes no pointers (kept to its aspect).
-engine::Image* Mark(engine::Transform& parent, const std::string& name, const char* sprite, engine::Vector2 anchor,
-                    engine::Vector2 position, engine::Vector2 size) {
-  engine::RectTransform* rt =
-      widgets::Box(parent, {.name = name, .anchor = anchor, .position = position, .size = size});
-  auto* image = rt->gameObject().AddComponent<engine::Image>();
-  image->sprite = Sprite(sprite);
+// A picture of the atlas in a box of its own that takes no pointers (kept to its aspect), hidden
+// when the content lacks it.
+engine::Image* Mark(engine::Transform& parent, const widgets::BoxDef& box, const char* sprite) {
+  engine::RectTransform* rt = widgets::Box(parent, box);
+  engine::Image* image = widgets::Panel(*rt, {.sprite = sprite});
   image->preserveAspect = true;
-  image->raycastTarget = false;
   if (!image->sprite) rt->gameObject().SetActive(false);
   return image;
 }
 
-engine::Button* Button(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
-                       engine::Vector2 position, engine::Vector2 size, const char* term, const char* sprite,
+engine::Button* Button(engine::Transform& parent, const widgets::BoxDef& box, const char* term, const char* sprite,
                        float fontSize, engine::Text** label = nullptr, const char* mark = nullptr) {
-  engine::RectTransform* rt =
-      widgets::Box(parent, {.name = name, .anchor = anchor, .position = position, .size = size});
   // Without the sprites, a plain panel in the sprite's colour.
   const bool primary = std::string_view(sprite) == kPrimarySprite;
-  Panel(rt->gameObject(), sprite,
-        Sprite(sprite) ? engine::Color::white()
-        : primary      ? kPrimary
-                       : engine::Color{0.18f, 0.42f, 0.75f, 1});
-  auto* button = rt->gameObject().AddComponent<engine::Button>();
-  engine::Text* text = Label(*rt, term, fontSize);
+  const engine::Color tint = Sprite(sprite) ? engine::Color::white()
+                             : primary      ? kPrimary
+                                            : engine::Color{0.18f, 0.42f, 0.75f, 1};
+  engine::Text* text = nullptr;
+  engine::Button* button = widgets::Button(parent,
+                                           {.box = box,
+                                            .panel = {.sprite = sprite, .color = tint, .raycastTarget = true},
+                                            .label = {.fontSize = fontSize, .bold = true, .term = term},
+                                            .labelInsets = kLabelInsets},
+                                           &text);
   if (mark && Sprite(mark)) {
     // The mark at the left, the label in the rest.
-    const float side = size.y * 0.5f;
-    Mark(*rt, "Mark", mark, {0, 0.5f}, {size.y * 0.45f, 0}, {side, side});
-    engine::AsRect(text->gameObject())->Stretch(size.y * 0.75f, 8, 8, 8);
+    const float side = box.size.y * 0.5f;
+    Mark(button->transform(),
+         {.name = "Mark", .anchor = {0, 0.5f}, .position = {box.size.y * 0.45f, 0}, .size = {side, side}}, mark);
+    engine::AsRect(text->gameObject())->Stretch(box.size.y * 0.75f, 8, 8, 8);
   }
   if (label) *label = text;
   return button;
@@ -139,15 +120,18 @@ Card* AddCard(engine::Transform& content, const std::string& name, const char* t
   auto* element = rt->gameObject().AddComponent<engine::LayoutElement>();
   element->preferredWidth = 520;
   element->preferredHeight = 640;
-  Panel(rt->gameObject(), "popup_panel", tint);
+  widgets::Panel(*rt, {.sprite = "popup_panel", .color = tint, .raycastTarget = true});
   auto* card = rt->gameObject().AddComponent<Card>();
   card->button = engine::Handle<engine::Button>(rt->gameObject().AddComponent<engine::Button>());
-  card->title = engine::Handle<engine::Text>(Label(
-      *widgets::Box(*rt, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -90}, .size = {480, 140}}), term, 56));
-  if (picture) Mark(*rt, "Picture", picture, {0.5f, 0.5f}, {0, 10}, {448, 280});
-  card->status = engine::Handle<engine::Text>(
-      Label(*widgets::Box(*rt, {.name = "Status", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {480, 100}}),
-            nullptr, 40));
+  engine::RectTransform* title =
+      widgets::Box(*rt, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -90}, .size = {480, 140}});
+  card->title = engine::Handle<engine::Text>(
+      widgets::Label(*widgets::Box(*title, kLabelBox), {.fontSize = 56, .bold = true, .term = term}));
+  if (picture) Mark(*rt, {.name = "Picture", .position = {0, 10}, .size = {448, 280}}, picture);
+  engine::RectTransform* status =
+      widgets::Box(*rt, {.name = "Status", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {480, 100}});
+  card->status =
+      engine::Handle<engine::Text>(widgets::Label(*widgets::Box(*status, kLabelBox), {.fontSize = 40, .bold = true}));
   return card;
 }
 
@@ -168,8 +152,9 @@ engine::Handle<engine::GameObject> BuildMainMenu() {
   glowImage->raycastTarget = false;
   glow->gameObject().SetActive(false);
   engine::Text* raceLabel = nullptr;
-  engine::Button* race = Button(root, "RaceButton", {1, 0}, {-360, 190}, {600, 240}, "Menu/MainMenu/Race",
-                                kPrimarySprite, 96, &raceLabel, "mainmenu_race");
+  engine::Button* race =
+      Button(root, {.name = "RaceButton", .anchor = {1, 0}, .position = {-360, 190}, .size = {600, 240}},
+             "Menu/MainMenu/Race", kPrimarySprite, 96, &raceLabel, "mainmenu_race");
   raceLabel->color = {0.3f, 0.3f, 0.3f, 1};
   menu->playButton = engine::Handle<engine::Button>(race);
   menu->playButtonGlow = engine::Handle<engine::Image>(glowImage);
@@ -180,7 +165,7 @@ engine::Handle<engine::GameObject> BuildMainMenu() {
   engine::RectTransform* widget =
       widgets::Box(root, {.name = "RewardedAdsWidget", .anchor = {0, 0}, .position = {250, 150}, .size = {380, 150}});
   auto* ads = widget->gameObject().AddComponent<MainMenuRewardedAdsWidget>();
-  engine::Button* adsButton = Button(*widget, "RewardedAdButton", {0.5f, 0.5f}, {0, 0}, {380, 150},
+  engine::Button* adsButton = Button(*widget, {.name = "RewardedAdButton", .size = {380, 150}},
                                      "Menu/MainMenu/RewardedAd", kSecondarySprite, 40);
   ads->button = engine::Handle<engine::Button>(adsButton);
   adsButton->onClick.AddListener([menu] { menu->OnClickRewardedAdPopup(); });
@@ -188,14 +173,14 @@ engine::Handle<engine::GameObject> BuildMainMenu() {
   menu->mainMenuRewardedAdsWidget = engine::Handle<MainMenuRewardedAdsWidget>(ads);
 
   // The switched-off features.
-  Button(root, "BattlePassButton", {0, 0.5f}, {250, 80}, {440, 140}, "Menu/MainMenu/BattlePass", kSecondarySprite, 44,
-         nullptr, "mainmenu_battlepass")
+  Button(root, {.name = "BattlePassButton", .anchor = {0, 0.5f}, .position = {250, 80}, .size = {440, 140}},
+         "Menu/MainMenu/BattlePass", kSecondarySprite, 44, nullptr, "mainmenu_battlepass")
       ->onClick.AddListener([menu] { menu->OnClickBattlePass(); });
-  Button(root, "EventBannerButton", {0, 0.5f}, {250, -100}, {440, 140}, "Menu/MainMenu/Events", kSecondarySprite, 44,
-         nullptr, "mainmenu_events")
+  Button(root, {.name = "EventBannerButton", .anchor = {0, 0.5f}, .position = {250, -100}, .size = {440, 140}},
+         "Menu/MainMenu/Events", kSecondarySprite, 44, nullptr, "mainmenu_events")
       ->onClick.AddListener([menu] { menu->OnClickEventBanner(); });
-  Button(root, "SkillSchoolButton", {0, 0.5f}, {250, -250}, {440, 120}, "Menu/MainMenu/SkillSchool", kSecondarySprite,
-         44)
+  Button(root, {.name = "SkillSchoolButton", .anchor = {0, 0.5f}, .position = {250, -250}, .size = {440, 120}},
+         "Menu/MainMenu/SkillSchool", kSecondarySprite, 44)
       ->onClick.AddListener([menu] { menu->OnClickSkillSchool(); });
   return go;
 }
@@ -322,7 +307,8 @@ engine::Handle<engine::GameObject> BuildGameModeMenu() {
   engine::RectTransform* title =
       widgets::Box(root, {.name = "NewEventsTitle", .anchor = {0.5f, 1}, .position = {0, -140}, .size = {900, 90}});
   menu->newEventsTitle = engine::Handle<NewEventsTitle>(title->gameObject().AddComponent<NewEventsTitle>());
-  Label(*title, "Menu/GameModeMenu/NewEvents", 48);
+  widgets::Label(*widgets::Box(*title, kLabelBox),
+                 {.fontSize = 48, .bold = true, .term = "Menu/GameModeMenu/NewEvents"});
   title->gameObject().SetActive(false);
 
   menu->snowPanelFg = engine::Handle<engine::Image>(snowPanel("SnowPanelFg", 0.1f));

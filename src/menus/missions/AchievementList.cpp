@@ -75,7 +75,8 @@ engine::RectTransform* MakeRow(engine::RectTransform& content, float height) {
   item->rewardLabel = widgets::Label(
       *widgets::Box(*row, {.name = "Reward", .anchor = {1, 0.5f}, .position = {-300, 0}, .size = {160, 60}}),
       {.fontSize = 26});
-  item->claimButton = L::Button(*row, "ClaimButton", {1, 0.5f}, {-110, 0}, {180, 90}, "Claim");
+  item->claimButton =
+      L::Button(*row, {.name = "ClaimButton", .anchor = {1, 0.5f}, .position = {-110, 0}, .size = {180, 90}}, "Claim");
   AchievementScrollItem* self = item;
   item->claimButton->onClick.AddListener([self] { self->Claim(); });
   return row;

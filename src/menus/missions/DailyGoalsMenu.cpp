@@ -18,7 +18,6 @@
 #include "progression/missions/DailyGoal.h"
 #include "progression/missions/MissionManager.h"
 #include "ui/UIServices.h"
-#include "ui/framework/PopupLayout.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/TopBarView.h"
 #include "ui/framework/TweenTransitions.h"
@@ -33,7 +32,6 @@
 
 namespace {
 
-namespace L = PopupLayout;
 using ZarnothUtils::DateTime;
 using ZarnothUtils::TimeUtil;
 
@@ -106,11 +104,13 @@ engine::Image* Picture(engine::RectTransform& box, std::string_view sprite, engi
 engine::Button* SpriteButton(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
                              engine::Vector2 position, engine::Vector2 size, std::string_view sprite,
                              engine::Color fallback, std::string_view label, engine::Text** text = nullptr) {
-  engine::RectTransform* rt = L::Box(parent, name, anchor, position, size);
+  engine::RectTransform* rt =
+      widgets::Box(parent, {.name = name, .anchor = anchor, .position = position, .size = size});
   Art(rt->gameObject(), sprite, fallback);
   auto* button = rt->gameObject().AddComponent<engine::Button>();
   if (!label.empty() || text) {
-    engine::Text* t = L::Label(*L::Box(*rt, "Label", {0.5f, 0.5f}, {0, 4}, size), 36, true, label);
+    engine::Text* t = widgets::Label(*widgets::Box(*rt, {.name = "Label", .position = {0, 4}, .size = size}),
+                                     {.fontSize = 36, .bold = true, .text = std::string(label)});
     t->raycastTarget = false;
     if (text) *text = t;
   }
@@ -151,61 +151,79 @@ UITweeningSeq* Sequence(engine::GameObject& host, const char* id, std::vector<Tw
 }  // namespace
 
 DailyGoalEntry* DailyGoalEntry::Create(engine::Transform& parent) {
-  engine::RectTransform* root = L::Box(parent, "DailyGoalEntry", {0.5f, 1}, {0, 0}, {1500, kEntryHeight});
+  engine::RectTransform* root =
+      widgets::Box(parent, {.name = "DailyGoalEntry", .anchor = {0.5f, 1}, .size = {1500, kEntryHeight}});
   auto* entry = root->gameObject().AddComponent<DailyGoalEntry>();
   DailyGoalEntry* e = entry;
-  engine::RectTransform* content = L::Box(*root, "Content", {0.5f, 0.5f}, {0, 0}, {1500, kEntryHeight});
+  engine::RectTransform* content = widgets::Box(*root, {.name = "Content", .size = {1500, kEntryHeight}});
   entry->content = content;
   entry->background = Art(content->gameObject(), "goal_regular", kPanel);
 
   // The claimable border, over the background and under everything else.
-  engine::RectTransform* border = L::Box(*content, "ClaimBackground", {0.5f, 0.5f}, {0, 0}, {1520, kEntryHeight + 20});
+  engine::RectTransform* border =
+      widgets::Box(*content, {.name = "ClaimBackground", .size = {1520, kEntryHeight + 20}});
   Art(border->gameObject(), "goal_claim_border", {1, 0.8f, 0.2f, 0.5f})->raycastTarget = false;
   entry->claimBackground = Group(border->gameObject(), 0);
 
-  entry->goalDescription = L::Label(*L::Box(*content, "Description", {0, 0.5f}, kDescriptionAt, kDescriptionSize),
-                                    kDescriptionFontSize, true);
-  engine::RectTransform* progress = L::Box(*content, "Progress", {0, 0.5f}, {560, -35}, {800, 40});
+  entry->goalDescription = widgets::Label(
+      *widgets::Box(*content,
+                    {.name = "Description", .anchor = {0, 0.5f}, .position = kDescriptionAt, .size = kDescriptionSize}),
+      {.fontSize = kDescriptionFontSize, .bold = true});
+  engine::RectTransform* progress =
+      widgets::Box(*content, {.name = "Progress", .anchor = {0, 0.5f}, .position = {560, -35}, .size = {800, 40}});
   entry->progressCanvasGroup = Group(progress->gameObject(), 1);
-  engine::RectTransform* track = L::Box(*progress, "ProgressSlider", {0, 0.5f}, {260, 0}, {500, 26});
+  engine::RectTransform* track =
+      widgets::Box(*progress, {.name = "ProgressSlider", .anchor = {0, 0.5f}, .position = {260, 0}, .size = {500, 26}});
   engine::Image* groove = Picture(*track, "goal_progress_track", {0.05f, 0.08f, 0.12f, 1});
   groove->type = engine::Image::Type::Sliced;
   groove->preserveAspect = false;
-  engine::RectTransform* fill = L::Box(*track, "Fill", {0.5f, 0.5f}, {0, 0}, {500, 26});
+  engine::RectTransform* fill = widgets::Box(*track, {.name = "Fill", .size = {500, 26}});
   entry->progressFill = Picture(*fill, "goal_progress_fill", {0.4f, 0.85f, 0.3f, 1});
   entry->progressFill->type = engine::Image::Type::Filled;
   entry->progressFill->preserveAspect = false;
   entry->progressFill->fillAmount = 0;
-  entry->progressText = L::Label(*L::Box(*progress, "ProgressText", {1, 0.5f}, {-120, 0}, {220, 40}), 28, false);
+  entry->progressText = widgets::Label(
+      *widgets::Box(*progress, {.name = "ProgressText", .anchor = {1, 0.5f}, .position = {-120, 0}, .size = {220, 40}}),
+      {.fontSize = 28});
 
-  engine::RectTransform* reward = L::Box(*content, "Reward", {1, 0.5f}, {-560, 0}, {200, 60});
+  engine::RectTransform* reward =
+      widgets::Box(*content, {.name = "Reward", .anchor = {1, 0.5f}, .position = {-560, 0}, .size = {200, 60}});
   entry->rewardCanvasGroup = Group(reward->gameObject(), 1);
-  entry->currencyRewardText = L::Label(*reward, 32, false);
+  entry->currencyRewardText = widgets::Label(*reward, {.fontSize = 32});
 
-  entry->difficultTag = &L::Box(*content, "DifficultTag", {0, 1}, {90, -4}, {140, 40})->gameObject();
+  entry->difficultTag =
+      &widgets::Box(*content, {.name = "DifficultTag", .anchor = {0, 1}, .position = {90, -4}, .size = {140, 40}})
+           ->gameObject();
   Picture(*engine::AsRect(entry->difficultTag->transform()), "goal_difficult_tag", {0.8f, 0.2f, 0.25f, 1});
-  L::Label(*L::Box(entry->difficultTag->transform(), "Label", {0.5f, 0.5f}, {0, 0}, {140, 40}), 22, true, "Hard");
+  widgets::Label(*widgets::Box(entry->difficultTag->transform(), {.name = "Label", .size = {140, 40}}),
+                 {.fontSize = 22, .bold = true, .text = "Hard"});
 
   entry->checkmarkStartPosition = {-340, 0};
   entry->checkmarkEndPosition = {-560, 0};
-  engine::RectTransform* check = L::Box(*content, "Checkmark", {1, 0.5f}, entry->checkmarkStartPosition, {80, 80});
+  engine::RectTransform* check = widgets::Box(
+      *content,
+      {.name = "Checkmark", .anchor = {1, 0.5f}, .position = entry->checkmarkStartPosition, .size = {80, 80}});
   entry->checkmarkCanvasGroup = Group(check->gameObject(), 0);
-  engine::RectTransform* checkArt = L::Box(*check, "Mark", {0.5f, 0.5f}, {0, 0}, {80, 80});
+  engine::RectTransform* checkArt = widgets::Box(*check, {.name = "Mark", .size = {80, 80}});
   Picture(*checkArt, "goal_checkmark", {0.4f, 1, 0.33f, 1});
 
   entry->claimButton = SpriteButton(*content, "ClaimButton", {1, 0.5f}, {-150, 0}, {240, 100}, "button_primary",
                                     {0.35f, 0.75f, 0.3f, 1}, "Claim");
   entry->claimButton->onClick.AddListener([e] { e->OnClickClaim(); });
   // The flare turns behind the claim button while the reward waits.
-  engine::RectTransform* flare = L::Box(*content, "ClaimableFlare", {1, 0.5f}, {-150, 0}, {300, 300});
+  engine::RectTransform* flare = widgets::Box(
+      *content, {.name = "ClaimableFlare", .anchor = {1, 0.5f}, .position = {-150, 0}, .size = {300, 300}});
   Picture(*flare, "goal_flare", {1, 0.9f, 0.4f, 0.25f});
   flare->SetSiblingIndex(entry->claimButton->transform().GetSiblingIndex());
   entry->rewardedAdButton = SpriteButton(*content, "RewardedAdButton", {1, 0.5f}, {-150, 0}, {240, 100},
                                          "button_warning", {0.98f, 0.62f, 0.12f, 1}, "");
-  L::Label(*L::Box(entry->rewardedAdButton->transform(), "Label", {0.5f, 0.5f}, {30, 4}, {140, 80}), 40, true, "x2")
+  widgets::Label(
+      *widgets::Box(entry->rewardedAdButton->transform(), {.name = "Label", .position = {30, 4}, .size = {140, 80}}),
+      {.fontSize = 40, .bold = true, .text = "x2"})
       ->raycastTarget = false;
-  Picture(*L::Box(entry->rewardedAdButton->transform(), "AdIcon", {0, 0.5f}, {60, 2}, {64, 64}), "goal_advert",
-          {1, 1, 1, 1});
+  Picture(*widgets::Box(entry->rewardedAdButton->transform(),
+                        {.name = "AdIcon", .anchor = {0, 0.5f}, .position = {60, 2}, .size = {64, 64}}),
+          "goal_advert", {1, 1, 1, 1});
   entry->rewardedAdButton->onClick.AddListener([e] { e->OnClickRewardedClaim(); });
   entry->actionButton = SpriteButton(*content, "ActionButton", {1, 0.5f}, {-150, 0}, {240, 100}, "button_secondary",
                                      {0.18f, 0.42f, 0.75f, 1}, "Go", &entry->actionButtonText);
@@ -216,7 +234,9 @@ DailyGoalEntry* DailyGoalEntry::Create(engine::Transform& parent) {
   if (auto* image = entry->rerollButton->gameObject().GetComponent<engine::Image>())
     image->type = engine::Image::Type::Simple;
   entry->rerollAdIcon =
-      &L::Box(entry->rerollButton->transform(), "RerollAdIcon", {1, 1}, {-6, -6}, {48, 48})->gameObject();
+      &widgets::Box(entry->rerollButton->transform(),
+                    {.name = "RerollAdIcon", .anchor = {1, 1}, .position = {-6, -6}, .size = {48, 48}})
+           ->gameObject();
   Picture(*engine::AsRect(entry->rerollAdIcon->transform()), "goal_advert", {1, 0.8f, 0.2f, 1});
 
   // The animations: the checkmark pops in; the claim punches the reward and then ends the
@@ -538,7 +558,8 @@ void DailyGoalsMenu::StopSlide() {
 void DailyGoalsMenu::OnClickReroll(DailyGoalEntry& entry, bool watchedAd) {
   StopSlide();
   // The old content stays on show as a copy while the entry takes the new goal.
-  engine::RectTransform* copyRect = L::Box(entry.transform(), "OldContent", {0.5f, 0.5f}, {0, 0}, {1500, kEntryHeight});
+  engine::RectTransform* copyRect =
+      widgets::Box(entry.transform(), {.name = "OldContent", .size = {1500, kEntryHeight}});
   auto* look = copyRect->gameObject().AddComponent<engine::Image>();
   if (entry.background) {
     look->sprite = entry.background->sprite;
@@ -549,7 +570,9 @@ void DailyGoalsMenu::OnClickReroll(DailyGoalEntry& entry, bool watchedAd) {
   }
   auto copyLabel = [&](engine::Text* from, engine::Vector2 anchor, engine::Vector2 at, engine::Vector2 size) {
     if (from)
-      L::Label(*L::Box(*copyRect, from->gameObject().name, anchor, at, size), from->fontSize, from->bold, from->text());
+      widgets::Label(
+          *widgets::Box(*copyRect, {.name = from->gameObject().name, .anchor = anchor, .position = at, .size = size}),
+          {.fontSize = from->fontSize, .bold = from->bold, .text = from->text()});
   };
   copyLabel(entry.goalDescription, {0, 0.5f}, kDescriptionAt, kDescriptionSize);
   copyLabel(entry.progressText, {0, 0.5f}, {760, -35}, {400, 40});
@@ -614,10 +637,15 @@ void DailyGoalsMenu::RegisterTemplate() {
     DailyGoalsMenu* menu = shell.menu;
     // Below the top bar: the tabs down the left, the title and the time left over the list, the
     // daily dash and its information at the foot.
-    L::Label(*L::Box(*rt, "Title", {0.5f, 1}, {60, -200}, {1200, 70}), 56, true, Term("Menus/DailyGoals/Title"));
-    engine::RectTransform* timer = L::Box(*rt, "Timer", {0.5f, 1}, {60, -262}, {260, 50});
-    Picture(*L::Box(*timer, "TimerIcon", {0, 0.5f}, {22, 0}, {44, 44}), "goal_timer", {1, 1, 1, 0.8f});
-    menu->subtitle = L::Label(*L::Box(*timer, "Subtitle", {0.5f, 0.5f}, {24, 0}, {212, 50}), 32, false);
+    widgets::Label(
+        *widgets::Box(*rt, {.name = "Title", .anchor = {0.5f, 1}, .position = {60, -200}, .size = {1200, 70}}),
+        {.fontSize = 56, .bold = true, .text = Term("Menus/DailyGoals/Title")});
+    engine::RectTransform* timer =
+        widgets::Box(*rt, {.name = "Timer", .anchor = {0.5f, 1}, .position = {60, -262}, .size = {260, 50}});
+    Picture(*widgets::Box(*timer, {.name = "TimerIcon", .anchor = {0, 0.5f}, .position = {22, 0}, .size = {44, 44}}),
+            "goal_timer", {1, 1, 1, 0.8f});
+    menu->subtitle = widgets::Label(*widgets::Box(*timer, {.name = "Subtitle", .position = {24, 0}, .size = {212, 50}}),
+                                    {.fontSize = 32});
     DailyGoalsMenu* m = menu;
     SpriteButton(*rt, "DailyGoalsTab", {0, 1}, {170, -220}, {260, 90}, "button_secondary", {0.25f, 0.6f, 1, 1}, "Goals")
         ->onClick.AddListener([m] { m->OnClickDailyGoalTab(); });
@@ -630,13 +658,16 @@ void DailyGoalsMenu::RegisterTemplate() {
     SpriteButton(*rt, "InfoButton", {1, 0}, {-520, 80}, {110, 110}, "button_secondary", {0.25f, 0.6f, 1, 1}, "?")
         ->onClick.AddListener([m] { m->OnClickInfo(); });
     // Four entries and their gaps fit between the timer and the foot.
-    engine::RectTransform* goals = L::Box(*rt, "DailyGoals", {0.5f, 1}, {150, -300 - 330}, {1500, 660});
+    engine::RectTransform* goals = widgets::Box(
+        *rt, {.name = "DailyGoals", .anchor = {0.5f, 1}, .position = {150, -300 - 330}, .size = {1500, 660}});
     menu->dailyGoalsContent = &goals->gameObject();
-    menu->goalListRoot = L::Box(*goals, "GoalList", {0.5f, 1}, {0, -5}, {1500, 10});
-    engine::RectTransform* boxes = L::Box(*rt, "ModBoxes", {0.5f, 0.5f}, {0, 0}, {1500, 700});
+    menu->goalListRoot =
+        widgets::Box(*goals, {.name = "GoalList", .anchor = {0.5f, 1}, .position = {0, -5}, .size = {1500, 10}});
+    engine::RectTransform* boxes = widgets::Box(*rt, {.name = "ModBoxes", .size = {1500, 700}});
     menu->modBoxContent = &boxes->gameObject();
     menu->modBoxPanel = boxes->gameObject().AddComponent<ModBoxPanel>();
-    menu->modBoxPanel->title = L::Label(*boxes, 48, true, Term("Menus/DailyGoals/ModBoxes"));
+    menu->modBoxPanel->title =
+        widgets::Label(*boxes, {.fontSize = 48, .bold = true, .text = Term("Menus/DailyGoals/ModBoxes")});
     boxes->gameObject().SetActive(false);
     return go;
   });

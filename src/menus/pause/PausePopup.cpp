@@ -26,6 +26,7 @@
 #include "ui/UIServices.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "race/modes/skillschool/DrillyardMode.h"
@@ -239,19 +240,29 @@ engine::Handle<engine::GameObject> PausePopup::Build() {
   root->AddComponent<engine::CanvasGroup>();
   root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
   engine::RectTransform* panel = L::Panel(root->transform(), {1400, 900});
-  popup->title = L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -70}, {1300, 100}), 60, true);
+  popup->title = widgets::Label(
+      *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -70}, .size = {1300, 100}}),
+      {.fontSize = 60, .bold = true});
 
   // The challenge rows.
-  engine::RectTransform* list = L::Box(*panel, "ChallengeList", {0.5f, 0.5f}, {0, 110}, {1200, 330});
+  engine::RectTransform* list =
+      widgets::Box(*panel, {.name = "ChallengeList", .position = {0, 110}, .size = {1200, 330}});
   popup->challengeList = &list->gameObject();
-  popup->challengesTitle = L::Label(*L::Box(*list, "ChallengesTitle", {0.5f, 1}, {0, -30}, {1200, 60}), 36, true);
+  popup->challengesTitle = widgets::Label(
+      *widgets::Box(*list, {.name = "ChallengesTitle", .anchor = {0.5f, 1}, .position = {0, -30}, .size = {1200, 60}}),
+      {.fontSize = 36, .bold = true});
   for (size_t i = 0; i < kChallengeRows; ++i) {
-    engine::RectTransform* row =
-        L::Box(*list, "ChallengeRow" + std::to_string(i + 1), {0.5f, 1}, {0, -100 - 80.0f * i}, {1100, 70});
+    engine::RectTransform* row = widgets::Box(*list, {.name = "ChallengeRow" + std::to_string(i + 1),
+                                                      .anchor = {0.5f, 1},
+                                                      .position = {0, -100 - 80.0f * i},
+                                                      .size = {1100, 70}});
     row->gameObject().AddComponent<engine::Image>()->color = {0.1f, 0.14f, 0.26f, 0.9f};
     auto* toast = row->gameObject().AddComponent<HUDTrackChallengeToast>();
-    toast->titleLabel = L::Label(*L::Box(*row, "Title", {0.5f, 0.5f}, {-120, 0}, {820, 60}), 30, false);
-    toast->progressText = L::Label(*L::Box(*row, "Progress", {1, 0.5f}, {-110, 0}, {200, 60}), 30, false);
+    toast->titleLabel = widgets::Label(*widgets::Box(*row, {.name = "Title", .position = {-120, 0}, .size = {820, 60}}),
+                                       {.fontSize = 30});
+    toast->progressText = widgets::Label(
+        *widgets::Box(*row, {.name = "Progress", .anchor = {1, 0.5f}, .position = {-110, 0}, .size = {200, 60}}),
+        {.fontSize = 30});
     row->gameObject().SetActive(false);
     popup->trackChallengeToasts[i] = toast;
   }
@@ -262,7 +273,8 @@ engine::Handle<engine::GameObject> PausePopup::Build() {
   const float span = 5 * width + 4 * gap;
   float x = -span / 2 + width / 2;
   auto add = [&](const char* name, const std::string& text, void (PausePopup::*act)(), engine::Text** label) {
-    engine::Button* button = L::Button(*panel, name, {0.5f, 0}, {x, 100}, {width, 120}, text, label);
+    engine::Button* button =
+        L::Button(*panel, {.name = name, .anchor = {0.5f, 0}, .position = {x, 100}, .size = {width, 120}}, text, label);
     engine::Handle<PausePopup> self(popup);
     button->onClick.AddListener([self, act] {
       if (PausePopup* p = self.Get()) (p->*act)();
@@ -272,11 +284,15 @@ engine::Handle<engine::GameObject> PausePopup::Build() {
   };
   popup->resumeButton = add("ResumeButton", Term("Popup/PausePopup/Resume"), &PausePopup::OnClickedResume, nullptr);
   popup->restartButton = add("RestartButton", Term("Popup/PausePopup/Restart"), &PausePopup::OnClickedRestart, nullptr);
-  popup->restartNumberText =
-      L::Label(*L::Box(popup->restartButton->transform(), "RestartNumber", {1, 1}, {-24, -20}, {60, 40}), 28, true);
+  popup->restartNumberText = widgets::Label(
+      *widgets::Box(popup->restartButton->transform(),
+                    {.name = "RestartNumber", .anchor = {1, 1}, .position = {-24, -20}, .size = {60, 40}}),
+      {.fontSize = 28, .bold = true});
   popup->rewindButton = add("RewindButton", Term("Popup/PausePopup/Rewind"), &PausePopup::OnClickedRewind, nullptr);
-  popup->rewindNumberText =
-      L::Label(*L::Box(popup->rewindButton->transform(), "RewindNumber", {1, 1}, {-24, -20}, {60, 40}), 28, true);
+  popup->rewindNumberText = widgets::Label(
+      *widgets::Box(popup->rewindButton->transform(),
+                    {.name = "RewindNumber", .anchor = {1, 1}, .position = {-24, -20}, .size = {60, 40}}),
+      {.fontSize = 28, .bold = true});
   popup->optionsButton = add("OptionsButton", Term("Popup/PausePopup/Options"), &PausePopup::OnClickedOptions, nullptr);
   engine::Button* leave = add("ExitButton", Term(kMenuTerm), &PausePopup::OnClickedMainMenu, &popup->menuLabel);
   if (popup->menuLabel) popup->menuLabel->gameObject().name = "MenuLabel";

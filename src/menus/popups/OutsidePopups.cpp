@@ -20,35 +20,45 @@
 #include "platform/video/VideoInfoService.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace {
 
 namespace L = PopupLayout;
 
 engine::GameObject* Page(engine::Transform& parent, const char* name, const std::string& text) {
-  engine::RectTransform* page = L::Box(parent, name, {0.5f, 0.5f}, {0, 0}, {1000, 560});
-  if (!text.empty()) L::Label(*L::Box(*page, "Label", {0.5f, 0.5f}, {0, 40}, {900, 120}), 40, false, text);
+  engine::RectTransform* page = widgets::Box(parent, {.name = name, .size = {1000, 560}});
+  if (!text.empty())
+    widgets::Label(*widgets::Box(*page, {.name = "Label", .position = {0, 40}, .size = {900, 120}}),
+                   {.fontSize = 40, .text = text});
   return &page->gameObject();
 }
 
 PollPopupOption* BuildOption(engine::Transform& parent) {
-  engine::RectTransform* row = L::Box(parent, "PollPopupOption", {0.5f, 1}, {0, -60}, {800, 80});
+  engine::RectTransform* row =
+      widgets::Box(parent, {.name = "PollPopupOption", .anchor = {0.5f, 1}, .position = {0, -60}, .size = {800, 80}});
   auto* option = row->gameObject().AddComponent<PollPopupOption>();
   option->selectedTextBackground = row->gameObject().AddComponent<engine::Image>();
   option->selectedTextBackground->color = {0.25f, 0.6f, 1, 1};
   option->toggle = row->gameObject().AddComponent<engine::Toggle>();
-  option->textLabel = L::Label(*L::Box(*row, "Text", {0.5f, 0.5f}, {0, 0}, {780, 70}), 34, false);
+  option->textLabel = widgets::Label(*widgets::Box(*row, {.name = "Text", .size = {780, 70}}), {.fontSize = 34});
   PollPopupOption* o = option;
   option->toggle->onValueChanged.AddListener([o](bool on) { o->OnToggle(on); });
   return option;
 }
 
 PollPopupResult* BuildResult(engine::Transform& parent) {
-  engine::RectTransform* row = L::Box(parent, "PollPopupResult", {0.5f, 1}, {0, -60}, {800, 80});
+  engine::RectTransform* row =
+      widgets::Box(parent, {.name = "PollPopupResult", .anchor = {0.5f, 1}, .position = {0, -60}, .size = {800, 80}});
   auto* result = row->gameObject().AddComponent<PollPopupResult>();
-  result->descriptionLabel = L::Label(*L::Box(*row, "Description", {0, 0.5f}, {200, 0}, {400, 70}), 30, false);
-  result->percentageLabel = L::Label(*L::Box(*row, "Percentage", {1, 0.5f}, {-100, 0}, {200, 70}), 30, true);
-  engine::RectTransform* bar = L::Box(*row, "Slider", {0.5f, 0}, {0, 6}, {780, 10});
+  result->descriptionLabel = widgets::Label(
+      *widgets::Box(*row, {.name = "Description", .anchor = {0, 0.5f}, .position = {200, 0}, .size = {400, 70}}),
+      {.fontSize = 30});
+  result->percentageLabel = widgets::Label(
+      *widgets::Box(*row, {.name = "Percentage", .anchor = {1, 0.5f}, .position = {-100, 0}, .size = {200, 70}}),
+      {.fontSize = 30, .bold = true});
+  engine::RectTransform* bar =
+      widgets::Box(*row, {.name = "Slider", .anchor = {0.5f, 0}, .position = {0, 6}, .size = {780, 10}});
   result->slider = bar->gameObject().AddComponent<engine::Slider>();
   result->slider->minValue = 0;
   result->slider->maxValue = 100;
@@ -62,7 +72,9 @@ engine::Handle<engine::GameObject> BuildPoll() {
   root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
   popup->blurBackground = true;
   engine::RectTransform* panel = L::Panel(root->transform(), {1100, 680});
-  popup->questionTextLabel = L::Label(*L::Box(*panel, "Question", {0.5f, 1}, {0, -60}, {1000, 90}), 44, true);
+  popup->questionTextLabel = widgets::Label(
+      *widgets::Box(*panel, {.name = "Question", .anchor = {0.5f, 1}, .position = {0, -60}, .size = {1000, 90}}),
+      {.fontSize = 44, .bold = true});
   popup->loadingPage = Page(*panel, "LoadingPage", LocalizationManager::GetTranslation("General/Loading"));
   popup->votePage = Page(*panel, "VotePage", "");
   popup->resultsPage = Page(*panel, "ResultsPage", "");
@@ -71,17 +83,20 @@ engine::Handle<engine::GameObject> BuildPoll() {
   popup->resultParent = &popup->resultsPage->transform();
   popup->optionBlueprint = BuildOption(*popup->optionsParent);
   popup->resultBlueprint = BuildResult(*popup->resultParent);
-  popup->voteButton = L::Button(*engine::AsRect(*popup->votePage), "VoteButton", {0.5f, 0}, {0, 80}, {320, 110},
+  popup->voteButton = L::Button(*engine::AsRect(*popup->votePage),
+                                {.name = "VoteButton", .anchor = {0.5f, 0}, .position = {0, 80}, .size = {320, 110}},
                                 LocalizationManager::GetTranslation("Popup/PollPopup/Vote"));
   PollPopup* p = popup;
   popup->voteButton->onClick.AddListener([p] { p->OnClickVote(); });
-  L::Button(*engine::AsRect(*popup->resultsPage), "ContinueButton", {0.5f, 0}, {0, 80}, {320, 110},
+  L::Button(*engine::AsRect(*popup->resultsPage),
+            {.name = "ContinueButton", .anchor = {0.5f, 0}, .position = {0, 80}, .size = {320, 110}},
             LocalizationManager::GetTranslation("General/Confirm"))
       ->onClick.AddListener([p] { p->OnClickContinueFromResult(); });
-  L::Button(*panel, "DiscordButton", {0, 0}, {220, 70}, {360, 100},
+  L::Button(*panel, {.name = "DiscordButton", .anchor = {0, 0}, .position = {220, 70}, .size = {360, 100}},
             LocalizationManager::GetTranslation("Popup/PollPopup/Chat"))
       ->onClick.AddListener([p] { p->OnClickDiscord(); });
-  L::Button(*panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, "X")->onClick.AddListener([p] { p->Close(); });
+  L::Button(*panel, {.name = "CloseButton", .anchor = {1, 1}, .position = {-60, -60}, .size = {90, 90}}, "X")
+      ->onClick.AddListener([p] { p->Close(); });
   return root;
 }
 
@@ -92,20 +107,25 @@ engine::Handle<engine::GameObject> BuildVideo() {
   root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
   popup->blurBackground = true;
   engine::RectTransform* panel = L::Panel(root->transform(), {1200, 700});
-  engine::RectTransform* view = L::Box(*panel, "View", {0.5f, 0.5f}, {0, 20}, {1120, 630});
+  engine::RectTransform* view = widgets::Box(*panel, {.name = "View", .position = {0, 20}, .size = {1120, 630}});
   popup->view = view->gameObject().AddComponent<engine::RawImage>();
   YouTubePopup* p = popup;
   view->gameObject().AddComponent<engine::Button>()->onClick.AddListener([p] { p->OnTapView(); });
   popup->videoPlayer = root->AddComponent<engine::VideoPlayer>();
-  engine::RectTransform* controls = L::Box(*panel, "Controls", {0.5f, 0}, {0, 60}, {1120, 100});
+  engine::RectTransform* controls =
+      widgets::Box(*panel, {.name = "Controls", .anchor = {0.5f, 0}, .position = {0, 60}, .size = {1120, 100}});
   popup->controlsGroup = controls->gameObject().AddComponent<engine::CanvasGroup>();
-  popup->titleLabel = L::Label(*L::Box(*controls, "Title", {0.5f, 1}, {0, -20}, {1100, 50}), 32, true);
-  engine::RectTransform* bar = L::Box(*controls, "Slider", {0.5f, 0}, {0, 20}, {1100, 24});
+  popup->titleLabel = widgets::Label(
+      *widgets::Box(*controls, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -20}, .size = {1100, 50}}),
+      {.fontSize = 32, .bold = true});
+  engine::RectTransform* bar =
+      widgets::Box(*controls, {.name = "Slider", .anchor = {0.5f, 0}, .position = {0, 20}, .size = {1100, 24}});
   bar->gameObject().AddComponent<engine::Image>()->color = {1, 1, 1, 0.3f};
   bar->gameObject().AddComponent<engine::PlainColour>();
   popup->slider = bar->gameObject().AddComponent<engine::Slider>();
   popup->slider->onValueChanged.AddListener([p](float v) { p->OnSliderChanged(v); });
-  L::Button(*panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, "X")->onClick.AddListener([p] { p->Close(); });
+  L::Button(*panel, {.name = "CloseButton", .anchor = {1, 1}, .position = {-60, -60}, .size = {90, 90}}, "X")
+      ->onClick.AddListener([p] { p->Close(); });
   return root;
 }
 

@@ -44,29 +44,34 @@ engine::Handle<engine::GameObject> Build() {
   popup->blurBackground = true;
   engine::RectTransform* panel = L::Panel(root->transform(), {1100, 640});
   // The tabs take the top row's left, the title the rest up to the close button.
-  L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {220, -50}, {420, 80}), 52, true,
-           LocalizationManager::GetTranslation("Popup/ProfilePopup/Title"));
-  engine::RectTransform* view = L::Box(*panel, "ProfileWidget", {0.5f, 0.5f}, {0, -30}, {1040, 520});
+  widgets::Label(
+      *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {220, -50}, .size = {420, 80}}),
+      {.fontSize = 52, .bold = true, .text = LocalizationManager::GetTranslation("Popup/ProfilePopup/Title")});
+  engine::RectTransform* view =
+      widgets::Box(*panel, {.name = "ProfileWidget", .position = {0, -30}, .size = {1040, 520}});
   popup->profileWidget = ProfileWidget::Build(*view);
   ProfilePopup* p = popup;
-  L::Button(*panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, "X")->onClick.AddListener([p] { p->Close(); });
-  L::Button(*panel, "ProfileTab", {0, 1}, {130, -50}, {220, 70}, "Profile")->onClick.AddListener([p] {
-    p->OnClickProfileTab();
-  });
+  L::Button(*panel, {.name = "CloseButton", .anchor = {1, 1}, .position = {-60, -60}, .size = {90, 90}}, "X")
+      ->onClick.AddListener([p] { p->Close(); });
+  L::Button(*panel, {.name = "ProfileTab", .anchor = {0, 1}, .position = {130, -50}, .size = {220, 70}}, "Profile")
+      ->onClick.AddListener([p] { p->OnClickProfileTab(); });
   engine::Text* tabLabel = nullptr;
-  engine::Button* tab = L::Button(*panel, "AchievementsTab", {0, 1}, {400, -50}, {280, 70}, "Achievements", &tabLabel);
+  engine::Button* tab =
+      L::Button(*panel, {.name = "AchievementsTab", .anchor = {0, 1}, .position = {400, -50}, .size = {280, 70}},
+                "Achievements", &tabLabel);
   tab->onClick.AddListener([p] { p->OnClickAchievementsTab(); });
   // One line in the tab.
   tabLabel->fontSize = 32;
   engine::RectTransform* mark =
-      L::Box(*engine::AsRect(tab->transform()), "AchievementsMark", {1, 1}, {-6, -6}, {26, 26});
+      widgets::Box(*engine::AsRect(tab->transform()),
+                   {.name = "AchievementsMark", .anchor = {1, 1}, .position = {-6, -6}, .size = {26, 26}});
   // The interface's red dot of something new behind a control.
   auto* dot = mark->gameObject().AddComponent<engine::Image>();
   dot->sprite = widgets::FrameworkSprite("dot");
   if (!dot->sprite) dot->color = {0.95f, 0.2f, 0.2f, 1};
   popup->achievementsMark = &mark->gameObject();
   popup->achievementsMark->SetActive(achievements::AchievementManager::HasUnclaimedAchievements());
-  popup->achievementsPanel = L::Box(*panel, "Achievements", {0.5f, 0.5f}, {0, -30}, {1040, 520});
+  popup->achievementsPanel = widgets::Box(*panel, {.name = "Achievements", .position = {0, -30}, .size = {1040, 520}});
   popup->achievementsPanel->gameObject().SetActive(false);
   return root;
 }

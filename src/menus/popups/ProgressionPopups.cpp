@@ -44,8 +44,9 @@ engine::Handle<engine::GameObject> BuildLevelUp() {
   // Filled before Show names the levels: the player's own level, reached from the one before.
   const int32_t level = PlayerData().playerProgression.data.Level();
   popup->widget->Show(std::max(1, level - 1), level);
-  popup->claimButton = L::Button(*panel, "ClaimButton", {0.5f, 0}, {0, 90}, {380, 120},
-                                 LocalizationManager::GetTranslation("General/Button/Claim"));
+  popup->claimButton =
+      L::Button(*panel, {.name = "ClaimButton", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {380, 120}},
+                LocalizationManager::GetTranslation("General/Button/Claim"));
   LevelUpPopup* p = popup;
   popup->claimButton->onClick.AddListener([p] { p->OnClickClaim(); });
   return root;
@@ -279,9 +280,8 @@ engine::Handle<engine::GameObject> BuildRank() {
     popup->classes.push_back(cls);
   }
   RankProgressionPopup* p = popup;
-  L::Button(*popup->popup, "CancelButton", {1, 1}, {-60, -60}, {90, 90}, "X")->onClick.AddListener([p] {
-    p->OnClickCancel();
-  });
+  L::Button(*popup->popup, {.name = "CancelButton", .anchor = {1, 1}, .position = {-60, -60}, .size = {90, 90}}, "X")
+      ->onClick.AddListener([p] { p->OnClickCancel(); });
   return root;
 }
 

@@ -12,6 +12,7 @@
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/ButtonTemplates.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ engine::Handle<engine::GameObject> Build() {
   root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
   popup->blurBackground = true;
   engine::RectTransform* panel = L::Panel(root->transform(), {1000, 600});
-  popup->text = L::Label(*L::Box(*panel, "Text", {0.5f, 0.5f}, {0, 60}, {900, 380}), 40, false);
+  popup->text = widgets::Label(*widgets::Box(*panel, {.name = "Text", .position = {0, 60}, .size = {900, 380}}),
+                               {.fontSize = 40});
   auto parts = WidgetTemplates::BuildNormalizedButton(*panel, "CloseButton", "OK", NormalizedButton::Status::Disabled,
                                                       {380, 120});
   engine::RectTransform* rect = engine::AsRect(parts.button->transform());

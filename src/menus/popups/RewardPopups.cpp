@@ -15,6 +15,7 @@
 #include "ui/framework/TopBarView.h"
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/CurrencyParticlesToTopBar.h"
+#include "ui/widgets/WidgetArt.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
@@ -37,17 +38,20 @@ engine::Handle<engine::GameObject> BuildDaily() {
   root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
   popup->blurBackground = true;
   engine::RectTransform* panel = L::Panel(root->transform(), {900, 560});
-  L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -70}, {800, 90}), 52, true,
-           LocalizationManager::GetTranslation("Popup/DailyRewardPopup/Title"));
-  engine::RectTransform* gold = L::Box(*panel, "GoldRoot", {0.5f, 0.5f}, {-120, 60}, {120, 120});
+  widgets::Label(
+      *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -70}, .size = {800, 90}}),
+      {.fontSize = 52, .bold = true, .text = LocalizationManager::GetTranslation("Popup/DailyRewardPopup/Title")});
+  engine::RectTransform* gold = widgets::Box(*panel, {.name = "GoldRoot", .position = {-120, 60}, .size = {120, 120}});
   gold->gameObject().AddComponent<engine::Image>()->color = {1, 0.82f, 0.2f, 1};
-  engine::RectTransform* nitro = L::Box(*panel, "NitroRoot", {0.5f, 0.5f}, {120, 60}, {120, 120});
+  engine::RectTransform* nitro = widgets::Box(*panel, {.name = "NitroRoot", .position = {120, 60}, .size = {120, 120}});
   nitro->gameObject().AddComponent<engine::Image>()->color = {0.3f, 0.8f, 1, 1};
   popup->goldRoot = &gold->gameObject();
   popup->nitroRoot = &nitro->gameObject();
-  popup->amountLabel = L::Label(*L::Box(*panel, "AmountLabel", {0.5f, 0.5f}, {0, -70}, {800, 80}), 44, true);
+  popup->amountLabel =
+      widgets::Label(*widgets::Box(*panel, {.name = "AmountLabel", .position = {0, -70}, .size = {800, 80}}),
+                     {.fontSize = 44, .bold = true});
   DailyRewardPopup* p = popup;
-  L::Button(*panel, "ClaimButton", {0.5f, 0}, {0, 90}, {380, 120},
+  L::Button(*panel, {.name = "ClaimButton", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {380, 120}},
             LocalizationManager::GetTranslation("General/Button/Claim"))
       ->onClick.AddListener([p] { p->OnClaim(); });
   return root;
@@ -60,11 +64,14 @@ engine::Handle<engine::GameObject> BuildInactivity() {
   root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
   popup->blurBackground = true;
   engine::RectTransform* panel = L::Panel(root->transform(), {900, 520});
-  L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -70}, {800, 90}), 52, true,
-           LocalizationManager::GetTranslation("Popup/InactivityRewardPopup/Title"));
-  popup->amountLabel = L::Label(*L::Box(*panel, "AmountLabel", {0.5f, 0.5f}, {0, 20}, {800, 100}), 44, true);
+  widgets::Label(
+      *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -70}, .size = {800, 90}}),
+      {.fontSize = 52, .bold = true, .text = LocalizationManager::GetTranslation("Popup/InactivityRewardPopup/Title")});
+  popup->amountLabel =
+      widgets::Label(*widgets::Box(*panel, {.name = "AmountLabel", .position = {0, 20}, .size = {800, 100}}),
+                     {.fontSize = 44, .bold = true});
   InactivityRewardPopup* p = popup;
-  L::Button(*panel, "ClaimButton", {0.5f, 0}, {0, 90}, {380, 120},
+  L::Button(*panel, {.name = "ClaimButton", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {380, 120}},
             LocalizationManager::GetTranslation("General/Button/Claim"))
       ->onClick.AddListener([p] { p->OnClaim(); });
   return root;

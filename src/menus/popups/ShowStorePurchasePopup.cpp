@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace {
 
@@ -16,10 +17,14 @@ engine::Handle<engine::GameObject> Build() {
   root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
   popup->blurBackground = true;
   engine::RectTransform* panel = L::Panel(root->transform(), {900, 520});
-  popup->titleLabel = L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -70}, {800, 90}), 52, true);
-  popup->rewardLabel = L::Label(*L::Box(*panel, "Reward", {0.5f, 0.5f}, {0, 20}, {800, 200}), 36, false);
+  popup->titleLabel = widgets::Label(
+      *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -70}, .size = {800, 90}}),
+      {.fontSize = 52, .bold = true});
+  popup->rewardLabel = widgets::Label(
+      *widgets::Box(*panel, {.name = "Reward", .position = {0, 20}, .size = {800, 200}}), {.fontSize = 36});
   ShowStorePurchasePopup* p = popup;
-  L::Button(*panel, "CloseButton", {0.5f, 0}, {0, 90}, {380, 120}, "OK")->onClick.AddListener([p] { p->Close(); });
+  L::Button(*panel, {.name = "CloseButton", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {380, 120}}, "OK")
+      ->onClick.AddListener([p] { p->Close(); });
   return root;
 }
 

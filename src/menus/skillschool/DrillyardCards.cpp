@@ -20,7 +20,6 @@
 #include "menus/garage/BikeSelectionPopup.h"
 #include "race/presentation/audio/Audio.h"
 #include "ui/framework/Popup.h"
-#include "ui/framework/PopupLayout.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/widgets/ButtonTemplates.h"
 #include "ui/widgets/WidgetArt.h"
@@ -28,8 +27,6 @@
 #include "userdata/UserDataSections.h"
 
 namespace {
-
-namespace L = PopupLayout;
 
 constexpr const char* kTapSound = "UI_interaction_general";
 constexpr const char* kStartSound = "UI_start_race";
@@ -210,7 +207,7 @@ engine::AnimatorControllerRef DrillyardSkillCard::Controller() {
 }
 
 DrillyardSkillCard* DrillyardSkillCard::Make(engine::Transform& parent, size_t trackCount) {
-  engine::RectTransform* rt = L::Box(parent, "SkillCard", {0, 0.5f}, {0, 0}, {340, 460});
+  engine::RectTransform* rt = widgets::Box(parent, {.name = "SkillCard", .anchor = {0, 0.5f}, .size = {340, 460}});
   rt->SetPivot({0.5f, 0.5f});
   auto* card = rt->gameObject().AddComponent<DrillyardSkillCard>();
   card->background = rt->gameObject().AddComponent<engine::Image>();
@@ -219,48 +216,59 @@ DrillyardSkillCard* DrillyardSkillCard::Make(engine::Transform& parent, size_t t
   card->animator = rt->gameObject().AddComponent<engine::Animator>();
   card->animator->SetController(Controller());
 
-  engine::RectTransform* picture = L::Box(*rt, "Picture", {0.5f, 1}, {0, -150}, {280, 200});
+  engine::RectTransform* picture =
+      widgets::Box(*rt, {.name = "Picture", .anchor = {0.5f, 1}, .position = {0, -150}, .size = {280, 200}});
   card->image = picture->gameObject().AddComponent<engine::Image>();
   card->image->raycastTarget = false;
-  card->title = L::Label(*L::Box(*rt, "Title", {0.5f, 1}, {0, -250}, {320, 70}), 40, true);
+  card->title = widgets::Label(
+      *widgets::Box(*rt, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -250}, .size = {320, 70}}),
+      {.fontSize = 40, .bold = true});
 
   // The marks: one a track with a gap between each two.
-  engine::RectTransform* row = L::Box(*rt, "Marks", {0.5f, 0}, {0, 100}, {320, 60});
+  engine::RectTransform* row =
+      widgets::Box(*rt, {.name = "Marks", .anchor = {0.5f, 0}, .position = {0, 100}, .size = {320, 60}});
   const float step = trackCount > 1 ? 260.0f / static_cast<float>(trackCount - 1) : 0;
   for (size_t i = 0; i < trackCount; ++i) {
     const float x = -130.0f + step * static_cast<float>(i) + (trackCount > 1 ? 0 : 130);
-    engine::RectTransform* mark = L::Box(*row, fmt::format("Track{}", i + 1), {0.5f, 0.5f}, {x, 0}, {56, 56});
+    engine::RectTransform* mark =
+        widgets::Box(*row, {.name = fmt::format("Track{}", i + 1), .position = {x, 0}, .size = {56, 56}});
     auto* display = mark->gameObject().AddComponent<DrillyardSkillCardTrackDisplay>();
     display->background = mark->gameObject().AddComponent<engine::Image>();
     display->background->color = {0.9f, 0.9f, 0.95f, 1};
     mark->gameObject().AddComponent<engine::PlainColour>();
-    display->numberLabel =
-        &L::Label(*L::Box(*mark, "Number", {0.5f, 0.5f}, {0, 0}, {56, 56}), 30, true, std::to_string(i + 1))
-             ->gameObject();
+    display->numberLabel = &widgets::Label(*widgets::Box(*mark, {.name = "Number", .size = {56, 56}}),
+                                           {.fontSize = 30, .bold = true, .text = std::to_string(i + 1)})
+                                ->gameObject();
     static_cast<engine::Text*>(display->numberLabel->GetComponent<engine::Text>())->color = {0.1f, 0.1f, 0.2f, 1};
-    display->checkMark =
-        &L::Label(*L::Box(*mark, "Check", {0.5f, 0.5f}, {0, 0}, {56, 56}), 34, true, "v")->gameObject();
-    display->bigScaleCheck = &L::Box(*mark, "BigCheck", {0.5f, 0.5f}, {0, 0}, {72, 72})->gameObject();
+    display->checkMark = &widgets::Label(*widgets::Box(*mark, {.name = "Check", .size = {56, 56}}),
+                                         {.fontSize = 34, .bold = true, .text = "v"})
+                              ->gameObject();
+    display->bigScaleCheck = &widgets::Box(*mark, {.name = "BigCheck", .size = {72, 72}})->gameObject();
     display->bigScaleCheck->AddComponent<engine::Image>()->color = {0.3f, 0.85f, 0.4f, 0.5f};
     display->bigScaleCheck->AddComponent<engine::PlainColour>();
     display->checkMark->SetActive(false);
     display->bigScaleCheck->SetActive(false);
     card->tracks.push_back(display);
     if (i + 1 == trackCount) break;
-    engine::RectTransform* gap = L::Box(*row, fmt::format("Interval{}", i + 1), {0.5f, 0.5f}, {x + step / 2, 0},
-                                        {std::max(step - 60, 10.0f), 20});
+    engine::RectTransform* gap = widgets::Box(*row, {.name = fmt::format("Interval{}", i + 1),
+                                                     .position = {x + step / 2, 0},
+                                                     .size = {std::max(step - 60, 10.0f), 20}});
     auto* interval = gap->gameObject().AddComponent<DrillyardSkillCardIntervalProgression>();
-    interval->dots = &L::Label(*L::Box(*gap, "Dots", {0.5f, 0.5f}, {0, 0}, {60, 20}), 20, true, "...")->gameObject();
-    interval->arrows = &L::Label(*L::Box(*gap, "Arrows", {0.5f, 0.5f}, {0, 0}, {60, 20}), 20, true, ">>")->gameObject();
+    interval->dots = &widgets::Label(*widgets::Box(*gap, {.name = "Dots", .size = {60, 20}}),
+                                     {.fontSize = 20, .bold = true, .text = "..."})
+                          ->gameObject();
+    interval->arrows = &widgets::Label(*widgets::Box(*gap, {.name = "Arrows", .size = {60, 20}}),
+                                       {.fontSize = 20, .bold = true, .text = ">>"})
+                            ->gameObject();
     interval->dots->SetActive(false);
     interval->arrows->SetActive(false);
     card->intervals.push_back(interval);
   }
 
-  card->lockObject = &L::Box(*rt, "Lock", {0.5f, 0.5f}, {0, 0}, {340, 460})->gameObject();
+  card->lockObject = &widgets::Box(*rt, {.name = "Lock", .size = {340, 460}})->gameObject();
   card->lockObject->AddComponent<engine::Image>()->color = {0.05f, 0.05f, 0.08f, 0.6f};
   card->lockObject->AddComponent<engine::PlainColour>();
-  L::Label(*engine::AsRect(card->lockObject->transform()), 44, true, "Locked");
+  widgets::Label(*engine::AsRect(card->lockObject->transform()), {.fontSize = 44, .bold = true, .text = "Locked"});
 
   // The card's button covers it all, drawn last: the tap goes to it.
   auto parts = WidgetTemplates::BuildNormalizedButton(*rt, "button", "", NormalizedButton::Status::Proceed, {340, 460});
@@ -375,7 +383,7 @@ engine::AnimatorControllerRef DrillyardTrackCard::Controller() {
 }
 
 DrillyardTrackCard* DrillyardTrackCard::Make(engine::Transform& parent, const std::string& name) {
-  engine::RectTransform* rt = L::Box(parent, name, {0.5f, 0.5f}, {0, 0}, {300, 400});
+  engine::RectTransform* rt = widgets::Box(parent, {.name = name, .size = {300, 400}});
   auto* card = rt->gameObject().AddComponent<DrillyardTrackCard>();
   auto* background = rt->gameObject().AddComponent<engine::Image>();
   background->sprite = widgets::FrameworkSprite("popup_panel");
@@ -384,27 +392,36 @@ DrillyardTrackCard* DrillyardTrackCard::Make(engine::Transform& parent, const st
   card->animator = rt->gameObject().AddComponent<engine::Animator>();
   card->animator->SetController(Controller());
   card->environmentImages = &EnvironmentImages::Shipped();
-  engine::RectTransform* picture = L::Box(*rt, "Environment", {0.5f, 1}, {0, -90}, {280, 160});
+  engine::RectTransform* picture =
+      widgets::Box(*rt, {.name = "Environment", .anchor = {0.5f, 1}, .position = {0, -90}, .size = {280, 160}});
   card->environmentImage = picture->gameObject().AddComponent<engine::Image>();
   card->environmentImage->raycastTarget = false;
   // The level's own environment once its meta is in.
   card->environmentImage->sprite = card->environmentImages->defaultImage;
-  engine::RectTransform* difficulty = L::Box(*rt, "Difficulty", {0, 1}, {40, -30}, {60, 40});
+  engine::RectTransform* difficulty =
+      widgets::Box(*rt, {.name = "Difficulty", .anchor = {0, 1}, .position = {40, -30}, .size = {60, 40}});
   card->difficultyLevel = difficulty->gameObject().AddComponent<engine::Image>();
   card->difficultyLevel->raycastTarget = false;
   // Clear until a track names its difficulty.
   card->difficultyLevel->color = engine::Color::clear();
   for (const char* level : kDifficultyPictures) card->difficultyLevels.push_back(Picture(level));
-  card->title = L::Label(*L::Box(*rt, "Title", {0.5f, 1}, {0, -195}, {280, 40}), 30, true);
-  card->description = L::Label(*L::Box(*rt, "Description", {0.5f, 1}, {0, -255}, {280, 70}), 22, false);
-  engine::RectTransform* bike = L::Box(*rt, "Bike", {0.5f, 0}, {0, 92}, {280, 36});
+  card->title = widgets::Label(
+      *widgets::Box(*rt, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -195}, .size = {280, 40}}),
+      {.fontSize = 30, .bold = true});
+  card->description = widgets::Label(
+      *widgets::Box(*rt, {.name = "Description", .anchor = {0.5f, 1}, .position = {0, -255}, .size = {280, 70}}),
+      {.fontSize = 22});
+  engine::RectTransform* bike =
+      widgets::Box(*rt, {.name = "Bike", .anchor = {0.5f, 0}, .position = {0, 92}, .size = {280, 36}});
   card->bikeImage = bike->gameObject().AddComponent<engine::Image>();
   // A faint band under the sled's name.
   card->bikeImage->color = {1, 1, 1, 0.15f};
   bike->gameObject().AddComponent<engine::PlainColour>();
   card->bikeImage->raycastTarget = false;
   card->bikeIcon = BikeIcon::Make(*bike, "BikeIcon");
-  card->anyBikeNode = &L::Box(*rt, "AnyBike", {0.5f, 0}, {0, 92}, {280, 36})->gameObject();
+  card->anyBikeNode =
+      &widgets::Box(*rt, {.name = "AnyBike", .anchor = {0.5f, 0}, .position = {0, 92}, .size = {280, 36}})
+           ->gameObject();
   card->anyBikeNode->SetActive(false);
 
   auto parts =
@@ -413,11 +430,12 @@ DrillyardTrackCard* DrillyardTrackCard::Make(engine::Transform& parent, const st
   play->SetAnchors({0.5f, 0}, {0.5f, 0});
   play->SetAnchoredPosition({0, 40});
   card->button = parts.button;
-  card->playLabel =
-      &L::Label(*L::Box(*play, "PlayLabel", {0.5f, 0.5f}, {0, 0}, {260, 60}), 30, true, "Play")->gameObject();
-  card->downloadingLabel =
-      &L::Label(*L::Box(*play, "DownloadingLabel", {0.5f, 0.5f}, {0, 0}, {260, 60}), 24, false, "Downloading")
-           ->gameObject();
+  card->playLabel = &widgets::Label(*widgets::Box(*play, {.name = "PlayLabel", .size = {260, 60}}),
+                                    {.fontSize = 30, .bold = true, .text = "Play"})
+                         ->gameObject();
+  card->downloadingLabel = &widgets::Label(*widgets::Box(*play, {.name = "DownloadingLabel", .size = {260, 60}}),
+                                           {.fontSize = 24, .text = "Downloading"})
+                                ->gameObject();
   card->playLabel->SetActive(false);
   DrillyardTrackCard* self = card;
   parts.button->onClick.AddListener([self] { self->OnClickStartRace(); });

@@ -19,6 +19,7 @@
 #include "ui/framework/MenuShell.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
 #include "menuscene/MenuBackground.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
@@ -39,17 +40,18 @@ engine::Handle<engine::GameObject> BuildSkillMenu() {
   menu->isHidingBackgroundScene = true;
   menu->skills = DrillyardSkillMenu::ShippedSkills();
 
-  L::Label(*L::Box(*rt, "Title", {0.5f, 1}, {0, -170}, {1200, 110}), 72, true, "Drill Yard");
+  widgets::Label(*widgets::Box(*rt, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -170}, .size = {1200, 110}}),
+                 {.fontSize = 72, .bold = true, .text = "Drill Yard"});
   DrillyardSkillMenu* self = menu;
-  L::Button(*rt, "DrillyardLogo", {1, 1}, {-220, -170}, {280, 100}, "About")->onClick.AddListener([self] {
-    self->OnClickDrillyardLogo();
-  });
-  engine::Button* giveaway = L::Button(*rt, "GiveawayButton", {0, 1}, {220, -170}, {280, 100}, "Giveaway");
+  L::Button(*rt, {.name = "DrillyardLogo", .anchor = {1, 1}, .position = {-220, -170}, .size = {280, 100}}, "About")
+      ->onClick.AddListener([self] { self->OnClickDrillyardLogo(); });
+  engine::Button* giveaway = L::Button(
+      *rt, {.name = "GiveawayButton", .anchor = {0, 1}, .position = {220, -170}, .size = {280, 100}}, "Giveaway");
   menu->giveawayButton = &giveaway->gameObject();
   menu->giveawayButton->SetActive(false);
 
   // The cards scroll sideways in a view across the screen.
-  engine::RectTransform* view = L::Box(*rt, "Scroll", {0.5f, 0.5f}, {0, -60}, {1800, 560});
+  engine::RectTransform* view = widgets::Box(*rt, {.name = "Scroll", .position = {0, -60}, .size = {1800, 560}});
   view->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0.01f};
   view->gameObject().AddComponent<engine::RectMask2D>();
   auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();

@@ -12,6 +12,7 @@
 #include "race/presentation/audio/Audio.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace {
 
@@ -30,11 +31,13 @@ engine::Handle<engine::GameObject> Build() {
   popup->wholeScreenButton = root->AddComponent<engine::Button>();
   popup->wholeScreenButton->onClick.AddListener([p] { p->OnClickClose(); });
   engine::RectTransform* panel = L::Panel(root->transform(), {1000, 420});
-  popup->teacherSaysLabel = L::Label(*L::Box(*panel, "TeacherSays", {0.5f, 0.5f}, {0, 0}, {900, 340}), 40, false);
-  engine::RectTransform* corner = L::Box(*panel, "CornerButton", {1, 1}, {-20, -20}, {90, 90});
+  popup->teacherSaysLabel =
+      widgets::Label(*widgets::Box(*panel, {.name = "TeacherSays", .size = {900, 340}}), {.fontSize = 40});
+  engine::RectTransform* corner =
+      widgets::Box(*panel, {.name = "CornerButton", .anchor = {1, 1}, .position = {-20, -20}, .size = {90, 90}});
   corner->gameObject().AddComponent<engine::Image>()->color = {0.8f, 0.2f, 0.2f, 1};
   corner->gameObject().AddComponent<engine::PlainColour>();
-  L::Label(*L::Box(*corner, "X", {0.5f, 0.5f}, {0, 0}, {90, 90}), 48, false)->SetText("X");
+  widgets::Label(*widgets::Box(*corner, {.name = "X", .size = {90, 90}}), {.fontSize = 48})->SetText("X");
   popup->cornerButton = corner->gameObject().AddComponent<engine::Button>();
   popup->cornerButton->onClick.AddListener([p] { p->OnClickClose(); });
   return root;

@@ -418,28 +418,36 @@ engine::Handle<engine::GameObject> BuildTracksMenu() {
   DrillyardTracksMenu* self = menu;
 
   // The heading.
-  menu->skillTitle = L::Label(*L::Box(*rt, "SkillTitle", {0, 1}, {520, -150}, {900, 90}), 64, true);
+  menu->skillTitle = widgets::Label(
+      *widgets::Box(*rt, {.name = "SkillTitle", .anchor = {0, 1}, .position = {520, -150}, .size = {900, 90}}),
+      {.fontSize = 64, .bold = true});
   menu->skillTitle->alignment = engine::TextAnchor::MiddleLeft;
-  menu->subTitle = L::Label(*L::Box(*rt, "SubTitle", {0, 1}, {520, -220}, {900, 60}), 34, false);
+  menu->subTitle = widgets::Label(
+      *widgets::Box(*rt, {.name = "SubTitle", .anchor = {0, 1}, .position = {520, -220}, .size = {900, 60}}),
+      {.fontSize = 34});
   menu->subTitle->alignment = engine::TextAnchor::MiddleLeft;
-  L::Button(*rt, "DrillyardLogo", {1, 1}, {-200, -160}, {260, 90}, "About")->onClick.AddListener([self] {
-    self->OnClickDrillyardLogo();
-  });
-  L::Button(*rt, "HelpButton", {1, 1}, {-480, -160}, {240, 90}, "Help")->onClick.AddListener([self] {
-    self->OnClickHelpButton();
-  });
-  menu->giveawayButton = &L::Button(*rt, "GiveawayButton", {1, 1}, {-760, -160}, {260, 90}, "Giveaway")->gameObject();
+  L::Button(*rt, {.name = "DrillyardLogo", .anchor = {1, 1}, .position = {-200, -160}, .size = {260, 90}}, "About")
+      ->onClick.AddListener([self] { self->OnClickDrillyardLogo(); });
+  L::Button(*rt, {.name = "HelpButton", .anchor = {1, 1}, .position = {-480, -160}, .size = {240, 90}}, "Help")
+      ->onClick.AddListener([self] { self->OnClickHelpButton(); });
+  menu->giveawayButton =
+      &L::Button(*rt, {.name = "GiveawayButton", .anchor = {1, 1}, .position = {-760, -160}, .size = {260, 90}},
+                 "Giveaway")
+           ->gameObject();
   menu->debugCompleteTrackButton =
-      &L::Button(*rt, "DebugCompleteTrackButton", {0, 0}, {160, 60}, {260, 80}, "Complete")->gameObject();
+      &L::Button(*rt, {.name = "DebugCompleteTrackButton", .anchor = {0, 0}, .position = {160, 60}, .size = {260, 80}},
+                 "Complete")
+           ->gameObject();
   menu->debugCompleteTrackButton->GetComponent<engine::Button>()->onClick.AddListener(
       [self] { self->DebugCompleteTrack(); });
 
   // The video panel, left; its thumbnail pulses while the video is unseen.
-  engine::RectTransform* video = L::Box(*rt, "VideoPanel", {0, 0.5f}, {470, 0}, {800, 450});
+  engine::RectTransform* video =
+      widgets::Box(*rt, {.name = "VideoPanel", .anchor = {0, 0.5f}, .position = {470, 0}, .size = {800, 450}});
   // Black bars round the lesson's picture.
   video->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 1};
   video->gameObject().AddComponent<engine::PlainColour>();
-  engine::RectTransform* thumbnail = L::Box(*video, "VideoThumbnail", {0.5f, 0.5f}, {0, 0}, {800, 450});
+  engine::RectTransform* thumbnail = widgets::Box(*video, {.name = "VideoThumbnail", .size = {800, 450}});
   menu->videoManager = DrillyardVideoManager::Build(*video, {800, 450});
   // The thumbnail lies on the lesson's picture, under its controls, until the lesson plays.
   for (engine::Transform* child : menu->videoManager->transform().children())
@@ -458,9 +466,13 @@ engine::Handle<engine::GameObject> BuildTracksMenu() {
     menu->thumbnailAnimator->SetController(controller);
   }
   menu->scrubShowVideoTutorialButton =
-      &L::Button(*rt, "ScrubVideoButton", {0, 0}, {300, 180}, {340, 90}, "Scrub video")->gameObject();
+      &L::Button(*rt, {.name = "ScrubVideoButton", .anchor = {0, 0}, .position = {300, 180}, .size = {340, 90}},
+                 "Scrub video")
+           ->gameObject();
   menu->whipShowVideoTutorialButton =
-      &L::Button(*rt, "WhipVideoButton", {0, 0}, {680, 180}, {340, 90}, "Whip video")->gameObject();
+      &L::Button(*rt, {.name = "WhipVideoButton", .anchor = {0, 0}, .position = {680, 180}, .size = {340, 90}},
+                 "Whip video")
+           ->gameObject();
   menu->scrubShowVideoTutorialButton->SetActive(false);
   menu->whipShowVideoTutorialButton->SetActive(false);
 
@@ -474,15 +486,19 @@ engine::Handle<engine::GameObject> BuildTracksMenu() {
   }
 
   // The reward panel, below the cards.
-  engine::RectTransform* reward = L::Box(*rt, "RewardPanel", {1, 0}, {-540, 200}, {940, 260});
+  engine::RectTransform* reward =
+      widgets::Box(*rt, {.name = "RewardPanel", .anchor = {1, 0}, .position = {-540, 200}, .size = {940, 260}});
   Card(reward->gameObject(), {0.1f, 0.16f, 0.26f, 1});
-  menu->rewardUnlockedBackground = &L::Box(*reward, "RewardUnlocked", {0.5f, 0.5f}, {0, 0}, {940, 260})->gameObject();
+  menu->rewardUnlockedBackground = &widgets::Box(*reward, {.name = "RewardUnlocked", .size = {940, 260}})->gameObject();
   Card(*menu->rewardUnlockedBackground, {0.2f, 0.42f, 0.3f, 1});
-  menu->shineGlow = &L::Box(*reward, "Shine", {0, 0.5f}, {160, 0}, {260, 240})->gameObject();
+  menu->shineGlow =
+      &widgets::Box(*reward, {.name = "Shine", .anchor = {0, 0.5f}, .position = {160, 0}, .size = {260, 240}})
+           ->gameObject();
   auto* shine = menu->shineGlow->AddComponent<engine::Image>();
   shine->sprite = widgets::FrameworkSprite("glow");
   shine->color = {1, 0.9f, 0.4f, 0.8f};
-  engine::RectTransform* picture = L::Box(*reward, "RewardPicture", {0, 0.5f}, {160, 0}, {220, 220});
+  engine::RectTransform* picture =
+      widgets::Box(*reward, {.name = "RewardPicture", .anchor = {0, 0.5f}, .position = {160, 0}, .size = {220, 220}});
   menu->rewardImage = picture->gameObject().AddComponent<engine::Image>();
   menu->rewardImage->raycastTarget = false;
   // Shown once the skill's reward has a picture; the reward's items show otherwise.
@@ -494,17 +510,23 @@ engine::Handle<engine::GameObject> BuildTracksMenu() {
     // The widget's own layout is 400 units square: shown at the panel's height.
     w->SetLocalScale({0.55f, 0.55f, 1});
   }
-  menu->rewardText = L::Label(*L::Box(*reward, "RewardText", {0.5f, 1}, {80, -50}, {560, 60}), 30, true);
-  menu->claimRewardText = &L::Label(*L::Box(*reward, "ClaimRewardText", {0.5f, 0.5f}, {80, 0}, {560, 50}), 28, false,
-                                    "Complete every track to claim")
-                               ->gameObject();
+  menu->rewardText = widgets::Label(
+      *widgets::Box(*reward, {.name = "RewardText", .anchor = {0.5f, 1}, .position = {80, -50}, .size = {560, 60}}),
+      {.fontSize = 30, .bold = true});
+  menu->claimRewardText =
+      &widgets::Label(*widgets::Box(*reward, {.name = "ClaimRewardText", .position = {80, 0}, .size = {560, 50}}),
+                      {.fontSize = 28, .text = "Complete every track to claim"})
+           ->gameObject();
   menu->rewardClaimedText =
-      &L::Label(*L::Box(*reward, "RewardClaimedText", {0.5f, 0.5f}, {80, 0}, {560, 50}), 28, false, "Claimed")
+      &widgets::Label(*widgets::Box(*reward, {.name = "RewardClaimedText", .position = {80, 0}, .size = {560, 50}}),
+                      {.fontSize = 28, .text = "Claimed"})
            ->gameObject();
   // One of the two shows at a time: the unclaimed one until the panel says otherwise.
   menu->rewardClaimedText->SetActive(false);
-  menu->rewardLock = &L::Box(*reward, "RewardLock", {1, 0.5f}, {-60, 60}, {80, 80})->gameObject();
-  L::Label(*engine::AsRect(menu->rewardLock->transform()), 26, true, "Lock");
+  menu->rewardLock =
+      &widgets::Box(*reward, {.name = "RewardLock", .anchor = {1, 0.5f}, .position = {-60, 60}, .size = {80, 80}})
+           ->gameObject();
+  widgets::Label(*engine::AsRect(menu->rewardLock->transform()), {.fontSize = 26, .bold = true, .text = "Lock"});
   auto claim = WidgetTemplates::BuildNormalizedButton(*reward, "ClaimButton", "Claim",
                                                       NormalizedButton::Status::Disabled, {300, 90});
   engine::RectTransform* claimRect = engine::AsRect(claim.button->transform());
@@ -512,8 +534,11 @@ engine::Handle<engine::GameObject> BuildTracksMenu() {
   claimRect->SetAnchoredPosition({-180, 60});
   menu->claimButton = claim.button;
   claim.button->onClick.AddListener([self] { self->OnClickReward(); });
-  menu->continueNode = &L::Box(*rt, "Continue", {1, 0}, {-540, 40}, {600, 60})->gameObject();
-  L::Label(*engine::AsRect(menu->continueNode->transform()), 30, true, "On to the next skill");
+  menu->continueNode =
+      &widgets::Box(*rt, {.name = "Continue", .anchor = {1, 0}, .position = {-540, 40}, .size = {600, 60}})
+           ->gameObject();
+  widgets::Label(*engine::AsRect(menu->continueNode->transform()),
+                 {.fontSize = 30, .bold = true, .text = "On to the next skill"});
   menu->continueNode->SetActive(false);
   return go;
 }
@@ -530,7 +555,9 @@ engine::Handle<engine::GameObject> BuildAboutPopup() {
   popup->twitterUrl = "https://posts.example.org/dryx";
   popup->tiktokUrl = "https://clips.example.org/@dryx";
   engine::RectTransform* panel = L::Panel(root->transform(), {1000, 760});
-  L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -70}, {900, 100}), 56, true, "Drill Yard");
+  widgets::Label(
+      *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -70}, .size = {900, 100}}),
+      {.fontSize = 56, .bold = true, .text = "Drill Yard"});
   DrillyardAboutPopup* p = popup;
   const std::pair<const char*, void (DrillyardAboutPopup::*)()> links[] = {
       {"SignUpButton", &DrillyardAboutPopup::OnClickSignUp},
@@ -543,12 +570,12 @@ engine::Handle<engine::GameObject> BuildAboutPopup() {
   for (const auto& [name, click] : links) {
     std::string label(name);
     label.resize(label.size() - std::string("Button").size());
-    L::Button(*panel, name, {0.5f, 0.5f}, {0, y}, {520, 90}, label)->onClick.AddListener([p, click = click] {
-      (p->*click)();
-    });
+    L::Button(*panel, {.name = name, .position = {0, y}, .size = {520, 90}}, label)
+        ->onClick.AddListener([p, click = click] { (p->*click)(); });
     y -= 105;
   }
-  L::Button(*panel, "CloseButton", {0.5f, 0}, {0, 70}, {320, 90}, "Close")->onClick.AddListener([p] { p->Close(); });
+  L::Button(*panel, {.name = "CloseButton", .anchor = {0.5f, 0}, .position = {0, 70}, .size = {320, 90}}, "Close")
+      ->onClick.AddListener([p] { p->Close(); });
   return root;
 }
 

@@ -22,6 +22,7 @@
 #include "ui/UIServices.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/TopBarView.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace {
 
@@ -430,7 +431,7 @@ void DrillyardVideoManager::OnEnded(engine::VideoPlayer& player) {
 // ---------------------------------------------------------------- the panel's layout
 
 DrillyardVideoManager* DrillyardVideoManager::Build(engine::Transform& parent, engine::Vector2 size) {
-  engine::RectTransform* panel = L::Box(parent, "DrillyardVideoPanel", {0.5f, 0.5f}, {0, 0}, size);
+  engine::RectTransform* panel = widgets::Box(parent, {.name = "DrillyardVideoPanel", .size = size});
   engine::GameObject& root = panel->gameObject();
   auto* m = root.AddComponent<DrillyardVideoManager>();
   m->animator = root.AddComponent<engine::Animator>();
@@ -441,7 +442,7 @@ DrillyardVideoManager* DrillyardVideoManager::Build(engine::Transform& parent, e
   m->renderTexture->name = "DrillyardVideo";
   m->m_VideoPlayer->targetTexture = m->renderTexture;
 
-  engine::RectTransform* view = L::Box(*panel, "Picture", {0.5f, 0.5f}, {0, 0}, size);
+  engine::RectTransform* view = widgets::Box(*panel, {.name = "Picture", .size = size});
   view->SetAnchors({0, 0}, {1, 1});
   view->SetSizeDelta({0, 0});
   auto* picture = view->gameObject().AddComponent<engine::RawImage>();
@@ -451,24 +452,26 @@ DrillyardVideoManager* DrillyardVideoManager::Build(engine::Transform& parent, e
   view->gameObject().AddComponent<engine::Button>()->onClick.AddListener([m] { m->OnClick_FullscreenPlayPause(); });
 
   // Subtitles over the lower part of the picture.
-  engine::RectTransform* subs = L::Box(*panel, "Subtitles", {0.5f, 0}, {0, 130}, {size.x - 80, 90});
+  engine::RectTransform* subs =
+      widgets::Box(*panel, {.name = "Subtitles", .anchor = {0.5f, 0}, .position = {0, 130}, .size = {size.x - 80, 90}});
   m->subtitlesLabelParent = &subs->gameObject();
   for (int i = 0; i < 2; ++i) {
     engine::RectTransform* r =
-        L::Box(*subs, i == 0 ? "SubtitleOne" : "SubtitleTwo", {0.5f, 0.5f}, {0, 0}, {size.x - 80, 90});
-    engine::Text* label = L::Label(*r, 30, true);
+        widgets::Box(*subs, {.name = i == 0 ? "SubtitleOne" : "SubtitleTwo", .size = {size.x - 80, 90}});
+    engine::Text* label = widgets::Label(*r, {.fontSize = 30, .bold = true});
     label->alignment = engine::TextAnchor::MiddleCenter;
     label->raycastTarget = false;
     (i == 0 ? m->subtitlesLabelOne : m->subtitlesLabelTwo) = label;
   }
 
-  engine::RectTransform* spinner = L::Box(*panel, "Spinner", {0.5f, 0.5f}, {0, 0}, {200, 60});
-  L::Label(*spinner, 30, true, "...")->alignment = engine::TextAnchor::MiddleCenter;
+  engine::RectTransform* spinner = widgets::Box(*panel, {.name = "Spinner", .size = {200, 60}});
+  widgets::Label(*spinner, {.fontSize = 30, .bold = true, .text = "..."})->alignment = engine::TextAnchor::MiddleCenter;
   m->m_SpinnerObj = &spinner->gameObject();
   m->m_SpinnerObj->SetActive(false);
 
   // The controls along the bottom.
-  engine::RectTransform* controls = L::Box(*panel, "Controls", {0.5f, 0}, {0, 40}, {size.x, 80});
+  engine::RectTransform* controls =
+      widgets::Box(*panel, {.name = "Controls", .anchor = {0.5f, 0}, .position = {0, 40}, .size = {size.x, 80}});
   // A dimmed strip and thin plain bars, as a video player's controls are drawn.
   controls->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0.45f};
   controls->gameObject().AddComponent<engine::PlainColour>();
@@ -494,7 +497,8 @@ DrillyardVideoManager* DrillyardVideoManager::Build(engine::Transform& parent, e
     return x > 0.15f && x < 0.85f && y > 0.25f && y < 0.75f && !(x > 0.22f && x < 0.78f && y > 0.32f && y < 0.68f);
   });
   auto iconButton = [&](const std::string& name, float x, engine::Image** image, auto onClick) {
-    engine::RectTransform* r = L::Box(*controls, name, {0, 0.5f}, {x, 0}, {64, 64});
+    engine::RectTransform* r =
+        widgets::Box(*controls, {.name = name, .anchor = {0, 0.5f}, .position = {x, 0}, .size = {64, 64}});
     auto* img = r->gameObject().AddComponent<engine::Image>();
     auto* button = r->gameObject().AddComponent<engine::Button>();
     button->onClick.AddListener(onClick);
@@ -509,19 +513,26 @@ DrillyardVideoManager* DrillyardVideoManager::Build(engine::Transform& parent, e
       iconButton("SubtitlesButton", size.x - 170, &m->m_SubtitlesImage, [m] { m->OnClickSubtitles(); });
   m->m_SubtitlesImage->sprite = m->m_SubtitlesOnSprite;
   engine::Text* fullLabel = nullptr;
-  L::Button(*controls, "FullScreenButton", {0, 0.5f}, {size.x - 70, 0}, {90, 64}, "[ ]", &fullLabel)
+  L::Button(*controls,
+            {.name = "FullScreenButton", .anchor = {0, 0.5f}, .position = {size.x - 70, 0}, .size = {90, 64}}, "[ ]",
+            &fullLabel)
       ->onClick.AddListener([m] { m->OnClickFullScreen(); });
 
-  m->m_CurrentTime = L::Label(*L::Box(*controls, "CurrentTime", {0, 0.5f}, {150, 0}, {130, 50}), 26, false, "00 : 00");
-  m->m_TotalTime =
-      L::Label(*L::Box(*controls, "TotalTime", {0, 0.5f}, {size.x - 370, 0}, {130, 50}), 26, false, "00 : 00");
+  m->m_CurrentTime = widgets::Label(
+      *widgets::Box(*controls, {.name = "CurrentTime", .anchor = {0, 0.5f}, .position = {150, 0}, .size = {130, 50}}),
+      {.fontSize = 26, .text = "00 : 00"});
+  m->m_TotalTime = widgets::Label(
+      *widgets::Box(*controls,
+                    {.name = "TotalTime", .anchor = {0, 0.5f}, .position = {size.x - 370, 0}, .size = {130, 50}}),
+      {.fontSize = 26, .text = "00 : 00"});
   const float barWidth = size.x - 660;
   auto bar = [&](const std::string& name, float x, float width, float height, engine::Color colour) {
-    engine::RectTransform* r = L::Box(*controls, name, {0, 0.5f}, {x, 0}, {width, height});
+    engine::RectTransform* r =
+        widgets::Box(*controls, {.name = name, .anchor = {0, 0.5f}, .position = {x, 0}, .size = {width, height}});
     r->gameObject().AddComponent<engine::Image>()->color = colour;
     r->gameObject().AddComponent<engine::PlainColour>();
     auto* slider = r->gameObject().AddComponent<engine::Slider>();
-    engine::RectTransform* fill = L::Box(*r, "Fill", {0, 0.5f}, {0, 0}, {0, height});
+    engine::RectTransform* fill = widgets::Box(*r, {.name = "Fill", .anchor = {0, 0.5f}, .size = {0, height}});
     fill->gameObject().AddComponent<engine::Image>()->color = {1, 1, 1, 0.9f};
     fill->gameObject().AddComponent<engine::PlainColour>();
     slider->fillRect = fill;

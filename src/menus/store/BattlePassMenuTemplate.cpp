@@ -4,7 +4,6 @@
 // everything.
 #include "core/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -14,8 +13,8 @@
 #include "menus/store/BattlePassDisplayReward.h"
 #include "menus/store/BattlePassMenu.h"
 #include "menus/widgets/RewardsWidget.h"
+#include "ui/framework/MenuShell.h"
 #include "ui/framework/PopupLayout.h"
-#include "ui/framework/TweenTransitions.h"
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/ProgressBars.h"
 #include "ui/widgets/WidgetArt.h"
@@ -35,67 +34,30 @@ const Color kPremium{0.96f, 0.74f, 0.25f, 1};
 
 std::string Term(const std::string& key) { return LocalizationManager::GetTranslation(key); }
 
-engine::Image* Fill(RectTransform& rt, Color color, bool raycast = false) {
-  auto* image = rt.gameObject().AddComponent<engine::Image>();
-  image->color = color;
-  image->raycastTarget = raycast;
-  return image;
-}
-
-// A picture of the interface's atlas under a tint: sliced ones keep their round corners at any size.
-engine::Image* Art(RectTransform& rt, std::string_view sprite, Color tint, bool sliced, bool raycast = false) {
-  engine::Image* image = Fill(rt, tint, raycast);
-  image->sprite = widgets::FrameworkSprite(sprite);
-  image->type = image->sprite && sliced ? engine::Image::Type::Sliced : engine::Image::Type::Simple;
-  return image;
-}
-
-// A flat colour where that is the look: a backdrop or a scrim.
-engine::Image* Plain(RectTransform& rt, Color color, bool raycast) {
-  rt.gameObject().AddComponent<engine::PlainColour>();
-  return Fill(rt, color, raycast);
-}
-
-engine::GameObject* Panel(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size,
-                          Color color) {
-  RectTransform* rt = L::Box(parent, name, anchor, at, size);
-  Art(*rt, "popup_panel", color, true);
-  return &rt->gameObject();
-}
-
 // A mark of the interface's atlas in its own colours.
-engine::GameObject* Mark(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size,
-                         std::string_view sprite, Color tint = Color::white()) {
-  RectTransform* rt = L::Box(parent, name, anchor, at, size);
-  Art(*rt, sprite, tint, false)->preserveAspect = true;
+engine::GameObject* Mark(RectTransform& parent, const widgets::BoxDef& box, const char* sprite) {
+  RectTransform* rt = widgets::Box(parent, box);
+  widgets::Panel(*rt, {.sprite = sprite})->preserveAspect = true;
   return &rt->gameObject();
-}
-
-engine::Text* Label(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size,
-                    float font, bool bold, const std::string& text = {}) {
-  engine::Text* label = L::Label(*L::Box(parent, name, anchor, at, size), font, bold, text);
-  label->raycastTarget = false;
-  return label;
 }
 
 // A bar whose fill's right anchor is its value.
-UIProgressBar* Bar(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size,
-                   Color fill) {
-  RectTransform* rt = L::Box(parent, name, anchor, at, size);
-  Art(*rt, "goal_progress_track", Color::white(), true);
+UIProgressBar* Bar(RectTransform& parent, const widgets::BoxDef& box, Color fill) {
+  RectTransform* rt = widgets::Box(parent, box);
+  widgets::Panel(*rt, {.sprite = "goal_progress_track"});
   auto* bar = rt->gameObject().AddComponent<UIProgressBar>();
   RectTransform* f = engine::AsRect(*engine::CreateUIObject("Fill", rt));
   f->SetAnchors({0, 0}, {0, 1});
   f->SetSizeDelta({0, 0});
   f->SetPivot({0, 0.5f});
-  Art(*f, "goal_progress_fill", fill, false);
+  widgets::Panel(*f, {.sprite = "goal_progress_fill", .color = fill});
   bar->progressTransform = f;
   return bar;
 }
 
-engine::Button* Button(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size,
-                       const std::string& text, std::function<void()> onClick, engine::Text** label = nullptr) {
-  engine::Button* b = L::Button(parent, name, anchor, at, size, text, label);
+engine::Button* Button(RectTransform& parent, const widgets::BoxDef& box, const std::string& text,
+                       std::function<void()> onClick, engine::Text** label = nullptr) {
+  engine::Button* b = L::Button(parent, box, text, label);
   b->onClick.AddListener(std::move(onClick));
   return b;
 }
@@ -108,7 +70,7 @@ BattlePassRewardCard* BattlePassRewardCard::Make(RectTransform& content, BattleP
   auto* card = root->gameObject().AddComponent<BattlePassRewardCard>();
   card->menu = menu;
   // The tier's colour behind the card is what a tap hits.
-  card->tierBackground = Art(*root, "popup_panel", kFree, true, true);
+  card->tierBackground = widgets::Panel(*root, {.color = kFree, .raycastTarget = true});
   auto* button = root->gameObject().AddComponent<engine::Button>();
   button->onClick.AddListener([card] { card->OnClickCard(); });
   auto stretched = [&](const std::string& name, Color color, float inset) {
@@ -116,7 +78,7 @@ BattlePassRewardCard* BattlePassRewardCard::Make(RectTransform& content, BattleP
     rt->Stretch();
     rt->SetOffsetMin({inset, inset});
     rt->SetOffsetMax({-inset, -inset});
-    Art(*rt, "popup_panel", color, true);
+    widgets::Panel(*rt, {.color = color});
     return &rt->gameObject();
   };
   card->selectedImage = stretched("SelectedImage", {1, 1, 1, 1}, 0);
@@ -125,19 +87,32 @@ BattlePassRewardCard* BattlePassRewardCard::Make(RectTransform& content, BattleP
   card->claimedBackground = stretched("ClaimedBackground", {0.16f, 0.2f, 0.24f, 1}, 8);
   card->claimedPremiumBackground = stretched("ClaimedPremiumBackground", {0.24f, 0.2f, 0.14f, 1}, 8);
   card->instantRewardBackground = stretched("InstantRewardBackground", {0.12f, 0.36f, 0.3f, 1}, 8);
-  card->selectedTriangleImage = Panel(*root, "SelectedTriangleImage", {0.5f, 1}, {0, 14}, {40, 20}, {1, 1, 1, 1});
-  card->tierLabel = Label(*root, "TierLabel", {0.5f, 1}, {0, -28}, {kCardWidth, 44}, 32, true);
+  card->selectedTriangleImage =
+      &widgets::Panel(
+           *widgets::Box(*root,
+                         {.name = "SelectedTriangleImage", .anchor = {0.5f, 1}, .position = {0, 14}, .size = {40, 20}}),
+           {.color = {1, 1, 1, 1}})
+           ->gameObject();
+  card->tierLabel = widgets::Label(
+      *widgets::Box(*root, {.name = "TierLabel", .anchor = {0.5f, 1}, .position = {0, -28}, .size = {kCardWidth, 44}}),
+      {.fontSize = 32, .bold = true});
   card->rewardWidget = RewardsWidget::Make(*root, "RewardWidget");
   if (RectTransform* w = engine::AsRect(card->rewardWidget->transform())) {
     w->SetAnchoredPosition({0, 0});
     w->SetLocalScale({0.38f, 0.38f, 1});
   }
   card->claimedBackgroundText =
-      &Label(*root, "ClaimedText", {0.5f, 0}, {0, 58}, {kCardWidth, 36}, 24, true, Term("Menus/BattlePassMenu/Claimed"))
+      &widgets::Label(
+           *widgets::Box(*root,
+                         {.name = "ClaimedText", .anchor = {0.5f, 0}, .position = {0, 58}, .size = {kCardWidth, 36}}),
+           {.fontSize = 24, .bold = true, .text = Term("Menus/BattlePassMenu/Claimed")})
            ->gameObject();
-  card->slider = Bar(*root, "Slider", {0.5f, 0}, {0, 24}, {kCardWidth - 30, 14}, {0.4f, 0.86f, 0.4f, 1});
-  card->lockImage = Mark(*root, "LockImage", {1, 1}, {-26, -26}, {34, 34}, "topbar_lock");
-  card->notificationSymbol = Mark(*root, "NotificationSymbol", {0, 1}, {22, -22}, {30, 30}, "dot");
+  card->slider = Bar(*root, {.name = "Slider", .anchor = {0.5f, 0}, .position = {0, 24}, .size = {kCardWidth - 30, 14}},
+                     {0.4f, 0.86f, 0.4f, 1});
+  card->lockImage =
+      Mark(*root, {.name = "LockImage", .anchor = {1, 1}, .position = {-26, -26}, .size = {34, 34}}, "topbar_lock");
+  card->notificationSymbol =
+      Mark(*root, {.name = "NotificationSymbol", .anchor = {0, 1}, .position = {22, -22}, .size = {30, 30}}, "dot");
   card->freeColor = kFree;
   card->premiumColor = kPremium;
   return card;
@@ -145,25 +120,17 @@ BattlePassRewardCard* BattlePassRewardCard::Make(RectTransform& content, BattleP
 
 void BattlePassMenu::RegisterTemplate() {
   UIResources::RegisterMenu<BattlePassMenu>([] {
-    engine::Handle<engine::GameObject> go = engine::CreateUIObject("BattlePassMenu");
-    RectTransform* rt = engine::AsRect(*go);
-    rt->Stretch();
-    auto* group = go->AddComponent<engine::CanvasGroup>();
-    Plain(*rt, {0.05f, 0.08f, 0.14f, 1}, true);
-    auto* menu = go->AddComponent<BattlePassMenu>();
+    MenuShell<BattlePassMenu> shell({.tint = Color{0.05f, 0.08f, 0.14f, 1}});
+    engine::Handle<engine::GameObject> go = shell.go;
+    RectTransform* rt = shell.rect;
+    BattlePassMenu* menu = shell.menu;
     BattlePassMenu* m = menu;
-    menu->SetCanvasGroup(group);
-    menu->useAnimator = false;
     menu->isHidingBackgroundScene = true;
-    TweenTransitions::TransitionAnimation fade;
-    fade.transitionType = TweenTransitions::TransitionType::Fade;
-    fade.animationFadeObject = engine::Handle<engine::CanvasGroup>(group);
-    fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
-    menu->transitions.animations.push_back(fade);
 
     // The preview of the selected tier's reward and its buttons.
-    RectTransform* preview = L::Box(*rt, "DisplayReward", {0, 1}, {520, -465}, {860, 530});
-    Art(*preview, "popup_panel", kPanel, true);
+    RectTransform* preview =
+        widgets::Box(*rt, {.name = "DisplayReward", .anchor = {0, 1}, .position = {520, -465}, .size = {860, 530}});
+    widgets::Panel(*preview, {.color = kPanel});
     menu->displayReward = BattlePassDisplayReward::Build(*preview);
     if (RectTransform* panel = engine::AsRect(menu->displayReward->transform()))
       panel->SetLocalScale({0.82f, 0.82f, 1});
@@ -177,14 +144,26 @@ void BattlePassMenu::RegisterTemplate() {
     menu->buyButton->onClick.AddListener([m] { m->OnClickBuySelectedReward(); });
 
     // The season: its phase's panel, its tier and experience, the timers and the shortcuts.
-    RectTransform* info = L::Box(*rt, "SeasonInfo", {1, 1}, {-470, -465}, {860, 530});
-    Art(*info, "popup_panel", kPanel, true);
+    RectTransform* info =
+        widgets::Box(*rt, {.name = "SeasonInfo", .anchor = {1, 1}, .position = {-470, -465}, .size = {860, 530}});
+    widgets::Panel(*info, {.color = kPanel});
     auto phase = [&](const std::string& name, const std::string& caption, Color color, engine::Text** season) {
-      engine::GameObject* g = Panel(*info, name, {0.5f, 1}, {0, -60}, {820, 100}, color);
+      engine::GameObject* g =
+          &widgets::Panel(
+               *widgets::Box(*info, {.name = name, .anchor = {0.5f, 1}, .position = {0, -60}, .size = {820, 100}}),
+               {.color = color})
+               ->gameObject();
       RectTransform* grt = engine::AsRect(g->transform());
-      *season = Label(*grt, "SeasonNumberText", {0, 0.5f}, {170, 14}, {320, 52}, 42, true);
-      Label(*grt, "Caption", {0, 0.5f}, {170, -28}, {320, 36}, 24, false, Term(caption));
-      menu->daysLeftTexts.push_back(Label(*grt, "DaysLeft", {1, 0.5f}, {-170, 0}, {320, 44}, 28, false));
+      *season = widgets::Label(
+          *widgets::Box(*grt,
+                        {.name = "SeasonNumberText", .anchor = {0, 0.5f}, .position = {170, 14}, .size = {320, 52}}),
+          {.fontSize = 42, .bold = true});
+      widgets::Label(
+          *widgets::Box(*grt, {.name = "Caption", .anchor = {0, 0.5f}, .position = {170, -28}, .size = {320, 36}}),
+          {.fontSize = 24, .text = Term(caption)});
+      menu->daysLeftTexts.push_back(widgets::Label(
+          *widgets::Box(*grt, {.name = "DaysLeft", .anchor = {1, 0.5f}, .position = {-170, 0}, .size = {320, 44}}),
+          {.fontSize = 28}));
       return g;
     };
     menu->battlePassFreeGraphics =
@@ -192,43 +171,80 @@ void BattlePassMenu::RegisterTemplate() {
     menu->battlePassPremiumGraphics = phase("BattlePassPremium", "Menus/BattlePassMenu/Premium",
                                             {0.42f, 0.28f, 0.06f, 1}, &menu->premiumSeasonNumberText);
     menu->battlePassGracePeriodGraphics =
-        Panel(*info, "BattlePassGracePeriod", {0.5f, 1}, {0, -150}, {820, 70}, {0.3f, 0.1f, 0.1f, 1});
+        &widgets::Panel(
+             *widgets::Box(
+                 *info,
+                 {.name = "BattlePassGracePeriod", .anchor = {0.5f, 1}, .position = {0, -150}, .size = {820, 70}}),
+             {.color = {0.3f, 0.1f, 0.1f, 1}})
+             ->gameObject();
     RectTransform* grace = engine::AsRect(menu->battlePassGracePeriodGraphics->transform());
-    Label(*grace, "Caption", {0, 0.5f}, {180, 0}, {340, 44}, 26, true, Term("Menus/BattlePassMenu/GracePeriod"));
-    menu->gracePeriodTimerLabel = Label(*grace, "GracePeriodTimer", {1, 0.5f}, {-240, 12}, {420, 36}, 26, false);
+    widgets::Label(
+        *widgets::Box(*grace, {.name = "Caption", .anchor = {0, 0.5f}, .position = {180, 0}, .size = {340, 44}}),
+        {.fontSize = 26, .bold = true, .text = Term("Menus/BattlePassMenu/GracePeriod")});
+    menu->gracePeriodTimerLabel = widgets::Label(
+        *widgets::Box(*grace,
+                      {.name = "GracePeriodTimer", .anchor = {1, 0.5f}, .position = {-240, 12}, .size = {420, 36}}),
+        {.fontSize = 26});
     menu->gracePeriodTimerSlider =
-        Bar(*grace, "GracePeriodTimerSlider", {1, 0.5f}, {-240, -18}, {420, 12}, {0.95f, 0.4f, 0.3f, 1});
+        Bar(*grace, {.name = "GracePeriodTimerSlider", .anchor = {1, 0.5f}, .position = {-240, -18}, .size = {420, 12}},
+            {0.95f, 0.4f, 0.3f, 1});
     menu->battlePassGracePeriodFreeGraphics = phase("BattlePassGracePeriodFree", "Menus/BattlePassMenu/Free",
                                                     {0.16f, 0.2f, 0.24f, 1}, &menu->graceFreeSeasonNumberText);
     menu->battlePassGracePeriodPremiumGraphics = phase("BattlePassGracePeriodPremium", "Menus/BattlePassMenu/Premium",
                                                        {0.3f, 0.24f, 0.14f, 1}, &menu->gracePremiumSeasonNumberText);
 
-    Label(*info, "TierCaption", {0, 1}, {200, -210}, {340, 40}, 28, false, Term("Menus/BattlePassMenu/CurrentTier"));
-    menu->highestUnlockedLabel = Label(*info, "HighestUnlocked", {0, 1}, {200, -258}, {340, 60}, 54, true);
-    Label(*info, "XpCaption", {1, 1}, {-220, -210}, {380, 40}, 28, false, Term("Menus/BattlePassMenu/NextTier"));
-    menu->xpForNextUnlockLabel = Label(*info, "XpForNextUnlock", {1, 1}, {-220, -258}, {380, 60}, 46, true);
-    menu->explanationText = &Label(*info, "ExplanationText", {0.5f, 1}, {0, -315}, {800, 50}, 22, false,
-                                   Term("Menus/BattlePassMenu/Explanation"))
-                                 ->gameObject();
+    widgets::Label(
+        *widgets::Box(*info, {.name = "TierCaption", .anchor = {0, 1}, .position = {200, -210}, .size = {340, 40}}),
+        {.fontSize = 28, .text = Term("Menus/BattlePassMenu/CurrentTier")});
+    menu->highestUnlockedLabel = widgets::Label(
+        *widgets::Box(*info, {.name = "HighestUnlocked", .anchor = {0, 1}, .position = {200, -258}, .size = {340, 60}}),
+        {.fontSize = 54, .bold = true});
+    widgets::Label(
+        *widgets::Box(*info, {.name = "XpCaption", .anchor = {1, 1}, .position = {-220, -210}, .size = {380, 40}}),
+        {.fontSize = 28, .text = Term("Menus/BattlePassMenu/NextTier")});
+    menu->xpForNextUnlockLabel = widgets::Label(
+        *widgets::Box(*info,
+                      {.name = "XpForNextUnlock", .anchor = {1, 1}, .position = {-220, -258}, .size = {380, 60}}),
+        {.fontSize = 46, .bold = true});
+    menu->explanationText =
+        &widgets::Label(
+             *widgets::Box(*info,
+                           {.name = "ExplanationText", .anchor = {0.5f, 1}, .position = {0, -315}, .size = {800, 50}}),
+             {.fontSize = 22, .text = Term("Menus/BattlePassMenu/Explanation")})
+             ->gameObject();
 
-    menu->boostTimerObject = Panel(*info, "BoostTimer", {0, 0}, {220, 140}, {400, 80}, {0.1f, 0.3f, 0.2f, 1});
+    menu->boostTimerObject =
+        &widgets::Panel(
+             *widgets::Box(*info, {.name = "BoostTimer", .anchor = {0, 0}, .position = {220, 140}, .size = {400, 80}}),
+             {.color = {0.1f, 0.3f, 0.2f, 1}})
+             ->gameObject();
     RectTransform* boost = engine::AsRect(menu->boostTimerObject->transform());
-    Label(*boost, "Caption", {0.5f, 1}, {0, -18}, {380, 32}, 22, true, Term("Menus/BattlePassMenu/XpBoost"));
-    menu->boostTimerLabel = Label(*boost, "BoostTimerLabel", {0.5f, 0.5f}, {0, -8}, {380, 30}, 24, false);
-    menu->boostSlider = Bar(*boost, "BoostSlider", {0.5f, 0}, {0, 10}, {360, 10}, {0.4f, 0.95f, 0.5f, 1});
+    widgets::Label(
+        *widgets::Box(*boost, {.name = "Caption", .anchor = {0.5f, 1}, .position = {0, -18}, .size = {380, 32}}),
+        {.fontSize = 22, .bold = true, .text = Term("Menus/BattlePassMenu/XpBoost")});
+    menu->boostTimerLabel = widgets::Label(
+        *widgets::Box(*boost, {.name = "BoostTimerLabel", .position = {0, -8}, .size = {380, 30}}), {.fontSize = 24});
+    menu->boostSlider =
+        Bar(*boost, {.name = "BoostSlider", .anchor = {0.5f, 0}, .position = {0, 10}, .size = {360, 10}},
+            {0.4f, 0.95f, 0.5f, 1});
 
-    menu->GetPremiumButton = Button(*info, "GetPremiumButton", {1, 0}, {-220, 140}, {380, 80},
-                                    Term("Menus/BattlePassMenu/GetPremium"), [m] { m->OnClickGoToPremium(); });
-    menu->GetBoostInStoreButton = Button(*info, "GetBoostInStoreButton", {0, 0}, {220, 50}, {400, 80},
-                                         Term("Menus/BattlePassMenu/GetBoost"), [m] { m->OnClickGoToBooster(); });
+    menu->GetPremiumButton =
+        Button(*info, {.name = "GetPremiumButton", .anchor = {1, 0}, .position = {-220, 140}, .size = {380, 80}},
+               Term("Menus/BattlePassMenu/GetPremium"), [m] { m->OnClickGoToPremium(); });
+    menu->GetBoostInStoreButton =
+        Button(*info, {.name = "GetBoostInStoreButton", .anchor = {0, 0}, .position = {220, 50}, .size = {400, 80}},
+               Term("Menus/BattlePassMenu/GetBoost"), [m] { m->OnClickGoToBooster(); });
     menu->ClaimAllUnclaimedButton =
-        Button(*info, "ClaimAllUnclaimedButton", {1, 0}, {-220, 50}, {380, 80}, Term("Menus/BattlePassMenu/ClaimAll"),
-               [m] { m->OnClickClaimAllUnclaimed(); });
+        Button(*info, {.name = "ClaimAllUnclaimedButton", .anchor = {1, 0}, .position = {-220, 50}, .size = {380, 80}},
+               Term("Menus/BattlePassMenu/ClaimAll"), [m] { m->OnClickClaimAllUnclaimed(); });
 
     // The card list along the bottom, with its paging.
-    RectTransform* listArea = L::Box(*rt, "RewardList", {0.5f, 0}, {0, 170}, {1800, kListHeight + 60});
-    RectTransform* view = L::Box(*listArea, "Scroller", {0.5f, 0.5f}, {0, -20}, {1560, kListHeight});
-    Plain(*view, {0.02f, 0.04f, 0.08f, 0.6f}, true);
+    RectTransform* listArea = widgets::Box(
+        *rt, {.name = "RewardList", .anchor = {0.5f, 0}, .position = {0, 170}, .size = {1800, kListHeight + 60}});
+    RectTransform* view =
+        widgets::Box(*listArea, {.name = "Scroller", .position = {0, -20}, .size = {1560, kListHeight}});
+    widgets::Panel(*view,
+                   {.sprite = nullptr, .color = {0.02f, 0.04f, 0.08f, 0.6f}, .raycastTarget = true, .plain = true});
     view->gameObject().AddComponent<engine::RectMask2D>();
     auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
     scroll->content = engine::AsRect(*engine::CreateUIObject("Content", view));
@@ -252,25 +268,32 @@ void BattlePassMenu::RegisterTemplate() {
       if (card && index >= 0 && index < static_cast<int>(scroller->data.size()))
         card->Init(scroller->data[static_cast<size_t>(index)]);
     };
-    Button(*listArea, "ScrollLeftButton", {0, 0.5f}, {50, -20}, {90, kListHeight}, "<",
+    Button(*listArea,
+           {.name = "ScrollLeftButton", .anchor = {0, 0.5f}, .position = {50, -20}, .size = {90, kListHeight}}, "<",
            [m] { m->OnClickScrollLeft(); });
-    Button(*listArea, "ScrollRightButton", {1, 0.5f}, {-50, -20}, {90, kListHeight}, ">",
+    Button(*listArea,
+           {.name = "ScrollRightButton", .anchor = {1, 0.5f}, .position = {-50, -20}, .size = {90, kListHeight}}, ">",
            [m] { m->OnClickScrollRight(); });
-    menu->scrollerPageLabel = Label(*listArea, "ScrollerPageLabel", {1, 1}, {-180, -10}, {260, 40}, 28, true);
-    Button(*listArea, "ToCurrentTierButton", {0, 1}, {200, -10}, {320, 50}, Term("Menus/BattlePassMenu/ToCurrentTier"),
-           [m] { m->OnClickToCurrentTier(); });
+    menu->scrollerPageLabel = widgets::Label(
+        *widgets::Box(*listArea,
+                      {.name = "ScrollerPageLabel", .anchor = {1, 1}, .position = {-180, -10}, .size = {260, 40}}),
+        {.fontSize = 28, .bold = true});
+    Button(*listArea, {.name = "ToCurrentTierButton", .anchor = {0, 1}, .position = {200, -10}, .size = {320, 50}},
+           Term("Menus/BattlePassMenu/ToCurrentTier"), [m] { m->OnClickToCurrentTier(); });
 
     // The unlock confirmation over the screen.
-    RectTransform* verify = L::Box(*rt, "VerificationPopup", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
-    Plain(*verify, {0, 0, 0, 0.6f}, true);
-    RectTransform* box = L::Box(*verify, "Panel", {0.5f, 0.5f}, {0, 0}, {900, 420});
-    Art(*box, "popup_panel", {0.1f, 0.16f, 0.26f, 1}, true);
-    menu->verificationPopupHeaderText = Label(*box, "HeaderText", {0.5f, 1}, {0, -110}, {820, 160}, 34, true);
+    RectTransform* verify = widgets::Box(*rt, {.name = "VerificationPopup", .size = {1920, 1080}});
+    widgets::Panel(*verify, {.sprite = nullptr, .color = {0, 0, 0, 0.6f}, .raycastTarget = true, .plain = true});
+    RectTransform* box = widgets::Box(*verify, {.name = "Panel", .size = {900, 420}});
+    widgets::Panel(*box, {.color = {0.1f, 0.16f, 0.26f, 1}});
+    menu->verificationPopupHeaderText = widgets::Label(
+        *widgets::Box(*box, {.name = "HeaderText", .anchor = {0.5f, 1}, .position = {0, -110}, .size = {820, 160}}),
+        {.fontSize = 34, .bold = true});
     Button(
-        *box, "VerificationBuyButton", {0.5f, 0}, {-200, 90}, {340, 96}, "",
+        *box, {.name = "VerificationBuyButton", .anchor = {0.5f, 0}, .position = {-200, 90}, .size = {340, 96}}, "",
         [m] { m->OnClickProceedWithBuyUnlockTierInVerificationPopup(); }, &menu->verificationPopupBuyButtonText);
-    Button(*box, "VerificationCloseButton", {0.5f, 0}, {200, 90}, {340, 96}, Term("Menus/BattlePassMenu/Cancel"),
-           [m] { m->OnClickCloseVerificationPopup(); });
+    Button(*box, {.name = "VerificationCloseButton", .anchor = {0.5f, 0}, .position = {200, 90}, .size = {340, 96}},
+           Term("Menus/BattlePassMenu/Cancel"), [m] { m->OnClickCloseVerificationPopup(); });
     menu->verificationPopup = &verify->gameObject();
     verify->gameObject().SetActive(false);
     return go;

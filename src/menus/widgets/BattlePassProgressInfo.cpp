@@ -14,13 +14,12 @@
 #include "progression/battlepass/BattlePassInfo.h"
 #include "progression/battlepass/BattlePassRewardInfo.h"
 #include "progression/battlepass/BattlePassRewardTiers.h"
-#include "ui/framework/PopupLayout.h"
 #include "ui/widgets/ProgressBars.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace {
 
 using Tiers = BattlePassRewardTiers;
-namespace L = PopupLayout;
 
 void Show(engine::GameObject* go, bool shown) {
   if (go && go->activeSelf() != shown) go->SetActive(shown);
@@ -35,7 +34,7 @@ std::optional<BattlePassRewardInfo::RewardInfo> LastPiece(int32_t tier) {
 }
 
 engine::Slider* BarSlider(engine::RectTransform& parent, const std::string& name, engine::Color color) {
-  engine::RectTransform* rt = L::Box(parent, name, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  engine::RectTransform* rt = widgets::Box(parent, {.name = name, .size = {0, 0}});
   rt->Stretch();
   auto* slider = rt->gameObject().AddComponent<engine::Slider>();
   slider->SetInteractable(false);
@@ -86,24 +85,28 @@ void BattlePassProgressInfo::UpdateProgress(int64_t gained) {
 }
 
 BattlePassProgressInfo* BattlePassProgressInfo::Build(engine::Transform& parent) {
-  engine::RectTransform* root = L::Box(parent, "BattlePassProgressInfo", {0.5f, 0.5f}, {0, 0}, {760, 150});
+  engine::RectTransform* root = widgets::Box(parent, {.name = "BattlePassProgressInfo", .size = {760, 150}});
   auto* info = root->gameObject().AddComponent<BattlePassProgressInfo>();
   auto* panel = root->gameObject().AddComponent<engine::Image>();
   panel->color = {0.07f, 0.12f, 0.2f, 0.92f};
   panel->raycastTarget = false;
-  info->tierText = L::Label(*L::Box(*root, "TierText", {0, 0.5f}, {70, 0}, {110, 110}), 52, true);
-  engine::RectTransform* bar = L::Box(*root, "ProgressBar", {0.5f, 0.5f}, {-40, -20}, {400, 26});
+  info->tierText = widgets::Label(
+      *widgets::Box(*root, {.name = "TierText", .anchor = {0, 0.5f}, .position = {70, 0}, .size = {110, 110}}),
+      {.fontSize = 52, .bold = true});
+  engine::RectTransform* bar = widgets::Box(*root, {.name = "ProgressBar", .position = {-40, -20}, .size = {400, 26}});
   auto* back = bar->gameObject().AddComponent<engine::Image>();
   back->color = {0.02f, 0.04f, 0.08f, 0.9f};
   back->raycastTarget = false;
   info->progressBar = bar->gameObject().AddComponent<ExperienceProgressBar>();
   info->progressBar->newXPSlider = BarSlider(*bar, "NewXPSlider", {0.6f, 1, 0.6f, 1});
   info->progressBar->currentXPSlider = BarSlider(*bar, "CurrentXPSlider", {0.3f, 0.75f, 0.35f, 1});
-  info->XPCounterText = L::Label(*L::Box(*root, "XPCounterText", {0.5f, 0.5f}, {-40, 25}, {400, 40}), 30, false);
-  engine::RectTransform* card = L::Box(*root, "RewardCard", {1, 0.5f}, {-80, 0}, {130, 130});
+  info->XPCounterText = widgets::Label(
+      *widgets::Box(*root, {.name = "XPCounterText", .position = {-40, 25}, .size = {400, 40}}), {.fontSize = 30});
+  engine::RectTransform* card =
+      widgets::Box(*root, {.name = "RewardCard", .anchor = {1, 0.5f}, .position = {-80, 0}, .size = {130, 130}});
   info->rewardCard = &card->gameObject();
   auto background = [&](const char* name, engine::Color color) {
-    engine::RectTransform* rt = L::Box(*card, name, {0.5f, 0.5f}, {0, 0}, {130, 130});
+    engine::RectTransform* rt = widgets::Box(*card, {.name = name, .size = {130, 130}});
     auto* image = rt->gameObject().AddComponent<engine::Image>();
     image->color = color;
     image->raycastTarget = false;

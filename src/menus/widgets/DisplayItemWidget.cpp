@@ -49,21 +49,25 @@ void DisplayItemWidget::Awake() {
 DisplayItemWidget* DisplayItemWidget::Build(engine::Transform& parent) {
   auto* widget = parent.gameObject().AddComponent<DisplayItemWidget>();
   widget->contentParent = &parent;
-  engine::RectTransform* rays = L::Box(parent, "ShineRays", {0.5f, 0.5f}, {0, 40}, {260, 260});
+  engine::RectTransform* rays = widgets::Box(parent, {.name = "ShineRays", .position = {0, 40}, .size = {260, 260}});
   // A warm light behind the item, clear at its edge.
   auto* light = rays->gameObject().AddComponent<engine::Image>();
   light->sprite = widgets::FrameworkSprite("glow");
   light->color = {1, 0.95f, 0.6f, 0.6f};
   light->raycastTarget = false;
   widget->shineRays = &rays->gameObject();
-  engine::RectTransform* inner = L::Box(parent, "RewardsWidget", {0.5f, 0.5f}, {0, 40}, {220, 220});
+  engine::RectTransform* inner =
+      widgets::Box(parent, {.name = "RewardsWidget", .position = {0, 40}, .size = {220, 220}});
   widget->rewardsWidget = &inner->gameObject();
-  engine::RectTransform* picture = L::Box(parent, "Image", {0.5f, 0.5f}, {0, 40}, {220, 220});
+  engine::RectTransform* picture = widgets::Box(parent, {.name = "Image", .position = {0, 40}, .size = {220, 220}});
   widget->image = picture->gameObject().AddComponent<engine::Image>();
-  widget->nameLabel = L::Label(*L::Box(parent, "NameLabel", {0.5f, 0.5f}, {0, -100}, {300, 50}), 28, true);
-  widget->equipButton = L::Button(parent, "EquipButton", {0.5f, 0.5f}, {0, -160}, {240, 70},
+  widget->nameLabel =
+      widgets::Label(*widgets::Box(parent, {.name = "NameLabel", .position = {0, -100}, .size = {300, 50}}),
+                     {.fontSize = 28, .bold = true});
+  widget->equipButton = L::Button(parent, {.name = "EquipButton", .position = {0, -160}, .size = {240, 70}},
                                   LocalizationManager::GetTranslation(kEquipTerm), &widget->equipButtonText);
-  widget->equippedText = L::Label(*L::Box(parent, "EquippedText", {0.5f, 0.5f}, {0, -160}, {240, 70}), 28, false);
+  widget->equippedText = widgets::Label(
+      *widgets::Box(parent, {.name = "EquippedText", .position = {0, -160}, .size = {240, 70}}), {.fontSize = 28});
   DisplayItemWidget* w = widget;
   widget->equipButton->onClick.AddListener([w] { w->OnClickEquip(); });
   return widget;

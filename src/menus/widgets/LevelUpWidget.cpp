@@ -9,15 +9,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
-#include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/PlayerProgression.h"
 
 namespace {
 
-namespace L = PopupLayout;
 using ZarnNet::Glimra::UserData::PlayerProgression;
 
 // The shared one; cleared when it goes.
@@ -66,18 +65,24 @@ LevelUpWidget* LevelUpWidget::Build(engine::Transform& parent) {
   auto* animator = parent.gameObject().AddComponent<engine::Animator>();
   animator->SetController(ShowController());
   widget->animator = animator;
-  L::Label(*L::Box(parent, "Title", {0.5f, 1}, {0, -60}, {800, 90}), 60, true,
-           LocalizationManager::GetTranslation("LevelUpWidget/Title"));
-  widget->oldLevelLabel = L::Label(*L::Box(parent, "OldLevelLabel", {0.5f, 0.5f}, {-200, 60}, {220, 160}), 96, true);
-  L::Label(*L::Box(parent, "Arrow", {0.5f, 0.5f}, {0, 60}, {140, 160}), 80, true, ">");
-  widget->newLevelLabel = L::Label(*L::Box(parent, "NewLevelLabel", {0.5f, 0.5f}, {200, 60}, {220, 160}), 96, true);
-  engine::RectTransform* info = L::Box(parent, "LevelInfo", {0.5f, 0.5f}, {0, -80}, {820, 80});
+  widgets::Label(*widgets::Box(parent, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -60}, .size = {800, 90}}),
+                 {.fontSize = 60, .bold = true, .text = LocalizationManager::GetTranslation("LevelUpWidget/Title")});
+  widget->oldLevelLabel =
+      widgets::Label(*widgets::Box(parent, {.name = "OldLevelLabel", .position = {-200, 60}, .size = {220, 160}}),
+                     {.fontSize = 96, .bold = true});
+  widgets::Label(*widgets::Box(parent, {.name = "Arrow", .position = {0, 60}, .size = {140, 160}}),
+                 {.fontSize = 80, .bold = true, .text = ">"});
+  widget->newLevelLabel =
+      widgets::Label(*widgets::Box(parent, {.name = "NewLevelLabel", .position = {200, 60}, .size = {220, 160}}),
+                     {.fontSize = 96, .bold = true});
+  engine::RectTransform* info = widgets::Box(parent, {.name = "LevelInfo", .position = {0, -80}, .size = {820, 80}});
   widget->levelInfoRoot = &info->gameObject();
-  widget->levelInfoParams.label = L::Label(*info, 36, false);
+  widget->levelInfoParams.label = widgets::Label(*info, {.fontSize = 36});
   widget->levelInfoParams.label->gameObject().name = "LevelInfoLabel";
   widget->levelInfoParams.SetTerm(kLevelRewardTerm);
-  widget->nextLevelRepParams.label =
-      L::Label(*L::Box(parent, "NextLevelLabel", {0.5f, 0}, {0, 60}, {820, 70}), 32, false);
+  widget->nextLevelRepParams.label = widgets::Label(
+      *widgets::Box(parent, {.name = "NextLevelLabel", .anchor = {0.5f, 0}, .position = {0, 60}, .size = {820, 70}}),
+      {.fontSize = 32});
   widget->nextLevelRepParams.SetTerm(kNextLevelTerm);
   return widget;
 }

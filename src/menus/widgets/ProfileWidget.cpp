@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "net/endpoints/TeamRecords.h"
-#include "ui/framework/PopupLayout.h"
+#include "ui/widgets/WidgetArt.h"
 #include "userdata/nations/UserNation.h"
 #include "userdata/sections/Achievements.h"
 #include "userdata/sections/Career.h"
@@ -18,7 +18,6 @@
 
 namespace {
 
-namespace L = PopupLayout;
 namespace UD = ZarnNet::Glimra::UserData;
 
 // The term's text with "{[0]}", "{[1]}", ... filled in order; the English fallback without a
@@ -99,20 +98,34 @@ std::string ProfileWidget::StatText(const UD::Stats& stats, const std::string& n
 
 ProfileWidget* ProfileWidget::Build(engine::Transform& parent) {
   auto* widget = parent.gameObject().AddComponent<ProfileWidget>();
-  widget->loadingLabel = L::Label(*L::Box(parent, "LoadingLabel", {0.5f, 0.5f}, {0, 0}, {900, 80}), 40, false,
-                                  LocalizationManager::GetTranslation("General/Loading"));
-  engine::RectTransform* content = L::Box(parent, "Content", {0.5f, 0.5f}, {0, 0}, {1040, 520});
+  widget->loadingLabel =
+      widgets::Label(*widgets::Box(parent, {.name = "LoadingLabel", .size = {900, 80}}),
+                     {.fontSize = 40, .text = LocalizationManager::GetTranslation("General/Loading")});
+  engine::RectTransform* content = widgets::Box(parent, {.name = "Content", .size = {1040, 520}});
   widget->content = &content->gameObject();
-  widget->nameLabel = L::Label(*L::Box(*content, "Name", {0, 1}, {260, -40}, {500, 70}), 46, true);
-  widget->levelLabel = L::Label(*L::Box(*content, "Level", {0, 1}, {260, -100}, {500, 50}), 34, false);
-  widget->nationLabel = L::Label(*L::Box(*content, "Nation", {0, 1}, {260, -150}, {500, 50}), 30, false);
-  widget->teamLabel = L::Label(*L::Box(*content, "Team", {0, 1}, {260, -200}, {500, 50}), 30, false);
-  widget->sledLabel = L::Label(*L::Box(*content, "Sled", {0, 1}, {260, -260}, {500, 50}), 30, false);
-  widget->riderLabel = L::Label(*L::Box(*content, "Rider", {0, 1}, {260, -310}, {500, 50}), 30, false);
+  widget->nameLabel = widgets::Label(
+      *widgets::Box(*content, {.name = "Name", .anchor = {0, 1}, .position = {260, -40}, .size = {500, 70}}),
+      {.fontSize = 46, .bold = true});
+  widget->levelLabel = widgets::Label(
+      *widgets::Box(*content, {.name = "Level", .anchor = {0, 1}, .position = {260, -100}, .size = {500, 50}}),
+      {.fontSize = 34});
+  widget->nationLabel = widgets::Label(
+      *widgets::Box(*content, {.name = "Nation", .anchor = {0, 1}, .position = {260, -150}, .size = {500, 50}}),
+      {.fontSize = 30});
+  widget->teamLabel = widgets::Label(
+      *widgets::Box(*content, {.name = "Team", .anchor = {0, 1}, .position = {260, -200}, .size = {500, 50}}),
+      {.fontSize = 30});
+  widget->sledLabel = widgets::Label(
+      *widgets::Box(*content, {.name = "Sled", .anchor = {0, 1}, .position = {260, -260}, .size = {500, 50}}),
+      {.fontSize = 30});
+  widget->riderLabel = widgets::Label(
+      *widgets::Box(*content, {.name = "Rider", .anchor = {0, 1}, .position = {260, -310}, .size = {500, 50}}),
+      {.fontSize = 30});
   float y = -30;
   for (const StatField& f : StatFields()) {
-    engine::RectTransform* row = L::Box(*content, std::string("Stat_") + f.name, {1, 1}, {-260, y}, {500, 30});
-    engine::Text* label = L::Label(*row, 24, false);
+    engine::RectTransform* row = widgets::Box(
+        *content, {.name = std::string("Stat_") + f.name, .anchor = {1, 1}, .position = {-260, y}, .size = {500, 30}});
+    engine::Text* label = widgets::Label(*row, {.fontSize = 24});
     label->alignment = engine::TextAnchor::MiddleLeft;
     widget->statLabels.emplace_back(f.name, label);
     y -= 30;

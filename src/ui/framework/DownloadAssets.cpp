@@ -21,6 +21,7 @@
 #include "ui/UIServices.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace {
 
@@ -188,15 +189,19 @@ engine::Handle<engine::GameObject> BuildDownloadAssets() {
   root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
   popup->blurBackground = true;
   engine::RectTransform* panel = L::Panel(root->transform(), {1100, 620});
-  popup->descriptionText = L::Label(*L::Box(*panel, "Description", {0.5f, 1}, {0, -90}, {920, 100}), 52, true,
-                                    T("Popup/DownloadAssets/Description"));
-  popup->cancelButton = L::Button(*panel, "CancelButton", {1, 1}, {-60, -60}, {90, 90}, "X");
+  popup->descriptionText = widgets::Label(
+      *widgets::Box(*panel, {.name = "Description", .anchor = {0.5f, 1}, .position = {0, -90}, .size = {920, 100}}),
+      {.fontSize = 52, .bold = true, .text = T("Popup/DownloadAssets/Description")});
+  popup->cancelButton =
+      L::Button(*panel, {.name = "CancelButton", .anchor = {1, 1}, .position = {-60, -60}, .size = {90, 90}}, "X");
 
-  engine::RectTransform* progress = L::Box(*panel, "Progress", {0.5f, 0.5f}, {0, -40}, {1000, 420});
+  engine::RectTransform* progress =
+      widgets::Box(*panel, {.name = "Progress", .position = {0, -40}, .size = {1000, 420}});
   popup->progressRoot = &progress->gameObject();
-  engine::RectTransform* track = L::Box(*progress, "ProgressBar", {0.5f, 0.5f}, {0, 90}, {820, 48});
+  engine::RectTransform* track =
+      widgets::Box(*progress, {.name = "ProgressBar", .position = {0, 90}, .size = {820, 48}});
   track->gameObject().AddComponent<engine::Image>()->color = {0.3f, 0.33f, 0.4f, 1};
-  engine::RectTransform* fill = L::Box(*track, "Fill", {0, 0.5f}, {0, 0}, {0, 48});
+  engine::RectTransform* fill = widgets::Box(*track, {.name = "Fill", .anchor = {0, 0.5f}, .size = {0, 48}});
   fill->SetPivot({0, 0.5f});
   auto* fillImage = fill->gameObject().AddComponent<engine::Image>();
   fillImage->color = {0.35f, 0.7f, 1.0f, 1};
@@ -206,18 +211,24 @@ engine::Handle<engine::GameObject> BuildDownloadAssets() {
   // The bar shows the download; it takes no input.
   slider->SetInteractable(false);
   popup->progressBar = slider;
-  popup->progressText = L::Label(*L::Box(*progress, "ProgressText", {0.5f, 0.5f}, {0, 10}, {400, 80}), 48, true);
-  popup->downloadStateCancelButton =
-      L::Button(*progress, "DownloadCancelButton", {0.5f, 0}, {0, 60}, {340, 110}, T("General/Cancel"));
+  popup->progressText =
+      widgets::Label(*widgets::Box(*progress, {.name = "ProgressText", .position = {0, 10}, .size = {400, 80}}),
+                     {.fontSize = 48, .bold = true});
+  popup->downloadStateCancelButton = L::Button(
+      *progress, {.name = "DownloadCancelButton", .anchor = {0.5f, 0}, .position = {0, 60}, .size = {340, 110}},
+      T("General/Cancel"));
 
-  engine::RectTransform* error = L::Box(*panel, "Error", {0.5f, 0.5f}, {0, -40}, {1000, 420});
+  engine::RectTransform* error = widgets::Box(*panel, {.name = "Error", .position = {0, -40}, .size = {1000, 420}});
   popup->errorRoot = &error->gameObject();
-  popup->errorText = L::Label(*L::Box(*error, "ErrorText", {0.5f, 0.5f}, {0, 70}, {920, 160}), 40, false,
-                              T("Popup/DownloadAssets/Error"));
+  popup->errorText =
+      widgets::Label(*widgets::Box(*error, {.name = "ErrorText", .position = {0, 70}, .size = {920, 160}}),
+                     {.fontSize = 40, .text = T("Popup/DownloadAssets/Error")});
   popup->errorStateRetryButton =
-      L::Button(*error, "RetryButton", {0.5f, 0}, {200, 60}, {340, 110}, T("Popup/DownloadAssets/Retry"));
+      L::Button(*error, {.name = "RetryButton", .anchor = {0.5f, 0}, .position = {200, 60}, .size = {340, 110}},
+                T("Popup/DownloadAssets/Retry"));
   popup->errorStateCancelButton =
-      L::Button(*error, "ErrorCancelButton", {0.5f, 0}, {-200, 60}, {340, 110}, T("General/Cancel"));
+      L::Button(*error, {.name = "ErrorCancelButton", .anchor = {0.5f, 0}, .position = {-200, 60}, .size = {340, 110}},
+                T("General/Cancel"));
   popup->errorRoot->SetActive(false);
 
   DownloadAssets* p = popup;

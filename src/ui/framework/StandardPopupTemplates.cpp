@@ -9,6 +9,7 @@
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/ButtonTemplates.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace {
 
@@ -30,21 +31,25 @@ std::pair<engine::Handle<engine::GameObject>, T*> PopupRoot(const char* name) {
 }
 
 engine::Text* Title(engine::RectTransform& panel) {
-  return L::Label(*L::Box(panel, "Title", {0.5f, 1}, {0, -70}, {kPanel.x - 180, 100}), 56, true);
+  return widgets::Label(
+      *widgets::Box(panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -70}, .size = {kPanel.x - 180, 100}}),
+      {.fontSize = 56, .bold = true});
 }
 
 engine::Text* Message(engine::RectTransform& panel) {
-  return L::Label(*L::Box(panel, "Message", {0.5f, 0.5f}, {0, 20}, {kPanel.x - 100, 260}), 40, false);
+  return widgets::Label(*widgets::Box(panel, {.name = "Message", .position = {0, 20}, .size = {kPanel.x - 100, 260}}),
+                        {.fontSize = 40});
 }
 
 // The close cross at the panel's top right.
 engine::Button* CloseCross(engine::RectTransform& panel) {
-  return L::Button(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, "X");
+  return L::Button(panel, {.name = "CloseButton", .anchor = {1, 1}, .position = {-60, -60}, .size = {90, 90}}, "X");
 }
 
 NormalizedButton* StatusButton(engine::RectTransform& panel, const char* name, std::string_view label, Status status,
                                float x, engine::Text** text, MenuButton** menuButton = nullptr) {
-  engine::RectTransform* slot = L::Box(panel, std::string(name) + "Slot", {0.5f, 0}, {x, 95}, kButton);
+  engine::RectTransform* slot = widgets::Box(
+      panel, {.name = std::string(name) + "Slot", .anchor = {0.5f, 0}, .position = {x, 95}, .size = kButton});
   WidgetTemplates::NormalizedButtonParts parts =
       WidgetTemplates::BuildNormalizedButton(*slot, name, label, status, kButton);
   if (text) *text = parts.label;
@@ -78,9 +83,11 @@ engine::Handle<engine::GameObject> BuildGeneric() {
   popup->blurBackground = true;
   engine::RectTransform* panel = L::Panel(root->transform(), kPanel);
   popup->title.label = Title(*panel);
-  engine::RectTransform* scroll = L::Box(*panel, "Scroll", {0.5f, 0.5f}, {0, 20}, {kPanel.x - 100, 260});
+  engine::RectTransform* scroll =
+      widgets::Box(*panel, {.name = "Scroll", .position = {0, 20}, .size = {kPanel.x - 100, 260}});
   popup->scrollRect = scroll->gameObject().AddComponent<engine::ScrollRect>();
-  popup->message.label = L::Label(*L::Box(*scroll, "Message", {0.5f, 0.5f}, {0, 0}, {kPanel.x - 100, 260}), 40, false);
+  popup->message.label =
+      widgets::Label(*widgets::Box(*scroll, {.name = "Message", .size = {kPanel.x - 100, 260}}), {.fontSize = 40});
   NormalizedButton* ok = StatusButton(*panel, "OkButton", LocalizationManager::GetTranslation("General/OK"),
                                       Status::Proceed, 0, nullptr, &popup->okButton);
   NormalizedButton* yes = StatusButton(*panel, "YesButton", LocalizationManager::GetTranslation("General/Yes"),
@@ -127,11 +134,12 @@ engine::Handle<engine::GameObject> BuildBase() {
 
 engine::Handle<engine::GameObject> BuildSpinner() {
   auto [root, popup] = PopupRoot<GenericActivitySpinnerPopup>("GenericActivitySpinnerPopup");
-  engine::RectTransform* background = L::Box(root->transform(), "Background", {0.5f, 0.5f}, {0, 0}, {700, 260});
+  engine::RectTransform* background = widgets::Box(root->transform(), {.name = "Background", .size = {700, 260}});
   background->gameObject().AddComponent<engine::Image>()->color = {0.08f, 0.12f, 0.22f, 0.97f};
   background->gameObject().AddComponent<engine::PlainColour>();
   popup->background = &background->gameObject();
-  popup->text = L::Label(*L::Box(root->transform(), "Text", {0.5f, 0.5f}, {0, 0}, {660, 200}), 44, true);
+  popup->text = widgets::Label(*widgets::Box(root->transform(), {.name = "Text", .size = {660, 200}}),
+                               {.fontSize = 44, .bold = true});
   return root;
 }
 
@@ -139,10 +147,12 @@ engine::Handle<engine::GameObject> BuildSuccess() {
   auto [root, popup] = PopupRoot<ActionSuccessPopup>("ActionSuccessPopup");
   popup->blurBackground = true;
   engine::RectTransform* panel = L::Panel(root->transform(), {800, 420});
-  L::Label(*L::Box(*panel, "Title", {0.5f, 0.5f}, {0, 60}, {700, 120}), 56, true,
-           LocalizationManager::GetTranslation("Popup/ActionSuccessPopup/Title"));
+  widgets::Label(
+      *widgets::Box(*panel, {.name = "Title", .position = {0, 60}, .size = {700, 120}}),
+      {.fontSize = 56, .bold = true, .text = LocalizationManager::GetTranslation("Popup/ActionSuccessPopup/Title")});
   ActionSuccessPopup* p = popup;
-  L::Button(*panel, "OkButton", {0.5f, 0}, {0, 95}, kButton, LocalizationManager::GetTranslation("General/OK"))
+  L::Button(*panel, {.name = "OkButton", .anchor = {0.5f, 0}, .position = {0, 95}, .size = kButton},
+            LocalizationManager::GetTranslation("General/OK"))
       ->onClick.AddListener([p] { p->Close(); });
   return root;
 }

@@ -7,6 +7,7 @@
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
 #include "ui/store/ShowStoreOffersPopup.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace {
 
@@ -29,10 +30,14 @@ engine::Handle<engine::GameObject> Build(const char* name) {
   root->template AddComponent<engine::CanvasGroup>();
   root->template AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
   engine::RectTransform* panel = L::Panel(root->transform(), {1000, 560});
-  popup->title = L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -80}, {920, 110}), 60, true);
-  popup->message = L::Label(*L::Box(*panel, "Message", {0.5f, 0.5f}, {0, 10}, {920, 200}), 44, false);
-  popup->closeButton = L::Button(*panel, "CloseButton", {0.5f, 0}, {0, 90}, {320, 110},
-                                 LocalizationManager::GetTranslation("General/OK"));
+  popup->title = widgets::Label(
+      *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -80}, .size = {920, 110}}),
+      {.fontSize = 60, .bold = true});
+  popup->message = widgets::Label(*widgets::Box(*panel, {.name = "Message", .position = {0, 10}, .size = {920, 200}}),
+                                  {.fontSize = 44});
+  popup->closeButton =
+      L::Button(*panel, {.name = "CloseButton", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {320, 110}},
+                LocalizationManager::GetTranslation("General/OK"));
   T* self = popup;
   popup->closeButton->onClick.AddListener([self] { self->Close(); });
   return root;

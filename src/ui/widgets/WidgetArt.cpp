@@ -5,6 +5,7 @@
 #include "core/Application.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/SpriteAtlasFile.h"
@@ -60,7 +61,11 @@ engine::RectTransform* Box(engine::Transform& parent, const char* name, engine::
 }
 
 engine::RectTransform* Box(engine::Transform& parent, const BoxDef& def) {
-  return Box(parent, def.name.c_str(), def.anchor, def.pivot, def.position, def.size);
+  if (!def.stretch) return Box(parent, def.name.c_str(), def.anchor, def.pivot, def.position, def.size);
+  engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(def.name, &parent));
+  rt->SetPivot(def.pivot);
+  rt->Stretch(def.stretch->left, def.stretch->bottom, def.stretch->right, def.stretch->top);
+  return rt;
 }
 
 engine::Text* Label(engine::RectTransform& box, const LabelDef& def) {
@@ -75,6 +80,7 @@ engine::Text* Label(engine::RectTransform& box, const LabelDef& def) {
   text->shadow = def.shadow;
   text->spriteAtlas = def.spriteAtlas;
   text->raycastTarget = def.raycastTarget;
+  text->SetText(def.text);
   if (def.term) LocalizeLabel(*text, def.term);
   return text;
 }
@@ -83,6 +89,7 @@ engine::Image* Panel(engine::RectTransform& box, const PanelDef& def) {
   auto* image = box.gameObject().AddComponent<engine::Image>();
   image->color = def.color;
   image->raycastTarget = def.raycastTarget;
+  if (def.plain) box.gameObject().AddComponent<engine::PlainColour>();
   if (!def.sprite) return image;
   image->sprite = FrameworkSprite(def.sprite);
   if (image->sprite) {
@@ -95,11 +102,12 @@ engine::Image* Panel(engine::RectTransform& box, const PanelDef& def) {
   return image;
 }
 
-engine::Button* Button(engine::Transform& parent, const ButtonDef& def) {
+engine::Button* Button(engine::Transform& parent, const ButtonDef& def, engine::Text** label) {
   engine::RectTransform* rt = Box(parent, def.box);
   Panel(*rt, def.panel);
   auto* button = rt->gameObject().AddComponent<engine::Button>();
-  Label(*Box(*rt, {.name = "Label", .size = def.box.size}), def.label);
+  engine::Text* text = Label(*Box(*rt, {.name = "Label", .size = def.box.size, .stretch = def.labelInsets}), def.label);
+  if (label) *label = text;
   return button;
 }
 

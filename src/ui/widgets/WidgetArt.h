@@ -1,6 +1,7 @@
 #pragma once
 // What the widgets' templates draw with: the interface's icon sprites (data/UI/Icons) and the
 // small building blocks of a code-made template.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,16 +30,24 @@ engine::RectTransform* Box(engine::Transform& parent, const char* name, engine::
 // The definitions of the builders below: every field has its default, so a caller names only
 // what differs, e.g. Box(parent, {.name = "Tip", .position = {0, -400}, .size = {1500, 90}}).
 
-// A UI object anchored at one point of its parent.
+// Margins from each edge of a parent.
+struct Insets {
+  float left = 0, bottom = 0, right = 0, top = 0;
+};
+
+// A UI object anchored at one point of its parent, or stretched over it when `stretch` is set
+// (anchor, position and size then unused).
 struct BoxDef {
   std::string name = "Box";
   engine::Vector2 anchor{0.5f, 0.5f};
   engine::Vector2 pivot{0.5f, 0.5f};
   engine::Vector2 position{};
   engine::Vector2 size{};
+  std::optional<Insets> stretch = {};
 };
 
-// A text that takes no pointers unless asked; `term`, when set, is localised into it.
+// A text showing `text` that takes no pointers unless asked; `term`, when set, is localised into it
+// instead.
 struct LabelDef {
   float fontSize = 36.0f;
   engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter;
@@ -47,6 +56,7 @@ struct LabelDef {
   engine::Color color = engine::Color::white();
   float outlineWidth = 0.0f;
   engine::Color outlineColor = engine::Color::black();
+  std::string text = {};
   const char* term = nullptr;
   bool shadow = false;
   // The inline sprites' atlas; null: the one every text shares.
@@ -56,17 +66,21 @@ struct LabelDef {
 
 // A tinted picture of the interface's atlas (sliced when it has borders) or else of the icon
 // atlas (kept to its aspect); without the content, or without a sprite, a plain box of the tint.
+// `plain` marks a box drawn without a picture on purpose (a backdrop, a scrim, a swatch).
 struct PanelDef {
   const char* sprite = "popup_panel";
   engine::Color color = engine::Color::white();
   bool raycastTarget = false;
+  bool plain = false;
 };
 
-// A box with its panel (which takes the taps) and a label of the box's size centred on it.
+// A box with its panel (which takes the taps) and a label of the box's size centred on it, or
+// stretched over it inset by `labelInsets` when those are set.
 struct ButtonDef {
   BoxDef box{};
   PanelDef panel{.raycastTarget = true};
   LabelDef label{.bold = true};
+  std::optional<Insets> labelInsets = {};
 };
 
 inline BoxDef DefaultBoxDef() { return {}; }
@@ -77,7 +91,8 @@ inline ButtonDef DefaultButtonDef() { return {}; }
 engine::RectTransform* Box(engine::Transform& parent, const BoxDef& def);
 engine::Text* Label(engine::RectTransform& box, const LabelDef& def);
 engine::Image* Panel(engine::RectTransform& box, const PanelDef& def);
-engine::Button* Button(engine::Transform& parent, const ButtonDef& def);
+// `label`, when given, is set to the button's label.
+engine::Button* Button(engine::Transform& parent, const ButtonDef& def, engine::Text** label = nullptr);
 
 // An icon image of the atlas that takes no pointers.
 engine::Image* Icon(engine::RectTransform& box, std::string_view sprite);

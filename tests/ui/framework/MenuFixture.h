@@ -15,6 +15,7 @@
 #include "shared/ServicesScope.h"
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"
+#include "ui/framework/MenuShell.h"
 #include "shared/PlainTopBar.h"
 
 namespace menutest {
@@ -53,19 +54,9 @@ class D : public Recording<D> {};
 template <class T>
 void RegisterRecording(bool fade) {
   UIResources::RegisterMenu<T>([fade] {
-    engine::Handle<engine::GameObject> go = engine::CreateUIObject(UIResources::ShortTypeName<T>());
-    engine::AsRect(*go)->Stretch();
-    auto* group = go->template AddComponent<engine::CanvasGroup>();
-    auto* menu = go->template AddComponent<T>();
-    menu->useAnimator = false;
-    if (fade) {
-      TweenTransitions::TransitionAnimation entry;
-      entry.transitionType = TweenTransitions::TransitionType::Fade;
-      entry.animationFadeObject = engine::Handle<engine::CanvasGroup>(group);
-      entry.openDuration = entry.closeDuration = Menu<>::fadeInTimeSeconds;
-      menu->transitions.animations.push_back(entry);
-    }
-    return go;
+    MenuShell<T> shell;
+    if (!fade) shell.menu->transitions.animations.clear();
+    return shell.go;
   });
 }
 
