@@ -12,17 +12,9 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "ui/framework/StandinView.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace {
-
-engine::Text* Label(engine::RectTransform& rt, float size) {
-  auto* t = rt.gameObject().AddComponent<engine::Text>();
-  t->fontSize = size;
-  t->alignment = engine::TextAnchor::MiddleCenter;
-  t->color = engine::Color::white();
-  t->raycastTarget = false;
-  return t;
-}
 
 std::string Seconds(float t) { return fmt::format("{:.3f}", t); }
 
@@ -74,9 +66,12 @@ void LeagueQualifyEventEndRaceMenu::RegisterTemplate() {
     auto* menu = go->AddComponent<LeagueQualifyEventEndRaceMenu>();
     menu->SetCanvasGroup(group);
     menu->useAnimator = false;
-    Label(*StandinView::Box(*rt, "Title", {0.5f, 1}, {0, -140}, {1400, 140}), 80)
+    widgets::Label(
+        *widgets::Box(*rt, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -140}, .size = {1400, 140}}),
+        {.fontSize = 80})
         ->SetText(LocalizationManager::GetTranslation("Menus/LeagueQualifyEndRace/Title"));
-    menu->body = Label(*StandinView::Box(*rt, "Results", {0.5f, 0.5f}, {0, 40}, {1400, 560}), 44);
+    menu->body = widgets::Label(*widgets::Box(*rt, {.name = "Results", .position = {0, 40}, .size = {1400, 560}}),
+                                {.fontSize = 44});
     struct Button {
       const char* name;
       const char* term;
@@ -86,10 +81,11 @@ void LeagueQualifyEventEndRaceMenu::RegisterTemplate() {
     for (const Button& b :
          {Button{"RestartButton", "Menus/EndRaceMenu/Restart", &LeagueQualifyEventEndRaceMenu::OnClickRestart, -220},
           Button{"ExitButton", "Menus/EndRaceMenu/Menu", &LeagueQualifyEventEndRaceMenu::OnClickExit, 220}}) {
-      engine::RectTransform* button = StandinView::Box(*rt, b.name, {0.5f, 0}, {b.x, 140}, {360, 120});
+      engine::RectTransform* button =
+          widgets::Box(*rt, {.name = b.name, .anchor = {0.5f, 0}, .position = {b.x, 140}, .size = {360, 120}});
       button->gameObject().AddComponent<engine::Image>()->color = {0.25f, 0.6f, 1.0f, 1.0f};
       button->gameObject().AddComponent<engine::PlainColour>();
-      Label(*StandinView::Box(*button, "Label", {0.5f, 0.5f}, {0, 0}, {360, 120}), 46)
+      widgets::Label(*widgets::Box(*button, {.name = "Label", .size = {360, 120}}), {.fontSize = 46})
           ->SetText(LocalizationManager::GetTranslation(b.term));
       auto click = b.click;
       engine::Handle<engine::Component> alive(menu);

@@ -14,22 +14,13 @@
 #include "level/LevelMeta.h"
 #include "progression/challenges/TrackChallenge.h"
 #include "race/RaceServices.h"
-#include "ui/framework/StandinView.h"
 #include "race/modes/skillschool/DrillyardMode.h"
 #include "race/participant/Player.h"
 #include "race/replay/PlayerReplay.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace {
-
-engine::Text* Label(engine::RectTransform& rt, float size) {
-  auto* t = rt.gameObject().AddComponent<engine::Text>();
-  t->fontSize = size;
-  t->alignment = engine::TextAnchor::MiddleCenter;
-  t->color = engine::Color::white();
-  t->raycastTarget = false;
-  return t;
-}
 
 void Set(engine::Text* label, const std::string& text) {
   if (label) label->SetText(text);
@@ -174,23 +165,41 @@ void DrillyardEndRaceMenu::RegisterTemplate() {
     auto* menu = go->AddComponent<DrillyardEndRaceMenu>();
     menu->SetCanvasGroup(group);
     menu->useAnimator = false;
-    using SV = StandinView;
-    menu->trackNameLabel = Label(*SV::Box(*rt, "TrackName", {0.5f, 1}, {0, -90}, {1400, 100}), 64);
-    menu->statusLabel = Label(*SV::Box(*rt, "Status", {0.5f, 1}, {0, -190}, {1400, 90}), 56);
-    menu->yourTimeLabel = Label(*SV::Box(*rt, "YourTime", {0.5f, 0.5f}, {-380, 200}, {600, 70}), 44);
-    engine::RectTransform* teacher = SV::Box(*rt, "TeacherPanel", {0.5f, 0.5f}, {380, 170}, {600, 200});
+    menu->trackNameLabel = widgets::Label(
+        *widgets::Box(*rt, {.name = "TrackName", .anchor = {0.5f, 1}, .position = {0, -90}, .size = {1400, 100}}),
+        {.fontSize = 64});
+    menu->statusLabel = widgets::Label(
+        *widgets::Box(*rt, {.name = "Status", .anchor = {0.5f, 1}, .position = {0, -190}, .size = {1400, 90}}),
+        {.fontSize = 56});
+    menu->yourTimeLabel = widgets::Label(
+        *widgets::Box(*rt, {.name = "YourTime", .position = {-380, 200}, .size = {600, 70}}), {.fontSize = 44});
+    engine::RectTransform* teacher =
+        widgets::Box(*rt, {.name = "TeacherPanel", .position = {380, 170}, .size = {600, 200}});
     menu->teacherPanel = &teacher->gameObject();
-    menu->teacherTimeLabel = Label(*SV::Box(*teacher, "TeacherTime", {0.5f, 1}, {0, -35}, {600, 70}), 44);
-    menu->timeDiffLabel = Label(*SV::Box(*teacher, "TimeDiff", {0.5f, 0.5f}, {0, 0}, {600, 60}), 40);
-    menu->teacherBikeLabel = Label(*SV::Box(*teacher, "TeacherBike", {0.5f, 0}, {0, 35}, {600, 60}), 34);
-    menu->playerBikeLabel = Label(*SV::Box(*rt, "PlayerBike", {0.5f, 0.5f}, {-380, 130}, {600, 60}), 34);
-    engine::RectTransform* box = SV::Box(*rt, "ChallengeInfoBox", {0.5f, 0.5f}, {0, -20}, {1200, 200});
+    menu->teacherTimeLabel = widgets::Label(
+        *widgets::Box(*teacher, {.name = "TeacherTime", .anchor = {0.5f, 1}, .position = {0, -35}, .size = {600, 70}}),
+        {.fontSize = 44});
+    menu->timeDiffLabel =
+        widgets::Label(*widgets::Box(*teacher, {.name = "TimeDiff", .size = {600, 60}}), {.fontSize = 40});
+    menu->teacherBikeLabel = widgets::Label(
+        *widgets::Box(*teacher, {.name = "TeacherBike", .anchor = {0.5f, 0}, .position = {0, 35}, .size = {600, 60}}),
+        {.fontSize = 34});
+    menu->playerBikeLabel = widgets::Label(
+        *widgets::Box(*rt, {.name = "PlayerBike", .position = {-380, 130}, .size = {600, 60}}), {.fontSize = 34});
+    engine::RectTransform* box =
+        widgets::Box(*rt, {.name = "ChallengeInfoBox", .position = {0, -20}, .size = {1200, 200}});
     menu->challengeInfoBox = &box->gameObject();
-    menu->challengeDescriptionLabel = Label(*SV::Box(*box, "Description", {0.5f, 1}, {0, -40}, {1200, 70}), 40);
-    menu->resultLabel = Label(*SV::Box(*box, "Result", {0.5f, 0}, {0, 40}, {1200, 70}), 44);
-    menu->mustWinRaceText = Label(*SV::Box(*rt, "MustWinRace", {0.5f, 0.5f}, {0, -150}, {1400, 60}), 40);
+    menu->challengeDescriptionLabel = widgets::Label(
+        *widgets::Box(*box, {.name = "Description", .anchor = {0.5f, 1}, .position = {0, -40}, .size = {1200, 70}}),
+        {.fontSize = 40});
+    menu->resultLabel = widgets::Label(
+        *widgets::Box(*box, {.name = "Result", .anchor = {0.5f, 0}, .position = {0, 40}, .size = {1200, 70}}),
+        {.fontSize = 44});
+    menu->mustWinRaceText = widgets::Label(
+        *widgets::Box(*rt, {.name = "MustWinRace", .position = {0, -150}, .size = {1400, 60}}), {.fontSize = 40});
     menu->mustWinRaceText->SetText(kMustWinRaceText);
-    menu->TeacherTextLabel = Label(*SV::Box(*rt, "TeacherText", {0.5f, 0.5f}, {0, -240}, {1400, 100}), 40);
+    menu->TeacherTextLabel = widgets::Label(
+        *widgets::Box(*rt, {.name = "TeacherText", .position = {0, -240}, .size = {1400, 100}}), {.fontSize = 40});
     struct Button {
       const char* name;
       const char* term;
@@ -200,10 +209,12 @@ void DrillyardEndRaceMenu::RegisterTemplate() {
     for (const Button& b :
          {Button{"RestartButton", "Menus/EndRaceMenu/Restart", &DrillyardEndRaceMenu::OnClickRestartButton, -220},
           Button{"MenuButton", "Menus/EndRaceMenu/Menu", &DrillyardEndRaceMenu::OnClickMenuButton, 220}}) {
-      engine::RectTransform* button = SV::Box(*rt, b.name, {0.5f, 0}, {b.x, 110}, {360, 110});
+      engine::RectTransform* button =
+          widgets::Box(*rt, {.name = b.name, .anchor = {0.5f, 0}, .position = {b.x, 110}, .size = {360, 110}});
       button->gameObject().AddComponent<engine::Image>()->color = {0.25f, 0.6f, 1.0f, 1.0f};
       button->gameObject().AddComponent<engine::PlainColour>();
-      Label(*SV::Box(*button, "Label", {0.5f, 0.5f}, {0, 0}, {360, 110}), 46)->SetText(Term(b.term));
+      widgets::Label(*widgets::Box(*button, {.name = "Label", .size = {360, 110}}), {.fontSize = 46})
+          ->SetText(Term(b.term));
       auto click = b.click;
       engine::Handle<engine::Component> alive(menu);
       button->gameObject().AddComponent<engine::Button>()->onClick.AddListener([menu, alive, click] {

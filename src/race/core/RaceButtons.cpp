@@ -9,6 +9,7 @@
 #include "race/core/GameInput.h"
 #include "race/core/PlayerInput.h"
 #include "race/RaceServices.h"
+#include "ui/widgets/WidgetArt.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -419,18 +420,10 @@ void RaceButtonHandler::OnNitroButtonDown(bool down) {
 
 namespace {
 
-engine::RectTransform* Box(engine::Transform& parent, const char* name, Vector2 size, Vector2 anchor = {0, 0}) {
-  auto go = engine::CreateUIObject(name, &parent);
-  auto* rt = engine::AsRect(*go);
-  rt->SetAnchors(anchor, anchor);
-  rt->SetSizeDelta(size);
-  return rt;
-}
-
 template <class T>
 T* MakeButton(engine::Transform& parent, const char* name, Vector2 size, void (RaceButtonHandler::*handler)(bool),
               RaceButtonHandler* h) {
-  engine::RectTransform* rt = Box(parent, name, size);
+  engine::RectTransform* rt = widgets::Box(parent, {.name = name, .anchor = {0, 0}, .size = size});
   auto* b = rt->gameObject().AddComponent<T>();
   b->graphic = rt->gameObject().AddComponent<engine::Image>();
   b->graphic->raycastTarget = false;  // the panel hit-tests by itself
@@ -452,7 +445,7 @@ engine::Image* FillImage(engine::RectTransform* rt) {
 }  // namespace
 
 RaceButtonHandler* RaceButtonHandler::Create(engine::Transform& parent, Vector2 size) {
-  engine::RectTransform* panel = Box(parent, "RaceButtons", size);
+  engine::RectTransform* panel = widgets::Box(parent, {.name = "RaceButtons", .anchor = {0, 0}, .size = size});
   panel->SetPivot({0, 0});
   auto* h = panel->gameObject().AddComponent<RaceButtonHandler>();
   engine::Transform& p = *panel;
@@ -466,43 +459,51 @@ RaceButtonHandler* RaceButtonHandler::Create(engine::Transform& parent, Vector2 
   h->antiThrottle = MakeButton<RaceButton>(p, "AntiThrottle", kButton, &RaceButtonHandler::OnAntiThrottleButtonDown, h);
   h->whipButton = MakeButton<RaceButton>(p, "Whip", kButton, &RaceButtonHandler::OnWhipButtonDown, h);
   h->leanVStick = MakeButton<RaceVirtualStick>(p, "LeanStick", {360, 360}, nullptr, h);
-  h->leanVStick->bgTransform = Box(*h->leanVStick->rectTransform(), "Ring", {360, 360}, {0.5f, 0.5f});
+  h->leanVStick->bgTransform = widgets::Box(*h->leanVStick->rectTransform(), {.name = "Ring", .size = {360, 360}});
   h->leanVStick->bgTransform->gameObject().AddComponent<engine::Image>()->raycastTarget = false;
-  h->leanVStick->knobTransform = Box(*h->leanVStick->rectTransform(), "Knob", {140, 140}, {0.5f, 0.5f});
+  h->leanVStick->knobTransform = widgets::Box(*h->leanVStick->rectTransform(), {.name = "Knob", .size = {140, 140}});
   h->leanVStick->knobTransform->gameObject().AddComponent<engine::Image>()->raycastTarget = false;
   h->leanVStickVisualAid = MakeButton<RaceButton>(p, "LeanStickAid", {200, 200}, nullptr, h);
   auto* aid = h->leanVStickVisualAid->gameObject().AddComponent<RaceVirtualStickVisualAid>();
   aid->raceVirtualStick = h->leanVStick;
   engine::RectTransform* aidGraphics =
-      Box(*h->leanVStickVisualAid->rectTransform(), "AidGraphics", {200, 200}, {0.5f, 0.5f});
+      widgets::Box(*h->leanVStickVisualAid->rectTransform(), {.name = "AidGraphics", .size = {200, 200}});
   aid->aidGraphics = engine::Handle<engine::GameObject>(&aidGraphics->gameObject());
-  aid->knobTransform = Box(*aidGraphics, "AidKnob", {60, 60}, {0.5f, 0.5f});
+  aid->knobTransform = widgets::Box(*aidGraphics, {.name = "AidKnob", .size = {60, 60}});
   aid->knobTransform->gameObject().AddComponent<engine::Image>()->raycastTarget = false;
   h->raceVirtualStickVisualAid = aid;
   h->nitroButton = MakeButton<RaceButton>(p, "Nitro", kButton, &RaceButtonHandler::OnNitroButtonDown, h);
-  h->nitroFill = FillImage(Box(*h->nitroButton->rectTransform(), "NitroFill", {200, 30}, {0.5f, 0.0f}));
+  h->nitroFill = FillImage(
+      widgets::Box(*h->nitroButton->rectTransform(), {.name = "NitroFill", .anchor = {0.5f, 0.0f}, .size = {200, 30}}));
 
-  h->restart = Box(p, "Restart", {140, 140});
+  h->restart = widgets::Box(p, {.name = "Restart", .anchor = {0, 0}, .size = {140, 140}});
   h->restart->gameObject().AddComponent<engine::Image>();
-  h->restartNumberLabel = Box(*h->restart, "Count", {60, 40}, {1, 1})->gameObject().AddComponent<engine::Text>();
+  h->restartNumberLabel = widgets::Box(*h->restart, {.name = "Count", .anchor = {1, 1}, .size = {60, 40}})
+                              ->gameObject()
+                              .AddComponent<engine::Text>();
   h->restartNumberLabel->gameObject().SetActive(false);
-  h->rewind = Box(p, "Rewind", {140, 140});
+  h->rewind = widgets::Box(p, {.name = "Rewind", .anchor = {0, 0}, .size = {140, 140}});
   h->rewind->gameObject().AddComponent<engine::Image>();
-  h->rewindNumberLabel = Box(*h->rewind, "Count", {60, 40}, {1, 1})->gameObject().AddComponent<engine::Text>();
+  h->rewindNumberLabel = widgets::Box(*h->rewind, {.name = "Count", .anchor = {1, 1}, .size = {60, 40}})
+                             ->gameObject()
+                             .AddComponent<engine::Text>();
   h->rewindNumberLabel->gameObject().SetActive(false);
-  h->throttleWhipIcon = Box(*h->throttle->rectTransform(), "WhipIcon", {60, 60}, {1, 1});
-  h->autoThrottleWhipIcon = Box(*h->antiThrottle->rectTransform(), "WhipIcon", {60, 60}, {1, 1});
+  h->throttleWhipIcon =
+      widgets::Box(*h->throttle->rectTransform(), {.name = "WhipIcon", .anchor = {1, 1}, .size = {60, 60}});
+  h->autoThrottleWhipIcon =
+      widgets::Box(*h->antiThrottle->rectTransform(), {.name = "WhipIcon", .anchor = {1, 1}, .size = {60, 60}});
 
-  engine::RectTransform* bar = Box(p, "NitroBar", {400, 40}, {0.5f, 1.0f});
+  engine::RectTransform* bar = widgets::Box(p, {.name = "NitroBar", .anchor = {0.5f, 1.0f}, .size = {400, 40}});
   bar->SetAnchoredPosition({0, -120});
   h->nitroBar = engine::Handle<engine::GameObject>(&bar->gameObject());
-  engine::RectTransform* gauge = Box(*bar, "Gauge", {400, 40}, {0.5f, 0.5f});
+  engine::RectTransform* gauge = widgets::Box(*bar, {.name = "Gauge", .size = {400, 40}});
   h->nitroBarGauge = engine::Handle<engine::GameObject>(&gauge->gameObject());
   h->nitroBarFill = FillImage(gauge);
-  h->nitroDisplay = Box(p, "NitroDisplay", {200, 60}, {0.5f, 1.0f});
+  h->nitroDisplay = widgets::Box(p, {.name = "NitroDisplay", .anchor = {0.5f, 1.0f}, .size = {200, 60}});
   h->nitroDisplayFill = FillImage(h->nitroDisplay);
   h->nitroDisplayText =
-      Box(*h->nitroDisplay, "Percent", {200, 60}, {0.5f, 0.5f})->gameObject().AddComponent<engine::Text>();
-  h->nitroBuyMore = engine::Handle<engine::GameObject>(&Box(p, "NitroBuyMore", {200, 60}, {0.5f, 1.0f})->gameObject());
+      widgets::Box(*h->nitroDisplay, {.name = "Percent", .size = {200, 60}})->gameObject().AddComponent<engine::Text>();
+  h->nitroBuyMore = engine::Handle<engine::GameObject>(
+      &widgets::Box(p, {.name = "NitroBuyMore", .anchor = {0.5f, 1.0f}, .size = {200, 60}})->gameObject());
   return h;
 }

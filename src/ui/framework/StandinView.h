@@ -28,9 +28,6 @@ class StandinView : public engine::Component {
 
   static StandinView* Open(std::string_view name, std::string_view titleTerm, std::string_view body,
                            std::vector<Action> actions);
-  // A rectangle of `size` centred on `position` from `anchor` of `parent`: the panels' one layout.
-  static engine::RectTransform* Box(engine::Transform& parent, const char* name, engine::Vector2 anchor,
-                                    engine::Vector2 position, engine::Vector2 size);
   void SetBody(std::string_view body);
   void Close();
   void Update() override;

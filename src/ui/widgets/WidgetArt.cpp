@@ -50,21 +50,17 @@ engine::SpriteRef FrameworkSprite(std::string_view name) {
   return atlas ? atlas->GetSprite(name) : nullptr;
 }
 
-engine::RectTransform* Box(engine::Transform& parent, const char* name, engine::Vector2 anchor, engine::Vector2 pivot,
-                           engine::Vector2 position, engine::Vector2 size) {
-  engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &parent));
-  rt->SetAnchors(anchor, anchor);
-  rt->SetPivot(pivot);
-  rt->SetAnchoredPosition(position);
-  rt->SetSizeDelta(size);
-  return rt;
-}
-
 engine::RectTransform* Box(engine::Transform& parent, const BoxDef& def) {
-  if (!def.stretch) return Box(parent, def.name.c_str(), def.anchor, def.pivot, def.position, def.size);
   engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(def.name, &parent));
+  if (def.stretch) {
+    rt->SetPivot(def.pivot);
+    rt->Stretch(def.stretch->left, def.stretch->bottom, def.stretch->right, def.stretch->top);
+    return rt;
+  }
+  rt->SetAnchors(def.anchor, def.anchor);
   rt->SetPivot(def.pivot);
-  rt->Stretch(def.stretch->left, def.stretch->bottom, def.stretch->right, def.stretch->top);
+  rt->SetAnchoredPosition(def.position);
+  rt->SetSizeDelta(def.size);
   return rt;
 }
 
@@ -117,15 +113,6 @@ engine::Image* Icon(engine::RectTransform& box, std::string_view sprite) {
   image->preserveAspect = true;
   if (const auto& icons = Icons()) image->sprite = icons->GetSprite(sprite);
   return image;
-}
-
-engine::Text* Label(engine::RectTransform& box, float fontSize, engine::TextAnchor alignment) {
-  auto* text = box.gameObject().AddComponent<engine::Text>();
-  text->fontSize = fontSize;
-  text->alignment = alignment;
-  text->wrap = false;
-  text->raycastTarget = false;
-  return text;
 }
 
 }  // namespace widgets

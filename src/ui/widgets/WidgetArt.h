@@ -24,9 +24,6 @@ const engine::SpriteAtlasRef& Framework();
 // A sprite of the interface's atlas; null when the atlas or the name is missing.
 engine::SpriteRef FrameworkSprite(std::string_view name);
 
-// A UI object under parent anchored at one point, placed and sized.
-engine::RectTransform* Box(engine::Transform& parent, const char* name, engine::Vector2 anchor, engine::Vector2 pivot,
-                           engine::Vector2 position, engine::Vector2 size);
 // The definitions of the builders below: every field has its default, so a caller names only
 // what differs, e.g. Box(parent, {.name = "Tip", .position = {0, -400}, .size = {1500, 90}}).
 
@@ -96,7 +93,5 @@ engine::Button* Button(engine::Transform& parent, const ButtonDef& def, engine::
 
 // An icon image of the atlas that takes no pointers.
 engine::Image* Icon(engine::RectTransform& box, std::string_view sprite);
-// A white label that takes no pointers.
-engine::Text* Label(engine::RectTransform& box, float fontSize, engine::TextAnchor alignment);
 
 }  // namespace widgets
