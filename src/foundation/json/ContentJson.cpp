@@ -1,5 +1,6 @@
 #include "foundation/json/ContentJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -14,17 +15,44 @@ namespace ZarnothUtils {
 
 namespace {
 
+// "line <l>, column <c>: <what>" of the reader's message, counted in the text itself.
+std::string Where(std::string_view text, const nlohmann::json::parse_error& e) {
+  const size_t end = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  std::string what = e.what();
+  // The reader's own "[json.exception.parse_error.101] parse error at line 1, column 2: " goes.
+  const size_t colon = what.find(": ", what.find("column"));
+  if (what.find("column") != std::string::npos && colon != std::string::npos) what = what.substr(colon + 2);
+  return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
+}
+
+template <class Json>
+Json Parse(const std::string& file, std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  try {
+    return Json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw FormatError(file + " " + Where(text, e));
+  } catch (const nlohmann::json::exception& e) {
+    throw FormatError(file + ": " + e.what());
+  }
+}
+
 template <class Json>
 Json Read(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw IOError("Cannot read " + path.string());
   std::stringstream text;
   text << in.rdbuf();
-  try {
-    return Json::parse(text.str());
-  } catch (const nlohmann::json::exception& e) {
-    throw FormatError(path.string() + ": " + e.what());
-  }
+  return Parse<Json>(path.string(), text.str());
 }
 
 }  // namespace
@@ -32,6 +60,12 @@ Json Read(const std::filesystem::path& path) {
 nlohmann::json ReadContentJson(const std::filesystem::path& path) { return Read<nlohmann::json>(path); }
 nlohmann::ordered_json ReadContentOrderedJson(const std::filesystem::path& path) {
   return Read<nlohmann::ordered_json>(path);
+}
+nlohmann::json ReadContentJson(const std::string& file, std::string_view text) {
+  return Parse<nlohmann::json>(file, text);
+}
+nlohmann::ordered_json ReadContentOrderedJson(const std::string& file, std::string_view text) {
+  return Parse<nlohmann::ordered_json>(file, text);
 }
 
 engine::AnimationCurve ReadCurveKeys(const nlohmann::json& keys, const std::string& what, const std::string& name,
