@@ -1,10 +1,9 @@
 # cmake -DSRC_DIR=<src> -DMODULES=<a;b;...> [-DAPART=<from:to,...>] -P CheckLayers.cmake
 # Fails when a file of a layer includes a header of a layer above it, or of a src/ folder that is
-# not a layer at all. MODULES lists the layers bottom up, as GLIMRA_MODULES does; a layer may be a
-# sub-folder of another (ui/scene): its files belong to it, not to the outer folder, and a header
-# belongs to the deepest layer whose folder holds it. Each APART pair
-# names two folders of one layer (paths below src/) of which the first includes nothing of the
-# second.
+# not a layer at all. MODULES lists the layers bottom up, as GLIMRA_MODULES does; each is a
+# top-level folder of src/. Each APART pair names two folders of one layer (paths below src/) of
+# which the first includes nothing of the second; the second may lie inside the first (app:app/dev),
+# and then only the first's other files are checked.
 if(NOT SRC_DIR OR NOT MODULES)
   message(FATAL_ERROR "usage: cmake -DSRC_DIR=<src> -DMODULES=<a;b;...> -P CheckLayers.cmake")
 endif()
@@ -18,22 +17,11 @@ foreach(e IN LISTS top_entries)
   endif()
 endforeach()
 
-# The layer of a path below src/: the deepest layer whose folder holds it, or none.
+# The layer of a path below src/: the one whose folder holds it, or none.
 function(layer_of path out)
-  set(best -1)
-  set(best_len 0)
-  list(LENGTH MODULES n)
-  math(EXPR n "${n} - 1")
-  foreach(k RANGE ${n})
-    list(GET MODULES ${k} m)
-    string(LENGTH "${m}/" len)
-    string(SUBSTRING "${path}" 0 ${len} head)
-    if(head STREQUAL "${m}/" AND len GREATER best_len)
-      set(best ${k})
-      set(best_len ${len})
-    endif()
-  endforeach()
-  set(${out} ${best} PARENT_SCOPE)
+  string(REGEX REPLACE "/.*$" "" top "${path}")
+  list(FIND MODULES "${top}" k)
+  set(${out} ${k} PARENT_SCOPE)
 endfunction()
 
 set(problems 0)
@@ -45,10 +33,6 @@ foreach(i RANGE ${last})
        ${SRC_DIR}/${layer}/*.cpp ${SRC_DIR}/${layer}/*.inl)
   list(SORT files)
   foreach(f IN LISTS files)
-    layer_of("${f}" own)
-    if(NOT own EQUAL i)
-      continue()  # a file of a layer inside this one's folder
-    endif()
     file(STRINGS ${SRC_DIR}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^/>\"]+/")
     foreach(line IN LISTS lines)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
@@ -83,6 +67,10 @@ foreach(pair IN LISTS APART)
        ${SRC_DIR}/${from}/*.cpp ${SRC_DIR}/${from}/*.inl)
   list(SORT files)
   foreach(f IN LISTS files)
+    string(FIND "${f}" "${to}/" inside)
+    if(inside EQUAL 0)
+      continue()  # a file of the second folder itself
+    endif()
     file(STRINGS ${SRC_DIR}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]${to}/")
     foreach(line IN LISTS lines)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")

@@ -1,8 +1,7 @@
 # glimra_module(<name> [DEPS <targets>...] [EXCLUDE <regex>])
 # One static library per src/ folder: every .cpp below src/<name>/ is part of it, except those
 # whose path matches EXCLUDE (a part the folder builds as a library of its own).
-# Targets are named glimra_<name>; includes are rooted at src/ ("core/GameObject.h"). A layer in
-# a sub-folder of another is named with "_" for "/" (ui_scene for src/ui/scene).
+# Targets are named glimra_<name>; includes are rooted at src/ ("core/GameObject.h").
 function(glimra_module name)
   cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -16,11 +15,7 @@ function(glimra_module name)
     set(srcs ${stub})
   endif()
   # Links go down the layer order only (GLIMRA_MODULES, bottom up).
-  set(targets "")
-  foreach(m IN LISTS GLIMRA_MODULES)
-    string(REPLACE "/" "_" t ${m})
-    list(APPEND targets ${t})
-  endforeach()
+  set(targets ${GLIMRA_MODULES})
   list(FIND targets ${name} own)
   foreach(dep IN LISTS ARG_DEPS)
     if(dep MATCHES "^glimra_(.+)$")

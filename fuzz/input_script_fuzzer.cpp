@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/DevRace.h"
-#include "app/DevRide.h"
+#include "app/dev/DevRace.h"
+#include "app/dev/DevRide.h"
 #include "core/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

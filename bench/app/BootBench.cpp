@@ -11,7 +11,7 @@
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"
 #include "app/StartupChecks.h"
-#include "app/consent/ConsentManager.h"
+#include "ads/consent/ConsentManager.h"
 #include "app/startup/StartupStandins.h"
 #include "core/Application.h"
 #include "core/Engine.h"

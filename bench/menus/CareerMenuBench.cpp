@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DevMenu.h"
+#include "app/dev/DevMenu.h"
 #include "app/EntryPoint.h"
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/DevMenu.h"
+#include "app/dev/DevMenu.h"
 #include "app/EntryPoint.h"
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"

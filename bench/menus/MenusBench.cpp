@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/DevMenu.h"
+#include "app/dev/DevMenu.h"
 #include "app/EntryPoint.h"
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"
@@ -34,7 +34,7 @@
 #include "race/presentation/audio/Audio.h"
 #include "shared/TempDir.h"
 #include "ui/framework/Menu.h"
-#include "ui/scene/MenuBackground.h"
+#include "menuscene/MenuBackground.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DevRace.h"
+#include "app/dev/DevRace.h"
 #include "app/EntryPoint.h"
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DevSkillSchool.h"
+#include "app/dev/DevSkillSchool.h"
 #include "core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "menus/MenuObjects.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/DevRace.h"
+#include "app/dev/DevRace.h"
 #include "physics/Box2DChain.h"
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"

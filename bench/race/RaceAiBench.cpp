@@ -15,7 +15,7 @@
 #include <random>
 #include <vector>
 
-#include "app/DevAi.h"
+#include "app/dev/DevAi.h"
 #include "core/Engine.h"
 #include "race/core/GameMode.h"
 

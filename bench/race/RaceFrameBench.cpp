@@ -25,8 +25,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/DevRace.h"
-#include "app/ads/NativeBillboardAdZarn.h"
+#include "app/dev/DevRace.h"
+#include "ads/NativeBillboardAdZarn.h"
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"
 #include "app/EntryPoint.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DevBattlePass.h"
+#include "app/dev/DevBattlePass.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/files/DownloadableAssetManager.h"

@@ -22,9 +22,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/DevMenu.h"
-#include "app/DevMenuScreens.h"
-#include "app/DevScene.h"
+#include "app/dev/DevMenu.h"
+#include "app/dev/DevMenuScreens.h"
+#include "app/dev/DevScene.h"
 #include "app/EntryPoint.h"
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"
@@ -41,7 +41,7 @@
 #include "shared/TempDir.h"
 #include "ui/framework/Menu.h"
 #include "ui/framework/MenuTransition.h"
-#include "ui/scene/MenuBackground.h"
+#include "menuscene/MenuBackground.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/DevMenu.h"
-#include "app/DevMenuScreens.h"
+#include "app/dev/DevMenu.h"
+#include "app/dev/DevMenuScreens.h"
 #include "app/EntryPoint.h"
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"

@@ -5,7 +5,7 @@
 #include "progression/career/CareerTrackDataManager.h"
 #include "progression/career/OpponentsPower.h"
 #include "race/RaceServices.h"
-#include "ui/scene/MenuBackground.h"
+#include "menuscene/MenuBackground.h"
 #include "userdata/UserDataServices.h"
 
 namespace glimra::app {

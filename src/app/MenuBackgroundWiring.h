@@ -1,5 +1,5 @@
 #pragma once
-// The menu background scene (ui/scene) as the race core and the menus reach it. Part of
+// The menu background scene (menuscene) as the race core and the menus reach it. Part of
 // WireServices().
 
 struct GarageServices;

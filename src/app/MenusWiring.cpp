@@ -129,7 +129,7 @@ void WirePopups() {
 #include "menus/endrace/PreloadedEndracePodium.h"
 #include "menus/endrace/DailyDashEndRaceMenu.h"
 #include "race/RaceServices.h"
-#include "race/modes/standins/LeagueQualifyEventEndRaceMenu.h"
+#include "menus/events/LeagueQualifyEventEndRaceMenu.h"
 
 namespace glimra::app {
 
@@ -184,7 +184,7 @@ void WireCareerScreens() {}
 // ---------------------------------------------------------------------------------------------
 // The event race's screens: its end-of-race screen and the event's tracks.
 #include "menus/standins/EventTracksMenu.h"
-#include "race/modes/standins/EventEndRaceMenu.h"
+#include "menus/events/EventEndRaceMenu.h"
 
 namespace glimra::app {
 

@@ -3,7 +3,7 @@
 #include "app/SkillSchoolWiring.h"
 
 #include "app/MenusWiring.h"
-#include "app/ads/BillboardTemplates.h"
+#include "ads/BillboardTemplates.h"
 
 #include "ui/framework/UIResources.h"
 
@@ -23,7 +23,7 @@
 #include "race/modes/DailyDashMode.h"
 #include "race/modes/LeagueQualifyEventMode.h"
 #include "race/modes/PlayLeaderboardMode.h"
-#include "race/modes/standins/LeagueQualifyEventEndRaceMenu.h"
+#include "menus/events/LeagueQualifyEventEndRaceMenu.h"
 #include "race/participant/RagdollTemplate.h"
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/audio/PlayerAudio.h"

@@ -6,7 +6,7 @@
 #include "progression/career/CareerCacheLevelData.h"
 #include "progression/economy/PlayerBuffs.h"
 #include "race/core/GameMode.h"
-#include "app/ads/AdsManager.h"
+#include "ads/AdsManager.h"
 #include "progression/missions/MissionManager.h"
 #include "menus/popups/StoreDailyReward.h"
 

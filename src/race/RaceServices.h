@@ -106,7 +106,7 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
   // Plays a toast's sound (the audio service). Optional; empty: silent.
   std::function<void(const std::string& sound)> playToastSound;
 
-  // The menu background scene (ui/scene): every road into a race unloads it, every road back
+  // The menu background scene (menuscene): every road into a race unloads it, every road back
   // loads it (resolving once it is ready); whether one is loaded; showing the rider beside the
   // equipped sled. Optional; empty: loading and unloading resolve at the next frame, none is
   // loaded, nothing is shown.

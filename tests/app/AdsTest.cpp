@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/ads/AdDeliveryTimeReductionManager.h"
-#include "app/ads/AdsManager.h"
-#include "app/consent/ConsentManager.h"
+#include "ads/AdDeliveryTimeReductionManager.h"
+#include "ads/AdsManager.h"
+#include "ads/consent/ConsentManager.h"
 #include "core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "enginekit/scene/UIHelpers.h"

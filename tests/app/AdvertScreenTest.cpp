@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/ServiceWiring.h"
-#include "app/ads/AdvertScreen.h"
+#include "ads/AdvertScreen.h"
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/Time.h"

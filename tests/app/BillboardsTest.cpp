@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ads/BillboardTemplates.h"
-#include "app/ads/GadsmeZarnAdsManager.h"
-#include "app/ads/NativeBillboardAdZarn.h"
-#include "app/ads/RemoteBillboardLoader.h"
-#include "app/ads/TrackBillboardPlacer.h"
+#include "ads/BillboardTemplates.h"
+#include "ads/GadsmeZarnAdsManager.h"
+#include "ads/NativeBillboardAdZarn.h"
+#include "ads/RemoteBillboardLoader.h"
+#include "ads/TrackBillboardPlacer.h"
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"

@@ -8,11 +8,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/consent/AgeRestriction.h"
-#include "app/consent/ConsentManager.h"
-#include "app/consent/ConsentPopup.h"
-#include "app/consent/CountryDetector.h"
-#include "app/consent/DeviceCountryCode.h"
+#include "ads/consent/AgeRestriction.h"
+#include "ads/consent/ConsentManager.h"
+#include "ads/consent/ConsentPopup.h"
+#include "ads/consent/CountryDetector.h"
+#include "ads/consent/DeviceCountryCode.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/Preferences.h"
@@ -21,7 +21,7 @@
 #include "platform/consent/ConsentPlatform.h"
 #include "platform/telephony/Telephony.h"
 #include "race/core/PausePopup.h"
-#include "app/ads/AdsManager.h"
+#include "ads/AdsManager.h"
 #include "ui/framework/Popup.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataFixture.h"

@@ -3,7 +3,7 @@
 // one inside the named object.
 #include <gtest/gtest.h>
 
-#include "app/DevMenu.h"
+#include "app/dev/DevMenu.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "engine/render/DeviceInfo.h"

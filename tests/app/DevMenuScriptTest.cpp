@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/DevMenu.h"
+#include "app/dev/DevMenu.h"
 
 namespace {
 

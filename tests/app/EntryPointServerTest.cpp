@@ -15,7 +15,7 @@
 #include "app/EntryPoint.h"
 #include "app/StartupFixture.h"
 #include "app/ServiceWiring.h"
-#include "app/consent/ConsentManager.h"
+#include "ads/consent/ConsentManager.h"
 #include "app/startup/StartupStandins.h"
 #include "core/Engine.h"
 #include "core/Preferences.h"

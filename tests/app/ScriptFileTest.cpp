@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/DevRide.h"
-#include "app/ScriptFile.h"
+#include "app/dev/DevRide.h"
+#include "app/dev/ScriptFile.h"
 
 namespace {
 

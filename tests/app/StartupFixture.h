@@ -7,7 +7,7 @@
 
 #include "app/EntryPoint.h"
 #include "app/ServiceWiring.h"
-#include "app/consent/ConsentManager.h"
+#include "ads/consent/ConsentManager.h"
 #include "app/startup/StartupErrorPopup.h"
 #include "userdata/nations/UserNation.h"
 #include "app/startup/StartupStandins.h"

@@ -10,7 +10,7 @@
 #include "app/EntryPoint.h"
 #include "app/ServiceWiring.h"
 #include "app/StartupChecks.h"
-#include "app/consent/ConsentManager.h"
+#include "ads/consent/ConsentManager.h"
 #include "app/startup/StartupErrorPopup.h"
 #include "app/startup/StartupStandins.h"
 #include "core/Application.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UiAudit.h"
+#include "app/dev/UiAudit.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "engine/render/DeviceInfo.h"

@@ -27,7 +27,7 @@
 #include "userdata/Wallet.h"
 #include "race/core/GameMode.h"
 #include "race/core/GameMode.h"
-#include "app/ads/AdsManager.h"
+#include "ads/AdsManager.h"
 #include "progression/missions/MissionManager.h"
 #include "shared/FlatRaceTrack.h"
 #include "shared/RaceFixture.h"

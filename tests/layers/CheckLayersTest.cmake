@@ -1,4 +1,4 @@
-# cmake -DCHECK=<CheckLayers.cmake> -DTREE=<fixture src> -DNESTED=<nested fixture src> -P CheckLayersTest.cmake
+# cmake -DCHECK=<CheckLayers.cmake> -DTREE=<fixture src> -P CheckLayersTest.cmake
 execute_process(COMMAND ${CMAKE_COMMAND} -DSRC_DIR=${TREE} -DMODULES=low,high -P ${CHECK}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(all "${out}${err}")
@@ -47,23 +47,21 @@ if(rc EQUAL 0 OR NOT "${out}${err}" MATCHES "no folder")
   message(FATAL_ERROR "a pair naming no folder was accepted:\n${out}${err}")
 endif()
 
-# A layer in a sub-folder of another, above a third: its outer folder and the layer between may
-# not include it; it includes both.
-execute_process(COMMAND ${CMAKE_COMMAND} -DSRC_DIR=${NESTED} -DMODULES=low,high,low/sub -P ${CHECK}
+# A folder kept apart inside its own layer's folder (app:app/dev): the layer's other files may not
+# include it, its own files may include each other.
+execute_process(COMMAND ${CMAKE_COMMAND} -DSRC_DIR=${TREE} -DMODULES=low,high -DAPART=low:low/part -P ${CHECK}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(all "${out}${err}")
 foreach(expected
-    "low/Low.h includes \"low/sub/Sub.h\": low/sub is above low"
-    "high/High.h includes \"low/sub/Sub.h\": low/sub is above high"
-    "2 include(s) against the layer order")
+    "low/core/Core.h includes \"low/part/Part.h\": low includes nothing of low/part"
+    "low/UsesPart.cpp includes \"low/part/Part.h\": low includes nothing of low/part"
+    "5 include(s) against the layer order")
   string(FIND "${all}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "missing \"${expected}\" in:\n${all}")
   endif()
 endforeach()
-foreach(allowed "includes \"low/Other.h\"" "low/sub/Sub.h includes")
-  string(FIND "${all}" "${allowed}" at)
-  if(NOT at EQUAL -1)
-    message(FATAL_ERROR "an allowed include was reported (${allowed}):\n${all}")
-  endif()
-endforeach()
+string(FIND "${all}" "low/part/Sibling.h includes" at)
+if(NOT at EQUAL -1)
+  message(FATAL_ERROR "a file of the kept-apart folder was checked:\n${all}")
+endif()

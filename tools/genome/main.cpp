@@ -14,7 +14,7 @@
 #include "GeneticSearch.h"
 #include "GenomesFile.h"
 #include "PlaceholderGenome.h"
-#include "app/DevAi.h"
+#include "app/dev/DevAi.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "level/builder/Level.h"

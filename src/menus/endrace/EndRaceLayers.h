@@ -17,8 +17,8 @@
 #include "menus/endrace/EndRaceFlyingReward.h"
 #include "menus/endrace/EndRaceMenuLayer.h"
 #include "race/core/EndRaceScreen.h"
-#include "ui/scene/CameraImageTarget.h"
-#include "ui/scene/MenuRiderGraphics.h"
+#include "menuscene/CameraImageTarget.h"
+#include "menuscene/MenuRiderGraphics.h"
 
 class BattlePassProgressInfo;
 class DisplayItemWidget;

@@ -11,8 +11,8 @@
 #include "garage/RiderGearManager.h"
 #include "race/presentation/compose/SkinGenerator.h"
 #include "race/presentation/graphics/PlayerGraphics.h"
-#include "ui/scene/MenuBackground.h"
-#include "ui/scene/MenuSledGraphics.h"
+#include "menuscene/MenuBackground.h"
+#include "menuscene/MenuSledGraphics.h"
 
 void PreloadedEndracePodium::RegisterTemplate() {
   engine::Resources::Register(resourcePath, [] {

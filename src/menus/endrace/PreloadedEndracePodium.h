@@ -16,7 +16,7 @@
 #include "core/GameObject.h"
 #include "engine/render/Texture.h"
 #include "race/core/EndRaceScreen.h"
-#include "ui/scene/MenuRiderGraphics.h"
+#include "menuscene/MenuRiderGraphics.h"
 
 class SkinGenerator;
 

@@ -19,7 +19,7 @@
 #include "ui/framework/MenuShell.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
-#include "ui/scene/MenuBackground.h"
+#include "menuscene/MenuBackground.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 

@@ -30,7 +30,7 @@
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/UIResources.h"
-#include "ui/scene/MenuBackground.h"
+#include "menuscene/MenuBackground.h"
 #include "ui/widgets/ButtonTemplates.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/Reward.h"

@@ -20,7 +20,7 @@
 #include "ui/framework/TopBarView.h"
 #include "ui/framework/MenuShell.h"
 #include "ui/framework/UIResources.h"
-#include "ui/scene/MenuBackground.h"
+#include "menuscene/MenuBackground.h"
 #include "ui/standins/StandinPopups.h"
 #include "ui/widgets/FormWidgets.h"
 

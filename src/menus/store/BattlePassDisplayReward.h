@@ -21,8 +21,8 @@
 #include "foundation/promise/Promise.h"
 #include "garage/BikePart.h"
 #include "garage/RiderGearManager.h"
-#include "ui/scene/CameraImageTarget.h"
-#include "ui/scene/MenuRiderGraphics.h"
+#include "menuscene/CameraImageTarget.h"
+#include "menuscene/MenuRiderGraphics.h"
 #include "userdata/Reward.h"
 #include "userdata/sections/Equipment.h"
 

@@ -28,7 +28,7 @@
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/StandardPopups.h"
-#include "ui/scene/MenuBackground.h"
+#include "menuscene/MenuBackground.h"
 #include "ui/widgets/ProgressBars.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"

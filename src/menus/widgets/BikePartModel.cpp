@@ -8,7 +8,7 @@
 #include "engine/ui/Animator.h"
 #include "race/presentation/graphics/ComposedSled.h"
 #include "race/presentation/compose/SledGraphicsComposer.h"
-#include "ui/scene/MenuBackground.h"
+#include "menuscene/MenuBackground.h"
 
 namespace {
 

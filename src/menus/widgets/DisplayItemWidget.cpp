@@ -16,7 +16,7 @@
 #include "progression/economy/StoreManager.h"
 #include "race/presentation/audio/Audio.h"
 #include "ui/framework/PopupLayout.h"
-#include "ui/scene/MenuBackground.h"
+#include "menuscene/MenuBackground.h"
 #include "ui/widgets/UITweening.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/MyUserData.h"

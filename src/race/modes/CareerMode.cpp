@@ -24,7 +24,7 @@
 #include "net/HighscoreManager.h"
 #include "race/core/PlayerInput.h"
 #include "race/core/hud/HUD.h"
-#include "race/core/replay/RandomProfileGenerator.h"
+#include "race/opponents/RandomProfileGenerator.h"
 #include "race/core/EndRaceScreen.h"
 #include "ui/framework/Menu.h"
 #include "progression/battlepass/BattlePassInfo.h"

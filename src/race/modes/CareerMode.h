@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/promise/Promise.h"
-#include "race/core/replay/Opponent.h"
+#include "race/opponents/Opponent.h"
 #include "race/modes/GhostRaceMode.h"
 #include "userdata/Reward.h"
 #include "userdata/sections/PlayerProgression.h"

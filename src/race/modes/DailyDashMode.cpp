@@ -30,7 +30,7 @@
 #include "race/core/PlayerInput.h"
 #include "race/core/RaceButtons.h"
 #include "race/core/hud/HUD.h"
-#include "race/core/replay/RandomProfileGenerator.h"
+#include "race/opponents/RandomProfileGenerator.h"
 #include "race/modes/CareerRules.h"
 #include "race/modes/GhostStandings.h"
 #include "race/modes/RestartHint.h"

@@ -16,7 +16,7 @@
 #include "foundation/promise/Promise.h"
 #include "level/LevelData.h"
 #include "progression/events/DailyDashManager.h"
-#include "race/core/replay/Opponent.h"
+#include "race/opponents/Opponent.h"
 #include "race/modes/GhostRaceMode.h"
 #include "userdata/sections/DailyDash.h"
 

@@ -19,7 +19,7 @@
 #include "foundation/promise/Promise.h"
 #include "net/endpoints/ScoreRecords.h"
 #include "race/core/GameMode.h"
-#include "race/core/replay/Opponent.h"
+#include "race/opponents/Opponent.h"
 #include "userdata/RaceEvent.h"
 
 class EventEndRaceScreen;

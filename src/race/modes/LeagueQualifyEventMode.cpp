@@ -25,7 +25,7 @@
 #include "race/core/EndRaceScreen.h"
 #include "race/core/PlayerInput.h"
 #include "race/core/hud/HUD.h"
-#include "race/core/replay/LocalReplayCache.h"
+#include "race/opponents/LocalReplayCache.h"
 #include "race/modes/LeagueRules.h"
 #include "race/participant/Player.h"
 #include "race/presentation/camera/RaceCamera.h"

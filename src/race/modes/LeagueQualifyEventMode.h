@@ -16,7 +16,7 @@
 
 #include "foundation/promise/Promise.h"
 #include "race/core/GameMode.h"
-#include "race/core/replay/Opponent.h"
+#include "race/opponents/Opponent.h"
 #include "userdata/RaceEvent.h"
 
 class LeagueEndRaceScreen;

@@ -15,7 +15,7 @@
 #include "foundation/promise/Promise.h"
 #include "net/endpoints/ScoreRecords.h"
 #include "race/core/GameMode.h"
-#include "race/core/replay/Opponent.h"
+#include "race/opponents/Opponent.h"
 
 class LevelMeta;
 class LoadingScreen;

@@ -24,7 +24,7 @@
 #include "race/presentation/compose/SkinGenerator.h"
 #include "shared/FreshUserData.h"
 #include "shared/TempDir.h"
-#include "ui/scene/RiderAnimators.h"
+#include "menuscene/RiderAnimators.h"
 
 namespace {
 

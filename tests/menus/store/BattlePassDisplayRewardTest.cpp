@@ -30,8 +30,8 @@
 #include "shared/FreshUserData.h"
 #include "shared/TempDir.h"
 #include "engine/ui/Animator.h"
-#include "ui/scene/MenuSledGraphics.h"
-#include "ui/scene/TrailPreview.h"
+#include "menuscene/MenuSledGraphics.h"
+#include "menuscene/TrailPreview.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 

@@ -27,7 +27,7 @@
 #include "race/RaceServices.h"
 #include "race/core/RaceButtons.h"
 #include "race/core/hud/HUD.h"
-#include "race/core/replay/RandomProfileGenerator.h"
+#include "race/opponents/RandomProfileGenerator.h"
 #include "race/modes/skillschool/DrillyardScreens.h"
 #include "race/modes/skillschool/DrillyardSign.h"
 #include "race/participant/Player.h"

@@ -1,0 +1,489 @@
+#include "app/dev/DevMenu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "app/MissionFeed.h"
+#include "app/dev/ScriptFile.h"
+#include "app/dev/DevMenuScreens.h"
+#include "app/dev/DevScene.h"
+#include "app/dev/DevStore.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "menus/topbar/TopBar.h"
+#include "race/core/RaceButtons.h"
+#include "menus/pause/PausePopup.h"
+#include "race/core/hud/HUD.h"
+#include "race/modes/skillschool/DrillyardSign.h"
+#include "ui/framework/Menu.h"
+#include "menus/career/CareerMenu.h"
+#include "menus/store/BattlePassMenu.h"
+#include "menus/endrace/EndRaceLeaderboard.h"
+#include "menus/endrace/EndRaceMenu.h"
+#include "menus/missions/AchievementList.h"
+#include "menus/missions/DailyGoalsMenu.h"
+#include "menus/missions/MissionToast.h"
+#include "menus/skillschool/DrillyardSkillMenu.h"
+#include "menus/skillschool/DrillyardTracksMenu.h"
+#include "ui/framework/MenuTransition.h"
+#include "ui/framework/Popup.h"
+#include "menuscene/MenuBackground.h"
+
+namespace {
+
+using DevMenuHarness::State;
+using DevMenuHarness::Step;
+
+State gState = State::Idle;
+int gExit = 1;
+
+constexpr int kScriptPad = 0;
+// The finger a click presses with: apart from those a script's touch lines use.
+constexpr int kClickFinger = 9;
+
+void Fail(const std::string& text) {
+  gState = State::Failed;
+  gExit = 1;
+  engine::Log::Error("Developer menu: " + text);
+}
+
+void Say(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+// Whether a tap at the centre of the object lands inside every mask above it (a row scrolled out
+// of its list's view cannot be tapped).
+bool InsideMasks(const engine::RectTransform& rt) {
+  engine::Vector3 c[4];
+  rt.GetWorldCorners(c);
+  const float x = (c[0].x + c[2].x) / 2, y = (c[0].y + c[2].y) / 2;
+  for (const engine::Transform* t = rt.transform().parent(); t; t = t->parent()) {
+    if (!t->gameObject().GetComponent<engine::RectMask2D>()) continue;
+    const auto* mask = dynamic_cast<const engine::RectTransform*>(t);
+    if (!mask) continue;
+    engine::Vector3 m[4];
+    mask->GetWorldCorners(m);
+    if (x < std::min(m[0].x, m[2].x) || x > std::max(m[0].x, m[2].x) || y < std::min(m[0].y, m[2].y) ||
+        y > std::max(m[0].y, m[2].y))
+      return false;
+  }
+  return true;
+}
+
+// NAME, or PARENT/NAME (the object NAME inside an object named PARENT): the active one drawn last
+// (a popup's button over the menu's of one name) of those a tap reaches, else the last drawn.
+engine::RectTransform* FindActive(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string parent = slash == std::string::npos ? std::string() : path.substr(0, slash);
+  auto under = [&parent](const engine::RectTransform& rt) {
+    if (parent.empty()) return true;
+    for (const engine::Transform* t = rt.transform().parent(); t; t = t->parent())
+      if (t->gameObject().name == parent) return true;
+    return false;
+  };
+  engine::RectTransform* found = nullptr;
+  engine::RectTransform* reached = nullptr;
+  engine::Canvas::ForceUpdateCanvases();
+  for (engine::RectTransform* rt : engine::FindObjectsOfType<engine::RectTransform>(false)) {
+    if (rt->gameObject().name != name || !rt->gameObject().activeInHierarchy() || !under(*rt)) continue;
+    found = rt;
+    if (InsideMasks(*rt)) reached = rt;
+  }
+  return reached ? reached : found;
+}
+
+// The centre of the object's rectangle on the screen (pixels, origin bottom left).
+engine::Vector2 ScreenCentre(const engine::RectTransform& rt) {
+  engine::Canvas::ForceUpdateCanvases();
+  engine::Vector3 corners[4];
+  rt.GetWorldCorners(corners);
+  const engine::Canvas* canvas = rt.gameObject().GetComponentInParent<engine::Canvas>();
+  const engine::Camera* camera = canvas ? const_cast<engine::Canvas*>(canvas)->rootCanvas()->eventCamera() : nullptr;
+  const engine::Vector3 mid{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2,
+                            (corners[0].z + corners[2].z) / 2};
+  return engine::RectTransform::WorldToScreenPoint(camera, mid);
+}
+
+}  // namespace
+
+namespace DevMenuHarness {
+
+Script Script::Parse(const std::string& text) {
+  Script s;
+  s.steps = ScriptFile::ParseLines<Step>(
+      text,
+      [](const ScriptFile::Line& line) {
+        auto bad = [](const std::string& what) { return std::runtime_error(what); };
+        Step step;
+        const std::optional<ScriptFile::Timed> timed = ScriptFile::SplitTimed(line.text);
+        if (timed && timed->verb == "crash-before-confirm") {
+          if (!ScriptFile::ValidTime(timed->time)) throw bad("T must be seconds, 0 or more");
+          if (!timed->rest.empty()) throw bad("expected \"T crash-before-confirm\"");
+          step.time = timed->time;
+          step.kind = Step::Kind::CrashBeforeConfirm;
+        } else if (timed && timed->verb == "kill") {
+          if (!ScriptFile::ValidTime(timed->time)) throw bad("T must be seconds, 0 or more");
+          if (!timed->rest.empty()) throw bad("expected \"T kill\"");
+          step.time = timed->time;
+          step.kind = Step::Kind::Kill;
+        } else if (timed && timed->verb == "feed") {
+          if (!ScriptFile::ValidTime(timed->time)) throw bad("T must be seconds, 0 or more");
+          if (timed->rest.empty()) throw bad("expected \"T feed CALL key=value ...\"");
+          step.time = timed->time;
+          step.kind = Step::Kind::Feed;
+          step.name = timed->rest;
+        } else if (timed && (timed->verb == "click" || timed->verb == "print" || timed->verb == "text")) {
+          if (!ScriptFile::ValidTime(timed->time)) throw bad("T must be seconds, 0 or more");
+          step.time = timed->time;
+          const std::string& rest = timed->rest;
+          if (timed->verb == "click") {
+            if (rest.empty()) throw bad("expected \"T click NAME\"");
+            step.kind = Step::Kind::Click;
+            step.name = rest;
+          } else if (timed->verb == "text") {
+            if (rest.empty()) throw bad("expected \"T text S\"");
+            step.kind = Step::Kind::Text;
+            step.name = rest;
+          } else if (rest.empty()) {
+            step.kind = Step::Kind::Print;
+          } else if (rest == "margins") {
+            step.kind = Step::Kind::PrintMargins;
+          } else if (rest == "background") {
+            step.kind = Step::Kind::PrintBackground;
+          } else if (rest == "widgets") {
+            step.kind = Step::Kind::PrintWidgets;
+          } else if (rest == "topbar") {
+            step.kind = Step::Kind::PrintTopBar;
+          } else if (rest == "texts") {
+            step.kind = Step::Kind::PrintTexts;
+          } else if (rest == "endrace") {
+            step.kind = Step::Kind::PrintEndrace;
+          } else if (rest == "leaderboard") {
+            step.kind = Step::Kind::PrintLeaderboard;
+          } else if (rest == "career") {
+            step.kind = Step::Kind::PrintCareer;
+          } else if (rest == "battlepass") {
+            step.kind = Step::Kind::PrintBattlePass;
+          } else if (rest == "goals") {
+            step.kind = Step::Kind::PrintGoals;
+          } else if (rest == "toast") {
+            step.kind = Step::Kind::PrintToast;
+          } else if (rest == "achievements") {
+            step.kind = Step::Kind::PrintAchievements;
+          } else if (rest == "hud") {
+            step.kind = Step::Kind::PrintHud;
+          } else if (rest == "skills") {
+            step.kind = Step::Kind::PrintSkills;
+          } else if (rest == "skill") {
+            step.kind = Step::Kind::PrintSkill;
+          } else if (rest == "video") {
+            step.kind = Step::Kind::PrintVideo;
+          } else if (rest == "pause") {
+            step.kind = Step::Kind::PrintPause;
+          } else {
+            throw bad(
+                "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
+                "\"T print topbar\", \"T print texts\", \"T print endrace\", \"T print leaderboard\", "
+                "\"T print career\", \"T print battlepass\", \"T print goals\", \"T print toast\", \"T print "
+                "achievements\", \"T print hud\", \"T print skills\", \"T print skill\", \"T print video\", \"T print "
+                "pause\")");
+          }
+        } else {
+          try {
+            step.input = *DevRace::Script::ParseLine(line.text);
+          } catch (const std::runtime_error& e) {
+            throw bad(std::string(e.what()) + ", or \"T click NAME\", \"T text S\", \"T print\", \"T print margins\"");
+          }
+          step.time = step.input.time;
+        }
+        return std::optional<Step>(std::move(step));
+      },
+      [](const Step& step) { return step.time; });
+  return s;
+}
+
+Script Script::Load(const std::string& path) {
+  auto loaded = ScriptFile::Load<Script>("--input", path, Parse);
+  if (!loaded.script) throw std::runtime_error(loaded.error);
+  return std::move(*loaded.script);
+}
+
+void ScriptPlayer::AddPad() const {
+  if (script.usesPad()) engine::Input::InjectPadAdded(kScriptPad, "Script pad");
+}
+
+void ScriptPlayer::Finish(const std::optional<std::string>& problem) {
+  running_ = false;
+  over_ = true;
+  if (finished) finished(problem);
+}
+
+void ScriptPlayer::Update() {
+  if (over_) return;
+  // The script's clock starts the frame after Begin.
+  if (opening_) {
+    opening_ = false;
+    running_ = true;
+    if (started) started();
+    engine::Log::Debug(fmt::format("Developer menu: the script starts at frame {}", engine::Time::frameCount()));
+    return;
+  }
+  if (!running_) return;
+  seconds_ += engine::Time::unscaledDeltaTime();
+  if (release_) {
+    engine::Input::InjectTouch(kClickFinger, engine::TouchPhase::Ended, *release_);
+    release_.reset();
+  }
+  // One input event a frame for each key, finger, pad button or axis, as the race harness
+  // does; clicks and prints wait behind an input line held back, keeping the script's order.
+  std::vector<std::pair<int, int>> sources;
+  while (next_ < script.steps.size() && script.steps[next_].time <= seconds_) {
+    const Step& step = script.steps[next_];
+    if (step.kind == Step::Kind::Input) {
+      const auto source = DevRace::SourceOf(step.input);
+      if (std::find(sources.begin(), sources.end(), source) != sources.end()) break;
+      sources.push_back(source);
+      DevRace::Inject(step.input, kScriptPad);
+    } else if (step.kind == Step::Kind::Click) {
+      if (release_) break;
+      const std::optional<engine::Vector2> point = ClickPoint(step.name);
+      if (!point && missingClickWait >= 0) {
+        if (seconds_ - step.time < missingClickWait || missingFrames_ < missingClickWaitFrames) {
+          ++missingFrames_;
+          break;
+        }
+        engine::Log::Warning(fmt::format("Start script: {:.3f} click {}: no active object of that name (skipped)",
+                                         step.time, step.name));
+        missingFrames_ = 0;
+        ++next_;
+        continue;
+      }
+      missingFrames_ = 0;
+      if (!point) {
+        Finish(fmt::format("{:.3f} click {}: no active object of that name", step.time, step.name));
+        return;
+      }
+      const engine::Vector2 at = *point;
+      engine::Log::Debug(fmt::format("Developer menu: click {} at {:.1f},{:.1f}", step.name, at.x, at.y));
+      engine::Input::InjectTouch(kClickFinger, engine::TouchPhase::Began, at);
+      release_ = at;
+    } else if (step.kind == Step::Kind::Text) {
+      engine::Input::InjectText(step.name);
+    } else if (step.kind == Step::Kind::Print) {
+      Say(StackLine());
+    } else if (step.kind == Step::Kind::PrintMargins) {
+      Say(MarginsLine());
+    } else if (step.kind == Step::Kind::PrintBackground) {
+      Say(DevScene::BackgroundLine());
+    } else if (step.kind == Step::Kind::PrintTopBar) {
+      Say(TopBarLine());
+    } else if (step.kind == Step::Kind::PrintTexts) {
+      for (const std::string& line : TextLines()) Say(line);
+    } else if (step.kind == Step::Kind::CrashBeforeConfirm) {
+      DevStore::ArmCrashBeforeConfirm();
+    } else if (step.kind == Step::Kind::PrintEndrace) {
+      for (const std::string& line : EndRaceMenu::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintLeaderboard) {
+      for (const std::string& line : EndRaceLeaderboard::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintCareer) {
+      Say(CareerMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintBattlePass) {
+      Say(BattlePassMenu::StatusLine());
+    } else if (step.kind == Step::Kind::Feed) {
+      if (!feed_) feed_ = std::make_shared<glimra::app::MissionFeed>();
+      if (auto problem = feed_->Run(step.name)) {
+        Finish(fmt::format("{:.3f} feed {}: {}", step.time, step.name, *problem));
+        return;
+      }
+    } else if (step.kind == Step::Kind::PrintGoals) {
+      for (const std::string& line : DailyGoalsMenu::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintToast) {
+      Say(MissionToast::StatusLine());
+    } else if (step.kind == Step::Kind::PrintHud) {
+      Say(HudLine());
+    } else if (step.kind == Step::Kind::PrintSkills) {
+      for (const std::string& line : DrillyardSkillMenu::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintSkill) {
+      Say(DrillyardTracksMenu::StatusLine());
+      Say(DrillyardTracksMenu::LevelsLine());
+    } else if (step.kind == Step::Kind::PrintPause) {
+      if (const auto* pause = dynamic_cast<const PausePopup*>(Popup<>::current()))
+        for (const std::string& line : pause->ChallengeRowLines()) Say(line);
+      else
+        Say("pause none");
+    } else if (step.kind == Step::Kind::PrintVideo) {
+      Say(DrillyardTracksMenu::VideoLine());
+    } else if (step.kind == Step::Kind::PrintAchievements) {
+      for (const std::string& line : AchievementsScroller::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::Kill) {
+      // As a player's game killed from outside: nothing more is written or saved.
+      std::fflush(stdout);
+      std::raise(SIGKILL);
+    } else {
+      for (const std::string& line : DevScene::WidgetLines()) Say(line);
+    }
+    ++next_;
+  }
+  if (next_ >= script.steps.size() && !release_ && seconds_ >= script.endTime()) Finish(std::nullopt);
+}
+
+ScriptPlayer* CreatePlayer(Script script, const std::string& objectName) {
+  auto host = engine::GameObject::Create(objectName);
+  engine::DontDestroyOnLoad(*host);
+  auto* player = host->AddComponent<ScriptPlayer>();
+  player->script = std::move(script);
+  return player;
+}
+
+bool Script::usesPad() const {
+  return std::any_of(steps.begin(), steps.end(), [](const Step& s) {
+    return s.kind == Step::Kind::Input &&
+           (s.input.kind == DevRace::Event::Kind::PadButton || s.input.kind == DevRace::Event::Kind::PadAxis);
+  });
+}
+
+double Script::endTime() const { return (steps.empty() ? 0 : steps.back().time) + kEndDelay; }
+
+std::string StackLine() {
+  std::string line = "menus";
+  for (const std::string& name : DevMenuScreens::MenuNames()) line += " " + name;
+  line += " | popups";
+  for (const std::string& name : DevMenuScreens::PopupNames()) line += " " + name;
+  return line;
+}
+
+std::string TopBarLine() {
+  if (const TopBar* bar = TopBar::instance()) return bar->DescribeLine();
+  return "topbar hidden hard 0 soft 0 nitro 0 rewind 0 tabs regular dots 0 0 0";
+}
+
+std::string HudLine() {
+  const HUDGame* racing = HUD::hasInstance() ? HUD::instance()->existingGame() : nullptr;
+  if (!racing) return "hud none";
+  auto shown = [](const engine::GameObject* o) { return o && o->activeInHierarchy() ? "shown" : "hidden"; };
+  const RaceButtonHandler* buttons = racing->raceButtonHandler;
+  auto active = [](const engine::RectTransform* t) { return t && t->gameObject().activeSelf(); };
+  const bool whip = buttons && ((buttons->whipButton && buttons->whipButton->isEnabled()) ||
+                                active(buttons->throttleWhipIcon) || active(buttons->autoThrottleWhipIcon));
+  const bool duel = racing->topBarVersus && racing->topBarVersus->activeInHierarchy();
+  std::string line =
+      fmt::format("hud {} bar {} challenge {} whip {} restart {}", racing->isHidden() ? "hidden" : "shown",
+                  duel ? "duel" : "career", shown(racing->versus.challengeTimeRoot), whip ? "on" : "off",
+                  shown(racing->restartButton ? &racing->restartButton->gameObject() : nullptr));
+  // A skill-school track with HUD signs: what its sign shows over the markings.
+  if (racing->showDrillyardSigns) {
+    const DrillyardHUDMarker* sign = racing->drillyardMarker;
+    const bool up = sign && sign->content && sign->content->activeInHierarchy();
+    const bool picture = up && sign->image && sign->image->sprite && sign->image->isActiveAndEnabled();
+    line += up ? fmt::format(" sign {} {}", picture ? sign->image->sprite->name : "none", sign->label) : " sign hidden";
+  }
+  return line;
+}
+
+std::vector<std::string> TextLines() {
+  std::vector<std::string> lines;
+  const engine::Component* top = Popup<>::current();
+  if (!top) top = Menu<>::current();
+  if (!top) return lines;
+  for (const engine::Text* label : top->gameObject().GetComponentsInChildren<engine::Text>(false))
+    if (label->gameObject().activeInHierarchy())
+      lines.push_back("text " + label->gameObject().name + " " + label->text());
+  return lines;
+}
+
+std::string MarginsLine() {
+  const DevMenuScreens::Margins m = DevMenuScreens::MenuCanvasMargins();
+  return fmt::format("margins {} {} {} {}", std::lround(m.left), std::lround(m.right), std::lround(m.bottom),
+                     std::lround(m.top));
+}
+
+std::optional<engine::Vector2> ClickPoint(const std::string& name) {
+  engine::RectTransform* target = FindActive(name);
+  if (!target) return std::nullopt;
+  return ScreenCentre(*target);
+}
+
+std::string ResultLine(const std::string& popupType, int result) {
+  return fmt::format("result {} {}", popupType, result);
+}
+
+bool Start(const Options& options, Tessolt::Promise<> startup) {
+  gState = State::Starting;
+  gExit = 1;
+  Script script;
+  if (!options.input.empty()) {
+    auto loaded = ScriptFile::Load<Script>("--input", options.input, Script::Parse);
+    if (!loaded.script) {
+      Fail(loaded.error);
+      return false;
+    }
+    script = std::move(*loaded.script);
+  }
+  // Only while the script runs: popups torn down with the program settle too, unanswered.
+  DevMenuScreens::Register([](const std::string& type, int result) {
+    if (gState == State::Running) Say(ResultLine(type, result));
+  });
+  if (!DevMenuScreens::IsKnownType(options.name)) {
+    Fail("--dev-menu: no menu or popup type \"" + options.name + "\"");
+    return false;
+  }
+  ScriptPlayer* player = CreatePlayer(std::move(script), "DevMenuScript");
+  player->started = [] { gState = State::Running; };
+  player->finished = [](const std::optional<std::string>& problem) {
+    if (problem) {
+      Fail(*problem);
+    } else if (gState == State::Running) {
+      gState = State::Done;
+      gExit = 0;
+    }
+  };
+  engine::Handle<engine::Component> alive(player);
+  const std::string name = options.name;
+  startup
+      .Then([alive, name] {
+        auto open = [alive, name] {
+          if (!alive) return;
+          auto* player = static_cast<ScriptPlayer*>(alive.Get());
+          player->AddPad();
+          if (auto problem = DevMenuScreens::OpenOverMainMenu(name)) {
+            Fail(*problem);
+            return;
+          }
+          player->Begin();
+        };
+        // The menus open over their background, as the game's own start opens them.
+        MenuBackground::Load().Then(open).Fail([open](const Tessolt::Value& reason) {
+          engine::Log::Error("Developer menu: the menu background could not be loaded: " + Tessolt::ValueText(reason));
+          open();
+        });
+      })
+      .Fail([](const Tessolt::Value& reason) { Fail("start-up failed: " + Tessolt::ValueText(reason)); });
+  return true;
+}
+
+void Stop() {
+  if (gState == State::Running || gState == State::Starting) gState = State::Done, gExit = 0;
+}
+
+State state() { return gState; }
+
+bool IsDone() { return gState == State::Done || gState == State::Failed; }
+
+int exitCode() { return gExit; }
+
+}  // namespace DevMenuHarness

@@ -1,0 +1,301 @@
+#include "app/dev/DevMenuScreens.h"
+
+#include <algorithm>
+#include <any>
+#include <memory>
+#include <utility>
+
+#include "core/Application.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "engine/render/ImageFile.h"
+#include "engine/ui/DrawnGraphics.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/SpriteAtlasFile.h"
+#include "engine/ui/Text.h"
+#include "app/dev/DevEndRaceMenu.h"
+#include "app/dev/DevFrontEndMenu.h"
+#include "app/dev/DevRace.h"
+#include "ads/consent/ConsentPopup.h"
+#include "app/dev/DevScene.h"
+#include "app/dev/DevBattlePass.h"
+#include "app/dev/DevSkillSchool.h"
+#include "app/dev/DevStore.h"
+#include "app/MenusWiring.h"
+#include "core/Time.h"
+#include "net/Records.h"
+#include "ui/framework/LoadingScreen.h"
+#include "ui/UIServices.h"
+#include "ui/framework/BlurBackground.h"
+#include "ui/framework/DownloadAssets.h"
+#include "foundation/promise/PromiseFactory.h"
+#include "ui/framework/Menu.h"
+#include "ui/framework/Popup.h"
+#include "ui/framework/SafeArea.h"
+#include "ui/framework/StandardPopups.h"
+#include "ui/framework/UIResources.h"
+#include "net/GlobalSettings.h"
+#include "menus/mainmenu/MainMenu.h"
+
+namespace {
+
+// The interface's sprites, loaded once (none when the content lacks them: plain panels then).
+engine::SpriteRef FrameworkSprite(const std::string& name) {
+  static engine::SpriteAtlasRef atlas = [] {
+    const std::string dir = engine::Application::ContentPath() + "/UI/";
+    auto loaded = engine::LoadSpriteAtlas(dir + "Framework.png", dir + "Framework.json");
+    if (!loaded) {
+      engine::Log::Warning("Developer menu: " + loaded.error());
+      return engine::SpriteAtlasRef{};
+    }
+    return *loaded;
+  }();
+  return atlas ? atlas->GetSprite(name) : nullptr;
+}
+
+// The snowfall tile, repeated over the menu: fine detail that shows a blurred backdrop.
+engine::TextureRef FlakesTile() {
+  static engine::TextureRef tile = [] {
+    auto loaded = engine::LoadImageFile(engine::Application::ContentPath() + "/UI/Tiles/flakes.png");
+    if (!loaded) {
+      engine::Log::Warning("Developer menu: " + loaded.error());
+      return engine::TextureRef{};
+    }
+    engine::TextureRef t = std::move(loaded).value();
+    t->SetWrapMode(engine::TextureWrapMode::Repeat);
+    return t;
+  }();
+  return tile;
+}
+
+engine::Image* AddSlicedImage(engine::GameObject& go, const std::string& sprite, engine::Color tint) {
+  auto* image = go.AddComponent<engine::Image>();
+  image->sprite = FrameworkSprite(sprite);
+  image->type = image->sprite ? engine::Image::Type::Sliced : engine::Image::Type::Simple;
+  image->color = tint;
+  return image;
+}
+
+// The developer menu's template: a card with its title and a button per action, top to bottom.
+engine::Handle<engine::GameObject> BuildDevMenu() {
+  engine::Handle<engine::GameObject> root;
+  auto* menu = DevMenuScreens::MenuRoot<DevMenu>(root, "DevMenu");
+
+  // Behind the card, the whole screen: the tile at its own size on a 1920x1080 canvas.
+  auto backdrop = engine::CreateUIObject("Backdrop", &root->transform());
+  engine::AsRect(*backdrop)->Stretch();
+  auto* flakes = backdrop->AddComponent<engine::RawImage>();
+  flakes->texture = FlakesTile();
+  flakes->uvRect = {0, 0, 1920.0f / 64, 1080.0f / 64};
+  flakes->raycastTarget = false;
+
+  auto card = engine::CreateUIObject("Card", &root->transform());
+  auto* rt = engine::AsRect(*card);
+  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetSizeDelta({760, 860});
+  rt->SetAnchoredPosition({0, -40});
+  AddSlicedImage(*card, "popup_panel", engine::Color::white());
+  auto title = engine::CreateUIObject("Title", &card->transform());
+  auto* titleRect = engine::AsRect(*title);
+  titleRect->SetAnchors({0, 1}, {1, 1});
+  titleRect->SetPivot({0.5f, 1});
+  titleRect->SetSizeDelta({0, 120});
+  titleRect->SetAnchoredPosition({0, -10});
+  DevMenuScreens::AddLabel(title->transform(), "Developer menu", 56)->color = {0.1f, 0.14f, 0.2f, 1};
+
+  const std::pair<const char*, const char*> buttons[] = {
+      {DevMenu::kAlert, "button_secondary"}, {DevMenu::kQuestion, "button_secondary"},
+      {DevMenu::kError, "button_warning"},   {DevMenu::kSpinner, "button_secondary"},
+      {DevMenu::kRace, "button_primary"},
+  };
+  float y = -150;
+  for (const auto& [name, sprite] : buttons) {
+    auto go = engine::CreateUIObject(name, &card->transform());
+    auto* b = engine::AsRect(*go);
+    b->SetAnchors({0.5f, 1}, {0.5f, 1});
+    b->SetPivot({0.5f, 1});
+    b->SetSizeDelta({560, 120});
+    b->SetAnchoredPosition({0, y});
+    y -= 136;
+    AddSlicedImage(*go, sprite, engine::Color::white());
+    auto* button = go->AddComponent<engine::Button>();
+    const std::string action = name;
+    button->onClick.AddListener([menu, action] { menu->OnClickAction(action); });
+    DevMenuScreens::AddLabel(go->transform(), name, 48);
+  }
+  return root;
+}
+
+// Opens a popup type by its name through the popups' own creation.
+class PopupOpener : public Popup<void> {
+ public:
+  static Popup<>* OpenNamed(const std::string& typeName) { return CreateNamed(typeName, {}, true); }
+};
+
+// The race as a player starts one: the menus stashed behind the loading screen, the mode made
+// once it has faded in.
+void StartRace() {
+  Menu<>::Stash();
+  LoadingScreen& screen = LoadingScreen::Open();
+  screen.InitStandard(true);
+  screen.onFadeInComplete = [] { DevRace::StartFromMenu(DevMenu::kRaceLevel); };
+}
+
+}  // namespace
+
+void DevMenu::OnClickAction(const std::string& action) {
+  engine::Log::Debug("Developer menu: " + action);
+  if (action == kAlert) {
+    AlertPopup::ShowNonLocalized(DialogType::OkCancel, "Alert", "An alert: Ok or Cancel.", "Ok", "Cancel", 0);
+  } else if (action == kQuestion) {
+    AlertPopup::ShowNonLocalized(DialogType::YesNo, "Question", "A question: Yes or No?", "Yes", "No", 0);
+  } else if (action == kError) {
+    if (auto* popup = Popup<GenericErrorPopup>::Open())
+      popup->Init(std::any(ZarnNet::RequestFailure(static_cast<ZarnNet::ResponseStatus>(kErrorCode), "no connection")),
+                  {});
+  } else if (action == kSpinner) {
+    if (spinnerWait_) return;
+    spinnerWait_.emplace();
+    spinnerUntil_ = engine::Time::unscaledTimeAsDouble() + kSpinnerSeconds;
+    if (auto* popup = Popup<GenericActivitySpinnerPopup>::Open()) popup->Init("Spinner", spinnerWait_->Promise());
+  } else if (action == kRace) {
+    StartRace();
+  }
+}
+
+void DevMenu::Update() {
+  Menu<DevMenu>::Update();
+  if (spinnerWait_ && engine::Time::unscaledTimeAsDouble() >= spinnerUntil_) {
+    Tessolt::Deferred<> done = *spinnerWait_;
+    spinnerWait_.reset();
+    done.Resolve();
+  }
+}
+
+namespace DevMenuScreens {
+
+engine::Text* AddLabel(engine::Transform& parent, const std::string& text, float size) {
+  auto label = engine::CreateUIObject("Label", &parent);
+  engine::AsRect(*label)->Stretch();
+  auto* t = label->AddComponent<engine::Text>();
+  t->fontSize = size;
+  t->bold = true;
+  t->alignment = engine::TextAnchor::MiddleCenter;
+  t->color = engine::Color::white();
+  t->raycastTarget = false;
+  t->SetText(text);
+  return t;
+}
+
+engine::RectTransform* Place(engine::GameObject& go, engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 at) {
+  auto* rt = engine::AsRect(go);
+  rt->SetAnchors(anchor, anchor);
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(at);
+  return rt;
+}
+
+engine::GameObject* AddPanel(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
+                             engine::Vector2 size, engine::Vector2 at, engine::Color color) {
+  auto go = engine::CreateUIObject(name, &parent);
+  Place(*go, anchor, size, at);
+  go->AddComponent<engine::Image>()->color = color;
+  go->AddComponent<engine::PlainColour>();
+  return go.Get();
+}
+
+engine::Button* AddButton(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
+                          engine::Vector2 size, engine::Vector2 at, std::function<void()> onClick) {
+  engine::GameObject* go = AddPanel(parent, name, anchor, size, at, kButtonColor);
+  auto* button = go->AddComponent<engine::Button>();
+  button->onClick.AddListener(std::move(onClick));
+  AddLabel(go->transform(), name, 40);
+  return button;
+}
+
+bool IsKnownType(const std::string& name) {
+  return UIResources::Has(UIResources::MenuPath(name)) || UIResources::Has(UIResources::PopupPath(name));
+}
+
+void Register(std::function<void(const std::string&, int)> settled) {
+  // The interface's templates (registering again is harmless), then the harness's own menu.
+  UIResources::RegisterFramework();
+  glimra::app::RegisterMenus();
+  RegisterStandardPopupResources();
+  UIResources::RegisterMenu<DevMenu>(BuildDevMenu);
+  DevFrontEndMenu::Register();
+  DevEndRaceMenu::Register();
+  DevScene::Register();
+  DevStore::Register();
+  DevBattlePass::Register();
+  DevSkillSchool::Register();
+  UIServices::Edit([settled = std::move(settled)](UIServices& ui) {
+    ui.popupSettled = [settled](std::string_view type, int32_t result) { settled(std::string(type), result); };
+  });
+}
+
+std::optional<std::string> OpenOverMainMenu(const std::string& name) {
+  // Asked in one frame, the two openings merge into one hand-over onto NAME.
+  if (!Menu<>::current()) Menu<MainMenu>::Open();
+  // As the ordinary start once its main menu is up: adverts load for the menus' advert buttons.
+  ZarnNet::GlobalSettings::isAdDownloadingEnabled = true;
+  if (UIResources::Has(UIResources::MenuPath(name))) {
+    Menu<>* menu = Menu<>::CreateMenu(name);
+    if (!menu) return "the menu \"" + name + "\" could not be made";
+    Menu<>::OpenMenu(menu, {});
+    // The skill school's tracks menu shows a skill, as a skill card opens it.
+    if (auto* tracks = dynamic_cast<DrillyardTracksMenu*>(menu)) DevSkillSchool::ShowFirstSkill(*tracks);
+    return std::nullopt;
+  }
+  // The download popup opens as the screens open it: over the main group's download.
+  if (name == "DownloadAssets") {
+    engine::Component* host = Tessolt::PromiseFactory::GlobalHost();
+    if (!host) return "no host for the download popup";
+    DownloadAssets::EnsureDownloadCompleted(engine::Handle<engine::Component>(host), AssetBundleGroup::main, true)
+        .Fail([] {});
+    return std::nullopt;
+  }
+  if (UIResources::Has(UIResources::PopupPath(name))) {
+    Popup<>* popup = PopupOpener::OpenNamed(name);
+    if (!popup) return "the popup \"" + name + "\" could not be made";
+    // The consent popup opens on its terms screen, as the consent flow shows it.
+    if (auto* consent = dynamic_cast<ConsentPopup*>(popup)) consent->ShowTermsOfServiceScreen();
+    return std::nullopt;
+  }
+  return "no menu or popup type \"" + name + "\"";
+}
+
+std::vector<std::string> MenuNames() {
+  std::vector<std::string> names;
+  for (Menu<>* m = Menu<>::current(); m; m = m->parent()) names.push_back(m->menuName());
+  std::reverse(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> PopupNames() {
+  std::vector<std::string> names;
+  for (Popup<>* p : Popup<>::popupList())
+    if (p && !p->isDestroyed()) names.push_back(p->typeName());
+  return names;
+}
+
+bool TopPopupShowsBlur() {
+  Popup<>* popup = Popup<>::current();
+  PopupCanvas* canvas = popup ? popup->canvas() : nullptr;
+  if (!canvas || canvas->isCapturing() || canvas->blur() <= 0) return false;
+  auto* blur = canvas->gameObject().GetComponentInChildren<BlurBackground>(true);
+  return blur && blur->step() == BlurBackground::Step::Done && blur->backdropMaterial();
+}
+
+Margins MenuCanvasMargins() {
+  const ui::SafeAreaMargins m = ui::CurrentSafeAreaMargins();
+  return {static_cast<float>(m.left), static_cast<float>(m.right), static_cast<float>(m.bottom),
+          static_cast<float>(m.top)};
+}
+
+}  // namespace DevMenuScreens

@@ -1,0 +1,174 @@
+// `--dev-mode dailydash LEVEL DATE`: the daily dash menu opened over the main menu and the hub,
+// the day shown with its level and raced; the lines add "attempts left N".
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "app/dev/DevMenu.h"
+#include "app/dev/DevModeKinds.h"
+#include "core/Application.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "foundation/time/DateTime.h"
+#include "menus/mainmenu/GameModeMenu.h"
+#include "menus/mainmenu/MainMenu.h"
+#include "menus/standins/DailyDashMenu.h"
+#include "net/BoardId.h"
+#include "net/GlobalSettings.h"
+#include "net/HighscoreManager.h"
+#include "race/modes/DailyDashMode.h"
+#include "ui/framework/LoadingScreen.h"
+
+namespace {
+
+constexpr float kMaxRaceSeconds = 600;
+constexpr double kUploadWaitSeconds = 30;
+
+std::optional<ZarnothUtils::DateTime> ParseDate(const std::string& text) {
+  int y = 0, m = 0, d = 0;
+  char end = 0;
+  if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &end) != 3) return std::nullopt;
+  if (y < 2000 || y > 9999 || m < 1 || m > 12 || d < 1 || d > ZarnothUtils::DateTime::DaysInMonth(y, m))
+    return std::nullopt;
+  return ZarnothUtils::DateTime(y, m, d);
+}
+
+class DailyDashDriver : public engine::Component {
+ public:
+  std::string input;
+  DevMenuHarness::ScriptPlayer* script = nullptr;
+  engine::Handle<engine::Component> mode;
+  bool racing = false, entered = false, concluded = false, scriptDone = false;
+  std::optional<double> settledAt;
+
+ protected:
+  void Update() override {
+    if (!racing) return;
+    if (concluded) {
+      if (scriptDone) {
+        racing = false;
+        DevMode::kinds::Done();
+      }
+      return;
+    }
+    auto* dash = dynamic_cast<DailyDashMode*>(mode.Get());
+    if (!dash) {
+      racing = false;
+      DevMode::kinds::Fail("Developer mode: the race went away before its end");
+      return;
+    }
+    if (!entered) {
+      LoadingScreen* screen = LoadingScreen::weakInstance();
+      if (screen && screen->isShowing()) {
+        if (engine::Application::isHeadless() && screen->isRaceButtonEnabled()) screen->EnterRace();
+        return;
+      }
+      entered = true;
+      if (input == "hold")
+        dash->harnessInput = [](GameInput& in) { in.SetThrottle(true); };
+      else if (script)
+        script->Begin();
+    }
+    if (dash->gameCore && dash->gameCore->raceClock.pausableTime >= kMaxRaceSeconds && !dash->finish) {
+      racing = false;
+      DevMode::kinds::Fail(fmt::format("Developer mode: no finish in {} s of race time", kMaxRaceSeconds));
+      return;
+    }
+    if (!dash->finish || !dash->finish->settled) return;
+    const double now = engine::Time::realtimeSinceStartupAsDouble();
+    if (!settledAt) {
+      settledAt = now;
+      ZarnNet::HighscoreManager::SyncNow();
+    }
+    bool waiting = false;
+    for (const std::string& board : dash->finish->submittedBoards)
+      if (!DevMode::kinds::UploadResult(board)) waiting = true;
+    if (waiting && ZarnNet::GlobalSettings::isLoggedIn() && now - *settledAt < kUploadWaitSeconds) return;
+    Conclude(*dash);
+  }
+
+ private:
+  void Conclude(DailyDashMode& dash) {
+    const DailyDashMode::Finish& f = *dash.finish;
+    UserTrackResult result = dash.lastResult.value_or(UserTrackResult{});
+    result.Sort();
+    std::vector<std::string> lines;
+    size_t place = 0;
+    for (size_t i = 0; i < result.players.size(); ++i)
+      if (result.players[i].type == UserTrackResult::PlayerType::Player) place = i + 1;
+    lines.push_back(fmt::format("place {} of {} time {:.3f}", place, result.players.size(), f.raceTime));
+    for (size_t i = 0; i < result.players.size(); ++i) {
+      const auto& row = result.players[i];
+      lines.push_back(fmt::format("{}\t{}\t{}\t{:.3f}", i + 1,
+                                  row.type == UserTrackResult::PlayerType::Player ? "player" : "ghost", row.username,
+                                  row.time));
+    }
+    const std::string board = ZarnNet::Glimra::BoardId::GetDailyDashBoardId(dash.dailyDashDay.key()).ToString();
+    if (f.submittedBoards.empty()) lines.push_back("highscore " + board + " none");
+    for (const std::string& submitted : f.submittedBoards) {
+      const auto uploaded = DevMode::kinds::UploadResult(submitted);
+      lines.push_back("highscore " + submitted + (uploaded && *uploaded ? " uploaded" : " kept"));
+    }
+    lines.push_back(fmt::format("attempts left {}", dash.dailyDashAttemptsLeft().value_or(0)));
+    concluded = true;
+    const bool scriptRuns = script && !scriptDone;
+    if (!scriptRuns) racing = false;
+    DevMode::kinds::Conclude(lines, scriptRuns);
+  }
+};
+
+}  // namespace
+
+namespace DevMode::kinds {
+
+std::optional<std::string> CheckDailyDashArgs(const std::vector<std::string>& args) {
+  if (args.size() != 3 || args[1].empty() || !ParseDate(args[2]))
+    return std::string("--dev-mode dailydash: expected LEVEL and DATE (YYYY-MM-DD)");
+  return std::nullopt;
+}
+
+void StartDailyDash(const std::vector<std::string>& args, const std::string& input,
+                    DevMenuHarness::ScriptPlayer* script) {
+  auto host = engine::GameObject::Create("DevModeDailyDash");
+  engine::DontDestroyOnLoad(*host);
+  auto* driver = host->AddComponent<DailyDashDriver>();
+  driver->input = input;
+  driver->script = script;
+  engine::Handle<engine::Component> alive(driver);
+  if (script)
+    script->finished = [alive](const std::optional<std::string>& problem) {
+      if (problem) {
+        Fail("Developer mode: " + *problem);
+        return;
+      }
+      if (auto* d = static_cast<DailyDashDriver*>(alive.Get())) d->scriptDone = true;
+    };
+  const auto date = ParseDate(args[2]);
+  Menu<MainMenu>::OpenImmediate();
+  Menu<GameModeMenu>::OpenImmediate();
+  DailyDashMenu* menu = Menu<DailyDashMenu>::Create();
+  if (!menu) {
+    Fail("Developer mode: the daily dash menu could not be made");
+    return;
+  }
+  menu->ShowDay(*date, args[1]);
+  Menu<DailyDashMenu>::OpenImmediate(menu);
+  menu->StartRace(driver)
+      .Then([alive](DailyDashMode* mode) {
+        auto* d = static_cast<DailyDashDriver*>(alive.Get());
+        if (!d || !mode) {
+          Fail("Developer mode: the daily dash race started without its mode");
+          return;
+        }
+        d->mode = engine::Handle<engine::Component>(mode);
+        d->racing = true;
+        SetRacing();
+      })
+      .Fail([](const Tessolt::Value& r) {
+        const auto* s = std::any_cast<std::string>(&r);
+        Fail("Developer mode: the daily dash race did not start: " + (s ? *s : Tessolt::ValueText(r)));
+      });
+}
+
+}  // namespace DevMode::kinds
