@@ -41,13 +41,6 @@ const CSVCell kNoCell = std::string();
 
 }  // namespace
 
-std::string DescribeIssue(const ContentIssue& issue) {
-  if (issue.line <= 0) return issue.file + ": " + issue.what;
-  return issue.file + " line " + std::to_string(issue.line) + ": " + issue.what;
-}
-
-ContentFormatError::ContentFormatError(ContentIssue i) : FormatError(DescribeIssue(i)), issue(std::move(i)) {}
-
 ContentTable::ContentTable(std::string file, std::string_view text, const ContentTableDef& def)
     : file_(std::move(file)), namesLineNumber_(def.fixedColumns.empty() ? def.namesLine + 1 : 0) {
   const auto lines = Lines(text);

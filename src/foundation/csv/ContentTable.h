@@ -22,22 +22,6 @@ class Component;
 
 namespace ZarnothUtils {
 
-// One fault of a content file. `line` counts the file's lines from 1; 0 means the whole file.
-struct ContentIssue {
-  std::string file;
-  int line = 0;
-  std::string what;
-};
-
-// "<file> line <n>: <what>", or "<file>: <what>" for the whole file.
-std::string DescribeIssue(const ContentIssue& issue);
-
-class ContentFormatError : public FormatError {
- public:
-  explicit ContentFormatError(ContentIssue issue);
-  ContentIssue issue;
-};
-
 struct ContentTableDef {
   // Lines before the first row; the column names are on line `namesLine` (from 0) of them.
   int32_t headerLines = 1;

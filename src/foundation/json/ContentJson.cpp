@@ -15,10 +15,11 @@ namespace ZarnothUtils {
 
 namespace {
 
-// "line <l>, column <c>: <what>" of the reader's message, counted in the text itself.
-std::string Where(std::string_view text, const nlohmann::json::parse_error& e) {
+// The line of the reader's error, and "column <c>: <what>", counted in the text itself.
+ContentIssue Where(const std::string& file, std::string_view text, const nlohmann::json::parse_error& e) {
   const size_t end = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-  size_t line = 1, column = 1;
+  int line = 1;
+  size_t column = 1;
   for (size_t i = 0; i < end; ++i) {
     if (text[i] == '\n') {
       ++line;
@@ -29,9 +30,10 @@ std::string Where(std::string_view text, const nlohmann::json::parse_error& e) {
   }
   std::string what = e.what();
   // The reader's own "[json.exception.parse_error.101] parse error at line 1, column 2: " goes.
-  const size_t colon = what.find(": ", what.find("column"));
-  if (what.find("column") != std::string::npos && colon != std::string::npos) what = what.substr(colon + 2);
-  return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
+  const size_t at = what.find("column");
+  const size_t colon = at == std::string::npos ? at : what.find(": ", at);
+  if (colon != std::string::npos) what = what.substr(colon + 2);
+  return {file, line, "column " + std::to_string(column) + ": " + what};
 }
 
 template <class Json>
@@ -40,9 +42,9 @@ Json Parse(const std::string& file, std::string_view text) {
   try {
     return Json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    throw FormatError(file + " " + Where(text, e));
+    throw ContentFormatError(Where(file, text, e));
   } catch (const nlohmann::json::exception& e) {
-    throw FormatError(file + ": " + e.what());
+    throw ContentFormatError({file, 0, e.what()});
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A shipped data file read whole and parsed as JSON, for the content loaders: a file that cannot
 // be read throws ZarnothUtils::IOError ("Cannot read <path>"), malformed JSON throws
-// ZarnothUtils::FormatError "<file> line <l>, column <c>: <what>".
+// ZarnothUtils::ContentFormatError (a FormatError) "<file> line <l>: column <c>: <what>".
 #include <filesystem>
 #include <string>
 #include <string_view>

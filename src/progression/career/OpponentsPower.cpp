@@ -124,8 +124,8 @@ engine::Result<OpponentsPower> OpponentsPower::FromJson(std::string_view text) {
   Json json;
   try {
     json = ZarnothUtils::ReadContentOrderedJson(OpponentsPowerManager::assetPath, text);
-  } catch (const ZarnothUtils::FormatError& e) {
-    return engine::Failure{std::string("$: not JSON: ") + e.what()};
+  } catch (const ZarnothUtils::ContentFormatError& e) {
+    return engine::Failure{"$: not JSON: line " + std::to_string(e.issue.line) + ": " + e.issue.what};
   }
   if (!json.is_object()) return engine::Failure{"$: not an object"};
   auto zones = Field(json, "zones", "$");

@@ -18,17 +18,18 @@ TEST(ContentJson, MalformedTextNamesFileLineAndColumn) {
     std::string text;
     const char* error;  // the start of the refusal
   } cases[] = {
-      {"cut short", "{\n  \"a\": [1,\n", "t.json line 3, column 1: syntax error while parsing value"},
-      {"bad literal", "{\"a\": tru}", "t.json line 1, column 10: syntax error while parsing value - invalid literal"},
-      {"after a byte-order mark", "\xEF\xBB\xBF{\n\"a\" 1}", "t.json line 2, column 5: syntax error"},
-      {"empty", "", "t.json line 1, column 1: syntax error"},
+      {"cut short", "{\n  \"a\": [1,\n", "t.json line 3: column 1: syntax error while parsing value"},
+      {"bad literal", "{\"a\": tru}", "t.json line 1: column 10: syntax error while parsing value - invalid literal"},
+      {"after a byte-order mark", "\xEF\xBB\xBF{\n\"a\" 1}", "t.json line 2: column 5: syntax error"},
+      {"empty", "", "t.json line 1: column 1: syntax error"},
   };
   for (const Case& c : cases) {
     try {
       (void)ReadContentJson("t.json", c.text);
       ADD_FAILURE() << c.name << " read";
-    } catch (const FormatError& e) {
+    } catch (const ContentFormatError& e) {
       EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << c.name << ": " << e.what();
+      EXPECT_EQ(e.issue.file, "t.json") << c.name;
     }
   }
   EXPECT_EQ(ReadContentJson("t.json", "\xEF\xBB\xBF{\"a\": 1}").at("a"), 1);
@@ -45,7 +46,7 @@ TEST(ContentJson, FilesAreReadWholeOrRefused) {
     (void)ReadContentJson(dir / "bad.json");
     ADD_FAILURE() << "bad.json read";
   } catch (const FormatError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind((dir / "bad.json").string() + " line 2, column 14: ", 0), 0u) << e.what();
+    EXPECT_EQ(std::string(e.what()).rfind((dir / "bad.json").string() + " line 2: column 14: ", 0), 0u) << e.what();
   }
   EXPECT_THROW((void)ReadContentJson(dir / "none.json"), IOError);
 }
