@@ -3,7 +3,8 @@
 # not a layer at all. MODULES lists the layers bottom up, as GLIMRA_MODULES does; each is a
 # top-level folder of src/. Each APART pair names two folders of one layer (paths below src/) of
 # which the first includes nothing of the second; the second may lie inside the first (app:app/dev),
-# and then only the first's other files are checked.
+# and then only the first's other files are checked, or the first inside the second
+# (ads/consent:ads), and then the first's files may include each other.
 if(NOT SRC_DIR OR NOT MODULES)
   message(FATAL_ERROR "usage: cmake -DSRC_DIR=<src> -DMODULES=<a;b;...> -P CheckLayers.cmake")
 endif()
@@ -60,6 +61,7 @@ foreach(pair IN LISTS APART)
   endif()
   set(from ${CMAKE_MATCH_1})
   set(to ${CMAKE_MATCH_2})
+  string(FIND "${from}" "${to}/" nested)
   if(NOT IS_DIRECTORY ${SRC_DIR}/${from})
     message(FATAL_ERROR "APART names src/${from}, which is no folder")
   endif()
@@ -68,12 +70,18 @@ foreach(pair IN LISTS APART)
   list(SORT files)
   foreach(f IN LISTS files)
     string(FIND "${f}" "${to}/" inside)
-    if(inside EQUAL 0)
+    if(inside EQUAL 0 AND NOT nested EQUAL 0)
       continue()  # a file of the second folder itself
     endif()
     file(STRINGS ${SRC_DIR}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]${to}/")
     foreach(line IN LISTS lines)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
+      if(nested EQUAL 0)
+        string(FIND "${header}" "${from}/" own)
+        if(own EQUAL 0)
+          continue()  # the first folder's own header
+        endif()
+      endif()
       message(NOTICE "${f} includes \"${header}\": ${from} includes nothing of ${to}")
       math(EXPR problems "${problems} + 1")
     endforeach()

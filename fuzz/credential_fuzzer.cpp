@@ -9,6 +9,7 @@
 
 #include "core/Log.h"
 #include "net/Credential.h"
+#include "net/NetObjects.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = [] {
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::filesystem::remove_all(made, ec);
     });
     ZarnNet::CredentialKeyStore::SetDirectory(folder);
-    ZarnNet::CredentialKeyStore::SetSecretStore(nullptr);
+    ZarnNet::Net().secretStoreChosen = true;  // no secret store: the key file only
     return true;
   }();
   (void)quiet;

@@ -24,7 +24,7 @@
 #include "app/dev/DevModeKinds.h"
 #include "app/dev/StartScript.h"
 #include "app/dev/UiAudit.h"
-#include "ads/consent/DeviceCountryCode.h"
+#include "ads/consent/ConsentObjects.h"
 #include "app/dev/DevRide.h"
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"
@@ -41,7 +41,7 @@
 #include "engine/render/DeviceInfo.h"
 #include "foundation/files/PathUtil.h"
 #include "level/manager/DevLevel.h"
-#include "platform/notifications/LocalNotification.h"
+#include "platform/notifications/Notifications.h"
 #include "platform/purchases/LocalStore.h"
 #include "menus/mainmenu/MainMenu.h"
 #include "progression/challenges/TrackChallenge.h"
@@ -170,14 +170,14 @@ int Run(const Options& opt) {
     Refuse(*problem);
     return kStartRefused;
   }
-  platform::LocalNotification::launchIntent = opt.intent;
+  platform::Notifications::State().launchIntent = opt.intent;
   platform::purchases::LocalStore::SetStoreDir(opt.storeDir);
   // The start-up sequence: into the main menu, or for a developer harness (no consent, no start
   // mode) up to the point where the harness takes over.
   const bool wantsHarness = !opt.devLevel.empty() || !opt.devRace.levelId.empty() || opt.devAi.has_value() ||
                             !opt.devMenu.empty() || !opt.devMode.empty() || opt.uiAudit;
-  DeviceCountryCode::ipServiceUrl = opt.ipService;
-  DeviceCountryCode::geoipServiceUrl = opt.geoipService;
+  Consent().ipServiceUrl = opt.ipService;
+  Consent().geoipServiceUrl = opt.geoipService;
   Tessolt::Promise<> startup =
       wantsHarness ? glimra::app::StartDeveloperStartup() : glimra::app::EntryPoint::Create()->ready();
   startup.Fail([] {});  // start-up logs why it stopped

@@ -12,7 +12,6 @@
 #include "app/ServiceWiring.h"
 #include "app/StartupChecks.h"
 #include "ads/consent/ConsentManager.h"
-#include "app/startup/StartupStandins.h"
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/Preferences.h"
@@ -50,7 +49,6 @@ void NewProcess() {
   engine::Engine::Reset();
   glimra::testkit::FreshStartup();
   Analytics::ResetLifeCycle();
-  glimra::app::startup::ResetStandins();
   glimra::testkit::FreshGarage();
   glimra::testkit::FreshUserData();
   glimra::app::WireServices();

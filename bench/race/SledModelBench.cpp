@@ -7,6 +7,7 @@
 
 #include "SledSim.h"
 #include "level/builder/Level.h"
+#include "race/RaceObjects.h"
 #include "race/core/GameCore.h"
 #include "race/core/GameMode.h"
 #include "race/participant/Player.h"
@@ -105,7 +106,7 @@ void BM_ParticipantFixedTick(benchmark::State& state) {
     state.SkipWithError("norway_fjord did not build");
     return;
   }
-  Player::SetPlayerPhysicsTemplate(std::make_shared<SledContent>(f.content));
+  Race().playerPhysicsTemplate = std::make_shared<SledContent>(f.content);
   auto object = engine::GameObject::Create("mode");
   BenchMode* mode = object->AddComponent<BenchMode>();
   GameCore& core = *mode->gameCore;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ads/AdsObjects.h"
 #include "foundation/csv/ContentTable.h"
 
 namespace {
@@ -17,14 +18,15 @@ ZarnothUtils::ContentTableDef Table() {
 
 // Both values change together, and only once the whole table has read.
 void ReadRows(const ContentTable& table) {
-  int32_t percentage = AdDeliveryTimeReductionManager::reductionPercentage;
-  int32_t minutes = AdDeliveryTimeReductionManager::reductionNearestMinutes;
+  AdsState& run = Adverts();
+  int32_t percentage = run.reductionPercentage;
+  int32_t minutes = run.reductionNearestMinutes;
   for (const ContentTable::Row& row : table.rows()) {
     percentage = row.PercentageInt("Percentage");
     minutes = row.Int("Nearest minutes");
   }
-  AdDeliveryTimeReductionManager::reductionPercentage = percentage;
-  AdDeliveryTimeReductionManager::reductionNearestMinutes = minutes;
+  run.reductionPercentage = percentage;
+  run.reductionNearestMinutes = minutes;
 }
 
 }  // namespace
@@ -35,6 +37,10 @@ Tessolt::Promise<> AdDeliveryTimeReductionManager::Load(const engine::Handle<eng
 
 engine::Result<void> AdDeliveryTimeReductionManager::Read(const std::vector<uint8_t>& bytes) {
   return ZarnothUtils::ReadContentTable(DeliveryReductionFileName, bytes, Table(), ReadRows);
+}
+
+float AdDeliveryTimeReductionManager::GetReductionPercentage() {
+  return static_cast<float>(Adverts().reductionPercentage) * 0.01f;
 }
 
 ZarnothUtils::CSVDownloader::CSVDownloadInformation AdDeliveryTimeReductionManager::GetSpreadSheetsInformation() {

@@ -2,7 +2,8 @@
 // How much one rewarded advert shortens a part's delivery in the garage: the percentage of the
 // delivery time removed and the minutes the result is rounded to, from the shipped table
 // "Ad Delivery Time Reduction.csv" (a header, then lines of percentage and minutes; the last
-// line wins; empty cells read 0). Loaded once at start-up with the other tables.
+// line wins; empty cells read 0). Loaded once at start-up with the other tables into the run's
+// AdsState (AdsObjects.h).
 #include <cstdint>
 #include <vector>
 
@@ -18,15 +19,12 @@ class AdDeliveryTimeReductionManager {
   static constexpr const char* DeliveryReductionSheetUrl =
       "https://docs.google.com/spreadsheets/d/e/glimra-ad-delivery-time-reduction/pub?output=csv";
 
-  static inline int32_t reductionNearestMinutes = 0;
-  static inline int32_t reductionPercentage = 0;
-
   // Rejects with the reader's text when the file cannot be read; the values stay as they were.
   static Tessolt::Promise<> Load(const engine::Handle<engine::Component>& listener);
   // The table's rows over bytes already read (the synchronous part of Load).
   static engine::Result<void> Read(const std::vector<uint8_t>& bytes);
   // The fraction of the delivery time one advert removes.
-  static float GetReductionPercentage() { return static_cast<float>(reductionPercentage) * 0.01f; }
+  static float GetReductionPercentage();
   // The editor-time descriptor of the published spreadsheet.
   static ZarnothUtils::CSVDownloader::CSVDownloadInformation GetSpreadSheetsInformation();
 };

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "ads/AdsObjects.h"
 #include "ads/GadsmeZarnAdsManager.h"
 #include "ads/consent/ConsentManager.h"
 #include "core/Log.h"
@@ -45,16 +46,13 @@ void Breadcrumb(const std::string& message, const std::string& source) {
 }
 
 // All game audio holds while an advert shows; nested shows keep it held until the last ends.
-int& AudioHolds() {
-  static int holds = 0;
-  return holds;
-}
 void PauseGameAudio() {
-  if (AudioHolds()++ == 0) engine::audio::AudioSystem::SetPaused(true);
+  if (Adverts().audioHolds++ == 0) engine::audio::AudioSystem::SetPaused(true);
 }
 void ResumeGameAudio() {
-  if (AudioHolds() == 0) return;
-  if (--AudioHolds() == 0) engine::audio::AudioSystem::SetPaused(false);
+  int& holds = Adverts().audioHolds;
+  if (holds == 0) return;
+  if (--holds == 0) engine::audio::AudioSystem::SetPaused(false);
 }
 
 template <class Map>
@@ -134,9 +132,9 @@ Tessolt::Promise<> AdsManager::RejectNextFrame() {
 // --- set-up ---
 
 void AdsManager::Initialize() {
-  if (isInitialized || !ConsentManager::hasResolvedConsent()) return;
+  if (Adverts().isInitialized || !ConsentManager::hasResolvedConsent()) return;
   Breadcrumb("begin", "AdsManager.Initialize()");
-  isInitialized = true;
+  Adverts().isInitialized = true;
   UpdateMediationConsent();
   engine::Handle<AdsManager> me(this);
   platform::Mediation& mediation = platform::Mediation::Current();
@@ -168,7 +166,7 @@ void AdsManager::UpdateMediationConsent() {
 }
 
 void AdsManager::UpdateNativeAdsAvailability() {
-  ++nativeAdsChecks;
+  ++Adverts().nativeAdsChecks;
   if (!Analytics::isFirebaseRemoteConfigUpToDate() || !ConsentManager::hasResolvedConsent()) return;
   if (GameABTests::nativeAds().gadsmeEnabled.Get())
     GadsmeZarnAdsManager::Enable();
@@ -187,8 +185,9 @@ std::optional<std::string> AdsManager::ActiveAdFreeSubscription() {
 }
 
 bool AdsManager::isFreeFromAds() const {
-  if (debugShowAdsNoMatterWhat) return false;
-  if (debugNoAds || HasAdFreeDays()) return true;
+  const AdsState& run = Adverts();
+  if (run.debugShowAdsNoMatterWhat) return false;
+  if (run.debugNoAds || HasAdFreeDays()) return true;
   const Wallet& wallet = PlayerData().wallet();
   if (wallet.HasFreeAdsForever() || wallet.HasFreeAllAdsForever()) return true;
   if (!PlayerData().didLoadAll) return false;
@@ -196,8 +195,9 @@ bool AdsManager::isFreeFromAds() const {
 }
 
 bool AdsManager::isFreeFromAllAds() const {
-  if (debugShowAdsNoMatterWhat) return false;
-  if (debugNoAds) return true;
+  const AdsState& run = Adverts();
+  if (run.debugShowAdsNoMatterWhat) return false;
+  if (run.debugNoAds) return true;
   if (PlayerData().wallet().HasFreeAllAdsForever()) return true;
   if (!PlayerData().didLoadAll) return false;
   return PlayerData().storeInfo.isLoaded && ActiveAdFreeSubscription().has_value();
@@ -330,7 +330,7 @@ Tessolt::Promise<> AdsManager::Pace(const std::string& placement, const std::str
 }
 
 Tessolt::Promise<> AdsManager::ShowInterstitialAndMuteGame(const std::string& placement) {
-  if (!isInitialized || isFreeFromAds()) return ResolveNextFrame();
+  if (!Adverts().isInitialized || isFreeFromAds()) return ResolveNextFrame();
   if (!interstitialsManager) return RejectNextFrame();
   const std::string source = "AdsManager.ShowInterstitialAndMuteGame(" + placement + ")";
   Breadcrumb("begin", source);
@@ -386,7 +386,7 @@ Tessolt::Promise<> AdsManager::ShowFromPool(const std::string& placement, bool c
     alert->promise().Finally([refused] { refused.Reject(); });
     return refused.Promise();
   }
-  if (!isInitialized || isFreeFromAllAds()) {
+  if (!Adverts().isInitialized || isFreeFromAllAds()) {
     Tessolt::Promise<> granted = ResolveNextFrame();
     if (consume) granted.Then([] { Pool::ConsumeAd(); });
     return granted;
@@ -468,7 +468,7 @@ void AdsManager::DebugShowRewarded() {
     ShowFromPool(debugRewardedPlacement, false).Fail([] {});
     return;
   }
-  if (!isInitialized) {
+  if (!Adverts().isInitialized) {
     AlertPopup::ShowNonLocalized(DialogType::Ok, "AdsManager Unavailable",
                                  "AdsManager has not been initialized. Maybe you have not acquired consent yet?", "",
                                  "", 0);
@@ -511,8 +511,8 @@ std::string AdsManager::GetLevelCompletedInfo() const {
 
 std::string AdsManager::debugWhyFreeFromAds() const {
   std::string text;
-  if (debugShowAdsNoMatterWhat) text += "Debug ForceOn\n";
-  if (debugNoAds) text += "Debug Force Off\n";
+  if (Adverts().debugShowAdsNoMatterWhat) text += "Debug ForceOn\n";
+  if (Adverts().debugNoAds) text += "Debug Force Off\n";
   if (HasAdFreeDays()) text += "AdFreeDays\n";
   if (PlayerData().wallet().OwnsItem(kAdRemovalForever)) text += "PermaAdFree\n";
   if (auto key = ActiveAdFreeSubscription()) text += "Sub(" + *key + ")\n";
@@ -520,25 +520,9 @@ std::string AdsManager::debugWhyFreeFromAds() const {
 }
 
 std::string AdsManager::GetFreeFromAdsReason() const {
-  if (debugNoAds) return "Debug Remove Ads";
+  if (Adverts().debugNoAds) return "Debug Remove Ads";
   if (ActiveAdFreeSubscription()) return LocalizationUtil::Translate("Store/FreeAdsSubscriber");
   if (PlayerData().wallet().OwnsItem(kAdRemovalForever)) return LocalizationUtil::Translate("Store/FreeAdsAdsForever");
   if (!HasAdFreeDays()) return LocalizationUtil::Translate("Store/FreeAdsNoReason");
   return LocalizationUtil::Translate("Store/FreeAdsPurchase") + " " + TimeUtil::ToUIString(GetAdFreeTime(), -10);
-}
-
-void AdsManager::ResetForTests() {
-  if (AdsManager* ads = weakInstance()) {
-    ads->interstitialsManager.reset();
-    ads->rewardedManager.reset();
-    engine::DestroyImmediate(&ads->gameObject());
-  }
-  platform::Mediation::SetCurrent(nullptr);
-  nativeAdsChecks = 0;
-  isInitialized = false;
-  debugNoAds = false;
-  debugShowAdsNoMatterWhat = false;
-  debugShowRewardedMainMenuDebugText = false;
-  if (AudioHolds() > 0) engine::audio::AudioSystem::SetPaused(false);
-  AudioHolds() = 0;
 }

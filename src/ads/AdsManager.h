@@ -8,8 +8,9 @@
 //
 // One scene object for the run; its step runs every frame: it runs the pacing clocks on real
 // time and steps the two unit managers on the game's time. All game audio is paused while an
-// advert it asked for shows. Everything
-// runs on the main thread. Race and menus reach it through RaceServices and UIServices.
+// advert it asked for shows. What outlives the object (set up or not, the developer switches, the
+// audio held) is the run's AdsState (AdsObjects.h). Everything runs on the main thread. Race and
+// menus reach it through RaceServices and UIServices.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -58,11 +59,6 @@ class AdsManager : public ZarnothUtils::SceneSingleton<AdsManager> {
   double timeSinceLastSeenRewardedAd = 9999;
   bool showAdAsSoonAsTimerAllows = false;
 
-  static inline bool isInitialized = false;
-  static inline bool debugNoAds = false;
-  static inline bool debugShowAdsNoMatterWhat = false;
-  static inline bool debugShowRewardedMainMenuDebugText = false;
-
   // --- set-up and status ---
   void Initialize();
   void UpdateMediationConsent();
@@ -107,13 +103,6 @@ class AdsManager : public ZarnothUtils::SceneSingleton<AdsManager> {
   int64_t interstitialsStarted() const { return interstitialsStarted_; }
   // The pro pass the store section holds, when it is active and its terms remove adverts.
   static std::optional<std::string> ActiveAdFreeSubscription();
-
-  // The native-advert checks asked for in this run (start-up, the timers, each remote fetch).
-  static inline int64_t nativeAdsChecks = 0;
-
-  // Tests: back to the start of a run: the object destroyed, the statics cleared, a fresh local
-  // mediation service.
-  static void ResetForTests();
 
  protected:
   // Kept across scene loads: the service lives for the run.

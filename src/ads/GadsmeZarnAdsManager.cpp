@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "ads/AdsObjects.h"
 #include "ads/consent/ConsentManager.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -16,6 +17,10 @@ void HandCamera(platform::InTrackAds& service, const engine::Camera* camera) {
 }
 }  // namespace
 
+bool GadsmeZarnAdsManager::hasBeenDisabled() { return Adverts().inTrackDisabled; }
+
+bool GadsmeZarnAdsManager::hasBeenEnabled() { return Adverts().inTrackEnabled; }
+
 bool GadsmeZarnAdsManager::isEnabledFromFirebaseConfig() { return GameABTests::nativeAds().gadsmeEnabled.Get(); }
 
 void GadsmeZarnAdsManager::PassConsent() {
@@ -25,7 +30,8 @@ void GadsmeZarnAdsManager::PassConsent() {
 }
 
 void GadsmeZarnAdsManager::Enable() {
-  if (hasBeenEnabled_) return;
+  AdsState& run = Adverts();
+  if (run.inTrackEnabled) return;
   try {
     auto& service = platform::InTrackAds::Get();
     HandCamera(service, engine::Camera::main());
@@ -33,32 +39,31 @@ void GadsmeZarnAdsManager::Enable() {
     PassConsent();
     service.SetClickInteractions(GameABTests::nativeAds().gadsmeInteractionsEnabled.Get());
     service.Init();
-    hasBeenDisabled_ = false;
-    hasBeenEnabled_ = true;
+    run.inTrackDisabled = false;
+    run.inTrackEnabled = true;
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("Failed to initialize Gadsme: ") + e.what());
-    hasBeenEnabled_ = false;
+    run.inTrackEnabled = false;
   }
 }
 
 void GadsmeZarnAdsManager::Disable() {
-  if (hasBeenDisabled_ || !hasBeenEnabled_) return;
+  AdsState& run = Adverts();
+  if (run.inTrackDisabled || !run.inTrackEnabled) return;
   try {
     platform::InTrackAds::Get().Terminate();
-    hasBeenDisabled_ = true;
-    hasBeenEnabled_ = false;
+    run.inTrackDisabled = true;
+    run.inTrackEnabled = false;
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("Failed to disable Gadsme: ") + e.what());
   }
 }
 
 void GadsmeZarnAdsManager::UpdateConsent() {
-  if (hasBeenEnabled_) PassConsent();
+  if (Adverts().inTrackEnabled) PassConsent();
 }
 
 void GadsmeZarnAdsManager::SetMainCamera(const engine::Camera* camera) {
   HandCamera(platform::InTrackAds::Get(), camera);
   if (!camera) engine::Log::Error("Setting main camera for Gadsme to null");
 }
-
-void GadsmeZarnAdsManager::Reset() { hasBeenDisabled_ = hasBeenEnabled_ = false; }

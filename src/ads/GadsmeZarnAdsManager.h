@@ -2,15 +2,16 @@
 // Switches the in-track advert service (platform/intrack) on and off and hands it the player's
 // consent and the race camera. The advert service calls Enable and Disable as the remote flag
 // says; the consent flow calls UpdateConsent whenever it pushes consent out. A failed switch is
-// logged and leaves the flags so that the next switch tries again.
+// logged and leaves the flags so that the next switch tries again. The flags are the run's
+// (AdsState, AdsObjects.h).
 namespace engine {
 class Camera;
 }
 
 class GadsmeZarnAdsManager {
  public:
-  static bool hasBeenDisabled() { return hasBeenDisabled_; }
-  static bool hasBeenEnabled() { return hasBeenEnabled_; }
+  static bool hasBeenDisabled();
+  static bool hasBeenEnabled();
   // The remote flag "native_ads_gadsme_enabled".
   static bool isEnabledFromFirebaseConfig();
 
@@ -21,11 +22,6 @@ class GadsmeZarnAdsManager {
   // Null logs "Setting main camera for Gadsme to null".
   static void SetMainCamera(const engine::Camera* camera);
 
-  // Back to the never-switched state (tests).
-  static void Reset();
-
  private:
   static void PassConsent();
-  static inline bool hasBeenDisabled_ = false;
-  static inline bool hasBeenEnabled_ = false;
 };

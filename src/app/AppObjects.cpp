@@ -1,5 +1,7 @@
 #include "app/AppObjects.h"
 
+#include "app/startup/StandinFailures.h"
+
 namespace glimra::app {
 
 StartupState& Startup() {

@@ -1,6 +1,7 @@
 #pragma once
-// Start-up's run state in one object: the entry point made last and how far its chain is. The
-// AppObjects record holds it; a test makes a fresh one (tests/shared/FreshStartup.h).
+// Start-up's run state in one object: the entry point made last and how far its chain is, and the
+// stand-in loads a test makes fail. The AppObjects record holds them; a test makes a fresh one
+// (tests/shared/FreshStartup.h).
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,10 @@
 #include "core/Services.h"
 
 namespace glimra::app {
+
+namespace startup {
+struct StandinFailures;
+}  // namespace startup
 
 struct StartupState {
   // The entry point made last (null once it is gone).
@@ -23,6 +28,8 @@ struct StartupState {
 struct AppObjects : engine::ServicesRecord<AppObjects> {
   // Empty: Startup() makes one on first use.
   std::shared_ptr<StartupState> startup;
+  // Empty: startup::InstalledStandinFailures() makes one on first use.
+  std::shared_ptr<startup::StandinFailures> standinFailures;
 
   std::vector<std::string_view> MissingRequired() const { return {}; }
 };

@@ -18,7 +18,12 @@
 #include "progression/ProgressionObjects.h"
 #include "progression/achievements/AchievementManager.h"
 #include "progression/achievements/SkillSchoolSkills.h"
-#include "app/startup/StartupStandins.h"
+#include "app/startup/VersusRanking.h"
+#include "app/startup/VersusRewards.h"
+#include "app/startup/VersionOnboarding.h"
+#include "app/startup/OverlayOnboarding.h"
+#include "app/startup/DailyDashManager.h"
+#include "app/startup/HelpManager.h"
 #include "progression/economy/Purchases.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/ReferralRewards.h"
@@ -72,7 +77,7 @@
 #include "ui/framework/LoadingScreen.h"
 #include "menuscene/MenuBackground.h"
 #include "ui/framework/StandardPopups.h"
-#include "ui/standins/StandinPopups.h"
+#include "ui/accounts/LoginPopup.h"
 #include "race/presentation/audio/Audio.h"
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"
@@ -80,7 +85,7 @@
 #include "app/RaceResources.h"
 #include "ui/framework/UIResources.h"
 #include "menus/mainmenu/MainMenu.h"
-#include "menus/standins/StandinScreens.h"
+#include "menus/onboarding/MainMenuOnboarding.h"
 #include "progression/missions/MissionManager.h"
 #include "ui/framework/BackButtonHandler.h"
 #include "userdata/Analytics.h"
@@ -536,7 +541,7 @@ void EntryPoint::OnApplicationPause(bool paused) {
   engine::Preferences::Save();
   if (!paused &&
       ZarnothUtils::TimeUtil::IsOlderThanSeconds(
-          ZarnothUtils::DateTime(platform::Notifications::lastRescheduleTime, ZarnothUtils::DateTimeKind::Utc),
+          ZarnothUtils::DateTime(platform::Notifications::State().lastRescheduleTime, ZarnothUtils::DateTimeKind::Utc),
           kRescheduleAfterSeconds) &&
       didEnterMainMenu && GameMode::current == nullptr)
     platform::Notifications::RescheduleLocalNotifications();

@@ -183,7 +183,7 @@ void WireCareerScreens() {}
 
 // ---------------------------------------------------------------------------------------------
 // The event race's screens: its end-of-race screen and the event's tracks.
-#include "menus/standins/EventTracksMenu.h"
+#include "menus/events/EventTracksMenu.h"
 #include "menus/events/EventEndRaceMenu.h"
 
 namespace glimra::app {
@@ -212,7 +212,7 @@ void WireEventScreens() {
 #include "menus/missions/DailyGoalsMenu.h"
 #include "menus/missions/MissionToast.h"
 #include "menus/popups/ShowStorePurchasePopup.h"
-#include "menus/standins/StandinScreens.h"
+#include "menus/offers/BattlepassPopup.h"
 #include "menus/store/BattlePassMenu.h"
 #include "progression/ProgressionServices.h"
 #include "ui/UIServices.h"

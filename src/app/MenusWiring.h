@@ -12,7 +12,7 @@ void RegisterMenus();
 // ProgressionServices, PlatformServices), edited in place. WireServices() calls it last.
 void WireMenus();
 
-// The main menu, the game mode hub and their least neighbours (menus/mainmenu, menus/standins).
+// The main menu, the game mode hub and their least neighbours (menus/mainmenu, the stand-ins).
 void RegisterMainMenuScreens();
 void WireMainMenu();
 // The top bar and the pause popup (menus/topbar).
@@ -25,7 +25,7 @@ void WirePopups();
 // The end-of-race screens and the podium (menus/endrace, menus/widgets).
 void RegisterEndRaceScreens();
 void WireEndRace();
-// The race modes' screens: daily dash and events (menus/standins).
+// The race modes' screens: daily dash and events (menus/dailydash, menus/events).
 void RegisterModeScreens();
 void WireModeScreens();
 // The event race's (inside the modes' screens).

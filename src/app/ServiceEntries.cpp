@@ -5,6 +5,8 @@
 // RaceServices passes optional JSON values, which its entries' function types need complete.
 #include <nlohmann/json.hpp>
 
+#include "ads/AdsObjects.h"
+#include "ads/consent/ConsentObjects.h"
 #include "engine/EngineServices.h"
 #include "core/Log.h"
 #include "foundation/FoundationServices.h"
@@ -13,6 +15,7 @@
 #include "level/LevelServices.h"
 #include "net/NetServices.h"
 #include "physics/PhysicsServices.h"
+#include "platform/PlatformObjects.h"
 #include "platform/PlatformServices.h"
 #include "progression/ProgressionServices.h"
 #include "race/RaceServices.h"
@@ -60,9 +63,9 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #define S(member) GLIMRA_SERVICE_SEAM("PlatformServices", platform::PlatformServices, member)
   ServiceRecordEntries platformRecord =
       GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow), E(rescheduleSteps), E(minimizeWindow),
-                    E(openInBrowser), E(showNonLocalizedAlert), S(analyticsClock), E(localToUtc), E(utcToLocal),
-                    E(runOnHost), E(showAdvert), E(hideAdvert), E(fetchUrl), E(contentHost), E(topBarExists),
-                    E(topBarAddXpProgress), E(topBarUpdateGarageDot), E(showLevelUpPopup));
+                    E(openInBrowser), E(showNonLocalizedAlert), S(analyticsClock), S(inEditor), E(localToUtc),
+                    E(utcToLocal), E(runOnHost), E(showAdvert), E(hideAdvert), E(fetchUrl), E(contentHost),
+                    E(topBarExists), E(topBarAddXpProgress), E(topBarUpdateGarageDot), E(showLevelUpPopup));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("FoundationServices", FoundationServices, member)
@@ -159,8 +162,34 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #define E(member) GLIMRA_SERVICE_ENTRY("GarageObjects", GarageObjects, member)
   ServiceRecordEntries garageObjects = GLIMRA_RECORD("GarageObjects", GarageObjects, E(catalogues));
 #undef E
-  return {engineRecord, foundation,     net,     level,           userData,     garage, ui, progression,
-          race,         platformRecord, physics, userDataObjects, garageObjects};
+#define E(member) GLIMRA_SERVICE_ENTRY("AdsObjects", AdsObjects, member)
+  ServiceRecordEntries adsObjects = GLIMRA_RECORD("AdsObjects", AdsObjects, E(state));
+#undef E
+#define E(member) GLIMRA_SERVICE_ENTRY("ConsentObjects", ConsentObjects, member)
+  ServiceRecordEntries consentObjects = GLIMRA_RECORD("ConsentObjects", ConsentObjects, E(state), E(adverts));
+#undef E
+  // The back-ends are the local ones, made on first use, unless a test puts its own in.
+#define S(member) GLIMRA_SERVICE_SEAM("PlatformObjects", platform::PlatformObjects, member)
+  ServiceRecordEntries platformObjects =
+      GLIMRA_RECORD("PlatformObjects", platform::PlatformObjects, S(mediation), S(consent), S(telephony), S(purchasing),
+                    S(analytics), S(crashReporter), S(push), S(social), S(attribution), S(notifications));
+#undef S
+  return {engineRecord,
+          foundation,
+          net,
+          level,
+          userData,
+          garage,
+          ui,
+          progression,
+          race,
+          platformRecord,
+          physics,
+          userDataObjects,
+          garageObjects,
+          adsObjects,
+          consentObjects,
+          platformObjects};
 }
 
 const std::vector<int>& UnbuiltSubsystems() {

@@ -25,6 +25,7 @@
 #include "foundation/FoundationServices.h"
 #include "foundation/json/JsonUtil.h"
 #include "ads/AdsManager.h"
+#include "ads/AdsObjects.h"
 #include "foundation/localization/LocalizationUtil.h"
 #include "foundation/time/DateTime.h"
 #include "foundation/time/TimeUtil.h"
@@ -54,6 +55,7 @@
 #include "platform/analytics/VendorServices.h"
 #include "platform/notifications/Notifications.h"
 #include "ads/consent/ConsentManager.h"
+#include "ads/consent/ConsentObjects.h"
 #include "garage/mods/ModItemManager.h"
 #include "physics/PhysicsServices.h"
 #include "platform/PlatformServices.h"
@@ -63,6 +65,7 @@
 #include "foundation/build/BuildInfo.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
+#include "race/RaceObjects.h"
 #include "race/RaceServices.h"
 #include "progression/missions/DailyGoal.h"
 #include "progression/missions/MissionManager.h"
@@ -112,8 +115,8 @@ void WireServices() {
   // The Missions and Teams sections read their goals back as the mission system's kinds.
   RegisterDailyGoalKinds();
   RegisterTeamGoalKinds();
-  // The program's player data, garage catalogues, meta game tables and menu state: the app makes
-  // them once; a test's fresh ones in place stay.
+  // The program's player data, garage catalogues, meta game tables, menu state and the adverts'
+  // and consent's run state: the app makes them once; a test's fresh ones in place stay.
   if (!UserDataObjects::Get().userData) {
     UserDataObjects objects;
     objects.userData = std::make_shared<UserDataManager>();
@@ -127,6 +130,12 @@ void WireServices() {
   if (!ProgressionObjects::Get().tables)
     ProgressionObjects::Edit([](ProgressionObjects& r) { r.tables = std::make_shared<ProgressionTables>(); });
   if (!MenuObjects::Get().state) MenuObjects::Edit([](MenuObjects& r) { r.state = std::make_shared<MenuState>(); });
+  if (!AdsObjects::Get().state) AdsObjects::Edit([](AdsObjects& r) { r.state = std::make_shared<AdsState>(); });
+  // Consent includes nothing of the adverts: it tells them through the listener handed here.
+  ConsentObjects::Edit([](ConsentObjects& r) {
+    if (!r.state) r.state = std::make_shared<ConsentState>();
+    if (!r.adverts) r.adverts = std::make_shared<AdsConsentListener>();
+  });
 
   engine::EngineServices engineServices;
   engineServices.performanceMode = [] { return PlayerData().settings.data.currentGraphicsOptions.performanceMode; };
@@ -282,9 +291,9 @@ void WireServices() {
   };
   userData.duplicateSoftCurrency = GarageRewards::GetSoftCurrencyForDuplicate;
   userData.developerEarlyFinishLinePosition = [] {
-    return static_cast<float>(Player::debugEarlyFinishLinePosition.value_or(0));
+    return static_cast<float>(::Race().debugEarlyFinishLinePosition.value_or(0));
   };
-  userData.developerExtraSledPower = [] { return Player::debugSuperBike.value_or(0.0f); };
+  userData.developerExtraSledPower = [] { return ::Race().debugSuperBike.value_or(0.0f); };
   userData.itemStoreTitle = [](const std::string& id) {
     Reward reward;
     reward.AddItem(id, 1);

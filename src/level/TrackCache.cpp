@@ -10,6 +10,7 @@
 #include "foundation/math/Bezier.h"
 #include "foundation/math/MathUtil.h"
 #include "level/TrackData.h"
+#include "level/LevelObjects.h"
 
 using level::Vec2;
 using level::Vec3;
@@ -198,7 +199,7 @@ void TrackData::BuildBackgroundHeights() {
   // those drops, each round needs only the band of entries that can matter; the result is the
   // same as sweeping the whole stencil.
   std::vector<float> drop(stencil.size());
-  bool band = backgroundBandSearch;
+  bool band = LevelRun().backgroundBandSearch;
   for (size_t k = 0; k < stencil.size(); ++k) {
     drop[k] = stencilTop - stencil[k];
     band = band && std::isfinite(drop[k]);

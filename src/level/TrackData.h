@@ -135,9 +135,6 @@ class TrackData {
   void RebuildCachedTrackPoints();
   void BuildCachedWaterHeights();
   void BuildBackgroundHeights();
-  // Whether the background build sweeps only the band of the stencil that can matter (the same
-  // result as the full sweep; tests turn it off to compare).
-  static inline bool backgroundBandSearch = true;
   float GetCachedElevation(float x) const;
   float GetCachedTopSurfaceLevel(float x) const;
   float GetWaterSurfaceLevel(float x) const;

@@ -73,12 +73,6 @@ class TrackPropList {
   bool ValidatePropData(const TrackPropData& propData) const;
 };
 
-class TrackPropManager {
- public:
-  static inline bool isInitialized = false;
-  static void Initialize() { isInitialized = true; }
-};
-
 // Finds the highest track height over a span around a point, once the race's level is known.
 class FetchHighestTrackPointInSpan : public engine::Component {
  public:

@@ -35,23 +35,17 @@ ZarnothUtils::Path FilePath() { return GamePaths::userData().WithFileName(Unsync
 
 }  // namespace
 
-void UnsyncedTrackStats::Reset() {
-  dirty_ = loaded_ = loading_ = false;
-  load_.reset();
-  stats_.clear();
-}
-
 Tessolt::Promise<> UnsyncedTrackStats::LoadIfNeeded() {
-  if (loaded_ || loading_) {
-    if (load_) return *load_;
+  if (LevelRun().trackStatsLoaded || LevelRun().trackStatsLoading) {
+    if (LevelRun().trackStatsLoad) return *LevelRun().trackStatsLoad;
   }
-  loading_ = true;
+  LevelRun().trackStatsLoading = true;
   const engine::Handle<engine::Component> host = Host();
-  load_ = Tessolt::PromiseFactory::StartNewDeferred(host, [host](Tessolt::Deferred<> done) {
+  LevelRun().trackStatsLoad = Tessolt::PromiseFactory::StartNewDeferred(host, [host](Tessolt::Deferred<> done) {
     FileUtil::LoadJsonFile<std::map<std::string, ZarnothUtils::Json>>(host, FilePath())
         .Then([done](const std::map<std::string, ZarnothUtils::Json>& file) mutable {
-          loaded_ = true;
-          loading_ = false;
+          LevelRun().trackStatsLoaded = true;
+          LevelRun().trackStatsLoading = false;
           for (const auto& [id, entry] : file) {
             std::optional<TrackStat> stored;
             try {
@@ -59,43 +53,43 @@ Tessolt::Promise<> UnsyncedTrackStats::LoadIfNeeded() {
             } catch (const std::exception&) {
               stored.reset();  // a malformed entry counts as absent
             }
-            auto it = stats_.find(id);
-            if (it != stats_.end()) {
+            auto it = LevelRun().trackStats.find(id);
+            if (it != LevelRun().trackStats.end()) {
               it->second.MergeWith(stored);
             } else if (stored) {
-              stats_[id] = *stored;
+              LevelRun().trackStats[id] = *stored;
             }
           }
           done.Resolve();
         })
         .Fail([done](const Tessolt::Value&) mutable {
-          loaded_ = true;  // no file yet, or unreadable: nothing to merge
-          loading_ = false;
+          LevelRun().trackStatsLoaded = true;  // no file yet, or unreadable: nothing to merge
+          LevelRun().trackStatsLoading = false;
           done.Resolve();
         });
   });
-  return *load_;
+  return *LevelRun().trackStatsLoad;
 }
 
 int32_t UnsyncedTrackStats::GetNewAttempts(const std::string& levelId) {
   LoadIfNeeded();
-  auto it = stats_.find(levelId);
-  return it == stats_.end() ? 0 : it->second.newAttempts;
+  auto it = LevelRun().trackStats.find(levelId);
+  return it == LevelRun().trackStats.end() ? 0 : it->second.newAttempts;
 }
 
 int32_t UnsyncedTrackStats::IncrementAttempts(const std::string& levelId) {
-  dirty_ = true;
+  LevelRun().trackStatsDirty = true;
   LoadIfNeeded();
-  return ++stats_[levelId].newAttempts;
+  return ++LevelRun().trackStats[levelId].newAttempts;
 }
 
 void UnsyncedTrackStats::Write() {
-  dirty_ = false;
-  FileUtil::SaveJsonFile(FilePath(), stats_, true, false, 1);
+  LevelRun().trackStatsDirty = false;
+  FileUtil::SaveJsonFile(FilePath(), LevelRun().trackStats, true, false, 1);
 }
 
 void UnsyncedTrackStats::Save() {
-  if (loaded_) {
+  if (LevelRun().trackStatsLoaded) {
     Write();
     return;
   }
@@ -103,10 +97,10 @@ void UnsyncedTrackStats::Save() {
 }
 
 void UnsyncedTrackStats::UploadAttempts(const std::string& levelId) {
-  const int32_t n = stats_[levelId].newAttempts;
+  const int32_t n = LevelRun().trackStats[levelId].newAttempts;
   if (n <= 0) return;
-  if (dirty_) Save();
-  stats_[levelId].newAttempts = 0;
+  if (LevelRun().trackStatsDirty) Save();
+  LevelRun().trackStats[levelId].newAttempts = 0;
   const engine::Handle<engine::Component> host(Tessolt::PromiseFactory::GlobalHost());
   ZarnNet::API::UpdateLevelProgress::SendRequest(host,
                                                  [&](ZarnNet::API::UpdateLevelProgressRequest& r) {
@@ -114,12 +108,12 @@ void UnsyncedTrackStats::UploadAttempts(const std::string& levelId) {
                                                    r.attemptsSinceLastUpdate = n;
                                                  })
       .Then([levelId](const std::shared_ptr<ZarnNet::EmptyResponse>&) {
-        auto it = stats_.find(levelId);
-        if (it != stats_.end() && it->second.newAttempts == 0) stats_.erase(it);
+        auto it = LevelRun().trackStats.find(levelId);
+        if (it != LevelRun().trackStats.end() && it->second.newAttempts == 0) LevelRun().trackStats.erase(it);
         Save();
       })
       .Fail([levelId, n](const Tessolt::Value&) {
-        stats_[levelId].newAttempts += n;
+        LevelRun().trackStats[levelId].newAttempts += n;
         Save();
       });
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/Services.h"
-#include "menus/standins/HubStandins.h"
+#include "menus/events/RaceEventsManager.h"
 
 class DrillyardLevelSource;
 

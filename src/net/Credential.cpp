@@ -16,6 +16,7 @@
 #include "foundation/files/FileIO.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "net/Json.h"
+#include "net/NetObjects.h"
 #include "net/endpoints/LoginRecords.h"
 
 namespace ZarnNet {
@@ -27,35 +28,19 @@ constexpr std::size_t kKeySize = 32;
 constexpr std::size_t kNonceSize = 12;
 constexpr std::size_t kTagSize = 16;
 
-std::string& KeyDirectory() {
-  static std::string directory;
-  return directory;
-}
-
-struct SecretStoreChoice {
-  std::shared_ptr<SecretStore> store;
-  bool chosen = false;
-  bool fallbackLogged = false;
-};
-
-SecretStoreChoice& Choice() {
-  static SecretStoreChoice choice;
-  return choice;
-}
-
 std::shared_ptr<SecretStore> CurrentStore() {
-  SecretStoreChoice& c = Choice();
-  if (!c.chosen) {
-    c.store = SecretStore::SecretService();
-    c.chosen = true;
+  NetState& net = Net();
+  if (!net.secretStoreChosen) {
+    net.secretStore = SecretStore::SecretService();
+    net.secretStoreChosen = true;
   }
-  return c.store;
+  return net.secretStore;
 }
 
 void LogFileFallbackOnce(const std::string& why) {
-  SecretStoreChoice& c = Choice();
-  if (c.fallbackLogged) return;
-  c.fallbackLogged = true;
+  NetState& net = Net();
+  if (net.keyFileFallbackLogged) return;
+  net.keyFileFallbackLogged = true;
   engine::Log::Warning("Credential key store: " + why +
                        "; the key is kept in a file of the data folder: " + CredentialKeyStore::KeyPath());
 }
@@ -187,16 +172,12 @@ struct CipherContext {
 
 }  // namespace
 
-void CredentialKeyStore::SetDirectory(std::string directory) { KeyDirectory() = std::move(directory); }
+void CredentialKeyStore::SetDirectory(std::string directory) { Net().keyDirectory = std::move(directory); }
 
 std::string CredentialKeyStore::KeyPath() {
-  std::string folder = KeyDirectory();
+  std::string folder = Net().keyDirectory;
   if (folder.empty()) folder = (std::filesystem::path(engine::Application::PersistentDataPath()) / "keystore").string();
   return (std::filesystem::path(folder) / "credential.key").string();
-}
-
-void CredentialKeyStore::SetSecretStore(std::shared_ptr<SecretStore> store) {
-  Choice() = SecretStoreChoice{std::move(store), true, false};
 }
 
 std::string CredentialKeyStore::SecretName() {

@@ -74,8 +74,7 @@ class CredentialKeyStore {
   // The folder of the key file; default: <persistent data>/keystore.
   static void SetDirectory(std::string directory);
   static std::string KeyPath();
-  // The secret store used (default: the Secret Service); none = the key file only.
-  static void SetSecretStore(std::shared_ptr<SecretStore> store);
+  // The secret store used is NetState's (default: the Secret Service).
   // The key's name in the secret store.
   static std::string SecretName();
 

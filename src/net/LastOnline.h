@@ -7,6 +7,7 @@
 
 #include "net/GlobalSettings.h"
 #include "net/JsonFields.h"
+#include "net/NetObjects.h"
 
 namespace ZarnNet {
 
@@ -16,7 +17,6 @@ class LastOnline {
   static constexpr std::int64_t TimeSinceOnlineToBeOfflineInRaceMilliseconds = 30'000;
   static constexpr int TimeToUpdateLastOnlineStatusSeconds = 300;
   static constexpr int TimeToUpdateLastOnlineStatusInRaceSeconds = 10;
-  static inline bool didUpdateLastTimeOnline = false;
 
   struct LastOnlineStatus {
     std::int64_t lastOnlineTimestamp = 0;
@@ -33,7 +33,7 @@ class LastOnline {
   // Sends nothing: the server learns the time from the player's requests.
   template <typename TListener>
   static void UpdateLastTimeOnline(const TListener&) {
-    if (GlobalSettings::isLoggedIn()) didUpdateLastTimeOnline = true;
+    if (GlobalSettings::isLoggedIn()) Net().didUpdateLastTimeOnline = true;
   }
 
   static bool IsOnlineWhenRacing(const std::shared_ptr<const LastOnlineStatus>& status) {

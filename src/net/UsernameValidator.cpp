@@ -2,16 +2,15 @@
 
 #include <algorithm>
 
+#include "net/NetObjects.h"
+
 namespace ZarnNet {
 
 namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 }  // namespace
 
-std::vector<std::string>& UsernameValidator::Unavailable() {
-  static std::vector<std::string> names;
-  return names;
-}
+const std::vector<std::string>& UsernameValidator::unavailableUsernames() { return Net().unavailableUsernames; }
 
 std::string UsernameValidator::Trim(std::string_view username) {
   while (!username.empty() && IsBlank(username.front())) username.remove_prefix(1);
@@ -38,10 +37,12 @@ bool UsernameValidator::IsValid(std::string_view username, int minLen, int maxLe
 }
 
 bool UsernameValidator::IsUsernameAvailable(std::string_view username) {
-  const auto& names = Unavailable();
+  const auto& names = unavailableUsernames();
   return std::find(names.begin(), names.end(), username) == names.end();
 }
 
-void UsernameValidator::AddUnavailableUsername(std::string username) { Unavailable().push_back(std::move(username)); }
+void UsernameValidator::AddUnavailableUsername(std::string username) {
+  Net().unavailableUsernames.push_back(std::move(username));
+}
 
 }  // namespace ZarnNet

@@ -24,12 +24,8 @@ class UsernameValidator {
   static bool IsUsernameAvailable(std::string_view username);
   // The backend reported the name as taken.
   static void AddUnavailableUsername(std::string username);
-  static const std::vector<std::string>& unavailableUsernames() { return Unavailable(); }
-  // Tests: the list as at start.
-  static void ResetForTests() { Unavailable().clear(); }
-
- private:
-  static std::vector<std::string>& Unavailable();
+  // The run's list (NetState).
+  static const std::vector<std::string>& unavailableUsernames();
 };
 
 }  // namespace ZarnNet

@@ -71,6 +71,9 @@ struct PlatformServices : engine::ServicesRecord<PlatformServices> {
   // Seams: the game leaves these at their defaults; tests put their own in.
   // The time written with each analytics event. Empty: the system clock.
   std::function<std::chrono::system_clock::time_point()> analyticsClock;
+  // Whether the game runs inside the development environment (the engine's editor), where the
+  // attribution service is never started. Empty: not in it; the game itself never is.
+  std::function<bool()> inEditor;
 
   std::vector<std::string_view> MissingRequired() const { return {}; }
 };

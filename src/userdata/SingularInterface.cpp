@@ -1,6 +1,7 @@
 #include "userdata/SingularInterface.h"
 
 #include "core/Preferences.h"
+#include "platform/PlatformServices.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataServices.h"
 
@@ -8,7 +9,10 @@ using platform::Vendors;
 
 namespace {
 
-bool InEditor() { return platform::DevelopmentEnvironment::isEditor; }
+bool InEditor() {
+  const auto& inEditor = platform::PlatformServices::Get().inEditor;
+  return inEditor && inEditor();
+}
 
 }  // namespace
 

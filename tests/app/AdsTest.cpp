@@ -25,6 +25,8 @@
 #include "net/GlobalSettings.h"
 #include "platform/ads/Mediation.h"
 #include "platform/consent/ConsentPlatform.h"
+#include "shared/FreshAds.h"
+#include "shared/FreshPlatform.h"
 #include "shared/FreshRemoteSettings.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/StandardPopups.h"
@@ -132,11 +134,11 @@ class AdsTest : public udtest::UserDataTest {
  protected:
   void SetUp() override {
     udtest::UserDataTest::SetUp();
-    AdsManager::ResetForTests();
+    glimra::testkit::FreshAds();
     glimra::testkit::FreshRemoteSettings();
-    auto fake = std::make_unique<FakeMediation>();
+    auto fake = std::make_shared<FakeMediation>();
     mediation_ = fake.get();
-    platform::Mediation::SetCurrent(std::move(fake));
+    platform::PlatformObjects::Edit([&](platform::PlatformObjects& r) { r.mediation = fake; });
     Adult();
     ZarnNet::GlobalSettings::isAdDownloadingEnabled = true;
     engine::Canvas::SetScreenSize(1280, 720);
@@ -145,7 +147,8 @@ class AdsTest : public udtest::UserDataTest {
   }
   void TearDown() override {
     Popup<>::DestroyAll();
-    AdsManager::ResetForTests();
+    glimra::testkit::FreshAds();
+    glimra::testkit::FreshPlatform();
     glimra::testkit::FreshRemoteSettings();
     udtest::UserDataTest::TearDown();
   }
@@ -393,31 +396,29 @@ TEST(AdDeliveryTimeTable, ReadsTheLastLineAfterTheHeader) {
                         {"Percentage,Nearest minutes\n", 7, 9}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    AdDeliveryTimeReductionManager::reductionPercentage = 7;
-    AdDeliveryTimeReductionManager::reductionNearestMinutes = 9;
+    AdsState& run = glimra::testkit::FreshAds();
+    run.reductionPercentage = 7;
+    run.reductionNearestMinutes = 9;
     const std::string text = c.text;
     ASSERT_TRUE(AdDeliveryTimeReductionManager::Read({text.begin(), text.end()}).ok());
-    EXPECT_EQ(AdDeliveryTimeReductionManager::reductionPercentage, c.percentage);
-    EXPECT_EQ(AdDeliveryTimeReductionManager::reductionNearestMinutes, c.minutes);
+    EXPECT_EQ(run.reductionPercentage, c.percentage);
+    EXPECT_EQ(run.reductionNearestMinutes, c.minutes);
   }
-  AdDeliveryTimeReductionManager::reductionPercentage = 30;
+  glimra::testkit::FreshAds().reductionPercentage = 30;
   EXPECT_FLOAT_EQ(AdDeliveryTimeReductionManager::GetReductionPercentage(), 0.3f);
-  AdDeliveryTimeReductionManager::reductionPercentage = 0;
-  AdDeliveryTimeReductionManager::reductionNearestMinutes = 0;
 }
 
 TEST(AdDeliveryTimeTable, AnUnreadableCellLeavesTheValuesAsTheyWere) {
-  AdDeliveryTimeReductionManager::reductionPercentage = 30;
-  AdDeliveryTimeReductionManager::reductionNearestMinutes = 5;
+  AdsState& run = glimra::testkit::FreshAds();
+  run.reductionPercentage = 30;
+  run.reductionNearestMinutes = 5;
   const std::string text = "Percentage,Nearest minutes\n10%,5\nlots,many\n";
   const auto read = AdDeliveryTimeReductionManager::Read({text.begin(), text.end()});
   ASSERT_FALSE(read.ok());
   EXPECT_NE(read.error().find("Ad Delivery Time Reduction.csv line 3: column \"Percentage\""), std::string::npos)
       << read.error();
-  EXPECT_EQ(AdDeliveryTimeReductionManager::reductionPercentage, 30);
-  EXPECT_EQ(AdDeliveryTimeReductionManager::reductionNearestMinutes, 5);
-  AdDeliveryTimeReductionManager::reductionPercentage = 0;
-  AdDeliveryTimeReductionManager::reductionNearestMinutes = 0;
+  EXPECT_EQ(run.reductionPercentage, 30);
+  EXPECT_EQ(run.reductionNearestMinutes, 5);
 }
 
 // --- interstitial pacing ---
@@ -599,7 +600,7 @@ TEST_F(AdsPacingTest, AdFreePlayersGetNoInterstitialsAndTheRightRewardedRoad) {
     glimra::testkit::FreshUserData();
     if (c.item) PlayerData().wallet().EarnItems(c.item, 1, std::string("test"));
     PlayerData().adsInfo.data.freeFromAdsEndDate = c.adFreeDays ? DateTime(2030, 1, 2) : DateTime::MinValue();
-    AdsManager& ads = AdsManager::instance()->isInitialized ? *AdsManager::instance() : Ready();
+    AdsManager& ads = Adverts().isInitialized ? *AdsManager::instance() : Ready();
     ads.showAdAsSoonAsTimerAllows = false;
     Counters(4, 1);
     Clocks(1e6, 1e6);
@@ -636,7 +637,7 @@ TEST_F(AdsTest, RewardedRequestsBeforeAndDuringSetUp) {
   EXPECT_EQ(Pool::rewardedCounter(), 1) << "only the pooled form uses the pool";
 
   ads.Initialize();
-  ASSERT_TRUE(AdsManager::isInitialized);
+  ASSERT_TRUE(Adverts().isInitialized);
   EXPECT_EQ(mediation_->initializeCalls, 1);
   EXPECT_EQ(mediation_->userConsent, true);
   EXPECT_EQ(mediation_->doNotSell, false);

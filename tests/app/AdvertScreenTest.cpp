@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "enginekit/scene/UIHelpers.h"
 #include "platform/ads/Mediation.h"
+#include "shared/FreshPlatform.h"
 #include "shared/TempDir.h"
 #include "ui/framework/BackButtonHandler.h"
 #include "ui/framework/Popup.h"
@@ -48,7 +49,7 @@ class AdvertScreenTest : public ::testing::Test {
     RegisterStandardPopupResources();
     BackButtonHandler::EnsureExistance();
     EventSystemManager::instance();
-    Mediation::SetCurrent(nullptr);
+    glimra::testkit::FreshPlatform();
     for (AdKind kind : {AdKind::Interstitial, AdKind::Rewarded}) {
       platform::MediationHandlers h;
       h.hidden = [this](const std::string&, const auto&) { events_.push_back("hidden"); };
@@ -60,7 +61,7 @@ class AdvertScreenTest : public ::testing::Test {
     ASSERT_TRUE(Mediation::Current().isInitialized());
   }
   void TearDown() override {
-    Mediation::SetCurrent(nullptr);
+    glimra::testkit::FreshPlatform();
     engine::Time::SetTimeScale(1);
     engine::Engine::Reset();
     engine::audio::AudioSystem::SetPaused(false);

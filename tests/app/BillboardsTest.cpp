@@ -25,6 +25,7 @@
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/GamePaths.h"
 #include "platform/intrack/InTrackAds.h"
+#include "shared/FreshAds.h"
 #include "shared/FreshRemoteSettings.h"
 #include "shared/TempDir.h"
 
@@ -56,14 +57,14 @@ class Billboards : public ::testing::Test {
     GamePaths::RefreshFixed();
     engine::Engine::Reset();
     glimra::testkit::FreshRemoteSettings();
-    GadsmeZarnAdsManager::Reset();
+    glimra::testkit::FreshAds();
     platform::InTrackAds::Get().Reset();
     billboards::RegisterBillboardTemplates(fs::path(GLIMRA_SOURCE_DATA_DIR));
   }
   void TearDown() override {
     engine::Engine::Reset();
     glimra::testkit::FreshRemoteSettings();
-    GadsmeZarnAdsManager::Reset();
+    glimra::testkit::FreshAds();
     platform::InTrackAds::Get().Reset();
     engine::Application::SetPersistentDataPath(saved_);
     GamePaths::RefreshFixed();

@@ -21,12 +21,14 @@
 #include "platform/consent/ConsentPlatform.h"
 #include "platform/telephony/Telephony.h"
 #include "race/core/PausePopup.h"
-#include "ads/AdsManager.h"
+#include "platform/ads/Mediation.h"
+#include "shared/FreshAds.h"
 #include "ui/framework/Popup.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataFixture.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/Profile.h"
+#include "shared/FreshPlatform.h"
 
 namespace {
 
@@ -101,25 +103,22 @@ class ConsentTest : public udtest::UserDataTest {
  protected:
   void SetUp() override {
     udtest::UserDataTest::SetUp();
-    auto p = std::make_unique<FakePlatform>();
+    platform::PlatformObjects objects;
+    auto p = std::make_shared<FakePlatform>();
     platform_ = p.get();
-    platform::ConsentPlatform::SetCurrent(std::move(p));
-    auto t = std::make_unique<FakeTelephony>();
+    objects.consent = p;
+    auto t = std::make_shared<FakeTelephony>();
     phone_ = t.get();
-    platform::Telephony::SetCurrent(std::move(t));
-    ConsentManager::ResetForTests();
-    AdsManager::ResetForTests();
-    DeviceCountryCode::ipServiceUrl.clear();
-    DeviceCountryCode::geoipServiceUrl.clear();
+    objects.telephony = t;
+    glimra::testkit::FreshPlatform(std::move(objects));
+    glimra::testkit::FreshAds();
     RegisterRacePopups();
     ConsentPopup::Register();
   }
   void TearDown() override {
     Popup<>::DestroyAll();
-    platform::ConsentPlatform::SetCurrent(nullptr);
-    platform::Telephony::SetCurrent(nullptr);
-    ConsentManager::ResetForTests();
-    AdsManager::ResetForTests();
+    glimra::testkit::FreshAds();
+    glimra::testkit::FreshPlatform();
     udtest::UserDataTest::TearDown();
   }
   static void Player(int age, const std::string& country = "", const std::string& region = "") {
@@ -408,7 +407,7 @@ TEST_F(ConsentTest, TheFlowAsksForTermsAndAgeThenPushesConsentWhereNoneIsRequire
   EXPECT_EQ(platform_->forms, 0);
   EXPECT_EQ(Preferences::GetInt(ConsentManager::gdprStateKey), 2);
   EXPECT_EQ(Preferences::GetInt(ConsentManager::trackingStateKey), 2);
-  EXPECT_TRUE(AdsManager::isInitialized);
+  EXPECT_TRUE(Adverts().isInitialized);
   EXPECT_FALSE(ConsentManager::isBusy());
   engine::Engine::StepFrames(2);
   EXPECT_EQ(OpenConsentPopup(), nullptr);
@@ -452,14 +451,14 @@ TEST_F(ConsentTest, APlayerUnderTheAgeOfConsentIsTaggedAndGetsNoMediation) {
   ASSERT_TRUE(RunFlow());
   EXPECT_TRUE(platform_->lastUnderAge);
   EXPECT_TRUE(ConsentManager::hasResolvedConsent());
-  EXPECT_FALSE(AdsManager::isInitialized);
+  EXPECT_FALSE(Adverts().isInitialized);
   EXPECT_EQ(Preferences::GetInt(ConsentManager::gdprStateKey), 1);
   // A returning player's flow only pushes: no popup, no refresh.
   platform_->refreshes = 0;
   Player(30, "de");
   ASSERT_TRUE(RunFlow(2));
   EXPECT_EQ(platform_->refreshes, 0);
-  EXPECT_TRUE(AdsManager::isInitialized);
+  EXPECT_TRUE(Adverts().isInitialized);
   EXPECT_EQ(Preferences::GetInt(ConsentManager::gdprStateKey), 2);
 }
 

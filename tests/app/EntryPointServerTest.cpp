@@ -16,7 +16,6 @@
 #include "app/StartupFixture.h"
 #include "app/ServiceWiring.h"
 #include "ads/consent/ConsentManager.h"
-#include "app/startup/StartupStandins.h"
 #include "core/Engine.h"
 #include "core/Preferences.h"
 #include "foundation/files/GamePaths.h"

@@ -19,8 +19,8 @@
 #include "app/ServiceWiring.h"
 #include "ads/consent/ConsentManager.h"
 #include "ads/consent/ConsentPopup.h"
+#include "app/startup/StandinFailures.h"
 #include "app/startup/StartupErrorPopup.h"
-#include "app/startup/StartupStandins.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/Preferences.h"
@@ -49,6 +49,8 @@
 #include "menus/topbar/TopBar.h"
 #include "ui/framework/LoadingScreen.h"
 #include "shared/FreshGarage.h"
+#include "shared/FreshPlatform.h"
+#include "shared/FreshUI.h"
 #include "userdata/Analytics.h"
 #include "userdata/SingularInterface.h"
 #include "userdata/sections/Career.h"
@@ -189,7 +191,7 @@ TEST_F(EntryPointTest, AWaitEndsWhenItsLayerAnswersEvenWithAFailure) {
   {
     auto service = std::make_unique<platform::LocalAnalyticsService>();
     service->dependencyStatus = platform::DependencyStatus::UnavailableMissing;
-    platform::Vendors::Replace(std::move(service));
+    platform::PlatformObjects::Edit([&](platform::PlatformObjects& r) { r.analytics = std::move(service); });
   }
   EntryPoint* entry = EntryPoint::Create();
   ASSERT_TRUE(engine::Engine::StepUntil([entry] { return entry->didEnterMainMenu; }, 600));
@@ -370,7 +372,7 @@ TEST_F(EntryPointTest, EachStageFailureStopsStartUpOnceAndRetryGoesOn) {
     SCOPED_TRACE(c.standin);
     Clean();
     fs::remove(platform::AnalyticsSink::FilePath());
-    su::StandinFailures::failing = {c.standin};
+    su::InstalledStandinFailures().failing = {c.standin};
     EntryPoint::Create();
     ASSERT_TRUE(engine::Engine::StepUntil([] { return EntryPoint::stage() == StartupStage::Failed; }, 600));
     engine::Engine::StepFrames(60);
@@ -383,7 +385,7 @@ TEST_F(EntryPointTest, EachStageFailureStopsStartUpOnceAndRetryGoesOn) {
     ASSERT_TRUE(LoadingScreen::weakInstance() && LoadingScreen::weakInstance()->isShowing())
         << "the error stays on the loading screen";
 
-    su::StandinFailures::failing.clear();
+    su::InstalledStandinFailures().failing.clear();
     su::StartupErrorPopup::current()->Retry();
     ASSERT_TRUE(BootToMenu());
     EXPECT_EQ(EntryPoint::stage(), StartupStage::Done);
@@ -444,20 +446,21 @@ TEST_F(EntryPointTest, ResumingReschedulesNotificationsOnlyAfterAnHourInTheMenus
                         Case{"in the future", -600, false, true}, Case{"during a race", 7200, true, false}}) {
     SCOPED_TRACE(c.name);
     const auto last = now.AddSeconds(-c.secondsAgo);
-    platform::Notifications::lastRescheduleTime = last.Ticks();
+    platform::Notifications::State().lastRescheduleTime = last.Ticks();
     GameMode* race = c.inRace ? reinterpret_cast<GameMode*>(entry) : nullptr;  // only compared with null
     GameMode::current = race;
     engine::Engine::SetApplicationPaused(true);
-    EXPECT_EQ(platform::Notifications::lastRescheduleTime, last.Ticks()) << "pausing never reschedules";
+    EXPECT_EQ(platform::Notifications::State().lastRescheduleTime, last.Ticks()) << "pausing never reschedules";
     engine::Engine::SetApplicationPaused(false);
     GameMode::current = nullptr;
-    EXPECT_EQ(platform::Notifications::lastRescheduleTime != last.Ticks(), c.rescheduled);
+    EXPECT_EQ(platform::Notifications::State().lastRescheduleTime != last.Ticks(), c.rescheduled);
   }
   entry->didEnterMainMenu = false;
-  platform::Notifications::lastRescheduleTime = now.AddSeconds(-7200).Ticks();
+  platform::Notifications::State().lastRescheduleTime = now.AddSeconds(-7200).Ticks();
   engine::Engine::SetApplicationPaused(true);
   engine::Engine::SetApplicationPaused(false);
-  EXPECT_EQ(platform::Notifications::lastRescheduleTime, now.AddSeconds(-7200).Ticks()) << "not before the main menu";
+  EXPECT_EQ(platform::Notifications::State().lastRescheduleTime, now.AddSeconds(-7200).Ticks())
+      << "not before the main menu";
 }
 
 TEST_F(EntryPointTest, OnlyTheTestIntentShowsItsAlert) {
@@ -465,7 +468,7 @@ TEST_F(EntryPointTest, OnlyTheTestIntentShowsItsAlert) {
     SCOPED_TRACE(intent);
     Clean();
     platform::UiHooks::Clear();
-    platform::LocalNotification::launchIntent = intent;
+    platform::Notifications::State().launchIntent = intent;
     EntryPoint::Create();
     ASSERT_TRUE(BootToMenu());
     int alerts = 0;
@@ -518,7 +521,7 @@ namespace {
 // The loading times the run left: start-up's screen is the run's one cold start; a race loaded
 // behind the screen after it is an inter-level load.
 TEST_F(EntryPointTest, StartUpIsTheColdStartAndARaceLoadAfterItInterLevel) {
-  LoadingScreen::ResetForTests();
+  glimra::testkit::FreshUI();
   const fs::path times = fs::path(engine::Application::PersistentDataPath()) / platform::PerformanceTuner::fileName;
   fs::remove(times);
   EntryPoint::Create();

@@ -19,6 +19,7 @@
 #include "platform/notifications/LocalNotification.h"
 #include "platform/notifications/Notifications.h"
 #include "shared/FreshGarage.h"
+#include "shared/FreshPlatform.h"
 #include "shared/FreshUserData.h"
 #include "shared/TempDir.h"
 #include "userdata/MyUserData.h"
@@ -62,10 +63,9 @@ class Reminders : public ::testing::Test {
     LocalizationManager::Reset();
     TimeUtil::ResetState();
     n::ResetState();
-    Notifications::ResetState();
-    LocalNotification::ResetState();
+    glimra::testkit::FreshPlatform();
     device = std::make_shared<platform::LocalDeviceNotifications>(dir_.string(), std::set<std::string>{"icon_0"});
-    LocalNotification::SetDevice(device);
+    glimra::testkit::UseNotificationDevice(device);
     Notifications::Init();
     n::SetRaceEventSource([this](const n::Listener&) {
       ++eventRequests;
@@ -74,8 +74,7 @@ class Reminders : public ::testing::Test {
   }
   void TearDown() override {
     n::ResetState();
-    Notifications::ResetState();
-    LocalNotification::ResetState();
+    glimra::testkit::FreshPlatform();
     TimeUtil::ResetState();
     engine::Engine::Reset();
     glimra::testkit::FreshUserData();
@@ -152,14 +151,14 @@ TEST_F(Reminders, TheJamTextIsDrawnWithoutDisturbingTheSharedGenerator) {
 TEST_F(Reminders, ARebuildIsSingleWhileTheEventListLoads) {
   Notifications::RescheduleLocalNotifications();
   EXPECT_EQ(eventRequests, 1);
-  EXPECT_TRUE(Notifications::lockNewSchedule);
+  EXPECT_TRUE(Notifications::State().lockNewSchedule);
   engine::LogCapture capture;
   Notifications::RescheduleLocalNotifications();
   EXPECT_EQ(eventRequests, 1) << "the second rebuild is dropped";
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, Notifications::blockedWarning));
 
   pending.Resolve(std::vector<Event>{At(Event::Type::Single, 20, 60)});
-  EXPECT_FALSE(Notifications::lockNewSchedule);
+  EXPECT_FALSE(Notifications::State().lockNewSchedule);
   EXPECT_EQ(HeldNow(), (std::vector<Held>{{"newEventStarted", 20}}));
 
   // A failed list only unlocks the next rebuild.
@@ -168,7 +167,7 @@ TEST_F(Reminders, ARebuildIsSingleWhileTheEventListLoads) {
   EXPECT_EQ(eventRequests, 2);
   EXPECT_TRUE(HeldNow().empty()) << "the rebuild cancelled what the device held";
   pending.Reject(Tessolt::Value(std::string("offline")));
-  EXPECT_FALSE(Notifications::lockNewSchedule);
+  EXPECT_FALSE(Notifications::State().lockNewSchedule);
   EXPECT_TRUE(HeldNow().empty());
 }
 
@@ -188,7 +187,7 @@ TEST_F(Reminders, InactivityRemindersFollowTheCountWithTheServerTime) {
     Profile() = {};
     Profile().inactiveCount = c.count;
     TimeUtil::SetHasServerTime(false);
-    Notifications::lockNewSchedule = false;
+    Notifications::State().lockNewSchedule = false;
     Notifications::RescheduleLocalNotifications();
     pending.Resolve(std::vector<Event>{});
     pending = {};

@@ -10,7 +10,6 @@
 #include "ads/consent/ConsentManager.h"
 #include "app/startup/StartupErrorPopup.h"
 #include "userdata/nations/UserNation.h"
-#include "app/startup/StartupStandins.h"
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/Preferences.h"
@@ -24,7 +23,9 @@
 #include "platform/notifications/LocalNotification.h"
 #include "platform/notifications/Notifications.h"
 #include "platform/remote/RemoteConfigService.h"
+#include "shared/FreshAds.h"
 #include "shared/FreshGarage.h"
+#include "shared/FreshPlatform.h"
 #include "shared/FreshProgression.h"
 #include "shared/FreshStartup.h"
 #include "userdata/Analytics.h"
@@ -54,19 +55,15 @@ class StartupTest : public udtest::UserDataTest {
     glimra::testkit::FreshGarage();
     glimra::testkit::FreshStartup();
     Analytics::ResetLifeCycle();
-    platform::Vendors::ResetToLocal();
     GameABTests::ResetRemoteConfig();
     platform::RemoteConfigService::Reset();
-    glimra::app::startup::ResetStandins();
     ZarnothUtils::PlayAssetDeliveryDownloader::Reset();
     glimra::testkit::FreshProgression();
     ReferralRewards::Reset();
     glimra::app::startup::StartupErrorPopup::Reset();
     platform::AnalyticsSink::SetCollectionEnabled(true);
-    platform::LocalNotification::launchIntent.clear();
-    platform::Notifications::ResetState();
-    platform::LocalNotification::ResetState();
-    ConsentManager::ResetForTests();
+    glimra::testkit::FreshPlatform();
+    glimra::testkit::FreshAds();
     // The boot's nation table stays out of later suites.
     UserNation::Unload();
   }

@@ -12,7 +12,6 @@
 #include "app/StartupChecks.h"
 #include "ads/consent/ConsentManager.h"
 #include "app/startup/StartupErrorPopup.h"
-#include "app/startup/StartupStandins.h"
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
@@ -22,6 +21,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "platform/remote/RemoteConfigService.h"
 #include "progression/economy/StoreManager.h"
+#include "shared/FreshAds.h"
 #include "shared/FreshGarage.h"
 #include "shared/FreshStartup.h"
 #include "shared/TempDir.h"
@@ -64,9 +64,8 @@ class StoreStartupTest : public udtest::UserDataTest {
     Analytics::ResetLifeCycle();
     GameABTests::ResetRemoteConfig();
     platform::RemoteConfigService::Reset();
-    su::ResetStandins();
     su::StartupErrorPopup::Reset();
-    ConsentManager::ResetForTests();
+    glimra::testkit::FreshAds();
     glimra::testkit::FreshProgression();
     // The boot's nation table stays out of later suites.
     UserNation::Unload();

@@ -27,11 +27,12 @@
 #include "userdata/Wallet.h"
 #include "race/core/GameMode.h"
 #include "race/core/GameMode.h"
-#include "ads/AdsManager.h"
+#include "ads/AdsObjects.h"
 #include "progression/missions/MissionManager.h"
 #include "shared/FlatRaceTrack.h"
 #include "shared/RaceFixture.h"
 #include "shared/TempDir.h"
+#include "shared/FreshNet.h"
 
 namespace {
 
@@ -63,13 +64,13 @@ class PeriodicTimers : public ::testing::Test {
     glimra::app::WireServices();
     MissionManager::instance().SetLogFile((dir_ / "missions.jsonl").string());
     base_ = Now();
-    ZarnNet::LastOnline::didUpdateLastTimeOnline = false;
+    glimra::testkit::FreshNet();
   }
   void TearDown() override {
     engine::Engine::Reset();
     MissionManager::instance().SetLogFile("");
     ZarnNet::GlobalSettings::credential.reset();
-    ZarnNet::LastOnline::didUpdateLastTimeOnline = false;
+    glimra::testkit::FreshNet();
     engine::Application::SetPersistentDataPath(savedData_);
   }
 
@@ -79,7 +80,7 @@ class PeriodicTimers : public ::testing::Test {
     f.missions = MissionTicks();
     f.dailyReward = StoreDailyReward::updates();
     f.careerCache = ::CareerCacheLevelData::steps();
-    f.nativeAds = AdsManager::nativeAdsChecks;
+    f.nativeAds = Adverts().nativeAdsChecks;
     return f;
   }
   Fired Since() const {
@@ -129,10 +130,10 @@ TEST_F(PeriodicTimers, EachFiresOnItsIntervalOutsideARace) {
   UpdateManager::instance();
   Run(4 * 60 + 1);  // 60.25 s
   EXPECT_EQ(Since(), (Fired{6, 1, 12, 10, 6}));
-  EXPECT_FALSE(ZarnNet::LastOnline::didUpdateLastTimeOnline) << "logged out: nothing to record";
+  EXPECT_FALSE(ZarnNet::Net().didUpdateLastTimeOnline) << "logged out: nothing to record";
   ZarnNet::GlobalSettings::credential = std::make_shared<ZarnNet::Credential>();
   Run(4 * 240);  // to 300.25 s
-  EXPECT_TRUE(ZarnNet::LastOnline::didUpdateLastTimeOnline);
+  EXPECT_TRUE(ZarnNet::Net().didUpdateLastTimeOnline);
   EXPECT_EQ(Since(), (Fired{30, 5, 60, 50, 30}));
 }
 
@@ -187,7 +188,7 @@ TEST_F(PeriodicTimers, ARaceSkipsTheDailyRewardTheCareerCacheAndTheAdvertCheck) 
   ASSERT_EQ(GameMode::current, race.mode);
   Run(4 * 300);  // to 303 s
   EXPECT_EQ(Since(), (Fired{30, 5, 0, 0, 0}));
-  EXPECT_TRUE(ZarnNet::LastOnline::didUpdateLastTimeOnline) << "the last-online record goes on";
+  EXPECT_TRUE(ZarnNet::Net().didUpdateLastTimeOnline) << "the last-online record goes on";
 
   // Each skipped tick started its timer again, so after the race they fire on the same beat.
   engine::Destroy(&race.mode->gameObject());

@@ -65,3 +65,22 @@ string(FIND "${all}" "low/part/Sibling.h includes" at)
 if(NOT at EQUAL -1)
   message(FATAL_ERROR "a file of the kept-apart folder was checked:\n${all}")
 endif()
+
+# A folder kept apart from the layer folder it lies in (ads/consent:ads): its files may include
+# each other and nothing else of that layer.
+execute_process(COMMAND ${CMAKE_COMMAND} -DSRC_DIR=${TREE} -DMODULES=low,high -DAPART=low/part:low -P ${CHECK}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(all "${out}${err}")
+foreach(expected
+    "low/part/Part.h includes \"low/Other.h\": low/part includes nothing of low"
+    "low/part/Part.h includes \"low/core/Core.h\": low/part includes nothing of low"
+    "5 include(s) against the layer order")
+  string(FIND "${all}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "missing \"${expected}\" in:\n${all}")
+  endif()
+endforeach()
+string(FIND "${all}" "includes \"low/part/" at)
+if(NOT at EQUAL -1)
+  message(FATAL_ERROR "an include within the kept-apart folder was reported:\n${all}")
+endif()

@@ -21,6 +21,7 @@
 #include "level/manager/LevelMetaJson.h"
 #include "level/TrackTestUtil.h"
 #include "shared/TempDir.h"
+#include "shared/FreshLevel.h"
 
 using tracktest::Polyline;
 
@@ -30,7 +31,7 @@ class LevelMetaFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
-    UnsyncedTrackStats::Reset();
+    glimra::testkit::FreshLevel();
     engine::Application::SetPersistentDataPath((dir_ / "data").string());
     engine::Application::SetTemporaryCachePath((dir_ / "tmp").string());
     // The cache folders are fixed on first use of the paths: fix them again inside this
@@ -40,7 +41,7 @@ class LevelMetaFiles : public ::testing::Test {
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override {
-    UnsyncedTrackStats::Reset();
+    glimra::testkit::FreshLevel();
     engine::Engine::Reset();
   }
   void Touch(const std::string& name) { std::ofstream(std::filesystem::path(folder_) / name) << "x"; }

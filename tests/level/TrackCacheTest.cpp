@@ -9,6 +9,7 @@
 #include "level/TrackData.h"
 #include "level/TrackTestUtil.h"
 #include "shared/Invariant.h"
+#include "shared/FreshLevel.h"
 
 using tracktest::P;
 using tracktest::Polyline;
@@ -117,14 +118,14 @@ TEST(TrackCache, BandedBackgroundEqualsTheFullSweep) {
   cases.push_back({"tall cliff", Track({{0, 0}, {5, 300}, {10, 300}, {15, -200}, {60, 0}})});
   cases.push_back({"flat", Track({{0, 1}, {50, 1}})});
   for (Case& c : cases) {
-    TrackData::backgroundBandSearch = false;
+    LevelRun().backgroundBandSearch = false;
     c.track->BuildCache(0.2f);
     const std::vector<float> full = c.track->cachedBackgroundHeights;
-    TrackData::backgroundBandSearch = true;
+    LevelRun().backgroundBandSearch = true;
     c.track->BuildBackgroundHeights();
     EXPECT_EQ(c.track->cachedBackgroundHeights, full) << c.what;
   }
-  TrackData::backgroundBandSearch = true;
+  LevelRun().backgroundBandSearch = true;
 }
 
 TEST(TrackCache, SlopeMapIsHalfOnFlatGround) {

@@ -24,6 +24,7 @@
 #include "shared/Pump.h"
 #include "shared/ServerProcess.h"
 #include "shared/TempDir.h"
+#include "shared/FreshLevel.h"
 
 namespace {
 
@@ -31,12 +32,12 @@ class TrackStats : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
-    UnsyncedTrackStats::Reset();
+    glimra::testkit::FreshLevel();
     engine::Application::SetPersistentDataPath((dir_ / "data").string());
     engine::Application::SetTemporaryCachePath((dir_ / "tmp").string());
   }
   void TearDown() override {
-    UnsyncedTrackStats::Reset();
+    glimra::testkit::FreshLevel();
     engine::Engine::Reset();
   }
   std::string FilePath() const { return GamePaths::userData().WithFileName("TrackStats.glmx").unsafePath(); }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "shared/FreshNet.h"
 #include "shared/TempDir.h"
 #include "NetTestSupport.h"
 #include "core/Log.h"
@@ -147,7 +148,7 @@ class CredentialKey : public CredentialFile {
   void SetUp() override {
     CredentialFile::SetUp();
     store_ = std::make_shared<FakeSecretStore>();
-    CredentialKeyStore::SetSecretStore(store_);
+    glimra::testkit::FreshNet(store_);
   }
   void SaveNow(const std::string& userId, const std::string& password) {
     Credential(userId, "A", password, ZarnNet::Authentication::User).Save(FilePath());
@@ -173,7 +174,7 @@ TEST_F(CredentialKey, TheKeyGoesToTheSecretStoreAndToTheFileOnlyWithoutOne) {
   for (const Case& c : {Case{"secret store runs", true, false, true}, Case{"no secret store", false, false, false},
                         Case{"secret store refuses the key", true, true, false}}) {
     SCOPED_TRACE(c.name);
-    CredentialKeyStore::SetSecretStore(store_);
+    glimra::testkit::FreshNet(store_);
     store_->secrets.clear();
     store_->running = c.running;
     store_->refuseToKeep = c.refuseToKeep;

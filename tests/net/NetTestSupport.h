@@ -17,6 +17,7 @@
 #include "net/NetServices.h"
 #include "net/WebRequest.h"
 #include "net/ZNRequestHandler.h"
+#include "shared/FreshNet.h"
 #include "shared/ServicesScope.h"
 #include "shared/TempDir.h"
 
@@ -37,16 +38,15 @@ class NetTest : public ::testing::Test {
     engine::Application::SetTemporaryCachePath((dataDir_ / "cache").string());
     engine::Application::SetBackendUrl("");
     engine::Preferences::Reload();
-    ZarnNet::CredentialKeyStore::SetDirectory("");
     // Tests never reach the desktop's secret store: the key file, unless a test sets a fake.
-    ZarnNet::CredentialKeyStore::SetSecretStore(nullptr);
+    glimra::testkit::FreshNet();
     ZarnNet::GlobalSettings::Reset();
     host_ = engine::GameObject::Create("listener");
     listener_ = host_->AddComponent<HostComponent>();
   }
   void TearDown() override {
     engine::Engine::Reset();
-    ZarnNet::CredentialKeyStore::SetSecretStore(nullptr);
+    glimra::testkit::FreshNet();
     ZarnNet::GlobalSettings::Reset();
     engine::Application::SetPersistentDataPath(savedData_);
     engine::Application::SetTemporaryCachePath(savedCache_);

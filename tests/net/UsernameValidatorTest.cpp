@@ -4,13 +4,14 @@
 #include <string>
 
 #include "net/UsernameValidator.h"
+#include "shared/FreshNet.h"
 
 using ZarnNet::UsernameValidator;
 
 class UsernameValidatorTest : public ::testing::Test {
  protected:
-  void SetUp() override { UsernameValidator::ResetForTests(); }
-  void TearDown() override { UsernameValidator::ResetForTests(); }
+  void SetUp() override { glimra::testkit::FreshNet(); }
+  void TearDown() override { glimra::testkit::FreshNet(); }
 };
 
 TEST_F(UsernameValidatorTest, TheDefaultRules) {

@@ -16,6 +16,7 @@
 #include "platform/notifications/LocalNotification.h"
 #include "platform/notifications/Notifications.h"
 #include "platform/notifications/TimeText.h"
+#include "shared/FreshPlatform.h"
 #include "shared/ServicesScope.h"
 #include "shared/TempDir.h"
 
@@ -39,16 +40,18 @@ class NotificationsTest : public ::testing::Test {
  protected:
   NotificationsTest() {
     engine::Application::SetPersistentDataPath(dir.string());
-    Notifications::ResetState();
-    LocalNotification::ResetState();
     device = std::make_shared<LocalDeviceNotifications>(dir.string(), std::set<std::string>{"icon_0"});
-    LocalNotification::SetDevice(device);
-    Notifications::Init();
+    NewRun();
   }
   ~NotificationsTest() override {
-    Notifications::ResetState();
-    LocalNotification::ResetState();
+    glimra::testkit::FreshPlatform();
     engine::Application::SetPersistentDataPath(saved);
+  }
+  // A fresh process on the same device: the list read again from the file.
+  void NewRun() {
+    glimra::testkit::FreshPlatform();
+    glimra::testkit::UseNotificationDevice(device);
+    Notifications::Init();
   }
   std::vector<std::string> HeldTexts() const {
     std::vector<std::string> texts;
@@ -85,8 +88,7 @@ TEST_F(NotificationsTest, TheFileHoldsTheListByIdInUtcAndTheDeviceWhatItShows) {
                             R"("text":"New round","time":"2030-05-01T14:00:00","title":"Glimra"})");
 
   // A fresh process reads back the same instants.
-  Notifications::ResetState();
-  Notifications::Init();
+  NewRun();
   ASSERT_TRUE(Notifications::TryGetNotification("mod-box-1-ready"));
   EXPECT_EQ(Notifications::TryGetNotification("mod-box-1-ready")->localTime, kNow + kHour);
 }
@@ -97,7 +99,7 @@ TEST_F(NotificationsTest, ReplaceKeepsThePlaceIdenticalIsLeftAlonePastIsIgnored)
   int rebuilds = 0;
   services->rescheduleSteps = [&] {
     ++rebuilds;
-    Notifications::lockNewSchedule = false;
+    Notifications::State().lockNewSchedule = false;
   };
   const auto before = std::filesystem::last_write_time(dir / "notifications.glmx");
   const std::string text = Read(dir / "notifications.glmx");
@@ -132,7 +134,7 @@ TEST_F(NotificationsTest, TheRebuildDropsPastEntriesSavesAndIsSingle) {
   services->localNow = [] { return kNow + 2 * kHour; };
   Notifications::RescheduleLocalNotifications();
   EXPECT_EQ(steps, 1);
-  EXPECT_TRUE(Notifications::lockNewSchedule);
+  EXPECT_TRUE(Notifications::State().lockNewSchedule);
   EXPECT_EQ(Notifications::ReadFile((dir / "notifications.glmx").string())->size(), 1u) << "saved without the past";
   EXPECT_EQ(HeldTexts(), (std::vector<std::string>{"Later"}));
 
@@ -141,13 +143,13 @@ TEST_F(NotificationsTest, TheRebuildDropsPastEntriesSavesAndIsSingle) {
   Notifications::RescheduleLocalNotifications();
   EXPECT_EQ(steps, 1) << "a second rebuild while the first waits is dropped";
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, Notifications::blockedWarning));
-  EXPECT_EQ(Notifications::lastRescheduleTime, kNow + 3 * kHour - 2 * kHour) << "but its time is kept (UTC)";
+  EXPECT_EQ(Notifications::State().lastRescheduleTime, kNow + 3 * kHour - 2 * kHour) << "but its time is kept (UTC)";
   EXPECT_EQ(HeldTexts(), (std::vector<std::string>{"Later"})) << "and the device is left alone";
 
-  Notifications::lockNewSchedule = false;
+  Notifications::State().lockNewSchedule = false;
   services->rescheduleSteps = nullptr;
   Notifications::RescheduleLocalNotifications();
-  EXPECT_FALSE(Notifications::lockNewSchedule) << "without steps of its own the rebuild unlocks itself";
+  EXPECT_FALSE(Notifications::State().lockNewSchedule) << "without steps of its own the rebuild unlocks itself";
 }
 
 TEST_F(NotificationsTest, AroundTimeIsStrictlyWithinHalfAnHour) {
@@ -188,8 +190,7 @@ TEST_F(NotificationsTest, AnUnreadableListStartsEmptyAndIsKeptAside) {
     { std::ofstream(dir / "notifications.glmx", std::ios::trunc) << text; }
     std::filesystem::remove(dir / "notifications.glmx.unreadable");
     engine::LogCapture capture;
-    Notifications::ResetState();
-    Notifications::Init();
+    NewRun();
     EXPECT_TRUE(Notifications::notificationList().empty()) << text;
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "is unreadable")) << text;
     EXPECT_EQ(Read(dir / "notifications.glmx.unreadable"), text) << "kept as it was";
@@ -198,8 +199,7 @@ TEST_F(NotificationsTest, AnUnreadableListStartsEmptyAndIsKeptAside) {
   }
   // A file without the list member is an empty list, not a broken one.
   { std::ofstream(dir / "notifications.glmx", std::ios::trunc) << "{}"; }
-  Notifications::ResetState();
-  Notifications::Init();
+  NewRun();
   EXPECT_TRUE(Notifications::notificationList().empty());
   EXPECT_FALSE(std::filesystem::exists(dir / "notifications.glmx.unreadable") &&
                Read(dir / "notifications.glmx.unreadable") == "{}");
@@ -225,20 +225,20 @@ TEST_F(NotificationsTest, TheDeviceRefusesWhatItCannotShowAndFailuresAreLogged) 
   const std::vector<Case> cases = {
       {"not initialised",
        [] {
-         LocalNotification::isInitialized = false;
+         Notifications::State().initialized = false;
          LocalNotification::Schedule(kNow + kHour, "Text", "i", "Glimra");
        },
        "Can't schedule Text. Not initialized."},
       {"no channel",
        [this] {
          auto bare = std::make_shared<LocalDeviceNotifications>(dir.string(), std::set<std::string>{"icon_0"});
-         LocalNotification::SetDevice(bare);
+         glimra::testkit::UseNotificationDevice(bare);
          LocalNotification::Schedule(kNow + kHour, "Text", "i", "Glimra");
        },
        "No notification channel \"reminders-channel\""},
       {"no icon",
        [this] {
-         LocalNotification::SetDevice(
+         glimra::testkit::UseNotificationDevice(
              std::make_shared<LocalDeviceNotifications>(dir.string(), std::set<std::string>{}));
          LocalNotification::Init();
          LocalNotification::Schedule(kNow + kHour, "Text", "i", "Glimra");
@@ -264,7 +264,7 @@ TEST_F(NotificationsTest, TheDeviceRefusesWhatItCannotShowAndFailuresAreLogged) 
        "Could not register the notification channel"},
   };
   for (const auto& c : cases) {
-    LocalNotification::SetDevice(device);
+    glimra::testkit::UseNotificationDevice(device);
     LocalNotification::Init();
     device->failing.clear();
     engine::LogCapture capture;
@@ -273,7 +273,7 @@ TEST_F(NotificationsTest, TheDeviceRefusesWhatItCannotShowAndFailuresAreLogged) 
     device->failing.clear();
     EXPECT_TRUE(device->Held().empty()) << c.name;
   }
-  LocalNotification::SetDevice(device);
+  glimra::testkit::UseNotificationDevice(device);
   LocalNotification::Init();
   LocalNotification::Schedule(kNow, "Now", "i", "Glimra");
   EXPECT_TRUE(device->Held().empty()) << "a time not after now is not scheduled";
@@ -284,7 +284,7 @@ TEST_F(NotificationsTest, TheDeviceRefusesWhatItCannotShowAndFailuresAreLogged) 
 
 TEST_F(NotificationsTest, TheLaunchIntentAndThePermissionComeFromTheDevice) {
   EXPECT_EQ(Notifications::GetLastLocalNotificationIntent(), "");
-  LocalNotification::SetDevice(
+  glimra::testkit::UseNotificationDevice(
       std::make_shared<LocalDeviceNotifications>(dir.string(), std::set<std::string>{"icon_0"}, "dailyDash"));
   EXPECT_EQ(Notifications::GetLastLocalNotificationIntent(), "dailyDash");
 

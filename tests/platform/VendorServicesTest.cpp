@@ -15,6 +15,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/analytics/LocalVendors.h"
+#include "shared/FreshPlatform.h"
 #include "shared/ServicesScope.h"
 #include "shared/TempDir.h"
 
@@ -233,14 +234,15 @@ TEST_F(VendorServicesTest, AutomaticRegistrationHandsTheTokenToItsHandler) {
   EXPECT_EQ(senders, std::vector<std::string>{"sender-1"});
 }
 
-TEST_F(VendorServicesTest, ReplacingWithNothingPutsTheLocalServiceBack) {
-  auto failing = std::make_unique<LocalAttribution>();
+TEST_F(VendorServicesTest, AFreshRecordPutsTheLocalServiceBack) {
+  auto failing = std::make_shared<LocalAttribution>();
   failing->fail = true;
-  Vendors::Replace(std::move(failing));
+  PlatformObjects objects;
+  objects.attribution = failing;
+  glimra::testkit::FreshPlatform(std::move(objects));
   EXPECT_FALSE(Vendors::attribution().Start());
-  Vendors::Replace(std::unique_ptr<Attribution>{});
+  glimra::testkit::FreshPlatform();
   EXPECT_TRUE(Vendors::attribution().Start());
-  Vendors::ResetToLocal();
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "userdata/UserDataFixture.h"
 #include "userdata/Wallet.h"
 #include "userdata/sections/WalletCurrencies.h"
+#include "shared/FreshPlatform.h"
 #include "shared/FreshProgression.h"
 
 namespace {
@@ -92,7 +93,7 @@ class PurchasesTest : public udtest::UserDataTest {
   }
   void TearDown() override {
     engine::Log::SetSink(nullptr);
-    pp::InAppPurchasing::SetCurrent(nullptr);
+    glimra::testkit::FreshPlatform();
     pp::LocalStore::SetStoreDir("");
     ProgressionServices::Edit([](ProgressionServices& s) { s.purchaseWritten = nullptr; });
     engine::Application::SetContentPath(savedContent_);
@@ -107,7 +108,9 @@ class PurchasesTest : public udtest::UserDataTest {
   Purchases* Start() {
     pp::LocalStore::Options options;
     options.clock = [] { return udtest::DeviceMillis(); };
-    pp::InAppPurchasing::SetCurrent(std::make_unique<pp::LocalStore>(std::move(options)));
+    platform::PlatformObjects objects;
+    objects.purchasing = std::make_shared<pp::LocalStore>(std::move(options));
+    glimra::testkit::FreshPlatform(std::move(objects));
     Purchases* p = Purchases::instance();
     Steps(3);
     return p;
@@ -323,7 +326,7 @@ TEST_F(PurchasesTest, APurchaseDeliveredBeforeTheSectionsLoadIsGrantedOnceAfterT
     Steps(3);
     EXPECT_EQ(buy->text, "Pending");
     engine::Engine::Reset();
-    pp::InAppPurchasing::SetCurrent(nullptr);
+    glimra::testkit::FreshPlatform();
   }
   // The next run's store delivers the paid purchase before the sections are loaded.
   udtest::DeviceMillis() += 5'000;

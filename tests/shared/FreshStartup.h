@@ -1,6 +1,6 @@
 #pragma once
 // A process that has not started, for a test: a fresh AppObjects record in place of the one before
-// (no entry point, the chain not started).
+// (no entry point, the chain not started, no stand-in load failing).
 #include <memory>
 
 #include "app/AppObjects.h"

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/GameObject.h"
+#include "race/RaceObjects.h"
 #include "race/core/GameCore.h"
 #include "race/core/GameMode.h"
 #include "race/core/PausePopup.h"
@@ -25,7 +26,7 @@ namespace racetest {
 // `ragdolls` the ragdolls' templates too. Once per test program or suite.
 inline void UseSourceSled(bool ragdolls = false) {
   const auto dir = std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player";
-  Player::SetPlayerPhysicsTemplate(std::make_shared<SledContent>(SledContent::Load(dir)));
+  Race().playerPhysicsTemplate = std::make_shared<SledContent>(SledContent::Load(dir));
   if (ragdolls) RegisterRagdollTemplates(dir);
 }
 

@@ -16,6 +16,7 @@
 #include "foundation/util/Log.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/analytics/LocalVendors.h"
+#include "shared/FreshPlatform.h"
 #include "shared/FreshRemoteSettings.h"
 #include "userdata/Analytics.h"
 #include "userdata/SingularInterface.h"
@@ -50,7 +51,7 @@ class AnalyticsTest : public UserDataTest {
   static void Reset() {
     Analytics::ResetLifeCycle();
     SingularInterface::ResetLifeCycle();
-    Vendors::ResetToLocal();
+    glimra::testkit::FreshPlatform();
   }
   // The analytics file's lines: events, or with `properties` the user properties.
   static std::vector<json> Lines(const std::string& file = platform::AnalyticsSink::fileName) {
@@ -136,7 +137,7 @@ TEST_F(AnalyticsTest, UnavailableLibrariesKeepCollectionOffForTheRun) {
   Reset();
   auto service = std::make_unique<platform::LocalAnalyticsService>();
   service->dependencyStatus = platform::DependencyStatus::UnavailableUpdaterequired;
-  Vendors::Replace(std::move(service));
+  platform::PlatformObjects::Edit([&](platform::PlatformObjects& r) { r.analytics = std::move(service); });
   engine::LogCapture log;
   Analytics::Init();
   Analytics::EnableAnalytics();
@@ -393,7 +394,7 @@ TEST_F(AnalyticsTest, FirstInstallDatePrefersTheSettingsThenTheStoredTextThenNow
 TEST_F(AnalyticsTest, PushMessagingIsSetUpOnceAndHandsTheTokenOn) {
   auto push = std::make_unique<platform::LocalPushMessaging>();
   auto* local = push.get();
-  Vendors::Replace(std::move(push));
+  platform::PlatformObjects::Edit([&](platform::PlatformObjects& r) { r.push = std::move(push); });
   engine::LogCapture log;
   ASSERT_TRUE(Analytics::isReadyToEnableFirebaseMessaging());
   Analytics::EnableFirebaseMessaging();
@@ -412,7 +413,7 @@ TEST_F(AnalyticsTest, PushMessagingIsSetUpOnceAndHandsTheTokenOn) {
 TEST_F(AnalyticsTest, AFailedTokenRequestIsLoggedAndNothingIsStored) {
   auto push = std::make_unique<platform::LocalPushMessaging>();
   push->fail = true;
-  Vendors::Replace(std::move(push));
+  platform::PlatformObjects::Edit([&](platform::PlatformObjects& r) { r.push = std::move(push); });
   engine::LogCapture log;
   Analytics::EnableFirebaseMessaging();
   EXPECT_FALSE(Analytics::fcmToken);

@@ -11,10 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Preferences.h"
+#include "platform/PlatformServices.h"
 #include "platform/analytics/LocalVendors.h"
 #include "userdata/Analytics.h"
 #include "userdata/SingularInterface.h"
 #include "userdata/UserDataFixture.h"
+#include "shared/FreshPlatform.h"
 
 namespace udtest {
 namespace {
@@ -37,9 +39,9 @@ class SingularInterfaceTest : public UserDataTest {
   static void Reset() {
     SingularInterface::ResetLifeCycle();
     SingularInterface::isIos = false;
-    platform::DevelopmentEnvironment::isEditor = false;
+    platform::PlatformServices::Edit([](platform::PlatformServices& s) { s.inEditor = nullptr; });
     Analytics::fcmToken.reset();
-    Vendors::ResetToLocal();
+    glimra::testkit::FreshPlatform();
   }
   static std::vector<json> Calls() {
     std::vector<json> calls;
@@ -130,7 +132,7 @@ TEST_F(SingularInterfaceTest, UpdatingConsentBeforeTheStartChangesNothing) {
 TEST_F(SingularInterfaceTest, StoppedTrackingIsResumedFirst) {
   auto service = std::make_unique<platform::LocalAttribution>();
   service->trackingStopped = true;
-  Vendors::Replace(std::move(service));
+  platform::PlatformObjects::Edit([&](platform::PlatformObjects& r) { r.attribution = std::move(service); });
   Consent(true, true);
   SingularInterface::Initialize();
   EXPECT_EQ(Names(), (std::vector<std::string>{"start", "resumeAllTracking", "trackingOptIn"}));
@@ -160,7 +162,7 @@ TEST_F(SingularInterfaceTest, EventsReachTheServiceBeforeTheStartButNeverInTheEd
   SingularInterface::InAppPurchase({"com.x.gems", "SEK", 29.0, "t1"}, false);
   EXPECT_EQ(Names(), (std::vector<std::string>{"event", "inAppPurchase"}));
 
-  platform::DevelopmentEnvironment::isEditor = true;
+  platform::PlatformServices::Edit([](platform::PlatformServices& s) { s.inEditor = [] { return true; }; });
   SingularInterface::Initialize();
   SingularInterface::Event("zarn_ad_any_show");
   SingularInterface::SetCustomUserId("u9");
@@ -172,7 +174,7 @@ TEST_F(SingularInterfaceTest, EventsReachTheServiceBeforeTheStartButNeverInTheEd
 TEST_F(SingularInterfaceTest, AFailingServiceLosesTheCallsButNotTheStoredState) {
   auto service = std::make_unique<platform::LocalAttribution>();
   service->fail = true;
-  Vendors::Replace(std::move(service));
+  platform::PlatformObjects::Edit([&](platform::PlatformObjects& r) { r.attribution = std::move(service); });
   Consent(true, true);
   SingularInterface::Initialize();
   SingularInterface::SetCustomUserId("u1");

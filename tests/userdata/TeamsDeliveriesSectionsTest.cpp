@@ -9,6 +9,7 @@
 #include "userdata/sections/Deliveries.h"
 #include "userdata/sections/Teams.h"
 #include "userdata/MyUserData.h"
+#include "shared/FreshPlatform.h"
 #include "shared/ServicesScope.h"
 #include "platform/PlatformServices.h"
 
@@ -273,7 +274,8 @@ TEST_F(DeliveriesSection, TheNextArrivalIsHandedToTheDeviceInLocalTime) {
       [](platform::PlatformServices& s) { s.localNow = [] { return DateTime::Now().Ticks(); }; });
   auto device = std::make_shared<platform::LocalDeviceNotifications>(engine::Application::PersistentDataPath(),
                                                                      std::set<std::string>{"icon_0"});
-  platform::LocalNotification::SetDevice(device);
+  glimra::testkit::FreshPlatform();
+  glimra::testkit::UseNotificationDevice(device);
   platform::LocalNotification::Init();
   EXPECT_FALSE(UD::ScheduleNextDeliveryNotification()) << "no shipments";
   deliveries().Deliver("part_q", Minutes(45));
@@ -287,5 +289,5 @@ TEST_F(DeliveriesSection, TheNextArrivalIsHandedToTheDeviceInLocalTime) {
   EXPECT_NE(held.text.find("Epic"), std::string::npos) << held.text;
   EXPECT_EQ(held.title, "Glimra");
   EXPECT_EQ(held.smallIcon, "icon_0");
-  platform::LocalNotification::ResetState();
+  glimra::testkit::FreshPlatform();
 }

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shared/FreshNet.h"
 #include "shared/FreshUserData.h"
 #include "core/Application.h"
 #include "core/Engine.h"
@@ -55,8 +56,7 @@ class UserDataTest : public ::testing::Test {
     engine::Preferences::Reload();
     engine::Preferences::DeleteAll();
     GamePaths::RefreshFixed();
-    ZarnNet::CredentialKeyStore::SetDirectory("");
-    ZarnNet::CredentialKeyStore::SetSecretStore(nullptr);
+    glimra::testkit::FreshNet();
     ZarnNet::GlobalSettings::Reset();
     ZarnothUtils::TimeUtil::ResetState();
     DeviceMillis() = 1'700'000'000'000;

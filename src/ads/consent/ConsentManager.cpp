@@ -2,8 +2,6 @@
 
 #include <optional>
 
-#include "ads/AdsManager.h"
-#include "ads/GadsmeZarnAdsManager.h"
 #include "ads/consent/AdvertisingId.h"
 #include "ads/consent/AgeRestriction.h"
 #include "ads/consent/ConsentPopup.h"
@@ -158,8 +156,8 @@ engine::Routine ConsentManager::ResolveConsent() {
     UpdateConsent();
     co_return;
   }
-  if (isBusy_) co_return;
-  isBusy_ = true;
+  if (Consent().isBusy) co_return;
+  Consent().isBusy = true;
   co_await LocatePlayer();
   if (!agreedToTos() || playerAge() == -1) {
     if (ConsentPopup* popup = OpenPopup() ? OpenPopup() : Popup<ConsentPopup>::OpenImmediate())
@@ -190,14 +188,14 @@ engine::Routine ConsentManager::ResolveConsent() {
       UpdateConsent();
       GameABTests::FetchRemoteConfigNow();
       CloseOpenPopup();
-      isBusy_ = false;
+      Consent().isBusy = false;
       co_return;
     }
     ZarnothUtils::Log::Error("Error showing consent form: ({0}) : {1}", error->code, error->message);
   }
   UpdateConsent();
   CloseOpenPopup();
-  isBusy_ = false;
+  Consent().isBusy = false;
 }
 
 Tessolt::Promise<> ConsentManager::ResolveConsent(engine::Handle<engine::Component> listener) {
@@ -223,13 +221,7 @@ void ConsentManager::UpdateConsent() {
     SingularInterface::UpdateConsent(gdprConsent);
   else
     SingularInterface::Initialize();
-  if (!isUnderAgeOfConsent()) {
-    if (AdsManager::isInitialized)
-      AdsManager::instance()->UpdateMediationConsent();
-    else
-      AdsManager::instance()->Initialize();
-  }
-  GadsmeZarnAdsManager::UpdateConsent();
+  if (const auto& adverts = ConsentObjects::Get().adverts) adverts->ConsentPushed(isUnderAgeOfConsent());
   UpdateConsentEndpoints(gdprConsent, true);
 }
 

@@ -6,11 +6,14 @@
 // preferences; and the do-not-sell choice where the country calls for it.
 //
 // Every write of a stored key saves the preferences at once. Everything runs on the main thread.
+// The run's flow state lives in the ConsentObjects record (ConsentObjects.h), as does the
+// adverts' listener the push tells.
 #include <cstdint>
 #include <string>
 
 #include "core/Component.h"
 #include "core/Object.h"
+#include "ads/consent/ConsentObjects.h"
 #include "core/Routine.h"
 #include "foundation/promise/Promise.h"
 
@@ -55,13 +58,14 @@ class ConsentManager {
   static void setIsDoNotSellFlagSet(bool set);
   static bool doesATTrackingConsentApply() { return false; }
   static bool hasATTrackingConsent() { return true; }
-  static bool isBusy() { return isBusy_; }
+  static bool isBusy() { return Consent().isBusy; }
 
   // The consent flow, run nested by the caller (start-up).
   static engine::Routine ResolveConsent();
   // The flow on the global host object; resolves when it ends, if the listener still exists.
   static Tessolt::Promise<> ResolveConsent(engine::Handle<engine::Component> listener);
-  // Pushes the consent state to every service; only when consent is resolved.
+  // Pushes the consent state to every service, the adverts through their listener; only when
+  // consent is resolved.
   static void UpdateConsent();
   // Reports a withdrawal to the backend and stores the pushed states.
   static void UpdateConsentEndpoints(bool gdprConsent, bool trackingConsent);
@@ -71,10 +75,4 @@ class ConsentManager {
   static void ClearConsent();
   // App-tracking consent does not apply here: one frame and done.
   static engine::Routine ResolveATTrackingConsent();
-
-  // Back to a process that ran no flow (tests).
-  static void ResetForTests() { isBusy_ = false; }
-
- private:
-  static inline bool isBusy_ = false;
 };

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/consent/ConsentObjects.h"
 #include "core/Application.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -194,9 +195,10 @@ std::string DeviceCountryCode::AccessToken() {
 }
 
 void DeviceCountryCode::FetchLocationFromIP(Success success, Failure failure, float timeoutSeconds) {
-  if (ipServiceUrl.empty() || geoipServiceUrl.empty()) return FailLater(std::move(failure), 0, "");
-  const std::string geoipBase = WithoutSlash(geoipServiceUrl);
-  Request(ipServiceUrl, timeoutSeconds,
+  const ConsentState& services = Consent();
+  if (services.ipServiceUrl.empty() || services.geoipServiceUrl.empty()) return FailLater(std::move(failure), 0, "");
+  const std::string geoipBase = WithoutSlash(services.geoipServiceUrl);
+  Request(services.ipServiceUrl, timeoutSeconds,
           [success = std::move(success), failure = std::move(failure), geoipBase, timeoutSeconds](
               long code, const std::string&, const std::string& body) mutable {
             const std::string ip = Trim(body);

@@ -3,11 +3,12 @@
 // IP-geolocation lookup through two web services: the public-IP service, answering the
 // device's address as plain text, and the geolocation service at "<base>/<ip>/?token=<token>".
 //
-// Neither service is reached without its address (`--ip-service`, `--geoip-service`): the
-// lookup then fails with code 0, as offline. Only a valid IPv4 or IPv6 text from the first
-// service goes into the second's address. The access token is a setting: GLIMRA_GEOIP_TOKEN, else
-// "geoip.token" in the data folder when only its owner may read it; empty when unset. It goes
-// over https or to loopback only (the web requests refuse anything else) and is never logged.
+// Neither service is reached without its address (`--ip-service`, `--geoip-service`, kept in the
+// consent state, ConsentObjects.h): the lookup then fails with code 0, as offline. Only a valid
+// IPv4 or IPv6 text from the first service goes into the second's address. The access token is a
+// setting: GLIMRA_GEOIP_TOKEN, else "geoip.token" in the data folder when only its owner may read
+// it; empty when unset. It goes over https or to loopback only (the web requests refuse anything
+// else) and is never logged.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -54,10 +55,6 @@ class DeviceCountryCode {
   using Failure = std::function<void(long responseCode, const std::string& error)>;
 
   static constexpr const char* tokenFileName = "geoip.token";
-
-  // The services' base addresses; empty: not reachable.
-  static inline std::string ipServiceUrl;
-  static inline std::string geoipServiceUrl;
 
   // Lower-case country of the SIM card, else of the mobile network (never on a CDMA phone),
   // else empty.

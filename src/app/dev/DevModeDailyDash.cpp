@@ -13,7 +13,7 @@
 #include "foundation/time/DateTime.h"
 #include "menus/mainmenu/GameModeMenu.h"
 #include "menus/mainmenu/MainMenu.h"
-#include "menus/standins/DailyDashMenu.h"
+#include "menus/dailydash/DailyDashMenu.h"
 #include "net/BoardId.h"
 #include "net/GlobalSettings.h"
 #include "net/HighscoreManager.h"

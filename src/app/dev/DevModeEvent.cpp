@@ -13,7 +13,7 @@
 #include "core/Time.h"
 #include "menus/mainmenu/GameModeMenu.h"
 #include "menus/mainmenu/MainMenu.h"
-#include "menus/standins/EventTracksMenu.h"
+#include "menus/events/EventTracksMenu.h"
 #include "net/GlobalSettings.h"
 #include "net/HighscoreManager.h"
 #include "net/endpoints/GameEndpoints.h"

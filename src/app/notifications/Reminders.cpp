@@ -217,7 +217,7 @@ void RunRebuildSteps() {
   ZarnNet::Glimra::UserData::ScheduleNextDeliveryNotification();
   GlobalSceneBehaviour* host = EntryPoint::isShuttingDown() ? nullptr : GlobalSceneBehaviour::Instance();
   if (!host) {
-    Notifications::lockNewSchedule = false;
+    Notifications::State().lockNewSchedule = false;
     return;
   }
   if (TimeUtil::hasServerTime() && ScheduleStateReminders(TimeUtil::serverTimeLocal())) SaveProfile();
@@ -226,10 +226,10 @@ void RunRebuildSteps() {
   auto events = Source() ? Source()(listener) : NoEvents(listener);
   events
       .Then([](const std::vector<RaceEventInfo>& list) {
-        Notifications::lockNewSchedule = false;
+        Notifications::State().lockNewSchedule = false;
         ScheduleEventReminders(list, TimeUtil::serverTime());
       })
-      .Fail([] { Notifications::lockNewSchedule = false; });
+      .Fail([] { Notifications::State().lockNewSchedule = false; });
 }
 
 }  // namespace glimra::app::notifications

@@ -35,7 +35,7 @@ class ImageDownloader {
   static inline const TimeSpan timeToLive = TimeSpan::FromHours(2);
   static inline const TimeSpan retryInterval = TimeSpan::FromSeconds(8);
   static constexpr int32_t retryCount = 5;
-  static inline int32_t maxCachedImages = 5;
+  static constexpr int32_t maxCachedImages = 5;
 
   struct ImageDownload : std::enable_shared_from_this<ImageDownload> {
     std::string id;

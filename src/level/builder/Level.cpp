@@ -13,6 +13,7 @@
 #include "core/Resources.h"
 #include "core/Scene.h"
 #include "core/Transform.h"
+#include "level/LevelObjects.h"
 #include "level/LevelServices.h"
 #include "level/builder/Batcher.h"
 #include "level/builder/LapLine.h"
@@ -688,14 +689,15 @@ void Level::UpdateEnabled() {
   for (auto& layer : layers)
     for (LevelTile* t : layer.tiles) SetShown(&t->gameObject(), m_isEnabled);
   for (GameObject* go : trackInstances) SetShown(go, m_isEnabled);
-  const std::pair<bool, const char*> switches[] = {{enableBackground, "Background"},
-                                                   {enableTrack, "Track"},
-                                                   {enableHud, "Hud"},
-                                                   {enableWeather, "Weather"},
-                                                   {enablePlayerSled, "PlayerSled"},
-                                                   {enablePlayerRider, "PlayerRider"},
-                                                   {enablePlayerSnowEdge, "PlayerSnowEdge"},
-                                                   {enablePlayerParticles, "PlayerParticles"}};
+  const LevelState& run = LevelRun();
+  const std::pair<bool, const char*> switches[] = {{run.enableBackground, "Background"},
+                                                   {run.enableTrack, "Track"},
+                                                   {run.enableHud, "Hud"},
+                                                   {run.enableWeather, "Weather"},
+                                                   {run.enablePlayerSled, "PlayerSled"},
+                                                   {run.enablePlayerRider, "PlayerRider"},
+                                                   {run.enablePlayerSnowEdge, "PlayerSnowEdge"},
+                                                   {run.enablePlayerParticles, "PlayerParticles"}};
   for (const auto& [on, tag] : switches) {
     if (on) continue;
     for (engine::Transform* t : engine::FindObjectsOfType<engine::Transform>())

@@ -82,9 +82,7 @@ class Level : public engine::Component {
   std::vector<engine::Handle<TrackProp>> levelProps;  // spawned by the last build
   TrackPropHeightData propHeightData;
 
-  static inline bool enableBackground = true, enableTrack = true, enableHud = true, enableWeather = true,
-                     enablePlayerSled = true, enablePlayerRider = true, enablePlayerSnowEdge = true,
-                     enablePlayerParticles = true;
+  // The developer switches of the build's parts are LevelState's.
 
   // The track detail setting and the prop spawner are LevelServices entries.
 

@@ -10,6 +10,7 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "level/builder/Level.h"
+#include "level/LevelObjects.h"
 #include "level/builder/LevelTrack.h"
 #include "level/effects/WeatherParticles.h"
 
@@ -152,7 +153,8 @@ void LevelEffects::Setting::ApplyWeather(WeatherParticles* weather) const {
 
 LevelEffects::Setting& LevelEffects::currentSetting() {
   if (settings.empty()) settings.emplace_back(defaultVariation);
-  const int index = debugCurrentSettingsIndex >= 0 ? debugCurrentSettingsIndex : currentSettingIndex;
+  const int debugIndex = LevelRun().debugCurrentSettingsIndex;
+  const int index = debugIndex >= 0 ? debugIndex : currentSettingIndex;
   const int n = static_cast<int>(settings.size());
   return settings[static_cast<size_t>(((index % n) + n) % n)];
 }

@@ -95,8 +95,7 @@ class LevelEffects : public engine::Component {
   engine::Renderer* skyRenderer = nullptr;  // set in the template, not used
   WeatherParticles* weatherParticles = nullptr;
   int currentSettingIndex = 1;
-  // Developer override of the index; -1 means none.
-  static inline int debugCurrentSettingsIndex = -1;
+  // The developer override of the index is LevelState::debugCurrentSettingsIndex.
   std::vector<Setting> settings;
 
   Setting& currentSetting();

@@ -81,6 +81,7 @@ LevelEnvironmentType LevelEnvironmentTypeMethods::FromName(const std::string& na
 }
 
 LevelEnvironmentType DebugLevelEnvironmentTypeSettings::GetEnvironment(LevelEnvironmentType type) {
+  const DebugLevelEnvironmentType debugEnvironment = LevelRun().debugEnvironment;
   if (debugEnvironment == DebugLevelEnvironmentType::Default)
     return LevelEnvironmentTypeMethods::Safe(static_cast<int32_t>(type));
   return LevelEnvironmentTypeMethods::Safe(static_cast<int32_t>(debugEnvironment) - 1);
@@ -476,7 +477,7 @@ Promise<Level*> LevelManager::LoadLevel(const LevelData& levelData, engine::Tran
     }
     auto go = engine::Resources::Instantiate(used, parent.Get());
     Level* level = go ? FinalizeLevelLoad(*go) : nullptr;
-    loadedLevelAssets.push_back(used);
+    LevelRun().loadedLevelAssets.push_back(used);
     d.Resolve(level);
   });
 }

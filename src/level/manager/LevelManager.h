@@ -13,6 +13,7 @@
 #include "foundation/singleton/SceneSingleton.h"
 #include "level/LevelData.h"
 #include "level/LevelList.h"
+#include "level/LevelObjects.h"
 #include "level/LevelMeta.h"
 
 namespace ZarnNet::API {
@@ -32,9 +33,8 @@ struct LevelEnvironmentTypeMethods {
   static LevelEnvironmentType FromName(const std::string& name);
 };
 
-enum class DebugLevelEnvironmentType : int32_t { Default = 0, Forest = 1, Sweden = 2, Norway = 3 };
+// The override is LevelState::debugEnvironment.
 struct DebugLevelEnvironmentTypeSettings {
-  static inline DebugLevelEnvironmentType debugEnvironment = DebugLevelEnvironmentType::Default;
   static LevelEnvironmentType GetEnvironment(LevelEnvironmentType type);
 };
 
@@ -51,7 +51,6 @@ class LevelManager : public ZarnothUtils::SceneSingleton<LevelManager> {
   MetaMap cachedLevels;
   MetaMap bundledLevelMetas;
   MetaMap cachedOnDiskLevelMetas;
-  static inline std::vector<std::string> loadedLevelAssets;
 
   // Start-up.
   Tessolt::Promise<> LoadBundledLevelMetas(const Listener& listener);
@@ -91,7 +90,7 @@ class LevelManager : public ZarnothUtils::SceneSingleton<LevelManager> {
   // Environments.
   static Tessolt::Promise<Level*> LoadLevel(const LevelData& levelData, engine::Transform* levelParent);
   static Level* FinalizeLevelLoad(engine::GameObject& levelObj);
-  static void ReleaseUnusedLevelAssets() { loadedLevelAssets.clear(); }
+  static void ReleaseUnusedLevelAssets() { LevelRun().loadedLevelAssets.clear(); }
 
   // The generated test track.
   static LevelDataRef GenerateLevelData(const MetaRef& meta);

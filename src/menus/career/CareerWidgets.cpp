@@ -4,9 +4,7 @@
 #include <cctype>
 #include <memory>
 
-#include "core/Application.h"
 #include "core/GameObject.h"
-#include "core/Log.h"
 #include "engine/ui/SpriteAtlasFile.h"
 #include "progression/challenges/TrackChallengeIcons.h"
 #include "ui/widgets/WidgetArt.h"
@@ -80,9 +78,9 @@ const EnvironmentImages& EnvironmentImages::Shipped() {
                               std::pair{LevelEnvironmentType::Sweden, "environment_sweden"},
                               std::pair{LevelEnvironmentType::Norway, "environment_norway"}}) {
       e.environments.push_back(type);
-      e.sprites.push_back(career::FrameworkSprite(name));
+      e.sprites.push_back(widgets::FrameworkSprite(name));
     }
-    e.defaultImage = career::FrameworkSprite("environment_default");
+    e.defaultImage = widgets::FrameworkSprite("environment_default");
     return e;
   }();
   return images;
@@ -110,19 +108,6 @@ engine::SpriteRef TrophySprite(int32_t placement) {
     default:
       return IconSprite("trophy_empty");
   }
-}
-
-engine::SpriteRef FrameworkSprite(const std::string& name) {
-  static engine::SpriteAtlasRef atlas = [] {
-    const std::string dir = engine::Application::ContentPath() + "/UI/";
-    auto loaded = engine::LoadSpriteAtlas(dir + "Framework.png", dir + "Framework.json");
-    if (!loaded) {
-      engine::Log::Warning("Career menu: " + loaded.error());
-      return engine::SpriteAtlasRef{};
-    }
-    return *loaded;
-  }();
-  return atlas ? atlas->GetSprite(name) : nullptr;
 }
 
 }  // namespace career

@@ -88,6 +88,4 @@ class TrackProgress : public engine::Component {
 namespace career {
 // The trophy sprite of a placement: gold 0, silver 1, bronze 2, the empty one otherwise.
 engine::SpriteRef TrophySprite(int32_t placement);
-// The interface atlas's sprite of that name (data/UI/Framework); none without it.
-engine::SpriteRef FrameworkSprite(const std::string& name);
 }  // namespace career

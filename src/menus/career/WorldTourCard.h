@@ -6,7 +6,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "menus/standins/HubStandins.h"
+#include "menus/mainmenu/HubCard.h"
 
 class WorldTourCard : public HubCard {
  public:

@@ -10,12 +10,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
-#include "menus/endrace/EndRaceView.h"
 #include "progression/challenges/TrackChallengeIcons.h"
 #include "race/presentation/audio/Audio.h"
 #include "ui/widgets/WidgetArt.h"
-
-using namespace EndRaceView;
 
 namespace {
 
@@ -24,6 +21,9 @@ constexpr const char* kLockedTerm = "Popup/TrackChallengeInfoPopup/Locked";
 void PlaySound(const std::string& sound) {
   if (Audio::hasInstance()) Audio::PlaySound(sound);
 }
+
+// A plain box of the tint that takes the taps, as every panel of the end-of-race screen.
+widgets::PanelDef Tint(engine::Color color) { return {.sprite = nullptr, .color = color, .raycastTarget = true}; }
 
 std::string ToLower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -89,7 +89,7 @@ bool TrackChallengeIconDisplay::Initialize(const EndRaceChallenge& challenge) {
 
 TrackChallengeIconDisplay* TrackChallengeIconDisplay::Build(engine::Transform& parent, const std::string& name,
                                                             float size) {
-  engine::RectTransform* box = Box(parent, name, {0.5f, 0.5f}, {0, 0}, {size, size});
+  engine::RectTransform* box = widgets::Box(parent, {.name = name, .size = {size, size}});
   auto* display = box->gameObject().AddComponent<TrackChallengeIconDisplay>();
   display->image = box->gameObject().AddComponent<engine::Image>();
   display->image->raycastTarget = false;
@@ -103,22 +103,25 @@ TrackChallengeIconDisplay* TrackChallengeIconDisplay::Build(engine::Transform& p
 int32_t EndRaceMenuChallengesUnlocked::soundCompleteCounter = 0;
 
 EndRaceMenuChallengesUnlocked* EndRaceMenuChallengesUnlocked::Build(engine::Transform& parent, int slots) {
-  engine::RectTransform* root = Box(parent, "ChallengesUnlocked", {0.5f, 0.5f}, {0, 0}, {180.0f * slots, 180});
+  engine::RectTransform* root = widgets::Box(parent, {.name = "ChallengesUnlocked", .size = {180.0f * slots, 180}});
   auto* row = root->gameObject().AddComponent<EndRaceMenuChallengesUnlocked>();
   for (int i = 0; i < slots; ++i) {
-    engine::RectTransform* slot =
-        Box(*root, fmt::format("Challenge{}", i), {0, 0.5f}, {90.0f + 180.0f * static_cast<float>(i), 0}, {160, 160});
+    engine::RectTransform* slot = widgets::Box(*root, {.name = fmt::format("Challenge{}", i),
+                                                       .anchor = {0, 0.5f},
+                                                       .position = {90.0f + 180.0f * static_cast<float>(i), 0},
+                                                       .size = {160, 160}});
     Challenge c;
-    engine::RectTransform* normal = Box(*slot, "BackgroundNormal", {0.5f, 0.5f}, {0, 0}, {160, 160});
-    Panel(*normal, {0.12f, 0.2f, 0.36f, 0.95f});
-    engine::RectTransform* complete = Box(*slot, "BackgroundComplete", {0.5f, 0.5f}, {0, 0}, {160, 160});
-    Panel(*complete, {0.2f, 0.6f, 0.3f, 0.95f});
+    engine::RectTransform* normal = widgets::Box(*slot, {.name = "BackgroundNormal", .size = {160, 160}});
+    widgets::Panel(*normal, Tint({0.12f, 0.2f, 0.36f, 0.95f}));
+    engine::RectTransform* complete = widgets::Box(*slot, {.name = "BackgroundComplete", .size = {160, 160}});
+    widgets::Panel(*complete, Tint({0.2f, 0.6f, 0.3f, 0.95f}));
     c.backgroundNormal = normal;
     c.backgroundComplete = complete;
     c.icon = TrackChallengeIconDisplay::Build(*slot, "Icon", 140);
-    engine::RectTransform* checkParent = Box(*slot, "CheckParent", {1, 1}, {-20, -20}, {50, 50});
-    engine::RectTransform* check = Box(*checkParent, "Check", {0.5f, 0.5f}, {0, 0}, {50, 50});
-    Panel(*check, {0.3f, 0.9f, 0.4f, 1});
+    engine::RectTransform* checkParent =
+        widgets::Box(*slot, {.name = "CheckParent", .anchor = {1, 1}, .position = {-20, -20}, .size = {50, 50}});
+    engine::RectTransform* check = widgets::Box(*checkParent, {.name = "Check", .size = {50, 50}});
+    widgets::Panel(*check, Tint({0.3f, 0.9f, 0.4f, 1}));
     c.check = check;
     row->challengesIcons.push_back(c);
   }
@@ -197,21 +200,25 @@ void EndRaceMenuChallengesUnlocked::Update() {
 // ---------------------------------------------------------------- description row
 
 EndRaceMenuChallengeDescriptionRow* EndRaceMenuChallengeDescriptionRow::Build(engine::Transform& parent) {
-  engine::RectTransform* root = Box(parent, "ChallengeDescriptionRow", {0.5f, 0.5f}, {0, 0}, {1000, 90});
+  engine::RectTransform* root = widgets::Box(parent, {.name = "ChallengeDescriptionRow", .size = {1000, 90}});
   auto* row = root->gameObject().AddComponent<EndRaceMenuChallengeDescriptionRow>();
-  engine::RectTransform* grey = Box(*root, "GreyBackground", {0.5f, 0.5f}, {0, 0}, {1000, 90});
-  Panel(*grey, {0.3f, 0.3f, 0.33f, 0.95f});
-  engine::RectTransform* blue = Box(*root, "BlueBackground", {0.5f, 0.5f}, {0, 0}, {1000, 90});
-  Panel(*blue, {0.12f, 0.3f, 0.6f, 0.95f});
+  engine::RectTransform* grey = widgets::Box(*root, {.name = "GreyBackground", .size = {1000, 90}});
+  widgets::Panel(*grey, Tint({0.3f, 0.3f, 0.33f, 0.95f}));
+  engine::RectTransform* blue = widgets::Box(*root, {.name = "BlueBackground", .size = {1000, 90}});
+  widgets::Panel(*blue, Tint({0.12f, 0.3f, 0.6f, 0.95f}));
   row->greyBackground = &grey->gameObject();
   row->blueBackground = &blue->gameObject();
   row->iconDisplay = TrackChallengeIconDisplay::Build(*root, "Icon", 80);
   engine::AsRect(row->iconDisplay->transform())->SetAnchoredPosition({-440, 0});
-  row->checkmarkImage = Panel(*Box(*root, "Check", {0.5f, 0.5f}, {-360, 0}, {50, 50}), {0.3f, 0.9f, 0.4f, 1});
-  row->checkMarkImageX = Panel(*Box(*root, "CheckX", {0.5f, 0.5f}, {-360, 0}, {50, 50}), {0.9f, 0.3f, 0.3f, 1});
-  row->descriptionText =
-      Label(*Box(*root, "Description", {0.5f, 0.5f}, {0, 0}, {600, 80}), 30, engine::TextAnchor::MiddleLeft);
-  row->priceLabel = Label(*Box(*root, "Price", {1, 0.5f}, {-100, 0}, {180, 80}), 30, engine::TextAnchor::MiddleRight);
+  row->checkmarkImage = widgets::Panel(*widgets::Box(*root, {.name = "Check", .position = {-360, 0}, .size = {50, 50}}),
+                                       Tint({0.3f, 0.9f, 0.4f, 1}));
+  row->checkMarkImageX = widgets::Panel(
+      *widgets::Box(*root, {.name = "CheckX", .position = {-360, 0}, .size = {50, 50}}), Tint({0.9f, 0.3f, 0.3f, 1}));
+  row->descriptionText = widgets::Label(*widgets::Box(*root, {.name = "Description", .size = {600, 80}}),
+                                        {.fontSize = 30, .alignment = engine::TextAnchor::MiddleLeft});
+  row->priceLabel = widgets::Label(
+      *widgets::Box(*root, {.name = "Price", .anchor = {1, 0.5f}, .position = {-100, 0}, .size = {180, 80}}),
+      {.fontSize = 30, .alignment = engine::TextAnchor::MiddleRight});
   return row;
 }
 
@@ -258,16 +265,17 @@ void EndRaceMenuChallengeDescriptionRow::InitializeNotCompleted(const EndRaceCha
 // ---------------------------------------------------------------- info card
 
 TrackChallengeInfo* TrackChallengeInfo::Build(engine::Transform& parent) {
-  engine::RectTransform* root = Box(parent, "TrackChallengeInfo", {0.5f, 0.5f}, {0, 0}, {400, 400});
-  Panel(*root, {0.1f, 0.16f, 0.3f, 0.95f});
+  engine::RectTransform* root = widgets::Box(parent, {.name = "TrackChallengeInfo", .size = {400, 400}});
+  widgets::Panel(*root, Tint({0.1f, 0.16f, 0.3f, 0.95f}));
   auto* info = root->gameObject().AddComponent<TrackChallengeInfo>();
   info->challengeIcon = TrackChallengeIconDisplay::Build(*root, "Icon", 160);
   engine::AsRect(info->challengeIcon->transform())->SetAnchoredPosition({0, 90});
-  info->description =
-      Label(*Box(*root, "Description", {0.5f, 0.5f}, {0, -40}, {380, 100}), 28, engine::TextAnchor::MiddleCenter);
+  info->description = widgets::Label(
+      *widgets::Box(*root, {.name = "Description", .position = {0, -40}, .size = {380, 100}}), {.fontSize = 28});
   auto display = [&](const char* name, float x) {
-    engine::RectTransform* box = Box(*root, name, {0.5f, 0}, {x, 50}, {180, 60});
-    return RewardDisplay{&box->gameObject(), Label(*box, 30, engine::TextAnchor::MiddleCenter)};
+    engine::RectTransform* box =
+        widgets::Box(*root, {.name = name, .anchor = {0.5f, 0}, .position = {x, 50}, .size = {180, 60}});
+    return RewardDisplay{&box->gameObject(), widgets::Label(*box, {.fontSize = 30})};
   };
   info->softReward = display("SoftReward", -100);
   info->repReward = display("XPReward", 100);

@@ -32,7 +32,7 @@
 #include "menus/endrace/EndRaceRewardWidgets.h"
 #include "menus/endrace/EndRaceView.h"
 #include "menus/endrace/PreloadedEndracePodium.h"
-#include "menus/standins/RewardedAdPopup.h"
+#include "menus/store/RewardedAdPopup.h"
 #include "menus/widgets/DisplayItemWidget.h"
 #include "menus/widgets/LevelUpWidget.h"
 #include "menus/widgets/RewardsWidget.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
-#include "race/core/standins/StandinView.h"
+#include "ui/framework/StandinView.h"
 #include "ui/framework/UIResources.h"
 
 namespace {

@@ -13,7 +13,10 @@
 #include "engine/ui/ScrollRect.h"
 #include "foundation/time/DateTime.h"
 #include "menus/career/WorldTourCard.h"
-#include "menus/standins/HubStandins.h"
+#include "menus/events/RaceEventsManager.h"
+#include "menus/dailydash/DailyDashCard.h"
+#include "menus/events/RaceEventCard.h"
+#include "menus/events/NewEventsTitle.h"
 #include "ui/framework/Menu.h"
 
 class GameModeMenu : public Menu<GameModeMenu> {

@@ -17,7 +17,7 @@
 #include "engine/ui/Text.h"
 #include "menus/mainmenu/GameModeMenu.h"
 #include "menus/mainmenu/MainMenu.h"
-#include "menus/standins/StandinScreens.h"
+#include "menus/RegisterMenuStandins.h"
 #include "ui/framework/UIResources.h"
 #include "ui/framework/MenuShell.h"
 #include "ui/widgets/FormWidgets.h"

@@ -10,7 +10,7 @@ namespace mainmenu {
 engine::Handle<engine::GameObject> BuildMainMenu();
 engine::Handle<engine::GameObject> BuildGameModeMenu();
 
-// Registers both (and the least neighbours they open, menus/standins); again is harmless.
+// Registers both (and the least neighbours they open, RegisterMenuStandins.h); again is harmless.
 void RegisterTemplates();
 
 }  // namespace mainmenu

@@ -49,11 +49,17 @@ engine::RectTransform* MakeRow(engine::RectTransform& content, float height) {
   row->SetSizeDelta({0, height});
   row->gameObject().AddComponent<engine::Image>()->color = {0.1f, 0.18f, 0.28f, 0.95f};
   auto* item = row->gameObject().AddComponent<AchievementScrollItem>();
-  engine::RectTransform* icon = L::Box(*row, "Icon", {0, 0.5f}, {70, 0}, {96, 96});
+  engine::RectTransform* icon =
+      widgets::Box(*row, {.name = "Icon", .anchor = {0, 0.5f}, .position = {70, 0}, .size = {96, 96}});
   item->icon = icon->gameObject().AddComponent<engine::Image>();
-  item->achievementName = L::Label(*L::Box(*row, "Name", {0, 1}, {420, -30}, {560, 44}), 30, true);
-  item->description = L::Label(*L::Box(*row, "Description", {0, 0.5f}, {420, 0}, {560, 40}), 24, false);
-  engine::RectTransform* progress = L::Box(*row, "Progress", {0, 0}, {420, 28}, {560, 30});
+  item->achievementName =
+      widgets::Label(*widgets::Box(*row, {.name = "Name", .anchor = {0, 1}, .position = {420, -30}, .size = {560, 44}}),
+                     {.fontSize = 30, .bold = true});
+  item->description = widgets::Label(
+      *widgets::Box(*row, {.name = "Description", .anchor = {0, 0.5f}, .position = {420, 0}, .size = {560, 40}}),
+      {.fontSize = 24});
+  engine::RectTransform* progress =
+      widgets::Box(*row, {.name = "Progress", .anchor = {0, 0}, .position = {420, 28}, .size = {560, 30}});
   item->progressNode = &progress->gameObject();
   // The track shows the whole length, the fill only the value's share of it.
   progress->gameObject().AddComponent<engine::Image>()->color = {0.04f, 0.08f, 0.13f, 1};
@@ -63,8 +69,12 @@ engine::RectTransform* MakeRow(engine::RectTransform& content, float height) {
   item->progressBar->color = {0.35f, 0.85f, 0.3f, 1};
   item->progressBar->type = engine::Image::Type::Filled;
   item->progressBar->raycastTarget = false;
-  item->progressText = L::Label(*L::Box(*progress, "ProgressText", {1, 0.5f}, {60, 0}, {120, 30}), 22, false);
-  item->rewardLabel = L::Label(*L::Box(*row, "Reward", {1, 0.5f}, {-300, 0}, {160, 60}), 26, false);
+  item->progressText = widgets::Label(
+      *widgets::Box(*progress, {.name = "ProgressText", .anchor = {1, 0.5f}, .position = {60, 0}, .size = {120, 30}}),
+      {.fontSize = 22});
+  item->rewardLabel = widgets::Label(
+      *widgets::Box(*row, {.name = "Reward", .anchor = {1, 0.5f}, .position = {-300, 0}, .size = {160, 60}}),
+      {.fontSize = 26});
   item->claimButton = L::Button(*row, "ClaimButton", {1, 0.5f}, {-110, 0}, {180, 90}, "Claim");
   AchievementScrollItem* self = item;
   item->claimButton->onClick.AddListener([self] { self->Claim(); });

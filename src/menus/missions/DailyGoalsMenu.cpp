@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/TimeUtil.h"
-#include "menus/standins/HubStandins.h"
+#include "menus/dailydash/DailyDashStatus.h"
 #include "progression/career/ContentGating.h"
 #include "progression/missions/DailyGoal.h"
 #include "progression/missions/MissionManager.h"

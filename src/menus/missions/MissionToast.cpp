@@ -21,12 +21,9 @@
 #include "progression/achievements/Achievement.h"
 #include "progression/missions/DailyGoal.h"
 #include "ui/framework/MenuTransition.h"
-#include "ui/framework/PopupLayout.h"
 #include "ui/widgets/WidgetArt.h"
 
 namespace {
-
-namespace L = PopupLayout;
 
 constexpr int kSortingOrder = 45;
 MissionToast* gToast = nullptr;
@@ -57,7 +54,8 @@ engine::SpriteRef IconSprite(const std::string& name) {
 }
 
 engine::Image* Bar(engine::Transform& parent, const char* name, float y, engine::Color color) {
-  engine::RectTransform* rt = L::Box(parent, name, {0.5f, 0}, {0, y}, {620, 16});
+  engine::RectTransform* rt =
+      widgets::Box(parent, {.name = name, .anchor = {0.5f, 0}, .position = {0, y}, .size = {620, 16}});
   auto* image = rt->gameObject().AddComponent<engine::Image>();
   image->color = color;
   image->type = engine::Image::Type::Filled;
@@ -76,21 +74,29 @@ MissionToast* Build() {
     root->AddComponent<engine::Canvas>()->sortingOrder = kSortingOrder;
     root->AddComponent<engine::CanvasScaler>();
     toast = root->AddComponent<MissionToast>();
-    engine::RectTransform* content = L::Box(root->transform(), "Content", {0.5f, 1}, {0, -90}, {700, 150});
+    engine::RectTransform* content = widgets::Box(
+        root->transform(), {.name = "Content", .anchor = {0.5f, 1}, .position = {0, -90}, .size = {700, 150}});
     content->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.09f, 0.16f, 0.92f};
     toast->contentRoot = &content->gameObject();
-    engine::RectTransform* icon = L::Box(*content, "AchievementIcon", {0, 0.5f}, {70, 0}, {96, 96});
+    engine::RectTransform* icon =
+        widgets::Box(*content, {.name = "AchievementIcon", .anchor = {0, 0.5f}, .position = {70, 0}, .size = {96, 96}});
     toast->achievementIcon = icon->gameObject().AddComponent<engine::Image>();
-    toast->titleTypeLocalize = L::Label(*L::Box(*content, "TitleType", {0.5f, 1}, {40, -24}, {560, 34}), 24, false);
-    engine::RectTransform* defaults = L::Box(*content, "Default", {0.5f, 0.5f}, {40, 4}, {560, 50});
+    toast->titleTypeLocalize = widgets::Label(
+        *widgets::Box(*content, {.name = "TitleType", .anchor = {0.5f, 1}, .position = {40, -24}, .size = {560, 34}}),
+        {.fontSize = 24});
+    engine::RectTransform* defaults =
+        widgets::Box(*content, {.name = "Default", .position = {40, 4}, .size = {560, 50}});
     toast->defaultRoot = &defaults->gameObject();
-    toast->defaultTitleLocalize = L::Label(*defaults, 30, true);
-    engine::RectTransform* completed = L::Box(*content, "Completed", {0.5f, 0.5f}, {40, 4}, {560, 50});
+    toast->defaultTitleLocalize = widgets::Label(*defaults, {.fontSize = 30, .bold = true});
+    engine::RectTransform* completed =
+        widgets::Box(*content, {.name = "Completed", .position = {40, 4}, .size = {560, 50}});
     toast->completedRoot = &completed->gameObject();
-    toast->completedTitleLocalize = L::Label(*completed, 30, true);
-    engine::RectTransform* team = L::Box(*content, "TeamGoal", {0.5f, 0.5f}, {40, 4}, {560, 50});
+    toast->completedTitleLocalize = widgets::Label(*completed, {.fontSize = 30, .bold = true});
+    engine::RectTransform* team = widgets::Box(*content, {.name = "TeamGoal", .position = {40, 4}, .size = {560, 50}});
     toast->teamGoalRoot = &team->gameObject();
-    toast->progressText = L::Label(*L::Box(*content, "ProgressText", {1, 0}, {-70, 40}, {120, 30}), 22, false);
+    toast->progressText = widgets::Label(
+        *widgets::Box(*content, {.name = "ProgressText", .anchor = {1, 0}, .position = {-70, 40}, .size = {120, 30}}),
+        {.fontSize = 22});
     // The track under both bars: the length a full bar would fill.
     Bar(*content, "ProgressTrack", 18, {0.02f, 0.04f, 0.08f, 1})->fillAmount = 1;
     toast->storedProgressBar = Bar(*content, "StoredProgress", 18, {0.95f, 0.75f, 0.2f, 1});

@@ -38,7 +38,8 @@ engine::Handle<engine::GameObject> BuildLevelUp() {
   root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
   popup->blurBackground = true;
   engine::RectTransform* panel = L::Panel(root->transform(), {1000, 680});
-  engine::RectTransform* area = L::Box(*panel, "LevelUpWidget", {0.5f, 0.5f}, {0, 60}, {900, 520});
+  engine::RectTransform* area =
+      widgets::Box(*panel, {.name = "LevelUpWidget", .position = {0, 60}, .size = {900, 520}});
   popup->widget = LevelUpWidget::Build(*area);
   // Filled before Show names the levels: the player's own level, reached from the one before.
   const int32_t level = PlayerData().playerProgression.data.Level();
@@ -180,41 +181,49 @@ engine::Image* Art(engine::GameObject& go, std::string_view sprite, engine::Colo
 }
 
 RankProgressionPopupCard* BuildCard(engine::Transform& parent, const std::string& name, float x) {
-  engine::RectTransform* box = L::Box(parent, name, {0, 0.5f}, {x, -120}, {150, 180});
+  engine::RectTransform* box =
+      widgets::Box(parent, {.name = name, .anchor = {0, 0.5f}, .position = {x, -120}, .size = {150, 180}});
   auto* card = box->gameObject().AddComponent<RankProgressionPopupCard>();
   // One card face a state, each with its mark: earned has a tick, locked a padlock, open none.
   auto face = [&](const char* state, engine::Color tint) {
-    engine::RectTransform* r = L::Box(*box, state, {0.5f, 0.5f}, {0, 0}, {150, 180});
+    engine::RectTransform* r = widgets::Box(*box, {.name = state, .size = {150, 180}});
     Art(r->gameObject(), "popup_panel", tint, true);
     return r;
   };
   engine::RectTransform* archived = face("Archived", {0.3f, 0.7f, 0.35f, 1});
   // The tick on a dark badge: the icon's green would vanish on the green face.
-  engine::RectTransform* badge = L::Box(*archived, "Tick", {1, 1}, {-28, -28}, {44, 44});
+  engine::RectTransform* badge =
+      widgets::Box(*archived, {.name = "Tick", .anchor = {1, 1}, .position = {-28, -28}, .size = {44, 44}});
   Art(badge->gameObject(), "popup_panel", {0.08f, 0.12f, 0.2f, 1}, true);
-  auto* tick = L::Box(*badge, "Mark", {0.5f, 0.5f}, {0, 0}, {34, 34})->gameObject().AddComponent<engine::Image>();
+  auto* tick = widgets::Box(*badge, {.name = "Mark", .size = {34, 34}})->gameObject().AddComponent<engine::Image>();
   if (const engine::SpriteAtlasRef& icons = widgets::Icons()) tick->sprite = icons->GetSprite("mark_check");
   tick->preserveAspect = true;
   tick->raycastTarget = false;
   card->archived = &archived->gameObject();
   card->open = &face("Open", {0.25f, 0.55f, 0.95f, 1})->gameObject();
   engine::RectTransform* locked = face("Locked", {0.3f, 0.3f, 0.35f, 1});
-  Art(L::Box(*locked, "Padlock", {0.5f, 0.5f}, {0, 0}, {64, 64})->gameObject(), "topbar_lock", {1, 1, 1, 0.5f}, false);
+  Art(widgets::Box(*locked, {.name = "Padlock", .size = {64, 64}})->gameObject(), "topbar_lock", {1, 1, 1, 0.5f},
+      false);
   card->locked = &locked->gameObject();
-  card->bikeLabel = L::Label(*L::Box(*box, "BikeLabel", {0.5f, 1}, {0, -30}, {140, 40}), 22, true);
-  card->zoneLabel = L::Label(*L::Box(*box, "ZoneLabel", {0.5f, 0.5f}, {0, 0}, {140, 40}), 22, false);
-  card->otherLabel = L::Label(*L::Box(*box, "OtherLabel", {0.5f, 0}, {0, 30}, {140, 40}), 22, false);
+  card->bikeLabel = widgets::Label(
+      *widgets::Box(*box, {.name = "BikeLabel", .anchor = {0.5f, 1}, .position = {0, -30}, .size = {140, 40}}),
+      {.fontSize = 22, .bold = true});
+  card->zoneLabel = widgets::Label(*widgets::Box(*box, {.name = "ZoneLabel", .size = {140, 40}}), {.fontSize = 22});
+  card->otherLabel = widgets::Label(
+      *widgets::Box(*box, {.name = "OtherLabel", .anchor = {0.5f, 0}, .position = {0, 30}, .size = {140, 40}}),
+      {.fontSize = 22});
   return card;
 }
 
 LevelProgressionBarMarker* BuildMarker(engine::Transform& parent) {
-  engine::RectTransform* box = L::Box(parent, "Marker", {0, 0.5f}, {0, 0}, {8, 40});
+  engine::RectTransform* box = widgets::Box(parent, {.name = "Marker", .anchor = {0, 0.5f}, .size = {8, 40}});
   auto* marker = box->gameObject().AddComponent<LevelProgressionBarMarker>();
-  engine::RectTransform* mark = L::Box(*box, "Mark", {0.5f, 0.5f}, {0, 0}, {6, 40});
+  engine::RectTransform* mark = widgets::Box(*box, {.name = "Mark", .size = {6, 40}});
   marker->mark = mark->gameObject().AddComponent<engine::Image>();
   // A thin tick of the scale: a line of plain white.
   mark->gameObject().AddComponent<engine::PlainColour>();
-  marker->label = L::Label(*L::Box(*box, "Label", {0.5f, 0.5f}, {0, 40}, {60, 36}), 22, true);
+  marker->label = widgets::Label(*widgets::Box(*box, {.name = "Label", .position = {0, 40}, .size = {60, 36}}),
+                                 {.fontSize = 22, .bold = true});
   return marker;
 }
 
@@ -230,12 +239,15 @@ engine::Handle<engine::GameObject> BuildRank() {
   popup->blurBackground = true;
   popup->popup = L::Panel(root->transform(), {1200, 640});
   // The long content scrolls under a window of the panel's width that cuts it off.
-  engine::RectTransform* viewport = L::Box(*popup->popup, "Viewport", {0.5f, 0.5f}, {0, 0}, {1160, 600});
+  engine::RectTransform* viewport = widgets::Box(*popup->popup, {.name = "Viewport", .size = {1160, 600}});
   viewport->gameObject().AddComponent<engine::RectMask2D>();
-  popup->content = L::Box(*viewport, "Content", {0, 0.5f}, {0, 0}, {kContentWidth, 500});
-  popup->content->SetPivot({0, 0.5f});
-  engine::RectTransform* bar = L::Box(*popup->content, "LevelProgressionBar", {0, 0.5f}, {0, 60}, {kContentWidth, 30});
-  bar->SetPivot({0, 0.5f});
+  popup->content = widgets::Box(
+      *viewport, {.name = "Content", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .size = {kContentWidth, 500}});
+  engine::RectTransform* bar = widgets::Box(*popup->content, {.name = "LevelProgressionBar",
+                                                              .anchor = {0, 0.5f},
+                                                              .pivot = {0, 0.5f},
+                                                              .position = {0, 60},
+                                                              .size = {kContentWidth, 30}});
   Art(bar->gameObject(), "goal_progress_track", engine::Color::white(), true);
   auto* levelBar = bar->gameObject().AddComponent<LevelProgressionBar>();
   levelBar->slider = bar->gameObject().AddComponent<engine::Slider>();
@@ -251,12 +263,15 @@ engine::Handle<engine::GameObject> BuildRank() {
   levelBar->fillArea = &fill->gameObject();
   levelBar->levelProgressionBarMarkerTemplate = &BuildMarker;
   popup->levelProgressionBar = levelBar;
-  engine::RectTransform* arrow = L::Box(*popup->content, "LevelProgressionArrow", {0, 0.5f}, {0, 150}, {420, 60});
+  engine::RectTransform* arrow = widgets::Box(
+      *popup->content, {.name = "LevelProgressionArrow", .anchor = {0, 0.5f}, .position = {0, 150}, .size = {420, 60}});
   popup->levelProgressionArrow = arrow->gameObject().AddComponent<LevelProgressionArrow>();
-  popup->levelProgressionArrow->label = L::Label(*arrow, 28, true);
+  popup->levelProgressionArrow->label = widgets::Label(*arrow, {.fontSize = 28, .bold = true});
   for (int32_t k = 0; k < kClassCount; ++k) {
     const float x = static_cast<float>(k * RankProgressionPopup::kClassStride) * (kContentWidth / 45.0f);
-    engine::RectTransform* group = L::Box(*popup->content, "Class" + std::to_string(k), {0, 0.5f}, {x, 0}, {10, 10});
+    engine::RectTransform* group =
+        widgets::Box(*popup->content,
+                     {.name = "Class" + std::to_string(k), .anchor = {0, 0.5f}, .position = {x, 0}, .size = {10, 10}});
     auto* cls = group->gameObject().AddComponent<RankProgressionPopupClass>();
     cls->cardA = BuildCard(*group, "CardA", 80);
     cls->cardB = BuildCard(*group, "CardB", 480);

@@ -14,7 +14,7 @@
 #include "level/LevelMeta.h"
 #include "progression/challenges/TrackChallenge.h"
 #include "race/RaceServices.h"
-#include "race/core/standins/StandinView.h"
+#include "ui/framework/StandinView.h"
 #include "race/modes/skillschool/DrillyardMode.h"
 #include "race/participant/Player.h"
 #include "race/replay/PlayerReplay.h"

@@ -2,7 +2,7 @@
 
 #include "menus/skillschool/DrillyardSkillMenu.h"
 #include "menus/skillschool/DrillyardTracksMenu.h"
-#include "menus/standins/BikeChoice.h"
+#include "menus/garage/BikeSelectionPopup.h"
 
 namespace skillschool {
 

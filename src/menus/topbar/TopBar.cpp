@@ -150,13 +150,16 @@ engine::Image* Mark(engine::RectTransform& box, std::string_view sprite) {
 
 engine::Button* TabButton(engine::RectTransform& parent, const char* name, float x, const char* icon, const char* term,
                           TopBar* bar, void (TopBar::*act)()) {
-  auto* box = widgets::Box(parent, name, {0, 0.5f}, {0, 0.5f}, {x, 0}, {kTabWidth, 110});
+  auto* box = widgets::Box(
+      parent, {.name = name, .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {x, 0}, .size = {kTabWidth, 110}});
   Face(box->gameObject(), "button_secondary");
   auto* button = box->gameObject().AddComponent<engine::Button>();
-  auto* iconBox = widgets::Box(*box, "Icon", {0.5f, 1}, {0.5f, 1}, {0, -8}, {60, 60});
+  auto* iconBox = widgets::Box(
+      *box, {.name = "Icon", .anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -8}, .size = {60, 60}});
   Mark(*iconBox, icon);
-  auto* labelBox = widgets::Box(*box, "Label", {0.5f, 0}, {0.5f, 0}, {0, 6}, {kTabWidth, 36});
-  LocalizeLabel(*widgets::Label(*labelBox, 24, engine::TextAnchor::MiddleCenter), term);
+  auto* labelBox = widgets::Box(
+      *box, {.name = "Label", .anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 6}, .size = {kTabWidth, 36}});
+  widgets::Label(*labelBox, {.fontSize = 24, .wrap = false, .term = term});
   engine::Handle<TopBar> self(bar);
   button->onClick.AddListener([self, act] {
     if (TopBar* b = self.Get()) (b->*act)();
@@ -165,7 +168,7 @@ engine::Button* TabButton(engine::RectTransform& parent, const char* name, float
 }
 
 engine::GameObject* Dot(engine::RectTransform& on) {
-  auto* dot = widgets::Box(on, "NotificationDot", {1, 1}, {0.5f, 0.5f}, {-10, -10}, {30, 30});
+  auto* dot = widgets::Box(on, {.name = "NotificationDot", .anchor = {1, 1}, .position = {-10, -10}, .size = {30, 30}});
   auto* image = dot->gameObject().AddComponent<engine::Image>();
   image->sprite = widgets::FrameworkSprite("dot");
   image->color = image->sprite ? engine::Color::white() : engine::Color{0.95f, 0.2f, 0.2f, 1.0f};
@@ -786,8 +789,8 @@ void TopBar::ShowGainHardCurrencyEffectForGiftedTicket(engine::Vector3 start, in
   engine::Transform& parent = gainCurrencyEffectTemplate && gainCurrencyEffectTemplate->transform().parent()
                                   ? *gainCurrencyEffectTemplate->transform().parent()
                                   : transform();
-  auto* box = widgets::Box(parent, "GainCurrencyEffect", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 70});
-  engine::Text* label = widgets::Label(*box, 44, engine::TextAnchor::MiddleCenter);
+  auto* box = widgets::Box(parent, {.name = "GainCurrencyEffect", .size = {300, 70}});
+  engine::Text* label = widgets::Label(*box, {.fontSize = 44, .wrap = false});
   label->SetText(std::to_string(amount) + "<sprite name=currency hard>");
   const float depth = box->position().z;
   auto* flight = box->gameObject().AddComponent<GiftedCurrencyFlight>();
@@ -827,20 +830,23 @@ engine::Handle<engine::GameObject> TopBar::Build() {
   engine::Handle<TopBar> self(bar);
 
   // Back, with its pulsing highlight behind it.
-  auto* back = widgets::Box(*rt, "BackButton", {0, 0.5f}, {0, 0.5f}, {24, 0}, {170, 110});
-  auto* highlight = widgets::Box(*back, "Highlight", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {190, 130});
+  auto* back = widgets::Box(
+      *rt, {.name = "BackButton", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {24, 0}, .size = {170, 110}});
+  auto* highlight = widgets::Box(*back, {.name = "Highlight", .size = {190, 130}});
   bar->backButtonHighlight = highlight->gameObject().AddComponent<engine::Image>();
   bar->backButtonHighlight->color = {1, 0.85f, 0.3f, 1};
   bar->backButtonHighlight->raycastTarget = false;
   highlight->gameObject().SetActive(false);
   Face(back->gameObject(), "button_secondary", {0.25f, 0.6f, 1.0f, 1.0f});
   bar->backButton = back->gameObject().AddComponent<engine::Button>();
-  Mark(*widgets::Box(*back, "Arrow", {0, 0.5f}, {0, 0.5f}, {10, 0}, {40, 40}), "topbar_back");
+  Mark(*widgets::Box(*back,
+                     {.name = "Arrow", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {10, 0}, .size = {40, 40}}),
+       "topbar_back");
   bar->backButton->onClick.AddListener([self] {
     if (TopBar* b = self.Get()) b->OnClickClose();
   });
-  auto* backLabel = widgets::Box(*back, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {24, 0}, {122, 110});
-  LocalizeLabel(*widgets::Label(*backLabel, 40, engine::TextAnchor::MiddleCenter), "Menu/TopBar/Back");
+  auto* backLabel = widgets::Box(*back, {.name = "Label", .position = {24, 0}, .size = {122, 110}});
+  widgets::Label(*backLabel, {.fontSize = 40, .wrap = false, .term = "Menu/TopBar/Back"});
 
   // The mini profile, with its dot.
   bar->playerProfile = PlayerMiniProfile::Build(*rt, 204);
@@ -848,7 +854,7 @@ engine::Handle<engine::GameObject> TopBar::Build() {
     bar->achievementNotification = Dot(*profileRect);
 
   // The tabs: the regular set, and the minimal set shown while a race waits to be returned to.
-  auto* regular = widgets::Box(*rt, "TabsRegular", {0.5f, 0.5f}, {0.5f, 0.5f}, {14, 0}, {680, 120});
+  auto* regular = widgets::Box(*rt, {.name = "TabsRegular", .position = {14, 0}, .size = {680, 120}});
   bar->tabsRegular = &regular->gameObject();
   bar->garageButton =
       TabButton(*regular, "GarageButton", 0, "topbar_garage", "Menu/TopBar/Garage", bar, &TopBar::OnClickGarage);
@@ -860,14 +866,14 @@ engine::Handle<engine::GameObject> TopBar::Build() {
   auto* goalsRect = engine::AsRect(bar->dailyGoalsButton->gameObject());
   if (engine::Transform* icon = goalsRect->Find("Icon"))
     bar->dailyGoalsButtonIcon = icon->gameObject().GetComponent<engine::Image>();
-  auto* lock = widgets::Box(*goalsRect, "Lock", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {48, 48});
+  auto* lock = widgets::Box(*goalsRect, {.name = "Lock", .position = {0, 10}, .size = {48, 48}});
   Mark(*lock, "topbar_lock");
   bar->dailyGoalsButtonLock = &lock->gameObject();
   bar->dailyGoalsNotificationRoot = Dot(*goalsRect);
   bar->shopButton =
       TabButton(*regular, "StoreButton", 3 * kTabStep, "topbar_store", "Menu/TopBar/Store", bar, &TopBar::OnClickStore);
   bar->storeNotification = Dot(*engine::AsRect(bar->shopButton->gameObject()));
-  auto* minimal = widgets::Box(*rt, "TabsMinimal", {0.5f, 0.5f}, {0.5f, 0.5f}, {14, 0}, {680, 120});
+  auto* minimal = widgets::Box(*rt, {.name = "TabsMinimal", .position = {14, 0}, .size = {680, 120}});
   bar->tabsMinimal = &minimal->gameObject();
   minimal->gameObject().SetActive(false);
 
@@ -884,13 +890,19 @@ engine::Handle<engine::GameObject> TopBar::Build() {
                         {"Rewind", "rewind", &TopBar::rewindLabel, &TopBar::OnClickBuyRewind}};
   float x = -150;
   for (const Slot& s : slots) {
-    auto* label = widgets::Box(*rt, s.name, {1, 0.5f}, {1, 0.5f}, {x, 0}, {110, 60});
-    bar->*s.label = widgets::Label(*label, 32, engine::TextAnchor::MiddleLeft);
+    auto* label = widgets::Box(
+        *rt, {.name = s.name, .anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {x, 0}, .size = {110, 60}});
+    bar->*s.label =
+        widgets::Label(*label, {.fontSize = 32, .alignment = engine::TextAnchor::MiddleLeft, .wrap = false});
     (bar->*s.label)->SetText("0");
-    auto* icon = widgets::Box(*rt, "Icon", {1, 0.5f}, {1, 0.5f}, {x - 112, 0}, {48, 48});
+    auto* icon = widgets::Box(
+        *rt, {.name = "Icon", .anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {x - 112, 0}, .size = {48, 48}});
     widgets::Icon(*icon, s.icon);
-    auto* buy =
-        widgets::Box(*rt, (std::string(s.name) + "BuyButton").c_str(), {1, 0.5f}, {1, 0.5f}, {x + 4, -46}, {40, 40});
+    auto* buy = widgets::Box(*rt, {.name = std::string(s.name) + "BuyButton",
+                                   .anchor = {1, 0.5f},
+                                   .pivot = {1, 0.5f},
+                                   .position = {x + 4, -46},
+                                   .size = {40, 40}});
     Mark(*buy, "topbar_buy")->raycastTarget = true;
     if (!buy->gameObject().GetComponent<engine::Image>()->sprite)
       buy->gameObject().GetComponent<engine::Image>()->color = {0.3f, 0.8f, 0.35f, 1};
@@ -903,25 +915,29 @@ engine::Handle<engine::GameObject> TopBar::Build() {
   }
   bar->hardCurrencyText = bar->hardLabel;
   bar->softCurrencyText = bar->softLabel;
-  auto* modCoin = widgets::Box(*rt, "ModCoin", {1, 0.5f}, {1, 0.5f}, {x, 0}, {52, 52});
+  auto* modCoin = widgets::Box(
+      *rt, {.name = "ModCoin", .anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {x, 0}, .size = {52, 52}});
   widgets::Icon(*modCoin, "mod_coin");
   bar->modCoinParticleTarget = modCoin;
 
   // Options, at the far right.
-  auto* options = widgets::Box(*rt, "OptionsButton", {1, 0.5f}, {1, 0.5f}, {-20, 0}, {110, 110});
+  auto* options = widgets::Box(
+      *rt,
+      {.name = "OptionsButton", .anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-20, 0}, .size = {110, 110}});
   Face(options->gameObject(), "button_secondary");
-  Mark(*widgets::Box(*options, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {64, 64}), "topbar_options");
+  Mark(*widgets::Box(*options, {.name = "Icon", .size = {64, 64}}), "topbar_options");
   options->gameObject().AddComponent<engine::Button>()->onClick.AddListener([self] {
     if (TopBar* b = self.Get()) b->OnClickOptions();
   });
 
   // The store's loading indicator and the gained-currency template, both hidden.
-  auto* load = widgets::Box(*rt, "Loading", {0.5f, 0}, {0.5f, 1}, {0, -10}, {300, 50});
-  LocalizeLabel(*widgets::Label(*load, 30, engine::TextAnchor::MiddleCenter), "General/Loading");
+  auto* load = widgets::Box(
+      *rt, {.name = "Loading", .anchor = {0.5f, 0}, .pivot = {0.5f, 1}, .position = {0, -10}, .size = {300, 50}});
+  widgets::Label(*load, {.fontSize = 30, .wrap = false, .term = "General/Loading"});
   bar->loading = &load->gameObject();
   load->gameObject().SetActive(false);
-  auto* gain = widgets::Box(*rt, "GainCurrencyEffect", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 70});
-  widgets::Label(*gain, 44, engine::TextAnchor::MiddleCenter);
+  auto* gain = widgets::Box(*rt, {.name = "GainCurrencyEffect", .size = {300, 70}});
+  widgets::Label(*gain, {.fontSize = 44, .wrap = false});
   bar->gainCurrencyEffectTemplate = &gain->gameObject();
   gain->gameObject().SetActive(false);
 

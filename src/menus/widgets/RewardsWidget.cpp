@@ -31,25 +31,17 @@ bool HasCatalogues() { return static_cast<bool>(GarageObjects::Get().catalogues)
 }  // namespace
 
 RewardsWidget* RewardsWidget::Make(engine::Transform& parent, const std::string& name) {
-  engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &parent));
-  rt->SetSizeDelta({400, 400});
+  engine::RectTransform* rt = widgets::Box(parent, {.name = name, .size = {400, 400}});
   auto* widget = rt->gameObject().AddComponent<RewardsWidget>();
-  engine::RectTransform* image = engine::AsRect(*engine::CreateUIObject("ItemImage", rt));
-  image->SetSizeDelta({300, 300});
+  engine::RectTransform* image = widgets::Box(*rt, {.name = "ItemImage", .size = {300, 300}});
   widget->itemImage = image->gameObject().AddComponent<engine::Image>();
-  engine::RectTransform* title = engine::AsRect(*engine::CreateUIObject("ItemName", rt));
-  title->SetAnchors({0.5f, 0}, {0.5f, 0});
-  title->SetSizeDelta({400, 60});
-  widget->itemNameText = title->gameObject().AddComponent<engine::Text>();
-  widget->itemNameText->fontSize = 30;
-  widget->itemNameText->alignment = engine::TextAnchor::MiddleCenter;
-  engine::RectTransform* page = engine::AsRect(*engine::CreateUIObject("PageCount", rt));
-  page->SetAnchors({1, 1}, {1, 1});
-  page->SetSizeDelta({120, 50});
-  widget->pageCountText = page->gameObject().AddComponent<engine::Text>();
-  widget->pageCountText->fontSize = 26;
-  engine::RectTransform* spinner = engine::AsRect(*engine::CreateUIObject("LoadingSpinner", rt));
-  spinner->SetSizeDelta({80, 80});
+  widget->itemNameText =
+      widgets::Label(*widgets::Box(*rt, {.name = "ItemName", .anchor = {0.5f, 0}, .size = {400, 60}}),
+                     {.fontSize = 30, .raycastTarget = true});
+  widget->pageCountText =
+      widgets::Label(*widgets::Box(*rt, {.name = "PageCount", .anchor = {1, 1}, .size = {120, 50}}),
+                     {.fontSize = 26, .alignment = engine::TextAnchor::UpperLeft, .raycastTarget = true});
+  engine::RectTransform* spinner = widgets::Box(*rt, {.name = "LoadingSpinner", .size = {80, 80}});
   widget->loadingSpinner = &spinner->gameObject();
   if (!widget->hasLoadedOnce) widget->SetLoading(true);
   return widget;

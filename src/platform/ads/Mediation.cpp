@@ -13,6 +13,7 @@
 
 #include "core/Application.h"
 #include "core/Log.h"
+#include "platform/PlatformObjects.h"
 #include "platform/PlatformServices.h"
 #include "platform/analytics/LocalVendors.h"
 
@@ -333,24 +334,11 @@ class LocalMediation final : public Mediation {
   std::vector<std::function<void()>> queue_;
 };
 
-std::unique_ptr<Mediation>& Slot() {
-  static std::unique_ptr<Mediation> current;
-  return current;
-}
-
 }  // namespace
 
 const char* ToString(AdKind kind) { return kind == AdKind::Rewarded ? "rewarded" : "interstitial"; }
 
-Mediation& Mediation::Current() {
-  auto& slot = Slot();
-  if (!slot) slot = MakeLocalMediation();
-  return *slot;
-}
-
-void Mediation::SetCurrent(std::unique_ptr<Mediation> mediation) {
-  Slot() = mediation ? std::move(mediation) : MakeLocalMediation();
-}
+Mediation& Mediation::Current() { return PlatformEntry(&PlatformObjects::mediation, MakeLocalMediation); }
 
 std::unique_ptr<Mediation> MakeLocalMediation() { return std::make_unique<LocalMediation>(); }
 

@@ -112,10 +112,8 @@ class Mediation {
   // Advances the service by unscaled seconds and delivers what is due (once a frame).
   virtual void Poll(double unscaledSeconds) = 0;
 
-  // The one in use (the local one unless a test put another in).
+  // The one in use: PlatformObjects.mediation, the local one unless a test put another in.
   static Mediation& Current();
-  // Null puts a fresh local one in.
-  static void SetCurrent(std::unique_ptr<Mediation> mediation);
 };
 
 // The simulated network above.

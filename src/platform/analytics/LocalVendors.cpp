@@ -15,6 +15,7 @@
 
 #include "core/Application.h"
 #include "core/Log.h"
+#include "platform/PlatformObjects.h"
 #include "platform/PlatformServices.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/notifications/DeviceNotifications.h"
@@ -281,39 +282,17 @@ bool LocalAttribution::SetCustomUserId(std::string_view id) { return Call(fail, 
 
 namespace {
 
-template <class Service, class Local>
-std::unique_ptr<Service>& Slot() {
-  static std::unique_ptr<Service> service = std::make_unique<Local>();
-  return service;
-}
-
-template <class Service, class Local>
-void Put(std::unique_ptr<Service> service) {
-  Slot<Service, Local>() = service ? std::move(service) : std::make_unique<Local>();
+template <class Local, class Service>
+Service& Entry(std::shared_ptr<Service> PlatformObjects::*entry) {
+  return PlatformEntry(entry, [] { return std::make_shared<Local>(); });
 }
 
 }  // namespace
 
-AnalyticsService& Vendors::analytics() { return *Slot<AnalyticsService, LocalAnalyticsService>(); }
-CrashReporter& Vendors::crashReporter() { return *Slot<CrashReporter, LocalCrashReporter>(); }
-PushMessaging& Vendors::push() { return *Slot<PushMessaging, LocalPushMessaging>(); }
-SocialNetwork& Vendors::social() { return *Slot<SocialNetwork, LocalSocialNetwork>(); }
-Attribution& Vendors::attribution() { return *Slot<Attribution, LocalAttribution>(); }
-
-void Vendors::Replace(std::unique_ptr<AnalyticsService> s) {
-  Put<AnalyticsService, LocalAnalyticsService>(std::move(s));
-}
-void Vendors::Replace(std::unique_ptr<CrashReporter> s) { Put<CrashReporter, LocalCrashReporter>(std::move(s)); }
-void Vendors::Replace(std::unique_ptr<PushMessaging> s) { Put<PushMessaging, LocalPushMessaging>(std::move(s)); }
-void Vendors::Replace(std::unique_ptr<SocialNetwork> s) { Put<SocialNetwork, LocalSocialNetwork>(std::move(s)); }
-void Vendors::Replace(std::unique_ptr<Attribution> s) { Put<Attribution, LocalAttribution>(std::move(s)); }
-
-void Vendors::ResetToLocal() {
-  Replace(std::unique_ptr<AnalyticsService>{});
-  Replace(std::unique_ptr<CrashReporter>{});
-  Replace(std::unique_ptr<PushMessaging>{});
-  Replace(std::unique_ptr<SocialNetwork>{});
-  Replace(std::unique_ptr<Attribution>{});
-}
+AnalyticsService& Vendors::analytics() { return Entry<LocalAnalyticsService>(&PlatformObjects::analytics); }
+CrashReporter& Vendors::crashReporter() { return Entry<LocalCrashReporter>(&PlatformObjects::crashReporter); }
+PushMessaging& Vendors::push() { return Entry<LocalPushMessaging>(&PlatformObjects::push); }
+SocialNetwork& Vendors::social() { return Entry<LocalSocialNetwork>(&PlatformObjects::social); }
+Attribution& Vendors::attribution() { return Entry<LocalAttribution>(&PlatformObjects::attribution); }
 
 }  // namespace platform

@@ -18,12 +18,6 @@
 
 namespace platform {
 
-// Whether the game runs inside the development environment (the engine's editor): the
-// attribution service is never started there. The game itself is never in it.
-struct DevelopmentEnvironment {
-  static inline bool isEditor = false;
-};
-
 // The dependency check's answers, as the analytics libraries name them.
 enum class DependencyStatus : int32_t {
   Available = 0,
@@ -134,8 +128,7 @@ class Attribution {
   virtual bool SetCustomUserId(std::string_view id) = 0;
 };
 
-// The current services; the local ones until a test replaces one. Replacing with null puts the
-// local one back.
+// The current services: PlatformObjects' entries, the local ones unless a test put its own in.
 class Vendors {
  public:
   static AnalyticsService& analytics();
@@ -143,14 +136,6 @@ class Vendors {
   static PushMessaging& push();
   static SocialNetwork& social();
   static Attribution& attribution();
-
-  static void Replace(std::unique_ptr<AnalyticsService> service);
-  static void Replace(std::unique_ptr<CrashReporter> service);
-  static void Replace(std::unique_ptr<PushMessaging> service);
-  static void Replace(std::unique_ptr<SocialNetwork> service);
-  static void Replace(std::unique_ptr<Attribution> service);
-  // Fresh local services for all five (tests).
-  static void ResetToLocal();
 };
 
 }  // namespace platform

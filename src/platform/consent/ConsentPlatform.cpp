@@ -10,15 +10,11 @@
 #include "core/Application.h"
 #include "core/Log.h"
 #include "core/Preferences.h"
+#include "platform/PlatformObjects.h"
 
 namespace platform {
 
 namespace {
-
-std::unique_ptr<ConsentPlatform>& Slot() {
-  static std::unique_ptr<ConsentPlatform> current;
-  return current;
-}
 
 // The scripted choice: bounded, since it is outside input.
 constexpr std::uintmax_t kMaxScriptBytes = 64 * 1024;
@@ -83,11 +79,8 @@ void StoreText(const char* key, const std::optional<std::string>& value) {
 }  // namespace
 
 ConsentPlatform& ConsentPlatform::Current() {
-  if (!Slot()) Slot() = std::make_unique<LocalConsentPlatform>();
-  return *Slot();
+  return PlatformEntry(&PlatformObjects::consent, [] { return std::make_shared<LocalConsentPlatform>(); });
 }
-
-void ConsentPlatform::SetCurrent(std::unique_ptr<ConsentPlatform> platform) { Slot() = std::move(platform); }
 
 std::string ToString(ConsentStatus status) {
   switch (status) {

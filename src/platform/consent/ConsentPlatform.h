@@ -42,9 +42,8 @@ class ConsentPlatform {
   // Delivers the answers that are due (once a frame).
   virtual void Poll() = 0;
 
-  // The one in use (the local one unless a test put another in).
+  // The one in use: PlatformObjects.consent, the local one unless a test put another in.
   static ConsentPlatform& Current();
-  static void SetCurrent(std::unique_ptr<ConsentPlatform> platform);
 };
 
 class LocalConsentPlatform : public ConsentPlatform {

@@ -7,22 +7,12 @@
 #include "core/Application.h"
 #include "core/Log.h"
 #include "platform/PlatformServices.h"
+#include "platform/notifications/Notifications.h"
 #include "platform/notifications/TimeText.h"
 
 namespace platform {
 
 namespace {
-
-struct DeviceState {
-  std::shared_ptr<DeviceNotifications> device;
-  // The data folder and launch intent of a device made here; empty for one put in by SetDevice.
-  std::string madeFor, madeWith;
-};
-
-DeviceState& Device() {
-  static DeviceState state;
-  return state;
-}
 
 // The small icons the application ships: the sprites of its notification icon atlas.
 std::set<std::string> ShippedIcons() {
@@ -43,22 +33,19 @@ std::set<std::string> ShippedIcons() {
 }  // namespace
 
 DeviceNotifications& LocalNotification::device() {
-  auto& state = Device();
+  NotificationsState& state = Notifications::State();
   const std::string& folder = engine::Application::PersistentDataPath();
   // This machine's device lives in the data folder; another folder (tools, tests) is another
   // device, with the channel the game registered.
-  if (!state.device || (!state.madeFor.empty() && (state.madeFor != folder || state.madeWith != launchIntent))) {
-    auto made = std::make_shared<LocalDeviceNotifications>(folder, ShippedIcons(), launchIntent);
-    if (state.device && isInitialized) made->RegisterChannel(remindersNotificationChannel);
+  if (!state.device ||
+      (!state.deviceFolder.empty() && (state.deviceFolder != folder || state.deviceIntent != state.launchIntent))) {
+    auto made = std::make_shared<LocalDeviceNotifications>(folder, ShippedIcons(), state.launchIntent);
+    if (state.device && state.initialized) made->RegisterChannel(remindersNotificationChannel);
     state.device = std::move(made);
-    state.madeFor = folder;
-    state.madeWith = launchIntent;
+    state.deviceFolder = folder;
+    state.deviceIntent = state.launchIntent;
   }
   return *state.device;
-}
-
-void LocalNotification::SetDevice(std::shared_ptr<DeviceNotifications> device) {
-  Device() = {std::move(device), {}, {}};
 }
 
 int64_t LocalNotification::LocalNowTicks() {
@@ -72,12 +59,12 @@ void LocalNotification::Init() {
   } catch (const DeviceNotificationError& e) {
     engine::Log::Error(std::string("Could not register the notification channel: ") + e.what());
   }
-  isInitialized = true;
+  Notifications::State().initialized = true;
 }
 
 void LocalNotification::Schedule(int64_t localTime, const std::string& text, const std::string& intent,
                                  const std::string& title) {
-  if (!isInitialized) {
+  if (!Notifications::State().initialized) {
     engine::Log::Error("Can't schedule " + text + ". Not initialized.");
     return;
   }
@@ -103,11 +90,6 @@ std::optional<std::string> LocalNotification::GetLastIntent() {
   std::string intent = device().LaunchIntent();
   if (intent.empty()) return std::nullopt;
   return intent;
-}
-
-void LocalNotification::ResetState() {
-  isInitialized = false;
-  Device() = {};
 }
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 // "reminders-channel", scheduling at a local time with the small icon "icon_0", cancelling
 // everything and the intent that opened the application. Errors of the service are logged,
 // never thrown. The device is this machine's (LocalDeviceNotifications in the data folder)
-// unless a test or the start-up puts another in. Main thread only.
+// unless a test puts another in (NotificationsState::device). Main thread only.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,10 +18,6 @@ class LocalNotification {
   static constexpr const char* smallIcon = "icon_0";
   static inline const NotificationChannel remindersNotificationChannel{
       "reminders-channel", "Reminders", "Notifications about Jam and important events", 3};
-  static inline bool isInitialized = false;
-  // The intent the application was opened with (`--intent NAME`), handed to this machine's
-  // device when it is made.
-  static inline std::string launchIntent;
 
   static void Init();
   // Nothing for a time not after the device's local now (PlatformServices.localNow).
@@ -32,11 +28,8 @@ class LocalNotification {
 
   // The device in use; made on first use for the data folder of that moment.
   static DeviceNotifications& device();
-  static void SetDevice(std::shared_ptr<DeviceNotifications> device);
   // The device's local now in ticks: PlatformServices.localNow, else the machine's clock.
   static int64_t LocalNowTicks();
-  // Back to a fresh process (tests): not initialised, no device.
-  static void ResetState();
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "core/Application.h"
 #include "core/Log.h"
 #include "core/Routine.h"
+#include "platform/PlatformObjects.h"
 #include "platform/PlatformServices.h"
 #include "platform/notifications/LocalNotification.h"
 #include "platform/notifications/TimeText.h"
@@ -32,15 +33,20 @@ struct Stamp {
   bool operator==(const Stamp&) const = default;
 };
 
-struct State {
+}  // namespace
+
+struct NotificationsFile {
   std::string folder;  // the data folder the list was loaded from; empty: not loaded
   Stamp stamp;
   std::vector<Notifications::Notification> list;
 };
 
-State& S() {
-  static State state;
-  return state;
+namespace {
+
+NotificationsFile& S() {
+  auto& file = Notifications::State().file;
+  if (!file) file = std::make_shared<NotificationsFile>();
+  return *file;
 }
 
 std::string PathOf(const std::string& folder) { return (fs::path(folder) / Notifications::fileName).string(); }
@@ -66,7 +72,7 @@ int64_t UtcToLocal(int64_t utc) {
 int64_t UtcNow() { return LocalToUtc(LocalNotification::LocalNowTicks()); }
 
 void Load(const std::string& folder) {
-  State& s = S();
+  NotificationsFile& s = S();
   s.folder = folder;
   s.list.clear();
   const std::string path = PathOf(folder);
@@ -227,12 +233,13 @@ bool Notifications::HaveScheduledNotificationAroundTime(int64_t localTime) {
 }
 
 void Notifications::RescheduleLocalNotifications() {
-  lastRescheduleTime = UtcNow();
-  if (lockNewSchedule) {
+  NotificationsState& state = State();
+  state.lastRescheduleTime = UtcNow();
+  if (state.lockNewSchedule) {
     engine::Log::Warning(blockedWarning);
     return;
   }
-  lockNewSchedule = true;
+  state.lockNewSchedule = true;
   LocalNotification::CancelAll();
   auto& list = List();
   const int64_t now = LocalNotification::LocalNowTicks();
@@ -242,7 +249,7 @@ void Notifications::RescheduleLocalNotifications() {
   if (const auto& steps = PlatformServices::Get().rescheduleSteps)
     steps();
   else
-    lockNewSchedule = false;
+    State().lockNewSchedule = false;
 }
 
 std::string Notifications::GetLastLocalNotificationIntent() {
@@ -261,10 +268,8 @@ void Notifications::AskForNotificationsPermission() {
   if (!run || !run(PollPermission())) engine::Log::Warning("No host to follow the notification permission request on");
 }
 
-void Notifications::ResetState() {
-  S() = State{};
-  lastRescheduleTime = 0;
-  lockNewSchedule = false;
+NotificationsState& Notifications::State() {
+  return PlatformEntry(&PlatformObjects::notifications, [] { return std::make_shared<NotificationsState>(); });
 }
 
 }  // namespace platform

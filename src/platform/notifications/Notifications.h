@@ -9,14 +9,37 @@
 //
 // The rebuild here is the stored part of it; the game's own reminders are
 // PlatformServices.rescheduleSteps, which run after the stored list and must clear
-// lockNewSchedule when they are done. Main thread only.
+// NotificationsState::lockNewSchedule when they are done. Main thread only.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+class DeviceNotifications;
+struct NotificationsFile;
+
+// A run's notifications, held by PlatformObjects.notifications.
+struct NotificationsState {
+  // The channel is registered (LocalNotification::Init).
+  bool initialized = false;
+  // The intent the application was opened with (`--intent NAME`), handed to this machine's
+  // device when it is made.
+  std::string launchIntent;
+  // UTC ticks of the last rebuild (0: none this run).
+  int64_t lastRescheduleTime = 0;
+  // A rebuild waits for the race-event list.
+  bool lockNewSchedule = false;
+  // The device in use, and the data folder and launch intent of one made here; a device put in
+  // with both empty is kept whatever the folder.
+  std::shared_ptr<DeviceNotifications> device;
+  std::string deviceFolder, deviceIntent;
+  // The stored list as last read or written; empty: not read.
+  std::shared_ptr<NotificationsFile> file;
+};
 
 class Notifications {
  public:
@@ -32,11 +55,6 @@ class Notifications {
     std::string intent;
     bool operator==(const Notification&) const = default;
   };
-
-  // UTC ticks of the last rebuild (0: none this run).
-  static inline int64_t lastRescheduleTime = 0;
-  // A rebuild waits for the race-event list.
-  static inline bool lockNewSchedule = false;
 
   // LocalNotification::Init, then the list from the file of the current data folder.
   static void Init();
@@ -65,8 +83,8 @@ class Notifications {
   // A list file read on its own (tools, tests); none when it cannot be read.
   static std::optional<std::vector<Notification>> ReadFile(const std::string& path);
 
-  // Back to a fresh process (tests).
-  static void ResetState();
+  // The installed run (PlatformObjects.notifications), made on first use.
+  static NotificationsState& State();
 };
 
 }  // namespace platform

@@ -1,17 +1,9 @@
 #include "platform/purchases/Purchasing.h"
 
+#include "platform/PlatformObjects.h"
 #include "platform/purchases/LocalStore.h"
 
 namespace platform::purchases {
-
-namespace {
-
-std::unique_ptr<InAppPurchasing>& Slot() {
-  static std::unique_ptr<InAppPurchasing> current;
-  return current;
-}
-
-}  // namespace
 
 const char* ToString(ProductType type) {
   switch (type) {
@@ -78,10 +70,7 @@ const char* ToString(PurchaseProcessingResult result) {
 }
 
 InAppPurchasing& InAppPurchasing::Current() {
-  if (!Slot()) Slot() = std::make_unique<LocalStore>();
-  return *Slot();
+  return PlatformEntry(&PlatformObjects::purchasing, [] { return std::make_shared<LocalStore>(); });
 }
-
-void InAppPurchasing::SetCurrent(std::unique_ptr<InAppPurchasing> service) { Slot() = std::move(service); }
 
 }  // namespace platform::purchases

@@ -127,9 +127,8 @@ class InAppPurchasing {
   // Delivers the answers that are due (once a frame).
   virtual void Poll() = 0;
 
-  // The one in use (the local store unless a test or the game's wiring put another in).
+  // The one in use: PlatformObjects.purchasing, the local store unless a test put another in.
   static InAppPurchasing& Current();
-  static void SetCurrent(std::unique_ptr<InAppPurchasing> service);
 };
 
 }  // namespace platform::purchases

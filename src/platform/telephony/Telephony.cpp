@@ -8,15 +8,11 @@
 
 #include "core/Application.h"
 #include "core/Log.h"
+#include "platform/PlatformObjects.h"
 
 namespace platform {
 
 namespace {
-
-std::unique_ptr<Telephony>& Slot() {
-  static std::unique_ptr<Telephony> current;
-  return current;
-}
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
@@ -48,11 +44,8 @@ bool IsUuid(const std::string& s) {
 }  // namespace
 
 Telephony& Telephony::Current() {
-  if (!Slot()) Slot() = std::make_unique<LocalTelephony>();
-  return *Slot();
+  return PlatformEntry(&PlatformObjects::telephony, [] { return std::make_shared<LocalTelephony>(); });
 }
-
-void Telephony::SetCurrent(std::unique_ptr<Telephony> telephony) { Slot() = std::move(telephony); }
 
 std::string LocalTelephony::TerritoryOf(const std::string& locale) {
   const auto underscore = locale.find('_');

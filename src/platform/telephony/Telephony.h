@@ -24,8 +24,8 @@ class Telephony {
   virtual int phoneType() = 0;
   virtual std::string advertisingId() = 0;
 
+  // The one in use: PlatformObjects.telephony, the local one unless a test put another in.
   static Telephony& Current();
-  static void SetCurrent(std::unique_ptr<Telephony> telephony);
 };
 
 class LocalTelephony : public Telephony {

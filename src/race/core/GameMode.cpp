@@ -12,6 +12,7 @@
 #include "core/Time.h"
 #include "level/builder/Level.h"
 #include "level/builder/StartingLine.h"
+#include "race/RaceObjects.h"
 #include "race/core/PausePopup.h"
 #include "race/core/PlayerInput.h"
 #include "race/core/RaceButtons.h"
@@ -695,7 +696,7 @@ bool GameMode::shouldAddHighscore(bool isLoggedIn) const {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (lower.find("test") != std::string::npos) return hasRun && isLoggedIn;
   }
-  if (Player::debugEarlyFinishLinePosition && *Player::debugEarlyFinishLinePosition > 0) return false;
+  if (::Race().debugEarlyFinishLinePosition && *::Race().debugEarlyFinishLinePosition > 0) return false;
   if (!isLoggedIn) return false;
   if (!hasRun || m_currentPlayer->raceTime() <= 3) return false;
   if (PlayerInput::didUseNitro && !(allowNitro() && allowNitroHighscores())) return false;

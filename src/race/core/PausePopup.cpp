@@ -10,7 +10,7 @@
 #include "race/RaceServices.h"
 #include "race/core/hud/HUD.h"
 #include "ui/framework/StandardPopups.h"
-#include "ui/standins/StandinPopups.h"
+#include "ui/framework/StandinPopup.h"
 
 namespace {
 bool gRaceRunning = false;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Application.h"
+#include "race/RaceObjects.h"
 #include "core/GameObject.h"
 #include "core/Resources.h"
 #include "foundation/json/ContentJson.h"
@@ -19,16 +20,6 @@ using Json = nlohmann::ordered_json;
 using ZarnothUtils::Log;
 
 namespace {
-
-std::shared_ptr<const PlayerModSettings>& SettingsSlot() {
-  static std::shared_ptr<const PlayerModSettings> slot;
-  return slot;
-}
-
-bool& SettingsLoaded() {
-  static bool loaded = false;
-  return loaded;
-}
 
 template <class T>
 std::unique_ptr<PlayerMod> Make(int level) {
@@ -82,29 +73,24 @@ PlayerModsManagerTemplate PlayerModsManagerTemplate::Load(const std::filesystem:
 // --- manager ------------------------------------------------------------------------------------
 
 const PlayerModSettings& PlayerModsManager::settings() {
-  auto& slot = SettingsSlot();
-  if (!slot) {
+  RaceState& race = Race();
+  if (!race.modSettings) {
     const auto file = std::filesystem::path(engine::Application::ContentPath()) / "Player" / "PlayerModSettings.json";
     try {
-      slot = std::make_shared<const PlayerModSettings>(PlayerModSettings::Load(file));
-      SettingsLoaded() = true;
+      race.modSettings = std::make_shared<const PlayerModSettings>(PlayerModSettings::Load(file));
+      race.modsOff = false;
     } catch (const std::exception& e) {
       Log::Error(std::string("Sled mods are off: ") + e.what());
-      slot = std::make_shared<const PlayerModSettings>();
-      SettingsLoaded() = false;
+      race.modSettings = std::make_shared<const PlayerModSettings>();
+      race.modsOff = true;
     }
   }
-  return *slot;
-}
-
-void PlayerModsManager::SetSettings(std::shared_ptr<const PlayerModSettings> settings) {
-  SettingsLoaded() = settings != nullptr;
-  SettingsSlot() = std::move(settings);
+  return *race.modSettings;
 }
 
 bool PlayerModsManager::hasSettings() {
   settings();
-  return SettingsLoaded();
+  return !Race().modsOff;
 }
 
 PlayerModsManager* PlayerModsManager::Instantiate(engine::Transform* parent) {

@@ -56,10 +56,8 @@ class PlayerModsManager : public engine::Component {
   // and kept for the rest of the run. An unreadable asset is logged as an error and the sled
   // races without mods (garage queries then read zeros).
   static const PlayerModSettings& settings();
-  // Whether the asset was read.
+  // Whether the asset was read (tests may put settings of their own in RaceState first).
   static bool hasSettings();
-  // Replaces the asset (tools and tests); null: read again on next use.
-  static void SetSettings(std::shared_ptr<const PlayerModSettings> settings);
 
   void ApplyTemplate(const PlayerModsManagerTemplate& tables);
   // A new manager on its own object from the template resource kTemplatePath. Unless something

@@ -14,26 +14,34 @@
 #include "foundation/json/ContentJson.h"
 #include "foundation/util/Errors.h"
 #include "foundation/util/SharedRandom.h"
+#include "race/RaceObjects.h"
 
 using engine::Preferences;
 using ZarnothUtils::SharedRandom;
 
-namespace {
-
-struct Orders {
-  std::array<int32_t, RandomProfileGenerator::firstNameCount> firstNames{};
-  std::array<int32_t, RandomProfileGenerator::pictureCount> pictures{};
+// This run's shuffled orders and the names read.
+struct RandomProfiles {
+  struct Orders {
+    std::array<int32_t, RandomProfileGenerator::firstNameCount> firstNames{};
+    std::array<int32_t, RandomProfileGenerator::pictureCount> pictures{};
+  };
+  std::optional<Orders> orders;
+  std::optional<RandomProfileGenerator::Names> names;
 };
 
-std::optional<Orders>& OrdersSlot() {
-  static std::optional<Orders> orders;
-  return orders;
+namespace {
+
+using Orders = RandomProfiles::Orders;
+
+RandomProfiles& Profiles() {
+  auto& profiles = Race().profiles;
+  if (!profiles) profiles = std::make_shared<RandomProfiles>();
+  return *profiles;
 }
 
-std::optional<RandomProfileGenerator::Names>& NamesSlot() {
-  static std::optional<RandomProfileGenerator::Names> names;
-  return names;
-}
+std::optional<Orders>& OrdersSlot() { return Profiles().orders; }
+
+std::optional<RandomProfileGenerator::Names>& NamesSlot() { return Profiles().names; }
 
 const Orders& MakeOrders() {
   auto& slot = OrdersSlot();
@@ -123,11 +131,6 @@ const std::array<int32_t, RandomProfileGenerator::firstNameCount>& RandomProfile
 
 const std::array<int32_t, RandomProfileGenerator::pictureCount>& RandomProfileGenerator::pictureOrder() {
   return MakeOrders().pictures;
-}
-
-void RandomProfileGenerator::ResetForTests() {
-  OrdersSlot().reset();
-  NamesSlot().reset();
 }
 
 std::vector<int32_t> RandomProfileGenerator::ShuffledList(int32_t start, int32_t size) {

@@ -34,11 +34,9 @@ class RandomProfileGenerator {
   // The shipped names (read once; an unreadable file is logged and gives empty lists).
   static const Names& names();
 
-  // The orders of this run of the program (made by the first construction).
+  // The orders of this run of the program (made by the first construction; RaceState).
   static const std::array<int32_t, firstNameCount>& firstNameOrder();
   static const std::array<int32_t, pictureCount>& pictureOrder();
-  // Forgets the orders and the names read (tests: a new run of the program).
-  static void ResetForTests();
 
   RandomProfileGenerator();
 

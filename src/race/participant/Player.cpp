@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Application.h"
+#include "race/RaceObjects.h"
 #include "core/Log.h"
 #include "core/Resources.h"
 #include "core/Routine.h"
@@ -55,11 +56,6 @@
 namespace {
 
 using Equipment = ZarnNet::Glimra::UserData::Equipment;
-
-std::shared_ptr<const SledContent>& TemplateSlot() {
-  static std::shared_ptr<const SledContent> content;
-  return content;
-}
 
 ZarnothUtils::OptionalJson EquipmentJson(const Equipment& e) {
   ZarnothUtils::Json j;
@@ -155,16 +151,12 @@ std::optional<Player::Team> Player::teamRecord() const {
 // ---------------------------------------------------------------- templates and creation
 
 const SledContent& Player::playerPhysicsTemplate() {
-  auto& slot = TemplateSlot();
+  auto& slot = Race().playerPhysicsTemplate;
   if (!slot) {
     const auto dir = std::filesystem::path(engine::Application::ContentPath()) / "Player";
     slot = std::make_shared<const SledContent>(SledContent::Load(dir));
   }
   return *slot;
-}
-
-void Player::SetPlayerPhysicsTemplate(std::shared_ptr<const SledContent> content) {
-  TemplateSlot() = std::move(content);
 }
 
 Player* Player::CreateWithParts(Type kind, const Equipment& equipment, bool withPhysics) {

@@ -77,20 +77,17 @@ class Player : public engine::Component,
   static constexpr float anchorOffset = 3.4f;
   static constexpr float timeCrashToRespawn = 1.0f;
   static constexpr float crashCameraShakeSeconds = 0.5f;
-  static inline float speedBoostFlankBias = 0.25f;
-  static inline float showUnderImpactSpeedThreshold = 13.0f;
-  static inline float speedBoostCooldownMax = 2.0f;
-  static inline std::optional<int> debugEarlyFinishLinePosition;
-  static inline std::optional<float> debugSuperBike;
+  static constexpr float speedBoostFlankBias = 0.25f;
+  static constexpr float showUnderImpactSpeedThreshold = 13.0f;
+  static constexpr float speedBoostCooldownMax = 2.0f;
   // Physics-world height of the centre of mass above which a sled runs out of air.
   static constexpr double tooHighCenterOfMass = 40000;
   // Water above the shoulder that drowns the rider.
   static constexpr float drowningDepth = 0.3f;
 
   // The designer data behind "Player/PlayerPhysics": read once from the content folder's
-  // Player/ on first use and kept. Tests and tools may set it first.
+  // Player/ on first use and kept (RaceState). Tests may set it first.
   static const SledContent& playerPhysicsTemplate();
-  static void SetPlayerPhysicsTemplate(std::shared_ptr<const SledContent> content);
 
   Player();
   ~Player() override;

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/promise/PromiseFactory.h"
+#include "ui/UIObjects.h"
 #include "ui/UIServices.h"
 #include "ui/framework/EventGraphics.h"
 #include "ui/framework/UIResources.h"
@@ -200,8 +201,6 @@ bool LoadingScreen::IsShowing() {
   return screen && screen->isShowing();
 }
 
-void LoadingScreen::ResetForTests() { firstLoadDone_ = false; }
-
 void LoadingScreen::Chain(std::function<void()>& slot, std::function<void()> action) {
   if (!action) return;
   if (!slot) {
@@ -314,8 +313,8 @@ LoadingScreen& LoadingScreen::InitStandard(bool fadeMusicToZero) {
   raceEvent_.reset();
   if (fadeMusicToZero) FadeMusicToZero();
   using State = platform::PerformanceTuner::LoadingState;
-  TunerLog(firstLoadDone_ ? State::InterLevel : State::ColdStart);
-  firstLoadDone_ = true;
+  TunerLog(UI().firstLoadDone ? State::InterLevel : State::ColdStart);
+  UI().firstLoadDone = true;
   ShowScreen(Layout::Standard, standardScreen);
   return *this;
 }

@@ -76,9 +76,6 @@ class LoadingScreen : public ZarnothUtils::SceneSingleton<LoadingScreen> {
   static engine::Handle<engine::GameObject> BuildTemplate();
   // The screen exists and is shown (any fade included).
   static bool IsShowing();
-  // The opening nothing of this process has used yet: the next standard layout is a cold start
-  // again (tests of a fresh run).
-  static void ResetForTests();
 
   bool isShowing() const { return state_ != State::Hidden; }
   State state() const { return state_; }
@@ -219,7 +216,6 @@ class LoadingScreen : public ZarnothUtils::SceneSingleton<LoadingScreen> {
   std::minstd_rand tipRandom_{1};
   platform::PerformanceTuner tuner_;
   bool loading_ = false;
-  inline static bool firstLoadDone_ = false;
 
   State state_ = State::Hidden;
   Layout layout_ = Layout::None;

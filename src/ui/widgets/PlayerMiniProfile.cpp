@@ -12,7 +12,7 @@
 #include "net/endpoints/TeamRecords.h"
 #include "ui/UIServices.h"
 #include "ui/framework/StandardPopups.h"
-#include "ui/standins/TeamLogo.h"
+#include "ui/teams/TeamLogo.h"
 #include "ui/widgets/ProfilePicture.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/Analytics.h"
@@ -78,39 +78,50 @@ void PlayerMiniProfile::OnClickAvatar() {
 }
 
 PlayerMiniProfile* PlayerMiniProfile::Build(engine::RectTransform& parent, float x) {
-  engine::RectTransform* root = widgets::Box(parent, "PlayerMiniProfile", {0, 0.5f}, {0, 0.5f}, {x, 0}, {420, 120});
+  engine::RectTransform* root = widgets::Box(
+      parent,
+      {.name = "PlayerMiniProfile", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {x, 0}, .size = {420, 120}});
   auto* profile = root->gameObject().AddComponent<PlayerMiniProfile>();
   PlayerMiniProfile* p = profile;
   // The profile area: the whole strip.
   root->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0};
   root->gameObject().AddComponent<engine::Button>()->onClick.AddListener([p] { p->OnClickOpenProfile(); });
 
-  engine::RectTransform* avatar = widgets::Box(*root, "Avatar", {0, 0.5f}, {0, 0.5f}, {0, 0}, {96, 96});
+  engine::RectTransform* avatar =
+      widgets::Box(*root, {.name = "Avatar", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .size = {96, 96}});
   profile->profilePicture = avatar->gameObject().AddComponent<ProfilePicture>();
   profile->profilePicture->avatarImage = avatar->gameObject().AddComponent<engine::RawImage>();
   avatar->gameObject().AddComponent<engine::Button>()->onClick.AddListener([p] { p->OnClickAvatar(); });
-  engine::RectTransform* frame = widgets::Box(*avatar, "Frame", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {112, 112});
+  engine::RectTransform* frame = widgets::Box(*avatar, {.name = "Frame", .size = {112, 112}});
   profile->profilePicture->frameImage = frame->gameObject().AddComponent<engine::RawImage>();
   profile->profilePicture->frameImage->raycastTarget = false;
   profile->profilePicture->frameImage->color = {1, 1, 1, 0};
 
-  profile->nameLabel = widgets::Label(*widgets::Box(*root, "Name", {0, 0.5f}, {0, 0.5f}, {112, 22}, {300, 50}), 36,
-                                      engine::TextAnchor::MiddleLeft);
-  engine::RectTransform* logo = widgets::Box(*root, "TeamLogo", {0, 0.5f}, {0, 0.5f}, {112, -26}, {40, 40});
+  profile->nameLabel = widgets::Label(
+      *widgets::Box(
+          *root, {.name = "Name", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {112, 22}, .size = {300, 50}}),
+      {.alignment = engine::TextAnchor::MiddleLeft, .wrap = false});
+  engine::RectTransform* logo = widgets::Box(
+      *root, {.name = "TeamLogo", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {112, -26}, .size = {40, 40}});
   profile->teamLogo = logo->gameObject().AddComponent<TeamLogo>();
   profile->teamLogo->bgImage = logo->gameObject().AddComponent<engine::Image>();
   profile->teamLogo->bgImage->raycastTarget = false;
-  profile->teamNameLabel = widgets::Label(*widgets::Box(*root, "TeamName", {0, 0.5f}, {0, 0.5f}, {160, -26}, {140, 40}),
-                                          28, engine::TextAnchor::MiddleLeft);
+  profile->teamNameLabel = widgets::Label(
+      *widgets::Box(
+          *root,
+          {.name = "TeamName", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {160, -26}, .size = {140, 40}}),
+      {.fontSize = 28, .alignment = engine::TextAnchor::MiddleLeft, .wrap = false});
 
-  engine::RectTransform* login = widgets::Box(*root, "LoginButton", {0, 0.5f}, {0, 0.5f}, {306, -26}, {110, 44});
+  engine::RectTransform* login = widgets::Box(
+      *root,
+      {.name = "LoginButton", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {306, -26}, .size = {110, 44}});
   auto* loginFace = login->gameObject().AddComponent<engine::Image>();
   loginFace->sprite = widgets::FrameworkSprite("button_secondary");
   loginFace->type = loginFace->sprite ? engine::Image::Type::Sliced : engine::Image::Type::Simple;
   loginFace->color = loginFace->sprite ? engine::Color::white() : engine::Color{0.25f, 0.6f, 1.0f, 1.0f};
   login->gameObject().AddComponent<engine::Button>()->onClick.AddListener([p] { p->OnClickLogin(); });
-  engine::RectTransform* loginLabel = widgets::Box(*login, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 44});
-  LocalizeLabel(*widgets::Label(*loginLabel, 28, engine::TextAnchor::MiddleCenter), "Menu/TopBar/LogIn");
+  engine::RectTransform* loginLabel = widgets::Box(*login, {.name = "Label", .size = {110, 44}});
+  widgets::Label(*loginLabel, {.fontSize = 28, .wrap = false, .term = "Menu/TopBar/LogIn"});
   profile->loginButton = &login->gameObject();
   return profile;
 }

@@ -33,10 +33,13 @@ engine::Handle<engine::GameObject> PopupCurrency::Build() {
   const Side sides[] = {{"Hard", "currency hard", -250, &PopupCurrency::hardLabel},
                         {"Soft", "currency soft", 10, &PopupCurrency::softLabel}};
   for (const Side& side : sides) {
-    auto* icon = widgets::Box(*strip, side.name, {0.5f, 0.5f}, {0, 0.5f}, {side.x, 0}, {56, 56});
+    auto* icon =
+        widgets::Box(*strip, {.name = side.name, .pivot = {0, 0.5f}, .position = {side.x, 0}, .size = {56, 56}});
     widgets::Icon(*icon, side.sprite);
-    auto* label = widgets::Box(*strip, "Label", {0.5f, 0.5f}, {0, 0.5f}, {side.x + 64, 0}, {176, 64});
-    currency->*side.label = widgets::Label(*label, 40, engine::TextAnchor::MiddleLeft);
+    auto* label =
+        widgets::Box(*strip, {.name = "Label", .pivot = {0, 0.5f}, .position = {side.x + 64, 0}, .size = {176, 64}});
+    currency->*side.label =
+        widgets::Label(*label, {.fontSize = 40, .alignment = engine::TextAnchor::MiddleLeft, .wrap = false});
   }
   return root;
 }

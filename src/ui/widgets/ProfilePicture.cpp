@@ -7,7 +7,7 @@
 #include "garage/ProfileFrameManager.h"
 #include "net/GlobalSettings.h"
 #include "net/UserRecords.h"
-#include "ui/standins/AvatarManager.h"
+#include "ui/accounts/AvatarManager.h"
 #include "net/Credential.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"

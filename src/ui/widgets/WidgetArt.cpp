@@ -72,7 +72,9 @@ engine::Text* Label(engine::RectTransform& box, const LabelDef& def) {
   text->color = def.color;
   text->outlineWidth = def.outlineWidth;
   text->outlineColor = def.outlineColor;
-  text->raycastTarget = false;
+  text->shadow = def.shadow;
+  text->spriteAtlas = def.spriteAtlas;
+  text->raycastTarget = def.raycastTarget;
   if (def.term) LocalizeLabel(*text, def.term);
   return text;
 }

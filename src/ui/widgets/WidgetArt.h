@@ -38,7 +38,7 @@ struct BoxDef {
   engine::Vector2 size{};
 };
 
-// A text that takes no pointers; `term`, when set, is localised into it.
+// A text that takes no pointers unless asked; `term`, when set, is localised into it.
 struct LabelDef {
   float fontSize = 36.0f;
   engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter;
@@ -48,6 +48,10 @@ struct LabelDef {
   float outlineWidth = 0.0f;
   engine::Color outlineColor = engine::Color::black();
   const char* term = nullptr;
+  bool shadow = false;
+  // The inline sprites' atlas; null: the one every text shares.
+  engine::SpriteAtlasRef spriteAtlas = {};
+  bool raycastTarget = false;
 };
 
 // A tinted picture of the interface's atlas (sliced when it has borders) or else of the icon

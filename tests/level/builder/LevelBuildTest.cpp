@@ -12,6 +12,7 @@
 
 #include "core/Application.h"
 #include "core/Engine.h"
+#include "level/LevelObjects.h"
 #include "engine/Graphics.h"
 #include "core/Resources.h"
 #include "core/Transform.h"
@@ -288,9 +289,9 @@ TEST_F(LevelBuild, TheCommonsBringFinishEffectsOnTheGroundAndTheWeather) {
   EXPECT_EQ(decorations, 4);
 
   // The weather switch finds the weather by its tag.
-  Level::enableWeather = false;
+  LevelRun().enableWeather = false;
   level->UpdateEnabled();
-  Level::enableWeather = true;
+  LevelRun().enableWeather = true;
   EXPECT_FALSE(weather->gameObject().activeSelf());
 }
 

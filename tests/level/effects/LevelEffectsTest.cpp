@@ -23,6 +23,7 @@
 #include "level/effects/LevelEffects.h"
 #include "level/effects/LevelRandomParticle.h"
 #include "level/effects/WeatherParticles.h"
+#include "shared/FreshLevel.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -34,10 +35,10 @@ class Effects : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
-    LevelEffects::debugCurrentSettingsIndex = -1;
+    glimra::testkit::FreshLevel();
   }
   void TearDown() override {
-    LevelEffects::debugCurrentSettingsIndex = -1;
+    glimra::testkit::FreshLevel();
     engine::Engine::Reset();
   }
   static engine::TextureRef Texture(const std::string& name, Color c, int height = 1) {
@@ -68,7 +69,7 @@ TEST_P(VariationChoice, PicksTheNamedVariationElseDefault) {
   auto go = GameObject::Create("env");
   auto* fx = go->AddComponent<LevelEffects>();
   for (const auto& s : c.settings) fx->settings.emplace_back(s);
-  LevelEffects::debugCurrentSettingsIndex = c.debugIndex;
+  LevelRun().debugCurrentSettingsIndex = c.debugIndex;
   if (!c.asked.empty()) fx->SetCurrentVariation(fx->HasVariation(c.asked) ? c.asked : LevelEffects::defaultVariation);
   EXPECT_EQ(fx->currentVariation(), c.expected);
 }

@@ -23,6 +23,7 @@
 #include "shared/Pump.h"
 #include "shared/ServerProcess.h"
 #include "shared/TempDir.h"
+#include "shared/FreshLevel.h"
 
 namespace fs = std::filesystem;
 
@@ -169,7 +170,7 @@ TEST_F(LevelDownload, DownloadedLevelBuildsAndLoadsAgainFromTheCachesOffline) {
   EXPECT_EQ(level->heightMap.count, static_cast<int>(std::ceil(t.totalTrackLength() / 0.2f)) + 1);
   EXPECT_EQ(static_cast<int>(level->lapLines.size()), t.laps);
   EXPECT_NE(level->endgateCollider(), nullptr);
-  EXPECT_EQ(LevelManager::loadedLevelAssets.back(), "Environment/Norway");
+  EXPECT_EQ(LevelRun().loadedLevelAssets.back(), "Environment/Norway");
   const float length = t.totalTrackLength();
 
   // Without the server and with a fresh manager: the meta file is fresh and the level file kept.

@@ -8,6 +8,9 @@
 #include "engine/ui/RectTransform.h"
 #include "menus/mainmenu/MenuFixture.h"
 #include "userdata/Analytics.h"
+#include "menus/dailydash/DailyDashLockedPopup.h"
+#include "menus/events/RaceEventCard.h"
+#include "menus/events/RaceEventsManager.h"
 
 namespace mainmenutest {
 namespace {

@@ -8,6 +8,9 @@
 #include "engine/ui/Selectable.h"
 #include "menus/mainmenu/MenuFixture.h"
 #include "userdata/Wallet.h"
+#include "menus/offers/CrossPromoPopup.h"
+#include "menus/offers/PopupOffersManager.h"
+#include "menus/profile/ClaimUpdateRewardPopup.h"
 
 namespace mainmenutest {
 namespace {

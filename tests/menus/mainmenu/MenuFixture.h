@@ -15,8 +15,7 @@
 #include "menus/mainmenu/GameModeMenu.h"
 #include "menus/mainmenu/MainMenu.h"
 #include "menus/mainmenu/MainMenuTemplates.h"
-#include "menus/standins/HubStandins.h"
-#include "menus/standins/StandinScreens.h"
+#include "ui/framework/StandinPopupCalls.h"
 #include "shared/FreshMenus.h"
 #include "shared/FreshRemoteSettings.h"
 #include "shared/FreshUserData.h"
@@ -30,7 +29,7 @@
 #include "ui/framework/TopBarView.h"
 #include "ui/framework/UIResources.h"
 #include "menus/career/CareerMenuTemplates.h"
-#include "ui/standins/StandinPopups.h"
+#include "ui/framework/StandinPopup.h"
 
 namespace mainmenutest {
 

@@ -31,6 +31,9 @@
 #include "userdata/UserDataSections.h"
 #include "userdata/Wallet.h"
 #include "shared/FreshProgression.h"
+#include "menus/RegisterMenuStandins.h"
+#include "menus/offers/BattlepassPopup.h"
+#include "menus/store/StoreMenu.h"
 
 namespace {
 

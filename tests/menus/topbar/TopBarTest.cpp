@@ -23,7 +23,7 @@
 #include "menus/topbar/TopBarScreens.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
-#include "ui/standins/TeamLogo.h"
+#include "ui/teams/TeamLogo.h"
 #include "race/core/GameMode.h"
 #include "shared/FreshUserData.h"
 #include "shared/MenuStack.h"

@@ -11,6 +11,7 @@
 #include "level/LevelMeta.h"
 #include "progression/ProgressionServices.h"
 #include "progression/career/CareerFixture.h"
+#include "shared/FreshUI.h"
 #include "shared/MenuStack.h"
 #include "ui/framework/LoadingScreen.h"
 #include "ui/framework/Popup.h"
@@ -46,14 +47,14 @@ class StartRaceTest : public careertest::CareerFixture {
   void SetUp() override {
     engine::Engine::Reset();
     CareerFixture::SetUp();
-    LoadingScreen::ResetForTests();
+    glimra::testkit::FreshUI();
     menutest::RegisterInterface();
     RegisterStandardPopupResources();
     Menu<MainMenu>::OpenImmediate();
     ASSERT_TRUE(menutest::Settle());
   }
   void TearDown() override {
-    LoadingScreen::ResetForTests();
+    glimra::testkit::FreshUI();
     engine::Engine::Reset();
     CareerFixture::TearDown();
   }

@@ -19,7 +19,7 @@
 #include "race/core/hud/HUDRewind.h"
 #include "race/core/PausePopup.h"
 #include "ui/framework/Popup.h"
-#include "ui/standins/StandinPopups.h"
+#include "ui/store/ShowStoreOffersPopup.h"
 #include "core/Log.h"
 #include "engine/render/Camera.h"
 #include "race/participant/Player.h"

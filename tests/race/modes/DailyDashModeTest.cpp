@@ -19,6 +19,7 @@
 #include "race/core/hud/HUD.h"
 #include "race/core/hud/HUDCallLog.h"
 #include "race/modes/DailyDashMode.h"
+#include "shared/FreshPlatform.h"
 #include "shared/FreshUserData.h"
 #include "shared/MenuStack.h"
 #include "shared/RaceFixture.h"
@@ -143,14 +144,10 @@ class DailyDashReminders : public ::testing::Test {
   DailyDashReminders() {
     engine::Application::SetPersistentDataPath(dir.string());
     platform::PlatformServices::Edit([this](auto& s) { s.localNow = [this] { return now; }; });
-    Notifications::ResetState();
-    platform::LocalNotification::ResetState();
+    glimra::testkit::FreshPlatform();
     Notifications::Init();
   }
-  ~DailyDashReminders() override {
-    Notifications::ResetState();
-    platform::LocalNotification::ResetState();
-  }
+  ~DailyDashReminders() override { glimra::testkit::FreshPlatform(); }
   testkit::TempDir dir;
   int64_t now = DateTime(2030, 5, 1, 12, 0, 0).Ticks();
 };

@@ -17,6 +17,7 @@
 #include "race/sled/SledContent.h"
 #include "race/sled/SledTrack.h"
 #include "shared/ServicesScope.h"
+#include "race/RaceObjects.h"
 #include "race/RaceServices.h"
 
 namespace modstest {
@@ -31,6 +32,13 @@ struct FakeGameMode : ModsGameMode {
 };
 
 inline std::string PlayerDir() { return std::string(GLIMRA_SOURCE_DATA_DIR) + "/Player"; }
+
+// The mods' settings the next races use; null: read from the content folder again on next use.
+inline void UseModSettings(std::shared_ptr<const PlayerModSettings> settings) {
+  RaceState& race = Race();
+  race.modSettings = std::move(settings);
+  race.modsOff = false;
+}
 
 class ModsRig {
  public:
@@ -79,7 +87,7 @@ class ModsRig {
     view.clearGraphicsCollision = [this] { ++graphicsCollisionCleared; };
   }
   ~ModsRig() {
-    PlayerModsManager::SetSettings(nullptr);
+    modstest::UseModSettings(nullptr);
     for (auto& c : children_) engine::Destroy(c.Get());
     if (graphics) engine::Destroy(graphics.Get());
     if (object) engine::Destroy(object.Get());
@@ -89,7 +97,7 @@ class ModsRig {
 
   // Fits the record with the current settings and initialises the manager.
   void Start(const Record& record) {
-    PlayerModsManager::SetSettings(std::make_shared<const PlayerModSettings>(settings));
+    modstest::UseModSettings(std::make_shared<const PlayerModSettings>(settings));
     manager->Init(&view, &record, physics, &mode);
   }
   void Start(PlayerModsManager::TrackMod kind, int level) {

@@ -120,7 +120,7 @@ TEST(PlayerModsManager, NoModsWithoutAGameModeThatAllowsThemOrWithoutSettings) {
   }
   {
     ModsRig rig;
-    PlayerModsManager::SetSettings(std::make_shared<const PlayerModSettings>(rig.settings));
+    modstest::UseModSettings(std::make_shared<const PlayerModSettings>(rig.settings));
     rig.manager->Init(&rig.view, &record, rig.physics, nullptr);
     EXPECT_TRUE(rig.manager->playerMods.empty());
     rig.Steps(3);  // no game mode stored, the player's is used
@@ -132,7 +132,7 @@ TEST(PlayerModsManager, NoModsWithoutAGameModeThatAllowsThemOrWithoutSettings) {
     std::ofstream(content.path() / "Player" / "PlayerModSettings.json") << "{ \"rollCageMaximumHitPoints\": 3 }";
     const std::string saved = engine::Application::ContentPath();
     engine::Application::SetContentPath(content.path().string());
-    PlayerModsManager::SetSettings(nullptr);
+    modstest::UseModSettings(nullptr);
     EXPECT_FALSE(PlayerModsManager::hasSettings());
     ModsRig rig;
     rig.manager->Init(&rig.view, &record, rig.physics, &rig.mode);
@@ -153,7 +153,7 @@ TEST(PlayerModsManager, TheTemplateResourceGivesTheContentsTablesOrAManagerWitho
     EXPECT_TRUE(manager->hasTemplate);
     EXPECT_EQ(manager->originalTrackMaterials.physicsSettings[2].friction,
               rig.tables.originalTrackMaterials.physicsSettings[2].friction);
-    PlayerModsManager::SetSettings(std::make_shared<const PlayerModSettings>(rig.settings));
+    modstest::UseModSettings(std::make_shared<const PlayerModSettings>(rig.settings));
     manager->Init(&rig.view, &record, rig.physics, &rig.mode);
     EXPECT_EQ(manager->playerMods.size(), 1u);
     engine::Destroy(&manager->gameObject());
@@ -166,7 +166,7 @@ TEST(PlayerModsManager, TheTemplateResourceGivesTheContentsTablesOrAManagerWitho
     PlayerModsManager* manager = PlayerModsManager::Instantiate();
     ASSERT_NE(manager, nullptr);
     EXPECT_FALSE(manager->hasTemplate);
-    PlayerModsManager::SetSettings(std::make_shared<const PlayerModSettings>(rig.settings));
+    modstest::UseModSettings(std::make_shared<const PlayerModSettings>(rig.settings));
     manager->Init(&rig.view, &record, rig.physics, &rig.mode);
     EXPECT_TRUE(manager->playerMods.empty());
     engine::Destroy(&manager->gameObject());
@@ -192,7 +192,7 @@ TEST(PlayerModsManager, UpdateModsStepsOnlyWithAGameMode) {
 TEST(PlayerModsManager, GarageBonusQueriesReadTheItemsSlotAndIdIgnoringCase) {
   const auto settings = std::make_shared<const PlayerModSettings>(
       PlayerModSettings::Load(modstest::PlayerDir() + "/PlayerModSettings.json"));
-  PlayerModsManager::SetSettings(settings);
+  modstest::UseModSettings(settings);
   auto item = [](ModSlot slot, std::string id) {
     ModItem m;
     m.slot = slot;
@@ -217,7 +217,7 @@ TEST(PlayerModsManager, GarageBonusQueriesReadTheItemsSlotAndIdIgnoringCase) {
   // The item's own level (0: not owned) when none is given.
   EXPECT_EQ(PlayerModsManager::GetAttributeBonusPercentages(item(ModSlot::Skis, "FlipBoost")),
             settings->flipBoostPassiveAttributeBonus * 0.5);
-  PlayerModsManager::SetSettings(nullptr);
+  modstest::UseModSettings(nullptr);
 }
 
 // --- content --------------------------------------------------------------------------------------

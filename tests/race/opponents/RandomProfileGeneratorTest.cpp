@@ -12,6 +12,7 @@
 #include "foundation/files/FilesFixture.h"
 #include "foundation/util/SharedRandom.h"
 #include "race/opponents/RandomProfileGenerator.h"
+#include "shared/FreshRace.h"
 
 using engine::Preferences;
 using ZarnothUtils::SharedRandom;
@@ -32,19 +33,19 @@ class RandomProfileGeneratorTest : public FilesTest {
     FilesTest::SetUp();
     Preferences::Reload();
     Preferences::DeleteAll();
-    Gen::ResetForTests();
+    glimra::testkit::FreshRace();
     WriteText(root + "/content/" + Gen::namesFile, ShippedNames());
   }
   void TearDown() override {
     for (int n = 1; n <= Gen::pictureCount; ++n)
       engine::Resources::Unregister("ProfilePictures/male" + std::to_string(n));
-    Gen::ResetForTests();
+    glimra::testkit::FreshRace();
     Preferences::DeleteAll();
     Preferences::Reload();
     FilesTest::TearDown();
   }
   // A new run of the program on the same installation.
-  static void Restart() { Gen::ResetForTests(); }
+  static void Restart() { glimra::testkit::FreshRace(); }
 };
 
 }  // namespace

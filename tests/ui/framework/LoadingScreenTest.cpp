@@ -20,6 +20,7 @@
 #include "userdata/Analytics.h"
 #include "platform/tuner/PerformanceTuner.h"
 #include "shared/FreshRemoteSettings.h"
+#include "shared/FreshUI.h"
 #include "shared/ServicesScope.h"
 #include "shared/TempDir.h"
 #include "ui/UIServices.h"
@@ -55,7 +56,7 @@ class LoadingScreenTest : public ::testing::Test {
     engine::Application::SetPersistentDataPath(data_.string());
     engine::Application::SetContentPath(content_.string());
     for (const char* name : {"default_1", "default_2", "default_3", "holiday"}) WritePicture(name);
-    LoadingScreen::ResetForTests();
+    glimra::testkit::FreshUI();
     PerformanceTuner::SetStartFailure(false);
     EventGraphicsManager::Init(nullptr);
     glimra::testkit::FreshRemoteSettings();
@@ -64,7 +65,7 @@ class LoadingScreenTest : public ::testing::Test {
     engine::Engine::Reset();
     EventGraphicsManager::Init(nullptr);
     PerformanceTuner::SetStartFailure(false);
-    LoadingScreen::ResetForTests();
+    glimra::testkit::FreshUI();
     glimra::testkit::FreshRemoteSettings();
     engine::Application::SetContentPath(savedContent_);
     engine::Application::SetPersistentDataPath(savedData_);

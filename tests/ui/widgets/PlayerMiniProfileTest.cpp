@@ -25,7 +25,7 @@
 #include "engine/ui/Canvas.h"
 #include "ui/UIServices.h"
 #include "ui/framework/StandardPopups.h"
-#include "ui/standins/TeamLogo.h"
+#include "ui/teams/TeamLogo.h"
 #include "ui/widgets/PlayerMiniProfile.h"
 #include "ui/widgets/ProfilePicture.h"
 

@@ -18,7 +18,7 @@
 #include "shared/FreshUserData.h"
 #include "shared/ServicesScope.h"
 #include "ui/UIServices.h"
-#include "ui/standins/AvatarManager.h"
+#include "ui/accounts/AvatarManager.h"
 #include "ui/widgets/ProfilePicture.h"
 #include "userdata/MyUserData.h"
 #include "userdata/sections/Stats.h"

@@ -12,6 +12,7 @@
 #include "ui/widgets/Selectors.h"
 #include "ui/widgets/WidgetTest.h"
 #include "userdata/nations/UserNation.h"
+#include "shared/FreshNet.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class SelectorsTest : public WidgetTest {
   }
   void TearDown() override {
     UserNation::Unload();
-    ZarnNet::UsernameValidator::ResetForTests();
+    glimra::testkit::FreshNet();
     WidgetTest::TearDown();
   }
   // A 300x60 dropdown at the centre whose list hangs below it.

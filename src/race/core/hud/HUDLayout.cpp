@@ -18,7 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/ui/DrawnGraphics.h"
 #include "ui/widgets/ProfilePicture.h"
-#include "ui/standins/TeamLogo.h"
+#include "ui/teams/TeamLogo.h"
 #include "ui/framework/SafeArea.h"
 #include "ui/widgets/FormWidgets.h"
 #include "ui/widgets/WidgetArt.h"
@@ -44,30 +44,17 @@ void SetIcon(engine::Image* image, std::string_view name) {
   image->preserveAspect = true;
 }
 
-RectTransform* Box(engine::Transform& parent, const char* name, Vector2 anchor, Vector2 pivot, Vector2 position,
-                   Vector2 size) {
-  RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &parent));
-  rt->SetAnchors(anchor, anchor);
-  rt->SetPivot(pivot);
-  rt->SetAnchoredPosition(position);
-  rt->SetSizeDelta(size);
-  return rt;
-}
-
-engine::Text* Label(RectTransform& rt, float size, engine::TextAnchor align,
-                    engine::Color color = engine::Color::white()) {
-  auto* t = rt.gameObject().AddComponent<engine::Text>();
-  t->fontSize = size;
-  t->bold = true;
-  t->wrap = false;
-  t->alignment = align;
-  t->color = color;
-  t->outlineWidth = size >= 80 ? 5.0f : 3.0f;
-  t->outlineColor = {0.05f, 0.08f, 0.16f, 1.0f};
-  t->shadow = true;
-  t->raycastTarget = false;
-  t->spriteAtlas = Icons();
-  return t;
+// The HUD's text: bold, on one line, outlined and shadowed, with the interface's icons inline.
+widgets::LabelDef HudText(float size, engine::TextAnchor align, engine::Color color = engine::Color::white()) {
+  return {.fontSize = size,
+          .alignment = align,
+          .bold = true,
+          .wrap = false,
+          .color = color,
+          .outlineWidth = size >= 80 ? 5.0f : 3.0f,
+          .outlineColor = {0.05f, 0.08f, 0.16f, 1.0f},
+          .shadow = true,
+          .spriteAtlas = Icons()};
 }
 
 engine::AnimationClipRef Clip(std::string name, float length, bool loop, std::vector<engine::CurveBinding> curves) {
@@ -151,12 +138,13 @@ engine::AnimatorControllerRef FadeShowController(float seconds) {
 }
 
 // A team logo: the tinted background with the icon over it, hidden until a team is given.
-TeamLogo* TeamBadge(engine::Transform& parent, Vector2 anchor, Vector2 pivot, Vector2 position, float size) {
-  RectTransform* rt = Box(parent, "TeamLogo", anchor, pivot, position, {size, size});
+TeamLogo* TeamBadge(engine::Transform& parent, const widgets::BoxDef& at) {
+  RectTransform* rt = widgets::Box(parent, at);
+  const float size = at.size.x;
   auto* logo = rt->gameObject().AddComponent<TeamLogo>();
   logo->bgImage = rt->gameObject().AddComponent<engine::Image>();
   logo->bgImage->raycastTarget = false;
-  RectTransform* iconRt = Box(*rt, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size * 0.7f, size * 0.7f});
+  RectTransform* iconRt = widgets::Box(*rt, {.name = "Icon", .size = {size * 0.7f, size * 0.7f}});
   logo->iconImage = iconRt->gameObject().AddComponent<engine::Image>();
   logo->iconImage->raycastTarget = false;
   logo->iconImage->preserveAspect = true;
@@ -166,13 +154,12 @@ TeamLogo* TeamBadge(engine::Transform& parent, Vector2 anchor, Vector2 pivot, Ve
   return logo;
 }
 
-// A dark square with an icon over it, hit by the pointer as a whole; anchored and pivoted at
-// `anchor`.
-RectTransform* IconButton(engine::Transform& parent, const char* name, Vector2 anchor, Vector2 position, float size,
-                          std::string_view icon) {
-  RectTransform* rt = Box(parent, name, anchor, anchor, position, {size, size});
+// A dark square with an icon over it, hit by the pointer as a whole.
+RectTransform* IconButton(engine::Transform& parent, const widgets::BoxDef& at, std::string_view icon) {
+  RectTransform* rt = widgets::Box(parent, at);
+  const float size = at.size.x;
   rt->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.45f};
-  RectTransform* iconRt = Box(*rt, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size * 0.77f, size * 0.77f});
+  RectTransform* iconRt = widgets::Box(*rt, {.name = "Icon", .size = {size * 0.77f, size * 0.77f}});
   auto* img = iconRt->gameObject().AddComponent<engine::Image>();
   img->raycastTarget = false;
   SetIcon(img, icon);
@@ -201,20 +188,29 @@ void DressPanel(RaceButtonHandler& h) {
 constexpr const char* kRewindBackgroundShader = "Glimra/RewindBackground";
 
 // A dark plate with a label, and an icon before it when one is named; a button when asked.
-RectTransform* TextButton(engine::Transform& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
-                          std::string_view term, std::string_view icon, std::function<void()> onClick) {
-  RectTransform* rt = Box(parent, name, anchor, anchor, position, size);
+RectTransform* TextButton(engine::Transform& parent, const widgets::BoxDef& at, std::string_view term,
+                          std::string_view icon, std::function<void()> onClick) {
+  RectTransform* rt = widgets::Box(parent, at);
+  const Vector2 size = at.size;
   rt->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.75f};
   const float iconSize = icon.empty() ? 0.0f : size.y * 0.7f;
   if (!icon.empty()) {
-    RectTransform* iconRt = Box(*rt, "Icon", {0, 0.5f}, {0, 0.5f}, {size.y * 0.15f, 0}, {iconSize, iconSize});
+    RectTransform* iconRt = widgets::Box(*rt, {.name = "Icon",
+                                               .anchor = {0, 0.5f},
+                                               .pivot = {0, 0.5f},
+                                               .position = {size.y * 0.15f, 0},
+                                               .size = {iconSize, iconSize}});
     auto* img = iconRt->gameObject().AddComponent<engine::Image>();
     img->raycastTarget = false;
     SetIcon(img, icon);
   }
   const float left = iconSize > 0 ? iconSize + size.y * 0.2f : 0.0f;
-  RectTransform* labelRt = Box(*rt, "Label", {0, 0.5f}, {0, 0.5f}, {left, 0}, {size.x - left, size.y});
-  LocalizeLabel(*Label(*labelRt, size.y * 0.4f, engine::TextAnchor::MiddleCenter), term);
+  RectTransform* labelRt = widgets::Box(*rt, {.name = "Label",
+                                              .anchor = {0, 0.5f},
+                                              .pivot = {0, 0.5f},
+                                              .position = {left, 0},
+                                              .size = {size.x - left, size.y}});
+  LocalizeLabel(*widgets::Label(*labelRt, HudText(size.y * 0.4f, engine::TextAnchor::MiddleCenter)), term);
   if (onClick) rt->gameObject().AddComponent<engine::Button>()->onClick.AddListener(std::move(onClick));
   return rt;
 }
@@ -247,30 +243,40 @@ void BuildRewindView(HUDGame& game, engine::Transform& safe) {
   w.background->raycastTarget = false;
 
   w.closeButton =
-      &TextButton(*root, "BackToRace", {0, 1}, {40, -40}, {500, 130}, "HUD/Rewind/BackToRace", "mark_cross", [&view] {
-         view.OnClickClose();
-       })->gameObject();
-  RectTransform* owned = Box(*root, "Rewinds", {1, 1}, {1, 1}, {-40, -40}, {260, 130});
+      &TextButton(*root,
+                  {.name = "BackToRace", .anchor = {0, 1}, .pivot = {0, 1}, .position = {40, -40}, .size = {500, 130}},
+                  "HUD/Rewind/BackToRace", "mark_cross", [&view] { view.OnClickClose(); })
+           ->gameObject();
+  RectTransform* owned = widgets::Box(
+      *root, {.name = "Rewinds", .anchor = {1, 1}, .pivot = {1, 1}, .position = {-40, -40}, .size = {260, 130}});
   owned->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.75f};
-  RectTransform* ownedIcon = Box(*owned, "Icon", {0, 0.5f}, {0, 0.5f}, {20, 0}, {90, 90});
+  RectTransform* ownedIcon = widgets::Box(
+      *owned, {.name = "Icon", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {20, 0}, .size = {90, 90}});
   auto* ownedImg = ownedIcon->gameObject().AddComponent<engine::Image>();
   ownedImg->raycastTarget = false;
   SetIcon(ownedImg, "rewind");
-  w.rewindsText =
-      Label(*Box(*owned, "Count", {0, 0.5f}, {0, 0.5f}, {120, 0}, {120, 110}), 64, engine::TextAnchor::MiddleCenter);
+  w.rewindsText = widgets::Label(
+      *widgets::Box(
+          *owned, {.name = "Count", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {120, 0}, .size = {120, 110}}),
+      HudText(64, engine::TextAnchor::MiddleCenter));
 
   // The timeline spans the touch surface's width; the surface is taller, for the finger.
-  w.touchSurface = Box(*root, "TouchSurface", {0.5f, 0}, {0.5f, 0}, {0, 120}, {1500, 220});
-  RectTransform* line = Box(*w.touchSurface, "Timeline", {0, 0.5f}, {0, 0.5f}, {0, 0}, {1500, 50});
+  w.touchSurface = widgets::Box(
+      *root,
+      {.name = "TouchSurface", .anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 120}, .size = {1500, 220}});
+  RectTransform* line =
+      widgets::Box(*w.touchSurface, {.name = "Timeline", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .size = {1500, 50}});
   auto* lineImg = line->gameObject().AddComponent<engine::Image>();
   lineImg->color = {0.05f, 0.08f, 0.16f, 0.75f};
   lineImg->raycastTarget = false;
-  RectTransform* fill = Box(*line, "Fill", {0, 0.5f}, {0, 0.5f}, {0, 0}, {1500, 50});
+  RectTransform* fill =
+      widgets::Box(*line, {.name = "Fill", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .size = {1500, 50}});
   w.fill = fill->gameObject().AddComponent<engine::Image>();
   w.fill->type = engine::Image::Type::Filled;
   w.fill->color = {1.0f, 0.82f, 0.24f, 1.0f};
   w.fill->raycastTarget = false;
-  w.handle = Box(*w.touchSurface, "Handle", {0, 0.5f}, {0.5f, 0.5f}, {1500, 0}, {56, 120});
+  w.handle =
+      widgets::Box(*w.touchSurface, {.name = "Handle", .anchor = {0, 0.5f}, .position = {1500, 0}, .size = {56, 120}});
   // The handle is a knob on the line; the surface, not the knob, takes the finger.
   auto* handleImg = w.handle->gameObject().AddComponent<engine::Image>();
   handleImg->sprite = widgets::FrameworkSprite("toggle_knob");
@@ -278,18 +284,28 @@ void BuildRewindView(HUDGame& game, engine::Transform& safe) {
   handleImg->raycastTarget = false;
 
   w.rewindButton =
-      &TextButton(*root, "RewindButton", {0.5f, 0}, {0, 380}, {460, 130}, "HUD/Rewind/Rewind", "rewind", [&view] {
-         view.OnClickRewind();
-       })->gameObject();
+      &TextButton(
+           *root,
+           {.name = "RewindButton", .anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 380}, .size = {460, 130}},
+           "HUD/Rewind/Rewind", "rewind", [&view] { view.OnClickRewind(); })
+           ->gameObject();
   w.buyMoreButton =
-      &TextButton(*root, "BuyMore", {0.5f, 0}, {0, 380}, {460, 130}, "HUD/Rewind/BuyMore", "currency hard", [&view] {
-         view.OnClickBuyMore();
-       })->gameObject();
-  RectTransform* hint = Box(*root, "SlideToRewind", {0.5f, 0}, {0.5f, 0}, {0, 380}, {1400, 130});
-  LocalizeLabel(*Label(*hint, 56, engine::TextAnchor::MiddleCenter), "HUD/Rewind/SlideToRewind");
+      &TextButton(
+           *root,
+           {.name = "BuyMore", .anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 380}, .size = {460, 130}},
+           "HUD/Rewind/BuyMore", "currency hard", [&view] { view.OnClickBuyMore(); })
+           ->gameObject();
+  RectTransform* hint = widgets::Box(
+      *root,
+      {.name = "SlideToRewind", .anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 380}, .size = {1400, 130}});
+  LocalizeLabel(*widgets::Label(*hint, HudText(56, engine::TextAnchor::MiddleCenter)), "HUD/Rewind/SlideToRewind");
   w.slideToRewind = &hint->gameObject();
-  w.invalidPositionText = Label(*Box(*root, "InvalidPosition", {0.5f, 0}, {0.5f, 0}, {0, 540}, {1400, 100}), 52,
-                                engine::TextAnchor::MiddleCenter, {1.0f, 0.45f, 0.35f, 1.0f});
+  w.invalidPositionText = widgets::Label(*widgets::Box(*root, {.name = "InvalidPosition",
+                                                               .anchor = {0.5f, 0},
+                                                               .pivot = {0.5f, 0},
+                                                               .position = {0, 540},
+                                                               .size = {1400, 100}}),
+                                         HudText(52, engine::TextAnchor::MiddleCenter, {1.0f, 0.45f, 0.35f, 1.0f}));
   for (engine::GameObject* o :
        {w.rewindButton, w.buyMoreButton, w.slideToRewind, &w.invalidPositionText->gameObject(), &bg->gameObject()})
     o->SetActive(false);
@@ -343,23 +359,29 @@ HUDGame* BuildGame(engine::Transform& root) {
   game->rewindButton->onClick.AddListener([game] { game->OnClickRewind(); });
 
   // Top bars: lap, time and place; the duel's with both riders' names and its countdowns.
-  RectTransform* top = Box(s, "TopBar", {0.5f, 1}, {0.5f, 1}, {0, 0}, {1200, 190});
+  RectTransform* top =
+      widgets::Box(s, {.name = "TopBar", .anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .size = {1200, 190}});
   struct BarLabels {
     engine::Text *time, *lap, *place;
     RectTransform *timeBox, *lapBox;
     engine::Animator* lapCounter;
   };
   auto bar = [&](const char* name) {
-    RectTransform* b = Box(*top, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1200, 190});
+    RectTransform* b = widgets::Box(*top, {.name = name, .size = {1200, 190}});
     BarLabels l{};
-    l.timeBox = Box(*b, "Time", {0.5f, 1}, {0.5f, 1}, {0, -20}, {600, 120});
-    l.time = Label(*l.timeBox, 96, engine::TextAnchor::MiddleCenter);
-    l.lapBox = Box(*b, "Lap", {0.5f, 1}, {0.5f, 1}, {-420, -34}, {220, 96});
-    l.lap = Label(*Box(*l.lapBox, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 96}), 64,
-                  engine::TextAnchor::MiddleRight);
+    l.timeBox = widgets::Box(
+        *b, {.name = "Time", .anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -20}, .size = {600, 120}});
+    l.time = widgets::Label(*l.timeBox, HudText(96, engine::TextAnchor::MiddleCenter));
+    l.lapBox = widgets::Box(
+        *b, {.name = "Lap", .anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {-420, -34}, .size = {220, 96}});
+    l.lap = widgets::Label(*widgets::Box(*l.lapBox, {.name = "Label", .size = {220, 96}}),
+                           HudText(64, engine::TextAnchor::MiddleRight));
     l.lapCounter = l.lapBox->gameObject().AddComponent<engine::Animator>();
     l.lapCounter->SetController(TriggerController("Trigger", Pop("Trigger", "Label", 0.4f, 1.3f)));
-    l.place = Label(*Box(*b, "Place", {0.5f, 1}, {0.5f, 1}, {420, -34}, {220, 96}), 64, engine::TextAnchor::MiddleLeft);
+    l.place = widgets::Label(
+        *widgets::Box(
+            *b, {.name = "Place", .anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {420, -34}, .size = {220, 96}}),
+        HudText(64, engine::TextAnchor::MiddleLeft));
     return std::pair{b, l};
   };
   auto [careerBar, career] = bar("Career");
@@ -371,22 +393,28 @@ HUDGame* BuildGame(engine::Transform& root) {
   // The opponent under the place: the picture with the team logo a badge on its corner, then
   // the name.
   {
-    RectTransform* row = Box(*careerBar, "Opponent", {0.5f, 1}, {0, 1}, {310, -134}, {290, 70});
+    RectTransform* row = widgets::Box(
+        *careerBar,
+        {.name = "Opponent", .anchor = {0.5f, 1}, .pivot = {0, 1}, .position = {310, -134}, .size = {290, 70}});
     row->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0;
-    RectTransform* pictureRt = Box(*row, "Picture", {0, 0.5f}, {0, 0.5f}, {0, 0}, {70, 70});
+    RectTransform* pictureRt =
+        widgets::Box(*row, {.name = "Picture", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .size = {70, 70}});
     auto* frame = pictureRt->gameObject().AddComponent<engine::Image>();
     frame->color = {0.05f, 0.08f, 0.16f, 0.6f};
     frame->raycastTarget = false;
     auto* picture = pictureRt->gameObject().AddComponent<ProfilePicture>();
-    RectTransform* avatar = Box(*pictureRt, "Avatar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {62, 62});
+    RectTransform* avatar = widgets::Box(*pictureRt, {.name = "Avatar", .size = {62, 62}});
     picture->avatarImage = avatar->gameObject().AddComponent<engine::RawImage>();
     picture->avatarImage->raycastTarget = false;
     picture->avatarImage->SetEnabled(false);
     picture->UseDefaultAvatar();
     game->opponentPicture = picture;
-    game->opponentTeamLogo = TeamBadge(*pictureRt, {1, 0}, {0.5f, 0.5f}, {-4, 4}, 36);
-    game->opponentNameLabel =
-        Label(*Box(*row, "Name", {0, 0.5f}, {0, 0.5f}, {90, 0}, {200, 56}), 38, engine::TextAnchor::MiddleLeft);
+    game->opponentTeamLogo =
+        TeamBadge(*pictureRt, {.name = "TeamLogo", .anchor = {1, 0}, .position = {-4, 4}, .size = {36, 36}});
+    game->opponentNameLabel = widgets::Label(
+        *widgets::Box(
+            *row, {.name = "Name", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {90, 0}, .size = {200, 56}}),
+        HudText(38, engine::TextAnchor::MiddleLeft));
     auto* anim = row->gameObject().AddComponent<engine::Animator>();
     anim->SetController(FadeShowController(0.25f));
     game->animatorOpponent = anim;
@@ -404,11 +432,20 @@ HUDGame* BuildGame(engine::Transform& root) {
     v.positionLabel = duel.place;
     game->lapCounterAnimatorVersus = duel.lapCounter;
     // The names under the lap (yours, after your team logo) and the place (the opponent's).
-    v.yourTeamLogo = TeamBadge(*versusBar, {0.5f, 1}, {0, 1}, {-600, -134}, 50);
-    v.yourNameLabel = Label(*Box(*versusBar, "YourName", {0.5f, 1}, {0, 1}, {-544, -134}, {304, 50}), 40,
-                            engine::TextAnchor::MiddleRight);
-    v.opponentNameLabel = Label(*Box(*versusBar, "OpponentName", {0.5f, 1}, {0.5f, 1}, {420, -134}, {360, 50}), 40,
-                                engine::TextAnchor::MiddleLeft);
+    v.yourTeamLogo = TeamBadge(
+        *versusBar,
+        {.name = "TeamLogo", .anchor = {0.5f, 1}, .pivot = {0, 1}, .position = {-600, -134}, .size = {50, 50}});
+    v.yourNameLabel = widgets::Label(
+        *widgets::Box(
+            *versusBar,
+            {.name = "YourName", .anchor = {0.5f, 1}, .pivot = {0, 1}, .position = {-544, -134}, .size = {304, 50}}),
+        HudText(40, engine::TextAnchor::MiddleRight));
+    v.opponentNameLabel = widgets::Label(*widgets::Box(*versusBar, {.name = "OpponentName",
+                                                                    .anchor = {0.5f, 1},
+                                                                    .pivot = {0.5f, 1},
+                                                                    .position = {420, -134},
+                                                                    .size = {360, 50}}),
+                                         HudText(40, engine::TextAnchor::MiddleLeft));
   }
   game->topBarVersus->SetActive(false);
   {
@@ -431,43 +468,55 @@ HUDGame* BuildGame(engine::Transform& root) {
   // countdown (or overtime) takes its place.
   {
     HUDGame::Versus& v = game->versus;
-    RectTransform* bar = Box(*versusBar, "Countdowns", {0.5f, 0}, {0.5f, 1}, {0, 0}, {700, 80});
+    RectTransform* bar =
+        widgets::Box(*versusBar, {.name = "Countdowns", .anchor = {0.5f, 0}, .pivot = {0.5f, 1}, .size = {700, 80}});
     v.root = &bar->gameObject();
-    RectTransform* challenge = Box(*bar, "ChallengeTime", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {700, 80});
+    RectTransform* challenge = widgets::Box(*bar, {.name = "ChallengeTime", .size = {700, 80}});
     v.challengeTimeRoot = &challenge->gameObject();
-    RectTransform* timer = Box(*challenge, "Icon", {0.5f, 0.5f}, {1, 0.5f}, {-70, 0}, {64, 64});
+    RectTransform* timer =
+        widgets::Box(*challenge, {.name = "Icon", .pivot = {1, 0.5f}, .position = {-70, 0}, .size = {64, 64}});
     auto* timerImg = timer->gameObject().AddComponent<engine::Image>();
     timerImg->raycastTarget = false;
     SetIcon(timerImg, "timer");
-    v.challengeTime = Label(*Box(*challenge, "Time", {0.5f, 0.5f}, {0, 0.5f}, {-60, 0}, {260, 80}), 60,
-                            engine::TextAnchor::MiddleLeft);
-    RectTransform* end = Box(*bar, "RaceEndTime", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {700, 80});
+    v.challengeTime = widgets::Label(
+        *widgets::Box(*challenge, {.name = "Time", .pivot = {0, 0.5f}, .position = {-60, 0}, .size = {260, 80}}),
+        HudText(60, engine::TextAnchor::MiddleLeft));
+    RectTransform* end = widgets::Box(*bar, {.name = "RaceEndTime", .size = {700, 80}});
     v.raceEndTimeRoot = &end->gameObject();
-    RectTransform* endsIn = Box(*end, "RaceEndsIn", {0.5f, 0.5f}, {1, 0.5f}, {40, 0}, {420, 80});
+    RectTransform* endsIn =
+        widgets::Box(*end, {.name = "RaceEndsIn", .pivot = {1, 0.5f}, .position = {40, 0}, .size = {420, 80}});
     v.raceEndsInHeader = &endsIn->gameObject();
     const std::pair<const char*, const char*> headers[] = {{"Challenge", "HUD/Versus/RaceEndsIn"},
                                                            {"Teams", "HUD/Versus/TeamRaceEndsIn"}};
     for (auto [name, term] : headers) {
-      RectTransform* h = Box(*endsIn, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 80});
-      Label(*h, 40, engine::TextAnchor::MiddleRight)->SetText(LocalizationManager::GetTranslation(term));
+      RectTransform* h = widgets::Box(*endsIn, {.name = name, .size = {420, 80}});
+      widgets::Label(*h, HudText(40, engine::TextAnchor::MiddleRight))
+          ->SetText(LocalizationManager::GetTranslation(term));
       (std::string_view(name) == "Teams" ? v.raceEndsInHeaderTeams : v.raceEndsInHeaderChallenge) = &h->gameObject();
     }
     v.raceEndsInHeaderTeams->SetActive(false);
-    RectTransform* overtime = Box(*end, "Overtime", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {700, 80});
-    Label(*overtime, 52, engine::TextAnchor::MiddleCenter, {1.0f, 0.82f, 0.24f, 1.0f})
+    RectTransform* overtime = widgets::Box(*end, {.name = "Overtime", .size = {700, 80}});
+    widgets::Label(*overtime, HudText(52, engine::TextAnchor::MiddleCenter, {1.0f, 0.82f, 0.24f, 1.0f}))
         ->SetText(LocalizationManager::GetTranslation("HUD/Versus/Overtime"));
     v.raceEndOvertimeHeader = &overtime->gameObject();
-    v.raceendTime =
-        Label(*Box(*end, "Time", {0.5f, 0.5f}, {0, 0.5f}, {60, 0}, {240, 80}), 60, engine::TextAnchor::MiddleLeft);
+    v.raceendTime = widgets::Label(
+        *widgets::Box(*end, {.name = "Time", .pivot = {0, 0.5f}, .position = {60, 0}, .size = {240, 80}}),
+        HudText(60, engine::TextAnchor::MiddleLeft));
     v.raceEndTimeRoot->SetActive(false);
     // Best times at the bar's right, the better one on top; the rows glide between slots.
-    RectTransform* best = Box(*bar, "BestTimes", {1, 1}, {0, 1}, {20, 0}, {300, 100});
-    v.firstPlaceParent = Box(*best, "FirstPlace", {0, 1}, {0, 1}, {0, 0}, {300, 50});
-    v.secondPlaceParent = Box(*best, "SecondPlace", {0, 1}, {0, 1}, {0, -50}, {300, 50});
+    RectTransform* best = widgets::Box(
+        *bar, {.name = "BestTimes", .anchor = {1, 1}, .pivot = {0, 1}, .position = {20, 0}, .size = {300, 100}});
+    v.firstPlaceParent =
+        widgets::Box(*best, {.name = "FirstPlace", .anchor = {0, 1}, .pivot = {0, 1}, .size = {300, 50}});
+    v.secondPlaceParent = widgets::Box(
+        *best, {.name = "SecondPlace", .anchor = {0, 1}, .pivot = {0, 1}, .position = {0, -50}, .size = {300, 50}});
     for (bool yours : {true, false}) {
-      RectTransform* row = Box(*best, yours ? "YourBestTime" : "OpponentBestTime", {0, 1}, {0, 1},
-                               yours ? Vector2{0, 0} : Vector2{0, -50}, {300, 50});
-      engine::Text* t = Label(*row, 40, engine::TextAnchor::MiddleLeft);
+      RectTransform* row = widgets::Box(*best, {.name = yours ? "YourBestTime" : "OpponentBestTime",
+                                                .anchor = {0, 1},
+                                                .pivot = {0, 1},
+                                                .position = yours ? Vector2{0, 0} : Vector2{0, -50},
+                                                .size = {300, 50}});
+      engine::Text* t = widgets::Label(*row, HudText(40, engine::TextAnchor::MiddleLeft));
       (yours ? v.yourBestTimeObject : v.opponentBestTimeObject) = row;
       (yours ? v.yourBestTimelabel : v.opponentBestTimeLabel) = t;
     }
@@ -475,13 +524,14 @@ HUDGame* BuildGame(engine::Transform& root) {
   }
 
   // Pause top left, its icon by the mode's pause action.
-  RectTransform* pause = Box(s, "Pause", {0, 1}, {0, 1}, {40, -40}, {130, 130});
+  RectTransform* pause =
+      widgets::Box(s, {.name = "Pause", .anchor = {0, 1}, .pivot = {0, 1}, .position = {40, -40}, .size = {130, 130}});
   auto* pauseBg = pause->gameObject().AddComponent<engine::Image>();
   pauseBg->color = {0.05f, 0.08f, 0.16f, 0.45f};
   game->pauseButton = pause->gameObject().AddComponent<engine::Button>();
   game->pauseButton->onClick.AddListener([game] { game->OnClickPause(); });
   for (auto [name, icon] : {std::pair{"PauseIcon", "pause"}, std::pair{"ExitIcon", "exit"}}) {
-    RectTransform* rt = Box(*pause, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    RectTransform* rt = widgets::Box(*pause, {.name = name, .size = {100, 100}});
     auto* img = rt->gameObject().AddComponent<engine::Image>();
     img->raycastTarget = false;
     SetIcon(img, icon);
@@ -491,9 +541,14 @@ HUDGame* BuildGame(engine::Transform& root) {
 
   // The skill school's teacher button beside pause; the mode shows it.
   {
-    RectTransform* teacher = Box(s, "DrillyardTeacherButton", {0, 1}, {0, 1}, {190, -40}, {130, 130});
+    RectTransform* teacher = widgets::Box(s, {.name = "DrillyardTeacherButton",
+                                              .anchor = {0, 1},
+                                              .pivot = {0, 1},
+                                              .position = {190, -40},
+                                              .size = {130, 130}});
     teacher->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.45f};
-    Label(*Box(*teacher, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 110}), 60, engine::TextAnchor::MiddleCenter)
+    widgets::Label(*widgets::Box(*teacher, {.name = "Label", .size = {120, 110}}),
+                   HudText(60, engine::TextAnchor::MiddleCenter))
         ->SetText("?");
     auto* button = teacher->gameObject().AddComponent<engine::Button>();
     button->onClick.AddListener([game] { game->OnClickDrillyardTeacher(); });
@@ -503,18 +558,24 @@ HUDGame* BuildGame(engine::Transform& root) {
   // The skill school's sign over the track markings, top middle, and the wheelie practice's
   // infinite-wheelie indicator.
   {
-    RectTransform* sign = Box(s, "DrillyardHUDMarker", {0.5f, 1}, {0.5f, 1}, {0, -160}, {220, 260});
+    RectTransform* sign = widgets::Box(s, {.name = "DrillyardHUDMarker",
+                                           .anchor = {0.5f, 1},
+                                           .pivot = {0.5f, 1},
+                                           .position = {0, -160},
+                                           .size = {220, 260}});
     auto* marker = sign->gameObject().AddComponent<DrillyardHUDMarker>();
     marker->animator = sign->gameObject().AddComponent<engine::Animator>();
-    RectTransform* content = Box(*sign, "Content", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 260});
+    RectTransform* content = widgets::Box(*sign, {.name = "Content", .size = {220, 260}});
     marker->content = &content->gameObject();
-    RectTransform* picture = Box(*content, "Image", {0.5f, 1}, {0.5f, 1}, {0, 0}, {200, 200});
+    RectTransform* picture =
+        widgets::Box(*content, {.name = "Image", .anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .size = {200, 200}});
     marker->image = picture->gameObject().AddComponent<engine::Image>();
     marker->image->raycastTarget = false;
     marker->image->preserveAspect = true;
     marker->spriteLookup = [](const std::string& key) { return DrillyardHUDMarker::PictureSprite(key); };
-    marker->text =
-        Label(*Box(*content, "Text", {0.5f, 0}, {0.5f, 0}, {0, 0}, {220, 60}), 36, engine::TextAnchor::MiddleCenter);
+    marker->text = widgets::Label(
+        *widgets::Box(*content, {.name = "Text", .anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .size = {220, 60}}),
+        HudText(36, engine::TextAnchor::MiddleCenter));
     content->gameObject().SetActive(false);
     game->drillyardMarker = marker;
     // Lean back is the left button, lean forward the right one.
@@ -524,18 +585,22 @@ HUDGame* BuildGame(engine::Transform& root) {
       for (auto [button, lit] : {std::pair{panel->leanLeft, back}, std::pair{panel->leanRight, forward}})
         if (button && button->graphic) button->graphic->color = lit ? button->colorPressed : button->colorNormal;
     };
-    RectTransform* back = Box(s, "DrillyardBackButton", {1, 1}, {1, 1}, {-40, -200}, {200, 80});
+    RectTransform* back = widgets::Box(
+        s,
+        {.name = "DrillyardBackButton", .anchor = {1, 1}, .pivot = {1, 1}, .position = {-40, -200}, .size = {200, 80}});
     back->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.45f};
-    Label(*back, 44, engine::TextAnchor::MiddleCenter)->SetText("\u221E");
+    widgets::Label(*back, HudText(44, engine::TextAnchor::MiddleCenter))->SetText("\u221E");
     game->drillyardBackButton = &back->gameObject();
     back->gameObject().SetActive(false);
   }
 
   // Sign in, beside pause; shown by the mode and the signed-in state.
   {
-    RectTransform* login = Box(s, "Login", {0, 1}, {0, 1}, {190, -40}, {260, 130});
+    RectTransform* login = widgets::Box(
+        s, {.name = "Login", .anchor = {0, 1}, .pivot = {0, 1}, .position = {190, -40}, .size = {260, 130}});
     login->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.45f};
-    Label(*Box(*login, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {240, 110}), 44, engine::TextAnchor::MiddleCenter)
+    widgets::Label(*widgets::Box(*login, {.name = "Label", .size = {240, 110}}),
+                   HudText(44, engine::TextAnchor::MiddleCenter))
         ->SetText(LocalizationManager::GetTranslation("Popup/LoginPopup/Title"));
     game->loginButton = login->gameObject().AddComponent<engine::Button>();
     game->loginButton->onClick.AddListener([game] { game->OnClickLogin(); });
@@ -544,31 +609,38 @@ HUDGame* BuildGame(engine::Transform& root) {
 
   // Track-challenge toasts under the pause button, sliding in from the left edge.
   for (int i = 0; i < kTrackChallengeToasts; ++i) {
-    RectTransform* root =
-        Box(s, "TrackChallengeToast", {0, 1}, {0, 1}, {40, -200 - 134.0f * static_cast<float>(i)}, {600, 124});
+    RectTransform* root = widgets::Box(s, {.name = "TrackChallengeToast",
+                                           .anchor = {0, 1},
+                                           .pivot = {0, 1},
+                                           .position = {40, -200 - 134.0f * static_cast<float>(i)},
+                                           .size = {600, 124}});
     auto* group = root->gameObject().AddComponent<engine::CanvasGroup>();
     group->alpha = 0;
     auto* bg = root->gameObject().AddComponent<engine::Image>();
     bg->color = {0.05f, 0.08f, 0.16f, 0.6f};
     bg->raycastTarget = false;
     auto* toast = root->gameObject().AddComponent<HUDTrackChallengeToast>();
-    RectTransform* glow = Box(*root, "Glow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {612, 136});
+    RectTransform* glow = widgets::Box(*root, {.name = "Glow", .size = {612, 136}});
     auto* glowImg = glow->gameObject().AddComponent<engine::Image>();
     glowImg->color = {0.3f, 1.0f, 0.4f, 0.35f};
     glowImg->raycastTarget = false;
     glow->gameObject().SetActive(false);
     toast->glowBackground = &glow->gameObject();
     // A long challenge ("Lean back for 0.5 seconds in total") takes two lines above the bar.
-    toast->titleLabel =
-        Label(*Box(*root, "Title", {0, 1}, {0, 1}, {100, -4}, {480, 72}), 28, engine::TextAnchor::MiddleLeft);
+    toast->titleLabel = widgets::Label(
+        *widgets::Box(*root,
+                      {.name = "Title", .anchor = {0, 1}, .pivot = {0, 1}, .position = {100, -4}, .size = {480, 72}}),
+        HudText(28, engine::TextAnchor::MiddleLeft));
     toast->titleLabel->wrap = true;
-    RectTransform* bar = Box(*root, "ProgressBar", {0, 0}, {0, 0}, {100, 16}, {360, 22});
+    RectTransform* bar = widgets::Box(
+        *root, {.name = "ProgressBar", .anchor = {0, 0}, .pivot = {0, 0}, .position = {100, 16}, .size = {360, 22}});
     toast->progressBar = &bar->gameObject();
     const std::pair<const char*, engine::Color> fills[] = {{"Stored", {0.35f, 0.45f, 0.6f, 1}},
                                                            {"Current", {1.0f, 0.82f, 0.24f, 1}}};
     for (auto [name, colour] : fills) {
-      RectTransform* track = Box(*bar, name, {0, 0}, {0, 0}, {0, 0}, {360, 22});
-      RectTransform* fill = Box(*track, "Fill", {0, 0}, {0, 0.5f}, {0, 11}, {0, 22});
+      RectTransform* track = widgets::Box(*bar, {.name = name, .anchor = {0, 0}, .pivot = {0, 0}, .size = {360, 22}});
+      RectTransform* fill = widgets::Box(
+          *track, {.name = "Fill", .anchor = {0, 0}, .pivot = {0, 0.5f}, .position = {0, 11}, .size = {0, 22}});
       auto* img = fill->gameObject().AddComponent<engine::Image>();
       img->color = colour;
       img->raycastTarget = false;
@@ -577,12 +649,14 @@ HUDGame* BuildGame(engine::Transform& root) {
       slider->SetInteractable(false);
       (std::string_view(name) == "Stored" ? toast->storedSlider : toast->currentSlider) = slider;
     }
-    RectTransform* label = Box(*root, "Progress", {1, 0}, {1, 0}, {-12, 6}, {140, 44});
+    RectTransform* label = widgets::Box(
+        *root, {.name = "Progress", .anchor = {1, 0}, .pivot = {1, 0}, .position = {-12, 6}, .size = {140, 44}});
     toast->progressLabelNode = &label->gameObject();
-    toast->progressText = Label(*label, 30, engine::TextAnchor::MiddleRight);
+    toast->progressText = widgets::Label(*label, HudText(30, engine::TextAnchor::MiddleRight));
     const char* statusIcons[] = {"timer", "mark_check", "mark_cross"};
     for (size_t k = 0; k < toast->statusNodes.size(); ++k) {
-      RectTransform* icon = Box(*root, "Status", {0, 0.5f}, {0, 0.5f}, {14, 0}, {76, 76});
+      RectTransform* icon = widgets::Box(
+          *root, {.name = "Status", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {14, 0}, .size = {76, 76}});
       auto* img = icon->gameObject().AddComponent<engine::Image>();
       img->raycastTarget = false;
       SetIcon(img, statusIcons[k]);
@@ -591,8 +665,10 @@ HUDGame* BuildGame(engine::Transform& root) {
     }
     toast->checkmarkNode = toast->statusNodes[1];
     toast->failedNode = toast->statusNodes[2];
-    RectTransform* bigger = Box(*root, "BiggerProgress", {1, 0.5f}, {0, 0.5f}, {12, 0}, {200, 90});
-    toast->biggerProgressTextLabel = Label(*bigger, 64, engine::TextAnchor::MiddleLeft);
+    RectTransform* bigger = widgets::Box(
+        *root,
+        {.name = "BiggerProgress", .anchor = {1, 0.5f}, .pivot = {0, 0.5f}, .position = {12, 0}, .size = {200, 90}});
+    toast->biggerProgressTextLabel = widgets::Label(*bigger, HudText(64, engine::TextAnchor::MiddleLeft));
     bigger->gameObject().SetActive(false);
     toast->biggerProgressTextParent = &bigger->gameObject();
     auto* anim = root->gameObject().AddComponent<engine::Animator>();
@@ -617,29 +693,33 @@ HUDGame* BuildGame(engine::Transform& root) {
 
   // Nitro bar, bottom centre between the lean and the pedal buttons.
   {
-    RectTransform* bar = Box(s, "NitroBar", {0.5f, 0}, {0.5f, 0}, {0, 36}, {600, 40});
+    RectTransform* bar = widgets::Box(
+        s, {.name = "NitroBar", .anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 36}, .size = {600, 40}});
     auto* bg = bar->gameObject().AddComponent<engine::Image>();
     bg->color = {0.05f, 0.08f, 0.16f, 0.55f};
     bg->raycastTarget = false;
     auto* nitro = bar->gameObject().AddComponent<NitroBar>();
-    RectTransform* fillRt = Box(*bar, "Fill", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {588, 30});
+    RectTransform* fillRt = widgets::Box(*bar, {.name = "Fill", .size = {588, 30}});
     nitro->fill = fillRt->gameObject().AddComponent<engine::Image>();
     nitro->fill->type = engine::Image::Type::Filled;
     nitro->fill->fillAmount = 0;
     nitro->fill->color = {0.2f, 0.85f, 1.0f, 1.0f};
     nitro->fill->raycastTarget = false;
-    nitro->minPos = Box(*bar, "Min", {0.5f, 0.5f}, {0.5f, 0.5f}, {-294, 0}, {1, 1});
-    nitro->maxPos = Box(*bar, "Max", {0.5f, 0.5f}, {0.5f, 0.5f}, {294, 0}, {1, 1});
-    RectTransform* burn = Box(*bar, "Burn", {0.5f, 0.5f}, {0.5f, 0.5f}, {-294, 0}, {56, 56});
+    nitro->minPos = widgets::Box(*bar, {.name = "Min", .position = {-294, 0}, .size = {1, 1}});
+    nitro->maxPos = widgets::Box(*bar, {.name = "Max", .position = {294, 0}, .size = {1, 1}});
+    RectTransform* burn = widgets::Box(*bar, {.name = "Burn", .position = {-294, 0}, .size = {56, 56}});
     auto* burnImg = burn->gameObject().AddComponent<engine::Image>();
     burnImg->raycastTarget = false;
     SetIcon(burnImg, "nitro");
     burn->gameObject().SetActive(false);
     nitro->burnEffect = &burn->gameObject();
-    RectTransform* icon = Box(*bar, "Icon", {0, 0.5f}, {1, 0.5f}, {-8, 0}, {60, 60});
+    RectTransform* icon = widgets::Box(
+        *bar, {.name = "Icon", .anchor = {0, 0.5f}, .pivot = {1, 0.5f}, .position = {-8, 0}, .size = {60, 60}});
     SetIcon(icon->gameObject().AddComponent<engine::Image>(), "nitro");
-    nitro->nitroText =
-        Label(*Box(*bar, "Percent", {1, 0.5f}, {0, 0.5f}, {10, 0}, {120, 50}), 40, engine::TextAnchor::MiddleLeft);
+    nitro->nitroText = widgets::Label(
+        *widgets::Box(
+            *bar, {.name = "Percent", .anchor = {1, 0.5f}, .pivot = {0, 0.5f}, .position = {10, 0}, .size = {120, 50}}),
+        HudText(40, engine::TextAnchor::MiddleLeft));
     nitro->nitroText->SetText("0");
     game->nitroBar = nitro;
   }
@@ -649,13 +729,18 @@ HUDGame* BuildGame(engine::Transform& root) {
     auto* arrows = safe->gameObject().AddComponent<HUDGameOpponentArrows>();
     arrows->safeArea = safe;
     for (bool left : {true, false}) {
-      RectTransform* a = Box(s, left ? "ArrowLeft" : "ArrowRight", {left ? 0.0f : 1.0f, 0.5f}, {0.5f, 0.5f},
-                             {left ? 80.0f : -80.0f, 0}, {110, 110});
+      RectTransform* a = widgets::Box(s, {.name = left ? "ArrowLeft" : "ArrowRight",
+                                          .anchor = {left ? 0.0f : 1.0f, 0.5f},
+                                          .position = {left ? 80.0f : -80.0f, 0},
+                                          .size = {110, 110}});
       auto* img = a->gameObject().AddComponent<engine::Image>();
       img->raycastTarget = false;
       SetIcon(img, left ? "arrow_left" : "arrow_right");
-      engine::Text* t =
-          Label(*Box(*a, "Distance", {0.5f, 0}, {0.5f, 1}, {0, -4}, {200, 56}), 44, engine::TextAnchor::UpperCenter);
+      engine::Text* t = widgets::Label(
+          *widgets::Box(
+              *a,
+              {.name = "Distance", .anchor = {0.5f, 0}, .pivot = {0.5f, 1}, .position = {0, -4}, .size = {200, 56}}),
+          HudText(44, engine::TextAnchor::UpperCenter));
       a->gameObject().SetActive(false);
       (left ? arrows->distanceLeadLeftArrow : arrows->distanceLeadRightArrow) = a;
       (left ? arrows->distanceLeadLeftArrowLabel : arrows->distanceLeadRightArrowLabel) = t;
@@ -665,12 +750,13 @@ HUDGame* BuildGame(engine::Transform& root) {
 
   // Gravity indicator, top right beside the restart button: a needle over a dial.
   {
-    RectTransform* dial = Box(s, "Gravity", {1, 1}, {1, 1}, {-220, -40}, {120, 120});
+    RectTransform* dial = widgets::Box(
+        s, {.name = "Gravity", .anchor = {1, 1}, .pivot = {1, 1}, .position = {-220, -40}, .size = {120, 120}});
     auto* bg = dial->gameObject().AddComponent<engine::Image>();
     SetIcon(bg, "stick_base");
     bg->raycastTarget = false;
     // The needle is a solid bar by design, like a gauge's fill.
-    RectTransform* needle = Box(*dial, "Needle", {0.5f, 0.5f}, {0.5f, 0}, {0, 0}, {10, 54});
+    RectTransform* needle = widgets::Box(*dial, {.name = "Needle", .pivot = {0.5f, 0}, .size = {10, 54}});
     auto* needleImg = needle->gameObject().AddComponent<engine::Image>();
     needleImg->color = {1.0f, 0.82f, 0.24f, 1.0f};
     needleImg->raycastTarget = false;
@@ -692,9 +778,9 @@ HUDGame* BuildGame(engine::Transform& root) {
 
   // Mid-screen flash text.
   {
-    RectTransform* mid = Box(s, "MidScreen", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 140}, {1400, 200});
+    RectTransform* mid = widgets::Box(s, {.name = "MidScreen", .position = {0, 140}, .size = {1400, 200}});
     mid->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0;
-    game->midScreenText = Label(*mid, 120, engine::TextAnchor::MiddleCenter);
+    game->midScreenText = widgets::Label(*mid, HudText(120, engine::TextAnchor::MiddleCenter));
     auto* anim = mid->gameObject().AddComponent<engine::Animator>();
     anim->SetController(TriggerController("ShowFlashText", Fade("ShowFlashText", "", 1.0f), Hidden("")));
     game->animatorShowMidScreenText = anim;
@@ -702,13 +788,16 @@ HUDGame* BuildGame(engine::Transform& root) {
 
   // The commentator's comment, placed over the rider.
   {
-    RectTransform* base = Box(s, "Commentator", {0, 0}, {0.5f, 0.5f}, {960, 540}, {10, 10});
-    RectTransform* labelRt = Box(*base, "Label", {0.5f, 0.5f}, {0.5f, 0}, {0, 80}, {800, 90});
+    RectTransform* base =
+        widgets::Box(s, {.name = "Commentator", .anchor = {0, 0}, .position = {960, 540}, .size = {10, 10}});
+    RectTransform* labelRt =
+        widgets::Box(*base, {.name = "Label", .pivot = {0.5f, 0}, .position = {0, 80}, .size = {800, 90}});
     labelRt->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0;
     auto* commentator = base->gameObject().AddComponent<HUDGameCommentatorText>();
     commentator->animationBasePosition = base;
     commentator->safeArea = safe;
-    commentator->label = Label(*labelRt, 60, engine::TextAnchor::MiddleCenter, {1.0f, 0.86f, 0.25f, 1.0f});
+    commentator->label =
+        widgets::Label(*labelRt, HudText(60, engine::TextAnchor::MiddleCenter, {1.0f, 0.86f, 0.25f, 1.0f}));
     commentator->speedBoostCommentLocalizationKeys = SpeedBoostCommentKeys();
     auto* anim = base->gameObject().AddComponent<engine::Animator>();
     auto clip = Clip(
@@ -723,7 +812,7 @@ HUDGame* BuildGame(engine::Transform& root) {
 
   // Onboarding arrows over the pedals and lean buttons, hidden until a tutorial asks.
   {
-    RectTransform* onboarding = Box(s, "OnboardingArrows", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    RectTransform* onboarding = widgets::Box(s, {.name = "OnboardingArrows", .size = {10, 10}});
     onboarding->gameObject().SetActive(false);
     game->onboardingArrows = &onboarding->gameObject();
   }
@@ -736,18 +825,31 @@ HUDSpectator* BuildSpectator(engine::Transform& root) {
   canvasObject->AddComponent<engine::Canvas>()->sortingOrder = 10;
   auto* spectator = canvasObject->AddComponent<HUDSpectator>();
   RectTransform* safe = engine::AsRect(ui::AddSafeAreaFit(*canvasObject)->transform());
-  RectTransform* top = Box(*safe, "TopBar", {0.5f, 1}, {0.5f, 1}, {0, 0}, {1200, 190});
-  spectator->timeLabel =
-      Label(*Box(*top, "Time", {0.5f, 1}, {0.5f, 1}, {0, -20}, {600, 120}), 96, engine::TextAnchor::MiddleCenter);
-  spectator->lapLabel =
-      Label(*Box(*top, "Lap", {0.5f, 1}, {0.5f, 1}, {-420, -34}, {220, 96}), 64, engine::TextAnchor::MiddleRight);
-  spectator->positionLabel =
-      Label(*Box(*top, "Place", {0.5f, 1}, {0.5f, 1}, {420, -34}, {220, 96}), 64, engine::TextAnchor::MiddleLeft);
+  RectTransform* top =
+      widgets::Box(*safe, {.name = "TopBar", .anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .size = {1200, 190}});
+  spectator->timeLabel = widgets::Label(
+      *widgets::Box(
+          *top, {.name = "Time", .anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -20}, .size = {600, 120}}),
+      HudText(96, engine::TextAnchor::MiddleCenter));
+  spectator->lapLabel = widgets::Label(
+      *widgets::Box(
+          *top, {.name = "Lap", .anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {-420, -34}, .size = {220, 96}}),
+      HudText(64, engine::TextAnchor::MiddleRight));
+  spectator->positionLabel = widgets::Label(
+      *widgets::Box(
+          *top, {.name = "Place", .anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {420, -34}, .size = {220, 96}}),
+      HudText(64, engine::TextAnchor::MiddleLeft));
 
   // Pause top left and restart top right, as in the race; each holds its control while pressed.
   const std::pair<const char*, Vector2> corner[] = {{"pause", {0, 1}}, {"restart", {1, 1}}};
   for (auto [icon, anchor] : corner) {
-    RectTransform* b = IconButton(*safe, icon, anchor, {anchor.x > 0 ? -40.0f : 40.0f, -40}, 130, icon);
+    RectTransform* b = IconButton(*safe,
+                                  {.name = icon,
+                                   .anchor = anchor,
+                                   .pivot = anchor,
+                                   .position = {anchor.x > 0 ? -40.0f : 40.0f, -40},
+                                   .size = {130, 130}},
+                                  icon);
     auto* press = b->gameObject().AddComponent<HUDPointerButton>();
     const bool pause = std::string_view(icon) == "pause";
     press->onPress = [spectator, pause](bool down) {
@@ -767,11 +869,13 @@ HUDSpectator* BuildSpectator(engine::Transform& root) {
     return c;
   };
   {
-    RectTransform* bar = Box(*safe, "Progress", {0.5f, 0}, {0.5f, 0}, {0, 60}, {1200, 24});
+    RectTransform* bar = widgets::Box(
+        *safe, {.name = "Progress", .anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 60}, .size = {1200, 24}});
     bar->gameObject().AddComponent<engine::CanvasGroup>();
     auto* bg = bar->gameObject().AddComponent<engine::Image>();
     bg->color = {0.05f, 0.08f, 0.16f, 0.55f};
-    RectTransform* fill = Box(*bar, "Fill", {0, 0}, {0, 0.5f}, {0, 12}, {0, 24});
+    RectTransform* fill = widgets::Box(
+        *bar, {.name = "Fill", .anchor = {0, 0}, .pivot = {0, 0.5f}, .position = {0, 12}, .size = {0, 24}});
     fill->gameObject().AddComponent<engine::Image>()->color = {0.35f, 0.7f, 1.0f, 1.0f};
     auto* slider = bar->gameObject().AddComponent<engine::Slider>();
     slider->fillRect = fill;
@@ -783,32 +887,39 @@ HUDSpectator* BuildSpectator(engine::Transform& root) {
   }
   // The avatar picker above it, one avatar a participant, and the camera buttons.
   {
-    RectTransform* picker = Box(*safe, "AvatarPicker", {0.5f, 0}, {0.5f, 0}, {0, 110}, {1400, 150});
+    RectTransform* picker = widgets::Box(
+        *safe,
+        {.name = "AvatarPicker", .anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 110}, .size = {1400, 150}});
     spectator->avatarPickerCanvasGroup = picker->gameObject().AddComponent<engine::CanvasGroup>();
     auto* anim = picker->gameObject().AddComponent<engine::Animator>();
     anim->SetController(showController(""));
     spectator->avatarPickerAnimator = anim;
     auto* controls = picker->gameObject().AddComponent<HUDSpectatorCameraControls>();
-    controls->playerNameLabel =
-        Label(*Box(*picker, "Name", {0.5f, 1}, {0.5f, 0}, {0, 4}, {800, 60}), 44, engine::TextAnchor::MiddleCenter);
+    controls->playerNameLabel = widgets::Label(
+        *widgets::Box(*picker,
+                      {.name = "Name", .anchor = {0.5f, 1}, .pivot = {0.5f, 0}, .position = {0, 4}, .size = {800, 60}}),
+        HudText(44, engine::TextAnchor::MiddleCenter));
     for (int i = 0; i < kSpectatorAvatars; ++i) {
-      RectTransform* slot = Box(*picker, "Avatar", {0.5f, 0.5f}, {0.5f, 0.5f},
-                                {(static_cast<float>(i) - (kSpectatorAvatars - 1) / 2.0f) * 150.0f, 0}, {120, 120});
+      RectTransform* slot =
+          widgets::Box(*picker, {.name = "Avatar",
+                                 .position = {(static_cast<float>(i) - (kSpectatorAvatars - 1) / 2.0f) * 150.0f, 0},
+                                 .size = {120, 120}});
       auto* img = slot->gameObject().AddComponent<engine::Image>();
       img->color = {0.05f, 0.08f, 0.16f, 0.6f};
       auto* avatar = slot->gameObject().AddComponent<HudSpectatorPlayerAvatar>();
       avatar->avatar = slot->gameObject().AddComponent<ProfilePicture>();
-      RectTransform* selected = Box(*slot, "Selected", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {136, 136});
+      RectTransform* selected = widgets::Box(*slot, {.name = "Selected", .size = {136, 136}});
       auto* ring = selected->gameObject().AddComponent<engine::Image>();
       ring->color = {1.0f, 0.82f, 0.24f, 0.9f};
       ring->raycastTarget = false;
       selected->gameObject().SetActive(false);
       avatar->selectedGraphicsObject = &selected->gameObject();
-      RectTransform* you = Box(*slot, "IsPlayer", {0.5f, 0}, {0.5f, 1}, {0, -2}, {30, 30});
+      RectTransform* you = widgets::Box(
+          *slot, {.name = "IsPlayer", .anchor = {0.5f, 0}, .pivot = {0.5f, 1}, .position = {0, -2}, .size = {30, 30}});
       SetIcon(you->gameObject().AddComponent<engine::Image>(), "bolt");
       you->gameObject().SetActive(false);
       avatar->isPlayerGraphicsObject = &you->gameObject();
-      RectTransform* teacher = Box(*slot, "Teacher", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
+      RectTransform* teacher = widgets::Box(*slot, {.name = "Teacher", .size = {120, 120}});
       auto* teacherImage = teacher->gameObject().AddComponent<engine::Image>();
       teacherImage->raycastTarget = false;
       teacherImage->sprite = DrillyardHUDMarker::PictureSprite("Drillyard/Teacher");
@@ -822,7 +933,7 @@ HUDSpectator* BuildSpectator(engine::Transform& root) {
     }
     const std::pair<const char*, float> buttons[] = {{"arrow_left", -780}, {"arrow_right", 780}};
     for (auto [icon, x] : buttons) {
-      RectTransform* b = Box(*picker, icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {110, 110});
+      RectTransform* b = widgets::Box(*picker, {.name = icon, .position = {x, 0}, .size = {110, 110}});
       SetIcon(b->gameObject().AddComponent<engine::Image>(), icon);
       auto* button = b->gameObject().AddComponent<engine::Button>();
       const bool next = x > 0;
@@ -834,11 +945,13 @@ HUDSpectator* BuildSpectator(engine::Transform& root) {
       });
     }
     // Follow the leader and follow the action, at the right edge.
-    RectTransform* cameraButtons = Box(*safe, "CameraButtons", {1, 0.5f}, {1, 0.5f}, {-40, 0}, {130, 290});
+    RectTransform* cameraButtons = widgets::Box(
+        *safe,
+        {.name = "CameraButtons", .anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-40, 0}, .size = {130, 290}});
     controls->cameraButtons = &cameraButtons->gameObject();
     const std::pair<const char*, float> cameraModes[] = {{"trophy", 80}, {"bolt", -80}};
     for (auto [icon, y] : cameraModes) {
-      RectTransform* b = IconButton(*cameraButtons, icon, {0.5f, 0.5f}, {0, y}, 120, icon);
+      RectTransform* b = IconButton(*cameraButtons, {.name = icon, .position = {0, y}, .size = {120, 120}}, icon);
       auto* button = b->gameObject().AddComponent<engine::Button>();
       const bool lead = y > 0;
       button->onClick.AddListener([controls, lead] {

@@ -11,7 +11,7 @@
 #include "level/builder/LevelCommons.h"
 #include "race/core/GameMode.h"
 #include "race/RaceServices.h"
-#include "ui/standins/StandinPopups.h"
+#include "ui/store/ShowStoreOffersPopup.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
 

@@ -12,7 +12,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "garage/SledEquipment.h"
 #include "race/replay/Replay.h"
-#include "race/core/standins/UIStandins.h"
+#include "race/core/hud/UpgradeUnlockBikeButton.h"
 #include "race/participant/Player.h"
 #include "race/RaceServices.h"
 #include "ui/widgets/WidgetArt.h"

@@ -24,7 +24,7 @@
 #include "race/core/hud/SledPowerPanel.h"
 #include "ui/framework/LoadingScreen.h"
 #include "ui/widgets/ProfilePicture.h"
-#include "race/core/standins/UIStandins.h"
+#include "race/core/hud/UpgradeUnlockBikeButton.h"
 #include "race/participant/Player.h"
 #include "race/replay/PlayerReplay.h"
 #include "race/presentation/camera/CameraLog.h"

@@ -17,7 +17,7 @@
 #include "foundation/util/Errors.h"
 #include "garage/EffectManager.h"
 #include "garage/ItemColorManager.h"
-#include "race/core/standins/OptionsPopup.h"
+#include "race/core/OptionsPopup.h"
 #include "race/presentation/audio/Audio.h"
 #include "race/presentation/graphics/effects/EffectComponents.h"
 #include "race/presentation/graphics/effects/SledEffects.h"

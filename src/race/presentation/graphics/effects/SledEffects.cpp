@@ -20,6 +20,7 @@
 #include "foundation/util/Errors.h"
 #include "garage/EffectManager.h"
 #include "garage/ItemColorManager.h"
+#include "level/LevelObjects.h"
 #include "level/builder/Level.h"
 #include "race/presentation/graphics/effects/TrailEmissionHandler.h"
 #include "userdata/UserDataManager.h"
@@ -513,7 +514,7 @@ void BikeParticlesController::UpdateEffects() {
 }
 
 BikeParticlesController* SledEffects::AttachToSled(engine::GameObject& parent, Level& level, uint32_t seed) {
-  if (!Level::enablePlayerParticles) return nullptr;
+  if (!LevelRun().enablePlayerParticles) return nullptr;
   const auto content = SledEffectsContent::Shipped();
   if (!content) return nullptr;
   BikeParticlesController* c = Attach(parent, *content);
@@ -523,7 +524,7 @@ BikeParticlesController* SledEffects::AttachToSled(engine::GameObject& parent, L
 }
 
 TrackParticles* SledEffects::AttachRagdollSnow(engine::GameObject& parent, Level& level, uint32_t seed) {
-  if (!Level::enablePlayerParticles) return nullptr;
+  if (!LevelRun().enablePlayerParticles) return nullptr;
   const auto content = SledEffectsContent::Shipped();
   if (!content || content->ragdoll.empty()) return nullptr;
   TrackParticles* model = AttachRagdoll(parent, *content);

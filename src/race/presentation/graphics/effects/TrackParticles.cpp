@@ -12,7 +12,7 @@
 #include "level/TrackData.h"
 #include "level/builder/Level.h"
 #include "level/effects/LevelEffects.h"
-#include "race/core/standins/OptionsPopup.h"
+#include "race/core/OptionsPopup.h"
 #include "race/presentation/graphics/effects/TrailEmissionHandler.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"

@@ -1,0 +1,135 @@
+#include "menus/RegisterMenuStandins.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "menus/dailydash/DailyDashLockedPopup.h"
+#include "menus/dailydash/DailyDashMenu.h"
+#include "menus/garage/BikeMenu.h"
+#include "menus/garage/BikesMenu.h"
+#include "menus/garage/CustomizationMenu.h"
+#include "menus/garage/GarageMenu.h"
+#include "menus/offers/BattlepassPopup.h"
+#include "menus/offers/LubrexPopup.h"
+#include "menus/offers/MainMenuRewardedAdPopup.h"
+#include "menus/profile/ClaimUpdateRewardPopup.h"
+#include "menus/profile/PleaseUpdatePopup.h"
+#include "menus/store/StoreMenu.h"
+#include "race/core/OptionsPopup.h"
+#include "ui/framework/MenuShell.h"
+#include "ui/framework/PopupLayout.h"
+#include "ui/framework/UIResources.h"
+#include "ui/widgets/FormWidgets.h"
+
+namespace {
+
+// A full-screen panel with its title, fading over the menus' fade time.
+template <class T>
+engine::Handle<engine::GameObject> MenuPanel(const char* titleTerm, engine::Color backdrop) {
+  MenuShell<T> shell({.tint = backdrop});
+  engine::Handle<engine::GameObject> go = shell.go;
+  engine::RectTransform* rt = shell.rect;
+  engine::RectTransform* title = engine::AsRect(*engine::CreateUIObject("Title", rt));
+  title->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  title->SetSizeDelta({1400, 200});
+  auto* text = title->gameObject().AddComponent<engine::Text>();
+  text->fontSize = 80;
+  text->bold = true;
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  text->color = engine::Color::white();
+  text->raycastTarget = false;
+  LocalizeLabel(*text, titleTerm);
+  return go;
+}
+
+template <class T>
+engine::Handle<engine::GameObject> PopupPanel(const char* titleTerm) {
+  namespace L = PopupLayout;
+  auto root = L::Root(UIResources::ShortTypeName<T>());
+  T* popup = root->template AddComponent<T>();
+  popup->blurBackground = true;
+  root->template AddComponent<engine::CanvasGroup>();
+  root->template AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
+  engine::RectTransform* panel = L::Panel(root->transform(), {1000, 520});
+  popup->title = L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -90}, {920, 130}), 56, true);
+  LocalizeLabel(*popup->title, titleTerm);
+  popup->closeButton = L::Button(*panel, "CloseButton", {0.5f, 0}, {0, 90}, {320, 110},
+                                 LocalizationManager::GetTranslation("General/OK"));
+  T* self = popup;
+  popup->closeButton->onClick.AddListener([self] { self->Close(1); });
+  return root;
+}
+
+engine::Handle<engine::GameObject> OptionsPanel() {
+  namespace L = PopupLayout;
+  auto root = L::Root("OptionsPopup");
+  auto* popup = root->AddComponent<OptionsPopup>();
+  popup->blurBackground = true;
+  root->AddComponent<engine::CanvasGroup>();
+  root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
+  engine::RectTransform* panel = L::Panel(root->transform(), {1000, 520});
+  LocalizeLabel(*L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -90}, {920, 130}), 56, true),
+                "Popup/OptionsPopup/Title");
+  L::Button(*panel, "CloseButton", {0.5f, 0}, {0, 90}, {320, 110}, LocalizationManager::GetTranslation("General/OK"))
+      ->onClick.AddListener([popup] { popup->Close(); });
+  return root;
+}
+
+// The banner's key where the banner goes, Open and close side by side.
+engine::Handle<engine::GameObject> BattlepassPanel() {
+  namespace L = PopupLayout;
+  auto root = L::Root("BattlepassPopup");
+  auto* popup = root->AddComponent<BattlepassPopup>();
+  popup->blurBackground = true;
+  root->AddComponent<engine::CanvasGroup>();
+  root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
+  engine::RectTransform* panel = L::Panel(root->transform(), {1000, 520});
+  popup->title = L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -90}, {920, 130}), 56, true);
+  LocalizeLabel(*popup->title, "Popup/BattlepassPopup/Title");
+  popup->bannerLabel = L::Label(*L::Box(*panel, "Banner", {0.5f, 0.5f}, {0, 30}, {920, 120}), 36, false);
+  engine::RectTransform* picture = L::Box(*panel, "BannerImage", {0.5f, 0.5f}, {0, 30}, {690, 230});
+  popup->banner = picture->gameObject().AddComponent<engine::RawImage>();
+  popup->banner->raycastTarget = false;
+  picture->gameObject().SetActive(false);
+  popup->openButton = L::Button(*panel, "OpenButton", {0.5f, 0}, {180, 90}, {320, 110},
+                                LocalizationManager::GetTranslation("Popup/BattlepassPopup/Open"));
+  popup->openButton->onClick.AddListener([popup] { popup->OnClickOpen(); });
+  popup->closeButton = L::Button(*panel, "CloseButton", {0.5f, 0}, {-180, 90}, {320, 110},
+                                 LocalizationManager::GetTranslation("General/OK"));
+  popup->closeButton->onClick.AddListener([popup] { popup->Close(1); });
+  return root;
+}
+}  // namespace
+
+void RegisterMenuStandins() {
+  UIResources::RegisterPopup<OptionsPopup>(OptionsPanel);
+  UIResources::RegisterMenu<StoreMenu>([] {
+    return MenuPanel<StoreMenu>("Menu/StoreMenu/Title", {0.12f, 0.1f, 0.22f, 1.0f});
+  });
+  UIResources::RegisterMenu<BikeMenu>([] {
+    return MenuPanel<BikeMenu>("Menu/BikeMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
+  });
+  UIResources::RegisterMenu<BikesMenu>([] {
+    return MenuPanel<BikesMenu>("Menu/BikesMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
+  });
+  UIResources::RegisterMenu<GarageMenu>([] {
+    return MenuPanel<GarageMenu>("Menu/GarageMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
+  });
+  UIResources::RegisterMenu<CustomizationMenu>([] {
+    return MenuPanel<CustomizationMenu>("Menu/CustomizationMenu/Title", {0.14f, 0.1f, 0.16f, 1.0f});
+  });
+  UIResources::RegisterPopup<ClaimUpdateRewardPopup>(
+      [] { return PopupPanel<ClaimUpdateRewardPopup>("Popup/ClaimUpdateRewardPopup/Title"); });
+  UIResources::RegisterPopup<PleaseUpdatePopup>(
+      [] { return PopupPanel<PleaseUpdatePopup>("Popup/PleaseUpdatePopup/Title"); });
+  UIResources::RegisterPopup<LubrexPopup>([] { return PopupPanel<LubrexPopup>("Popup/LubrexPopup/Title"); });
+  UIResources::RegisterPopup<MainMenuRewardedAdPopup>(
+      [] { return PopupPanel<MainMenuRewardedAdPopup>("Popup/MainMenuRewardedAdPopup/Title"); });
+  UIResources::RegisterPopup<DailyDashLockedPopup>(
+      [] { return PopupPanel<DailyDashLockedPopup>("Popup/DailyDashLockedPopup/Title"); });
+  UIResources::RegisterPopup<BattlepassPopup>(BattlepassPanel);
+  RegisterDailyDashMenu();
+}

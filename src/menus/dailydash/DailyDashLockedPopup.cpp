@@ -1,0 +1,3 @@
+#include "menus/dailydash/DailyDashLockedPopup.h"
+
+DailyDashLockedPopup* DailyDashLockedPopup::Open() { return OpenLeast("DailyDashLockedPopup.Open"); }

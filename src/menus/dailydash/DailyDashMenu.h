@@ -1,0 +1,67 @@
+#pragma once
+// Stand-in until the daily dash screens come.
+// The daily dash menu: a panel with its title, the day's attempts left and a race button that
+// races the day shown. Opening it moves the player's daily dash section to today's season
+// (creating the season's progress, so a race can use an attempt); leaving it with attempts left
+// on an unfinished day reminds the player in an hour.
+// The season's tracks come with the daily dash service; until then a day races the level its
+// caller names (`ShowDay`), else one of the levels shipped with the game picked by the day of the
+// month (`DayLevelOf`); the race button is off without one.
+#include <optional>
+#include <string>
+
+#include "foundation/promise/Promise.h"
+#include "foundation/time/DateTime.h"
+#include "menus/topbar/TopBarScreens.h"
+#include "progression/events/DailyDashManager.h"
+#include "ui/framework/Menu.h"
+
+class DailyDashMode;
+namespace engine {
+class Component;
+class Button;
+class Text;
+}  // namespace engine
+
+class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
+ public:
+  static constexpr const char* raceButtonName = "RaceButton";
+  static constexpr int64_t attemptsLeftReminderMinutes = 60;
+
+  engine::Text* attemptsText = nullptr;
+  engine::Button* raceButton = nullptr;
+  // The day shown and its level; none until a day is shown.
+  std::optional<ZarnothUtils::DateTime> shownDate;
+  std::string shownLevelId;
+
+  // The day shown (today unless one was shown before) made current in the save section; also
+  // as the menu enters.
+  void Init() override;
+  void BeforeEnter() override;
+  // Today shown once the server's time is known.
+  void Update() override;
+  std::string localizedTitle() const override;
+  // The day of `date` with the level `levelId`: its season made current (saved), the attempts
+  // shown.
+  void ShowDay(const ZarnothUtils::DateTime& date, const std::string& levelId);
+  // Races the day shown as the race button does: the level's data, its first three runs as the
+  // opponents, the daily dash loading screen, the mode. Resolves with the mode once it can be
+  // entered; rejects with a text (an error popup shown, the menus back) when the level does not
+  // load, the mode does not start, or no attempt is left. The loads run on `host` (the menu
+  // when none).
+  Tessolt::Promise<DailyDashMode*> StartRace(engine::Component* host = nullptr);
+  void BeforeLeave() override;
+
+  // The day's season record of a date: its first day and the day itself with the level's meta.
+  static DailyDashSeason SeasonOf(const ZarnothUtils::DateTime& date);
+  // The shipped level of a day: the (day - 1)-th of the bundled levels by id, wrapping; empty
+  // when none is loaded.
+  static std::string DayLevelOf(const ZarnothUtils::DateTime& date);
+  // Moves the section to the date's season and saves it.
+  static void PrepareSeason(const ZarnothUtils::DateTime& date);
+
+ private:
+  void Refresh();
+};
+
+void RegisterDailyDashMenu();

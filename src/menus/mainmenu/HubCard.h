@@ -1,0 +1,14 @@
+#pragma once
+// Stand-in until the race event and daily dash screens come.
+// The hub cards' base: a title and the button that takes it.
+#include "core/Component.h"
+#include "core/Object.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+class HubCard : public engine::Component {
+ public:
+  engine::Handle<engine::Button> button;
+  engine::Handle<engine::Text> title;
+  engine::Handle<engine::Text> status;
+};

@@ -1,0 +1,5 @@
+#include "menus/onboarding/MainMenuOnboarding.h"
+
+#include "menus/MenuObjects.h"
+
+bool& MainMenuOnboarding::animateRaceButton() { return Menus().animateRaceButton; }

@@ -1,0 +1,3 @@
+#include "menus/profile/PleaseUpdatePopup.h"
+
+void PleaseUpdatePopup::ShowPopup() { OpenLeast("PleaseUpdatePopup.ShowPopup"); }

@@ -1,0 +1,51 @@
+#pragma once
+// The phone's and the vendors' back-ends in use, and the notifications' run, in one record. Each
+// back-end entry left empty is the local one, made on first use: the game leaves them so; a test
+// puts its own in by installing a fresh record (tests/shared/FreshPlatform.h), which also starts
+// the notifications' run over.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/Services.h"
+
+namespace platform {
+
+class Mediation;
+class ConsentPlatform;
+class Telephony;
+class AnalyticsService;
+class CrashReporter;
+class PushMessaging;
+class SocialNetwork;
+class Attribution;
+struct NotificationsState;
+namespace purchases {
+class InAppPurchasing;
+}
+
+struct PlatformObjects : engine::ServicesRecord<PlatformObjects> {
+  std::shared_ptr<Mediation> mediation;                    // Mediation::Current()
+  std::shared_ptr<ConsentPlatform> consent;                // ConsentPlatform::Current()
+  std::shared_ptr<Telephony> telephony;                    // Telephony::Current()
+  std::shared_ptr<purchases::InAppPurchasing> purchasing;  // InAppPurchasing::Current()
+  // Vendors' five services.
+  std::shared_ptr<AnalyticsService> analytics;
+  std::shared_ptr<CrashReporter> crashReporter;
+  std::shared_ptr<PushMessaging> push;
+  std::shared_ptr<SocialNetwork> social;
+  std::shared_ptr<Attribution> attribution;
+  // Empty: Notifications::State() makes one (not initialised, no device, no list read).
+  std::shared_ptr<NotificationsState> notifications;
+
+  std::vector<std::string_view> MissingRequired() const { return {}; }
+};
+
+// The installed entry, made by `make` when empty.
+template <class T, class Make>
+T& PlatformEntry(std::shared_ptr<T> PlatformObjects::*entry, Make make) {
+  if (!(PlatformObjects::Get().*entry)) PlatformObjects::Edit([&](PlatformObjects& r) { r.*entry = make(); });
+  return *(PlatformObjects::Get().*entry);
+}
+
+}  // namespace platform

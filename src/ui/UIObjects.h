@@ -1,0 +1,26 @@
+#pragma once
+// The screen toolkit's run state in one object: what a run has done that changes later screens
+// (the loading screen's first standard layout, the run's one cold start). The UIObjects record
+// holds it; the game leaves it to be made on first use, and a test makes a fresh one
+// (tests/shared/FreshUI.h).
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/Services.h"
+
+struct UIState {
+  // The loading screen has shown a standard layout in this run: the next one is an inter-level
+  // load, not the cold start.
+  bool firstLoadDone = false;
+};
+
+struct UIObjects : engine::ServicesRecord<UIObjects> {
+  // Empty: UI() makes one on first use.
+  std::shared_ptr<UIState> state;
+
+  std::vector<std::string_view> MissingRequired() const { return {}; }
+};
+
+// The installed state.
+UIState& UI();

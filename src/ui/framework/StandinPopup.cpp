@@ -1,0 +1,92 @@
+#include "ui/framework/StandinPopup.h"
+
+#include "core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "ui/accounts/LoginPopup.h"
+#include "ui/framework/PopupLayout.h"
+#include "ui/framework/UIResources.h"
+#include "ui/store/ShowStoreOffersPopup.h"
+
+namespace {
+
+template <class T>
+T*& Open() {
+  static T* open = nullptr;
+  // A reset drops every object without callbacks: forget the open popup with them.
+  static const int resetListener = engine::Engine::AddResetListener([] { open = nullptr; });
+  (void)resetListener;
+  return open;
+}
+
+template <class T>
+engine::Handle<engine::GameObject> Build(const char* name) {
+  namespace L = PopupLayout;
+  auto root = L::Root(name);
+  T* popup = root->template AddComponent<T>();
+  // The backdrop shows, and takes the pointers from what is behind.
+  popup->blurBackground = true;
+  root->template AddComponent<engine::CanvasGroup>();
+  root->template AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
+  engine::RectTransform* panel = L::Panel(root->transform(), {1000, 560});
+  popup->title = L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -80}, {920, 110}), 60, true);
+  popup->message = L::Label(*L::Box(*panel, "Message", {0.5f, 0.5f}, {0, 10}, {920, 200}), 44, false);
+  popup->closeButton = L::Button(*panel, "CloseButton", {0.5f, 0}, {0, 90}, {320, 110},
+                                 LocalizationManager::GetTranslation("General/OK"));
+  T* self = popup;
+  popup->closeButton->onClick.AddListener([self] { self->Close(); });
+  return root;
+}
+
+}  // namespace
+
+template <class T>
+T* StandinPopup<T>::current() {
+  return Open<T>();
+}
+
+template <class T>
+T* StandinPopup<T>::OpenOne() {
+  if (T* open = Open<T>()) open->Close();
+  T* popup = Popup<T>::Open();
+  Open<T>() = popup;
+  return popup;
+}
+
+template <class T>
+void StandinPopup<T>::SetOpaqueBackground(bool opaque) {
+  if (PopupCanvas* c = this->canvas()) {
+    c->useOpaqueBackground = opaque;
+    c->SetBlur(c->blur());
+  }
+}
+
+template <class T>
+bool StandinPopup<T>::useOpaqueBackground() const {
+  PopupCanvas* c = this->canvas();
+  return c && c->useOpaqueBackground;
+}
+
+template <class T>
+void StandinPopup<T>::Close() {
+  if (Open<T>() != this) return;
+  Open<T>() = nullptr;
+  StandinPopupCalls::Add(this->typeName() + ".Close");
+  Popup<T>::Close();
+}
+
+template <class T>
+void StandinPopup<T>::OnDestroy() {
+  if (Open<T>() == this) Open<T>() = nullptr;
+  Popup<T>::OnDestroy();
+}
+
+template class StandinPopup<LoginPopup>;
+template class StandinPopup<ShowStoreOffersPopup>;
+
+void RegisterStandinPopups() {
+  const std::string popups(UIResources::kPopups);
+  engine::Resources::Register(popups + "LoginPopup", [] { return Build<LoginPopup>("LoginPopup"); });
+  engine::Resources::Register(popups + "ShowStoreOffersPopup",
+                              [] { return Build<ShowStoreOffersPopup>("ShowStoreOffersPopup"); });
+}
