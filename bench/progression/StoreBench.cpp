@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "core/Log.h"
-#include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/StoreManager.h"
 #include "foundation/time/TimeUtil.h"
@@ -26,11 +25,8 @@ std::vector<uint8_t> Read(const std::string& name) {
 
 void LoadRewards() {
   glimra::testkit::FreshProgression();
-  for (const auto& table : CSVRewardManager::generalFiles) {
-    auto csv = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(table.fileName, table.cellsPerLine);
-    (void)csv->RunRows(Read(table.fileName),
-                       [](ZarnothUtils::CSVReaderStreamingAssets& c) { CSVRewardManager::ReadGeneralRewards(c); });
-  }
+  for (const auto& table : CSVRewardManager::generalFiles)
+    (void)CSVRewardManager::ReadTable(table, Read(table.fileName));
   CSVRewardManager::AddProPassEntries();
 }
 

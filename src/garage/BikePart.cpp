@@ -3,16 +3,14 @@
 #include <cctype>
 #include <cmath>
 
-#include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/promise/PromiseFactory.h"
-#include "foundation/util/Errors.h"
 #include "foundation/util/Log.h"
 #include "garage/BikeUpgradeCosts.h"
 #include "garage/BikeUpgradeManager.h"
 #include "garage/GarageWallet.h"
 
-using ZarnothUtils::CSVReaderStreamingAssets;
+using ZarnothUtils::ContentTable;
 using ZarnothUtils::Log;
 
 std::optional<engine::Color> ParseTableColor(const std::string& cell, bool padZeroes) {
@@ -105,40 +103,39 @@ const std::string& Slot(int32_t index, const std::string& a, const std::string& 
 
 }  // namespace
 
-std::shared_ptr<BikePart> BikePart::ReadRow(CSVReaderStreamingAssets& t, BikePartType type, int32_t previousTier,
+std::shared_ptr<BikePart> BikePart::ReadRow(const ContentTable::Row& row, BikePartType type, int32_t previousTier,
                                             int32_t* bad) {
   auto p = std::make_shared<BikePart>();
   p->type = type;
-  p->tier = t.GetNextInt(previousTier);
-  p->rarity = RarityFromCell(t.GetNextString());
-  p->speed = t.GetNextInt();
-  p->acceleration = t.GetNextInt();
-  p->traction = t.GetNextInt();
-  p->weight = t.GetNextInt();
-  p->handling = t.GetNextInt();
-  p->id = t.GetNextString();
-  p->mesh0 = WithoutLod0(t.GetNextString());
-  p->mesh1 = WithoutLod0(t.GetNextString());
-  p->mesh2 = WithoutLod0(t.GetNextString());
-  t.SkipNext(2);
-  p->baseDiffuseColor0 = ColourOrClear(t.GetNextString(), true, bad);
-  p->baseDiffuseColor1 = ColourOrClear(t.GetNextString(), true, bad);
-  p->decalDiffuse0 = t.GetNextString();
-  p->decalDiffuse1 = t.GetNextString();
-  const float alpha = static_cast<float>(t.GetNextDecimal(0));
-  const std::string tint = t.GetNextString();
+  p->tier = row.Int("Tier", previousTier);
+  p->rarity = RarityFromCell(row.Text("Rarity"));
+  p->speed = row.Int("Speed");
+  p->acceleration = row.Int("Acceleration");
+  p->traction = row.Int("Traction");
+  p->weight = row.Int("Weight");
+  p->handling = row.Int("Handling");
+  p->id = row.Text("Id");
+  p->mesh0 = WithoutLod0(row.Text("Mesh0"));
+  p->mesh1 = WithoutLod0(row.Text("Mesh1"));
+  p->mesh2 = WithoutLod0(row.Text("Mesh2"));
+  p->baseDiffuseColor0 = ColourOrClear(row.Text("BaseColor0"), true, bad);
+  p->baseDiffuseColor1 = ColourOrClear(row.Text("BaseColor1"), true, bad);
+  p->decalDiffuse0 = row.Text("Decal0");
+  p->decalDiffuse1 = row.Text("Decal1");
+  const float alpha = static_cast<float>(row.Double("DecalAlpha"));
+  const std::string tint = row.Text("DecalColor");
   engine::Color rgb = ColourOrClear(tint, false, tint.empty() ? nullptr : bad);
   p->decalDiffuseColor = engine::Color(rgb.r, rgb.g, rgb.b, alpha);
-  p->dirtyness = t.GetNextFloat();
-  p->roughness0 = t.GetNextString();
-  p->roughness1 = t.GetNextString();
-  p->roughnessFactor0 = t.GetNextFloat();
-  p->roughnessFactor1 = t.GetNextFloat();
-  p->normal0 = t.GetNextString();
-  p->normal1 = t.GetNextString();
-  p->audioTag = t.GetNextString();
-  p->holeshotDevice = t.GetNextBool(false);
-  p->localizationKey = t.GetNextLocalizationKey();
+  p->dirtyness = row.Float("Dirt");
+  p->roughness0 = row.Text("Rough0");
+  p->roughness1 = row.Text("Rough1");
+  p->roughnessFactor0 = row.Float("RoughF0");
+  p->roughnessFactor1 = row.Float("RoughF1");
+  p->normal0 = row.Text("Normal0");
+  p->normal1 = row.Text("Normal1");
+  p->audioTag = row.Text("Audio");
+  p->holeshotDevice = row.Bool("Holeshot");
+  p->localizationKey = row.LocalizationKey("Name");
   return p;
 }
 
@@ -341,37 +338,38 @@ bool BikePart::Equals(const BikePart* o) const {
 
 bool operator==(const BikePart& a, const BikePart& b) { return a.Equals(&b); }
 
-std::shared_ptr<BikePartDecal> BikePartDecal::ReadRow(CSVReaderStreamingAssets& t, int32_t* bad) {
+std::shared_ptr<BikePartDecal> BikePartDecal::ReadRow(const ContentTable::Row& row, int32_t* bad) {
   auto d = std::make_shared<BikePartDecal>();
-  d->tier = t.GetNextInt(0);
-  d->brandShared = std::make_shared<const std::string>(t.GetNextString());
-  const std::string typeCell = t.GetNextString();
+  d->tier = row.Int("Tier");
+  d->brandShared = std::make_shared<const std::string>(row.Text("Brand"));
+  const std::string typeCell = row.Text("Type");
   if (GarageLower(typeCell) == "wheel") Log::Error("Wheels shouldnt be!");
   auto type = BikePartTypeFromString(typeCell);
-  if (!type) throw ZarnothUtils::FormatError("Unknown BikePart type \"" + typeCell + "\"");
+  if (!type) row.Refuse("Unknown BikePart type \"" + typeCell + "\"");
   d->type = *type;
-  d->name = t.GetNextString();
-  d->id = t.GetNextString();
-  d->isDefault = t.GetNextBool(false);
-  const std::string availability = GarageLower(t.GetNextString());
+  d->name = row.Text("Name");
+  d->id = row.Text("Id");
+  d->isDefault = row.Bool("Default");
+  const std::string availability = GarageLower(row.Text("Available"));
   d->isPurchasable = availability.empty() || availability == "true" || availability == "yes" || availability == "y";
   d->isRewardedAdReward = availability == "rewardedad";
-  d->localizationIfNotPurchasable = t.GetNextString();
-  d->decalDiffuse0 = t.GetNextString();
-  d->decalDiffuse1 = t.GetNextString();
-  d->baseDiffuse0 = t.GetNextString();
-  d->baseDiffuse1 = t.GetNextString();
-  for (auto* colour : {&d->baseDiffuseColor0, &d->baseDiffuseColor1}) {
-    const std::string cell = t.GetNextString();
+  d->localizationIfNotPurchasable = row.Text("NotForSaleText");
+  d->decalDiffuse0 = row.Text("Decal0");
+  d->decalDiffuse1 = row.Text("Decal1");
+  d->baseDiffuse0 = row.Text("Base0");
+  d->baseDiffuse1 = row.Text("Base1");
+  for (const auto& [column, colour] :
+       {std::pair{"BaseColor0", &d->baseDiffuseColor0}, std::pair{"BaseColor1", &d->baseDiffuseColor1}}) {
+    const std::string cell = row.Text(column);
     if (cell.empty()) continue;
     *colour = ParseTableColor(cell, true);
     if (!*colour && bad) ++*bad;
   }
-  d->dirtyness = t.GetNextFloat();
-  d->localizationKey = t.GetNextLocalizationKey();
-  d->brandTier = t.GetNextInt(0);
-  d->decalSetName = t.GetNextString();
-  d->willEquipFullSet = t.GetNextBool(false);
+  d->dirtyness = row.Float("Dirt");
+  d->localizationKey = row.LocalizationKey("Name#2");
+  d->brandTier = row.Int("BrandTier");
+  d->decalSetName = row.Text("Set");
+  d->willEquipFullSet = row.Bool("FullSet");
   return d;
 }
 

@@ -11,13 +11,11 @@
 #include "core/Component.h"
 #include "core/Math.h"
 #include "core/Object.h"
+#include "foundation/csv/ContentTable.h"
 #include "foundation/files/DownloadableAssetManager.h"
 #include "foundation/promise/Promise.h"
 #include "garage/BikePartTypes.h"
 
-namespace ZarnothUtils {
-class CSVReaderStreamingAssets;
-}
 class BikePartDecal;
 struct BikeUpgradeCost;
 
@@ -59,9 +57,10 @@ class BikePart {
   int32_t speed = 0, acceleration = 0, traction = 0, weight = 0, handling = 0;
   bool holeshotDevice = false;
 
-  // Reads one table row (the cursor stands on it); `previousTier` is the tier an empty tier cell
-  // repeats. A bad number raises. Colour cells that do not parse count in `badColourCells`.
-  static std::shared_ptr<BikePart> ReadRow(ZarnothUtils::CSVReaderStreamingAssets& cursor, BikePartType type,
+  // Reads one table row; `previousTier` is the tier an empty tier cell repeats. A bad number
+  // raises ContentFormatError naming the line. Colour cells that do not parse count in
+  // `badColourCells`.
+  static std::shared_ptr<BikePart> ReadRow(const ZarnothUtils::ContentTable::Row& row, BikePartType type,
                                            int32_t previousTier, int32_t* badColourCells = nullptr);
 
   int32_t totalStats() const { return speed + acceleration + traction + weight + handling; }
@@ -135,7 +134,7 @@ class BikePartDecal {
   bool willEquipFullSet = false;
 
   // Reads one decal row; a type that is not a decal type raises (after its log line).
-  static std::shared_ptr<BikePartDecal> ReadRow(ZarnothUtils::CSVReaderStreamingAssets& cursor,
+  static std::shared_ptr<BikePartDecal> ReadRow(const ZarnothUtils::ContentTable::Row& row,
                                                 int32_t* badColourCells = nullptr);
 
   const std::string& brand() const;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "foundation/csv/CSVReaderStreamingAssets.h"
+#include "foundation/csv/ContentTable.h"
 #include "foundation/util/Errors.h"
 #include "foundation/util/Log.h"
 #include "garage/ContentIssues.h"
 #include "garage/GarageWallet.h"
 #include "garage/ItemColorManager.h"
 
-using ZarnothUtils::CSVReaderStreamingAssets;
+using ZarnothUtils::ContentTable;
 using ZarnothUtils::Log;
 
 const char* BikeUpgradeManager::FileNameFor(BikePartType type) {
@@ -49,27 +49,53 @@ void BikeUpgradeManager::RegisterPart(const std::shared_ptr<BikePart>& part) {
   allPartsList.push_back(part);
 }
 
-void BikeUpgradeManager::ReadPartTable(CSVReaderStreamingAssets& t, BikePartType type) {
-  t.ReadNextLine();
-  t.ReadNextLine();
+namespace {
+
+// Names on the first line, a line of hints under them.
+ZarnothUtils::ContentTableDef PartsTable() {
+  ZarnothUtils::ContentTableDef def;
+  def.headerLines = 2;
+  def.columns = {"Tier",    "Rarity",     "Speed",      "Acceleration", "Traction",   "Weight",     "Handling",
+                 "Id",      "Mesh0",      "Mesh1",      "Mesh2",        "BaseColor0", "BaseColor1", "Decal0",
+                 "Decal1",  "DecalAlpha", "DecalColor", "Dirt",         "Rough0",     "Rough1",     "RoughF0",
+                 "RoughF1", "Normal0",    "Normal1",    "Audio",        "Holeshot",   "Name"};
+  def.exactWidth = false;
+  return def;
+}
+
+// The second "Name" is the term.
+ZarnothUtils::ContentTableDef DecalsTable() {
+  ZarnothUtils::ContentTableDef def;
+  def.headerLines = 2;
+  def.columns = {"Tier",           "Brand",  "Type",      "Name",  "Id",     "Default",    "Available",
+                 "NotForSaleText", "Decal0", "Decal1",    "Base0", "Base1",  "BaseColor0", "BaseColor1",
+                 "Dirt",           "Name#2", "BrandTier", "Set",   "FullSet"};
+  def.exactWidth = false;
+  return def;
+}
+
+constexpr const char* kBadColour = "a colour cell that is not a hexadecimal colour";
+
+}  // namespace
+
+void BikeUpgradeManager::ReadPartTable(const ContentTable& t, BikePartType type) {
   int32_t tier = 1;
-  while (t.ReadNextLine()) {
+  for (const ContentTable::Row& row : t.rows()) {
     int32_t bad = 0;
-    auto part = BikePart::ReadRow(t, type, tier, &bad);
-    if (bad) GarageContentIssues().Add(t.fileName, t.currentLine + 1, "a colour cell that is not a hexadecimal colour");
+    auto part = BikePart::ReadRow(row, type, tier, &bad);
+    if (bad) GarageContentIssues().Add(t.file(), row.line(), kBadColour);
     tier = part->tier;
+    if (allPartsDict.count(part->id)) row.Refuse("Duplicate part id " + part->id);
     RegisterPart(part);
   }
 }
 
-void BikeUpgradeManager::ReadDecalTable(CSVReaderStreamingAssets& t) {
+void BikeUpgradeManager::ReadDecalTable(const ContentTable& t) {
   std::map<BikePartType, std::vector<std::shared_ptr<const std::string>>> brands;
-  t.ReadNextLine();
-  t.ReadNextLine();
-  while (t.ReadNextLine()) {
+  for (const ContentTable::Row& row : t.rows()) {
     int32_t bad = 0;
-    auto decal = BikePartDecal::ReadRow(t, &bad);
-    if (bad) GarageContentIssues().Add(t.fileName, t.currentLine + 1, "a colour cell that is not a hexadecimal colour");
+    auto decal = BikePartDecal::ReadRow(row, &bad);
+    if (bad) GarageContentIssues().Add(t.file(), row.line(), kBadColour);
     auto& known = brands[decal->type];
     auto same = std::find_if(known.begin(), known.end(), [&](const auto& b) { return *b == *decal->brandShared; });
     if (same != known.end())
@@ -77,9 +103,9 @@ void BikeUpgradeManager::ReadDecalTable(CSVReaderStreamingAssets& t) {
     else
       known.push_back(decal->brandShared);
     if (allPartDecalsDict.count(decal->id)) {
-      Log::Error("Problem when loading decals: It appears " + t.fileName +
+      Log::Error("Problem when loading decals: It appears " + t.file() +
                  " contains a duplicate set of a decal with id \"" + decal->id + "\"");
-      GarageContentIssues().Add(t.fileName, t.currentLine + 1, "decal id " + decal->id + " appears twice");
+      GarageContentIssues().Add(t.file(), row.line(), "decal id " + decal->id + " appears twice");
       continue;
     }
     allPartDecalsDict.emplace(decal->id, decal);
@@ -94,14 +120,13 @@ void BikeUpgradeManager::ReadDecalTable(CSVReaderStreamingAssets& t) {
 }
 
 engine::Result<void> BikeUpgradeManager::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes) {
-  if (fileName == decalsFilename) {
-    CSVReaderStreamingAssets cursor(fileName, decalCellsPerLine);
-    return cursor.RunRows(bytes, [this](CSVReaderStreamingAssets& t) { ReadDecalTable(t); });
-  }
+  if (fileName == decalsFilename)
+    return ZarnothUtils::ReadContentTable(fileName, bytes, DecalsTable(),
+                                          [this](const ContentTable& t) { ReadDecalTable(t); });
   for (BikePartType type : kAllBikePartTypes) {
     if (fileName != FileNameFor(type)) continue;
-    CSVReaderStreamingAssets cursor(fileName, partCellsPerLine);
-    return cursor.RunRows(bytes, [this, type](CSVReaderStreamingAssets& t) { ReadPartTable(t, type); });
+    return ZarnothUtils::ReadContentTable(fileName, bytes, PartsTable(),
+                                          [this, type](const ContentTable& t) { ReadPartTable(t, type); });
   }
   return engine::Failure{"Not a sled part or decal table: " + fileName};
 }
@@ -109,12 +134,11 @@ engine::Result<void> BikeUpgradeManager::ParseTable(const std::string& fileName,
 Tessolt::Promise<> BikeUpgradeManager::Load(const Listener& listener) {
   std::vector<Tessolt::Promise<>> loads;
   for (BikePartType type : {BikePartType::Bar, BikePartType::Ecu, BikePartType::Seat, BikePartType::Track,
-                            BikePartType::Hood, BikePartType::Skis, BikePartType::Engine}) {
-    auto cursor = std::make_shared<CSVReaderStreamingAssets>(FileNameFor(type), partCellsPerLine);
-    loads.push_back(cursor->LoadFile(listener, [this, type](CSVReaderStreamingAssets& t) { ReadPartTable(t, type); }));
-  }
-  auto decals = std::make_shared<CSVReaderStreamingAssets>(decalsFilename, decalCellsPerLine);
-  loads.push_back(decals->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadDecalTable(t); }));
+                            BikePartType::Hood, BikePartType::Skis, BikePartType::Engine})
+    loads.push_back(ZarnothUtils::LoadContentTable(listener, FileNameFor(type), PartsTable(),
+                                                   [this, type](const ContentTable& t) { ReadPartTable(t, type); }));
+  loads.push_back(ZarnothUtils::LoadContentTable(listener, decalsFilename, DecalsTable(),
+                                                 [this](const ContentTable& t) { ReadDecalTable(t); }));
   Tessolt::Deferred<> deferred;
   Tessolt::Promise<>::All(std::move(loads))
       .Then([deferred](const std::vector<Tessolt::Value>&) mutable { deferred.Resolve(); })

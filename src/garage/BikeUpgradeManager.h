@@ -28,8 +28,6 @@ class BikeUpgradeManager {
   static constexpr const char* hoodFilename = "Sled Upgrades - Hood.csv";
   static constexpr const char* engineFilename = "Sled Upgrades - Engine.csv";
   static constexpr const char* decalsFilename = "Customization - Sled Part Decals.csv";
-  static constexpr int32_t partCellsPerLine = 40;
-  static constexpr int32_t decalCellsPerLine = 22;
 
   std::map<int32_t, std::string> allBikesDict;
   std::unordered_map<std::string, std::shared_ptr<BikePart>> allPartsDict;
@@ -46,8 +44,8 @@ class BikeUpgradeManager {
   // Reads the eight tables in parallel; fails when any of them fails.
   Tessolt::Promise<> Load(const Listener& listener);
   // The rows actions (one table each; they register as they read).
-  void ReadPartTable(ZarnothUtils::CSVReaderStreamingAssets& cursor, BikePartType type);
-  void ReadDecalTable(ZarnothUtils::CSVReaderStreamingAssets& cursor);
+  void ReadPartTable(const ZarnothUtils::ContentTable& table, BikePartType type);
+  void ReadDecalTable(const ZarnothUtils::ContentTable& table);
   // Reads one table from its bytes (the file name tells which); refused with the error text.
   engine::Result<void> ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes);
   void Clear();

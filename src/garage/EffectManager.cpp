@@ -6,6 +6,7 @@
 
 #include "engine/particles/ParticleSystem.h"
 #include "garage/DataAsset.h"
+#include "foundation/json/ContentJson.h"
 #include "foundation/util/Log.h"
 #include "garage/BikePart.h"
 #include "garage/GarageWallet.h"
@@ -53,7 +54,7 @@ std::array<float, 3> Vec3(const json& j) { return {j.at(0).get<float>(), j.at(1)
 }  // namespace
 
 std::shared_ptr<EffectHandler> EffectHandler::FromJsonText(const std::string& text) {
-  const json j = json::parse(text);
+  const json j = ZarnothUtils::ReadContentJson(std::string(EffectManager::handlerPath) + ".json", text);
   auto h = std::make_shared<EffectHandler>();
   h->nitroEffectTemplate = ReadTemplate(j.value("nitroEffectTemplate", json()));
   for (const auto& o : j.value("nitroTierOffset", json::array()))

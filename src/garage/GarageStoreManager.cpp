@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/csv/CSVReaderStreamingAssets.h"
-#include "foundation/util/Errors.h"
+#include "foundation/csv/ContentTable.h"
+#include "foundation/json/ContentJson.h"
 #include "foundation/util/Log.h"
 #include "garage/BikePart.h"
 #include "garage/BikeUpgradeManager.h"
@@ -17,7 +17,7 @@
 #include "garage/ProfileFrameManager.h"
 #include "garage/mods/ModItemManager.h"
 
-using ZarnothUtils::CSVReaderStreamingAssets;
+using ZarnothUtils::ContentTable;
 using ZarnothUtils::Log;
 using BrandType = GarageStoreManager::BrandType;
 
@@ -97,78 +97,101 @@ void GarageStoreManager::Clear() {
   hardCurrencyRate = 0;
 }
 
-void GarageStoreManager::ReadBrandPricing(CSVReaderStreamingAssets& t) {
+namespace {
+
+ZarnothUtils::ContentTableDef BrandPricingTable() {
+  ZarnothUtils::ContentTableDef def;
+  def.columns = {"Brand tier", "Soft", "Hard"};
+  def.exactWidth = false;
+  return def;
+}
+
+// A title line, then the names line over the one row of the rate.
+ZarnothUtils::ContentTableDef CurrencyEquivalenceTable() {
+  ZarnothUtils::ContentTableDef def;
+  def.headerLines = 2;
+  def.namesLine = 1;
+  def.columns = {"Hard per soft"};
+  def.exactWidth = false;
+  return def;
+}
+
+ZarnothUtils::ContentTableDef ColorTierPriceTable() {
+  ZarnothUtils::ContentTableDef def;
+  def.columns = {"Tier", "Hard", "Soft"};
+  def.exactWidth = false;
+  return def;
+}
+
+}  // namespace
+
+void GarageStoreManager::ReadBrandPricing(const ContentTable& t) {
   static constexpr BikePartType sledOrder[] = {BikePartType::Seat, BikePartType::Hood, BikePartType::Bar,
                                                BikePartType::Skis, BikePartType::Track};
   static constexpr RiderGearType riderOrder[] = {RiderGearType::Jersey, RiderGearType::Helmet,  RiderGearType::Pants,
                                                  RiderGearType::Gloves, RiderGearType::Goggles, RiderGearType::Boots};
-  t.ReadNextLine();
-  while (t.ReadNextLine()) {
-    const int32_t tier = t.GetNextInt();
+  // A block of eleven rows per brand tier: the five sled decals, then the six rider gear pieces.
+  constexpr size_t kBlock = 11;
+  const auto& rows = t.rows();
+  for (size_t first = 0; first < rows.size(); first += kBlock) {
+    const int32_t tier = rows[first].Int("Brand tier");
+    if (rows.size() - first < kBlock)
+      rows.back().Refuse("The block of brand tier " + std::to_string(tier) + " is not complete.");
     std::vector<BrandSledPricing> sled;
     std::vector<BrandRiderPricing> rider;
-    for (int line = 0; line < 11; ++line) {
-      if (line > 0 && !t.ReadNextLine())
-        throw ZarnothUtils::FormatError("The block of brand tier " + std::to_string(tier) + " is not complete.");
-      t.MoveCurrentPostIndex(2);
-      const int32_t soft = t.GetNextInt();
-      const int32_t hard = t.GetNextInt();
+    for (size_t line = 0; line < kBlock; ++line) {
+      const ContentTable::Row& row = rows[first + line];
+      const int32_t soft = row.Int("Soft");
+      const int32_t hard = row.Int("Hard");
       if (line < 5)
         sled.push_back({sledOrder[line], soft, hard});
       else
         rider.push_back({riderOrder[line - 5], soft, hard});
     }
     if (sledBrandPricingPerTier.count(tier))
-      throw ZarnothUtils::FormatError("Brand tier " + std::to_string(tier) + " appears twice.");
+      rows[first].Refuse("Brand tier " + std::to_string(tier) + " appears twice.");
     sledBrandPricingPerTier[tier] = std::move(sled);
     riderBrandPricingPerTier[tier] = std::move(rider);
   }
 }
 
-void GarageStoreManager::ReadCurrencyEquivalence(CSVReaderStreamingAssets& t) {
-  for (int i = 0; i < 3; ++i)
-    if (!t.ReadNextLine()) throw ZarnothUtils::FormatError("The currency rate line is missing.");
-  t.SkipNext();
-  hardCurrencyRate = t.GetNextDecimal(0);
+void GarageStoreManager::ReadCurrencyEquivalence(const ContentTable& t) {
+  if (t.rows().empty()) t.Refuse(0, "The currency rate line is missing.");
+  hardCurrencyRate = t.rows().front().Double("Hard per soft");
 }
 
-void GarageStoreManager::ReadColorTierPrice(CSVReaderStreamingAssets& t) {
-  t.ReadNextLine();
-  while (t.ReadNextLine()) {
-    const int32_t tier = t.GetNextInt();
-    const int32_t hard = t.GetNextInt();
-    const int32_t soft = t.GetNextInt();
+void GarageStoreManager::ReadColorTierPrice(const ContentTable& t) {
+  for (const ContentTable::Row& row : t.rows()) {
+    const int32_t tier = row.Int("Tier");
+    const int32_t hard = row.Int("Hard");
+    const int32_t soft = row.Int("Soft");
     if (!colorTierSoftCurrency.emplace(tier, soft).second)
-      throw ZarnothUtils::FormatError("Colour tier " + std::to_string(tier) + " appears twice.");
+      row.Refuse("Colour tier " + std::to_string(tier) + " appears twice.");
     colorTierHardCurrency[tier] = hard;
   }
 }
 
 engine::Result<void> GarageStoreManager::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes) {
-  CSVReaderStreamingAssets::RowAction action;
-  int32_t cells = 10;
-  if (fileName == brandPricingFileName) {
-    action = [this](CSVReaderStreamingAssets& t) { ReadBrandPricing(t); };
-  } else if (fileName == currencyEquivalenceFileName) {
-    action = [this](CSVReaderStreamingAssets& t) { ReadCurrencyEquivalence(t); };
-  } else if (fileName == colorTierPriceFileName) {
-    action = [this](CSVReaderStreamingAssets& t) { ReadColorTierPrice(t); };
-    cells = 5;
-  } else {
-    return engine::Failure{"Not a garage price table: " + fileName};
-  }
-  CSVReaderStreamingAssets cursor(fileName, cells);
-  return cursor.RunRows(bytes, action);
+  if (fileName == brandPricingFileName)
+    return ZarnothUtils::ReadContentTable(fileName, bytes, BrandPricingTable(),
+                                          [this](const ContentTable& t) { ReadBrandPricing(t); });
+  if (fileName == currencyEquivalenceFileName)
+    return ZarnothUtils::ReadContentTable(fileName, bytes, CurrencyEquivalenceTable(),
+                                          [this](const ContentTable& t) { ReadCurrencyEquivalence(t); });
+  if (fileName == colorTierPriceFileName)
+    return ZarnothUtils::ReadContentTable(fileName, bytes, ColorTierPriceTable(),
+                                          [this](const ContentTable& t) { ReadColorTierPrice(t); });
+  return engine::Failure{"Not a garage price table: " + fileName};
 }
 
 Tessolt::Promise<> GarageStoreManager::Load(const Listener& listener) {
-  auto brand = std::make_shared<CSVReaderStreamingAssets>(brandPricingFileName, 10);
-  auto rate = std::make_shared<CSVReaderStreamingAssets>(currencyEquivalenceFileName, 10);
-  auto colour = std::make_shared<CSVReaderStreamingAssets>(colorTierPriceFileName, 5);
   std::vector<Tessolt::Promise<>> loads{
-      brand->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadBrandPricing(t); }),
-      rate->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadCurrencyEquivalence(t); }),
-      colour->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadColorTierPrice(t); })};
+      ZarnothUtils::LoadContentTable(listener, brandPricingFileName, BrandPricingTable(),
+                                     [this](const ContentTable& t) { ReadBrandPricing(t); }),
+      ZarnothUtils::LoadContentTable(listener, currencyEquivalenceFileName, CurrencyEquivalenceTable(),
+                                     [this](const ContentTable& t) { ReadCurrencyEquivalence(t); }),
+      ZarnothUtils::LoadContentTable(listener, colorTierPriceFileName, ColorTierPriceTable(),
+                                     [this](const ContentTable& t) { ReadColorTierPrice(t); })};
   Tessolt::Deferred<> deferred;
   Tessolt::Promise<>::All(std::move(loads))
       .Then([deferred](const std::vector<Tessolt::Value>&) mutable { deferred.Resolve(); })
@@ -432,7 +455,7 @@ const GaragePlateColorData::ColorData& GaragePlateColorData::GetColorData(int32_
 }
 
 GarageArt GarageArt::FromJsonText(const std::string& text) {
-  const auto j = nlohmann::json::parse(text);
+  const auto j = ZarnothUtils::ReadContentJson("GarageArt.json", text);
   GarageArt art;
   const auto& b = j.at("GarageBrandsData");
   art.brands.allBrandNames = b.at("allBrandNames").get<std::vector<std::string>>();

@@ -18,7 +18,7 @@
 #include "garage/RiderGearManager.h"
 
 namespace ZarnothUtils {
-class CSVReaderStreamingAssets;
+class ContentTable;
 }
 
 // A garage price in the two currencies.
@@ -118,9 +118,9 @@ class GarageStoreManager {
 
   using Listener = engine::Handle<engine::Component>;
   Tessolt::Promise<> Load(const Listener& listener);
-  void ReadBrandPricing(ZarnothUtils::CSVReaderStreamingAssets& cursor);
-  void ReadCurrencyEquivalence(ZarnothUtils::CSVReaderStreamingAssets& cursor);
-  void ReadColorTierPrice(ZarnothUtils::CSVReaderStreamingAssets& cursor);
+  void ReadBrandPricing(const ZarnothUtils::ContentTable& table);
+  void ReadCurrencyEquivalence(const ZarnothUtils::ContentTable& table);
+  void ReadColorTierPrice(const ZarnothUtils::ContentTable& table);
   engine::Result<void> ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes);
   void Clear();
 

@@ -1,12 +1,11 @@
 #include "garage/ItemColorManager.h"
 
-#include "foundation/csv/CSVReaderStreamingAssets.h"
-#include "foundation/util/Errors.h"
+#include "foundation/csv/ContentTable.h"
 #include "garage/BikePart.h"
 #include "garage/ContentIssues.h"
 #include "garage/GarageWallet.h"
 
-using ZarnothUtils::CSVReaderStreamingAssets;
+using ZarnothUtils::ContentTable;
 
 bool ItemColor::isOwned() const {
   return id == defaultId || GarageWallet::Owns(id) || (isPurchasable && GarageWallet::ProPassActive());
@@ -18,37 +17,48 @@ void ItemColorManager::Clear() {
   allColorsList.clear();
 }
 
-void ItemColorManager::ReadTable(CSVReaderStreamingAssets& t) {
-  t.ReadNextLine();
-  t.ReadNextLine();
-  while (t.ReadNextLine()) {
+namespace {
+
+// Names on the first line, a line of hints under them; the second "Name" is the term.
+ZarnothUtils::ContentTableDef ColorsTable() {
+  ZarnothUtils::ContentTableDef def;
+  def.headerLines = 2;
+  def.columns = {"Tier", "Name", "Id", "Color", "Name#2", "Available", "NotForSaleText"};
+  def.exactWidth = false;
+  return def;
+}
+
+}  // namespace
+
+void ItemColorManager::ReadTable(const ContentTable& t) {
+  for (const ContentTable::Row& row : t.rows()) {
     auto c = std::make_shared<ItemColor>();
-    c->tier = t.GetNextInt();
-    c->name = t.GetNextString();
-    c->id = t.GetNextString();
-    const std::string cell = t.GetNextString();
+    c->tier = row.Int("Tier");
+    c->name = row.Text("Name");
+    c->id = row.Text("Id");
+    const std::string cell = row.Text("Color");
     auto parsed = ParseTableColor(cell, true);
     if (!parsed)
-      GarageContentIssues().Add(t.fileName, t.currentLine + 1,
+      GarageContentIssues().Add(t.file(), row.line(),
                                 "colour " + c->id + ": \"" + cell + "\" is not a hexadecimal colour");
     c->color = parsed.value_or(engine::Color::clear());
-    c->localizationKey = t.GetNextLocalizationKey();
-    const std::string availability = GarageLower(t.GetNextString());
+    c->localizationKey = row.LocalizationKey("Name#2");
+    const std::string availability = GarageLower(row.Text("Available"));
     c->isPurchasable = availability.empty() || availability == "true" || availability == "yes" || availability == "y";
-    c->localizationIfNotPurchasable = t.GetNextString();
-    if (!allColorsDict.emplace(c->id, c).second) throw ZarnothUtils::FormatError("Duplicate colour id " + c->id);
+    c->localizationIfNotPurchasable = row.Text("NotForSaleText");
+    if (!allColorsDict.emplace(c->id, c).second) row.Refuse("Duplicate colour id " + c->id);
     allColorsList.push_back(c);
   }
 }
 
 engine::Result<void> ItemColorManager::ParseTable(const std::vector<uint8_t>& bytes) {
-  CSVReaderStreamingAssets cursor(colorsFilename, cellsPerLine);
-  return cursor.RunRows(bytes, [this](CSVReaderStreamingAssets& t) { ReadTable(t); });
+  return ZarnothUtils::ReadContentTable(colorsFilename, bytes, ColorsTable(),
+                                        [this](const ContentTable& t) { ReadTable(t); });
 }
 
 Tessolt::Promise<> ItemColorManager::Load(const Listener& listener) {
-  auto cursor = std::make_shared<CSVReaderStreamingAssets>(colorsFilename, cellsPerLine);
-  return cursor->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadTable(t); });
+  return ZarnothUtils::LoadContentTable(listener, colorsFilename, ColorsTable(),
+                                        [this](const ContentTable& t) { ReadTable(t); });
 }
 
 const ItemColor* ItemColorManager::GetItemColor(const std::string& id) {

@@ -13,7 +13,7 @@
 #include "foundation/promise/Promise.h"
 
 namespace ZarnothUtils {
-class CSVReaderStreamingAssets;
+class ContentTable;
 }
 
 class ItemColor {
@@ -33,13 +33,12 @@ class ItemColor {
 class ItemColorManager {
  public:
   static constexpr const char* colorsFilename = "Sled - Colors.csv";
-  static constexpr int32_t cellsPerLine = 50;
   std::unordered_map<std::string, std::shared_ptr<ItemColor>> allColorsDict;
   std::vector<std::shared_ptr<ItemColor>> allColorsList;
 
   using Listener = engine::Handle<engine::Component>;
   Tessolt::Promise<> Load(const Listener& listener);
-  void ReadTable(ZarnothUtils::CSVReaderStreamingAssets& cursor);
+  void ReadTable(const ZarnothUtils::ContentTable& table);
   engine::Result<void> ParseTable(const std::vector<uint8_t>& bytes);
   const ItemColor* GetItemColor(const std::string& id);
   void Clear();

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Texture.h"
+#include "foundation/json/ContentJson.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/promise/Value.h"
 #include "garage/DataAsset.h"
@@ -18,7 +19,7 @@ bool ProfileFrameHandler::ProfileFrameData::isOwned() const { return isDefault()
 bool ProfileFrameHandler::ProfileFrameData::isNew() const { return GarageWallet::IsNew(id); }
 
 std::shared_ptr<ProfileFrameHandler> ProfileFrameHandler::FromJsonText(const std::string& text) {
-  const json j = json::parse(text);
+  const json j = ZarnothUtils::ReadContentJson(std::string(ProfileFrameManager::handlerPath) + ".json", text);
   auto h = std::make_shared<ProfileFrameHandler>();
   bool hasNone = false;
   for (const auto& f : j.at("frameList")) {

@@ -1,16 +1,16 @@
 #include "garage/RiderGearManager.h"
 
 #include <algorithm>
+#include <iterator>
 
-#include "foundation/csv/CSVReaderStreamingAssets.h"
+#include "foundation/csv/ContentTable.h"
 #include "foundation/localization/LocalizationManager.h"
-#include "foundation/util/Errors.h"
 #include "foundation/util/Log.h"
 #include "garage/BikePartTypes.h"
 #include "garage/GarageWallet.h"
 #include "garage/ItemColorManager.h"
 
-using ZarnothUtils::CSVReaderStreamingAssets;
+using ZarnothUtils::ContentTable;
 using ZarnothUtils::Log;
 
 const char* RiderGearTypeHelpers::Name(RiderGearType t) {
@@ -75,83 +75,102 @@ std::optional<RiderGearType> RiderGearManager::GetTypeFromString(const std::stri
   return std::nullopt;
 }
 
-void RiderGearManager::ReadDecalTable(CSVReaderStreamingAssets& t) {
-  t.ReadNextLine();
-  t.ReadNextLine();
-  while (t.ReadNextLine()) {
+namespace {
+
+// Names on the first line, a line of hints under them; the second "Name" is the term.
+ZarnothUtils::ContentTableDef DecalsTable() {
+  ZarnothUtils::ContentTableDef def;
+  def.headerLines = 2;
+  def.columns = {"Brand",       "SubBrand",  "Type",      "Name",        "Id",       "Set",
+                 "DuplicateId", "PartOfSet", "Acquire",   "NotForSale",  "Diffuse",  "Mask",
+                 "Monosuit",    "Name#2",    "BrandTier", "LeftDiffuse", "LeftMask", "MeshSet"};
+  def.exactWidth = false;
+  return def;
+}
+
+std::string PieceColumn(size_t piece, const char* what) {
+  return RiderGearTypeHelpers::Name(static_cast<RiderGearType>(piece)) + std::string(what);
+}
+
+ZarnothUtils::ContentTableDef SetsTable() {
+  ZarnothUtils::ContentTableDef def;
+  def.headerLines = 2;
+  def.columns = {"Name", "Id", "Fallback", "Boss", "Startup", "Equippable"};
+  for (size_t piece = 0; piece < std::size(RiderGearSet{}.pieces); ++piece)
+    for (const char* what : {"Brand", "Color0", "Color1"}) def.columns.push_back(PieceColumn(piece, what));
+  def.exactWidth = false;
+  return def;
+}
+
+}  // namespace
+
+void RiderGearManager::ReadDecalTable(const ContentTable& t) {
+  for (const ContentTable::Row& row : t.rows()) {
     auto d = std::make_shared<RiderGearDecal>();
-    d->brand = t.GetNextString();
-    d->subBrandTexture = t.GetNextString();
-    const std::string kind = t.GetNextString();
-    d->name = t.GetNextString();
-    d->id = t.GetNextString();
+    d->brand = row.Text("Brand");
+    d->subBrandTexture = row.Text("SubBrand");
+    const std::string kind = row.Text("Type");
+    d->name = row.Text("Name");
+    d->id = row.Text("Id");
     auto type = GetTypeFromString(kind);
-    if (!type)
-      throw ZarnothUtils::FormatError("Unknown rider gear decal type for " + d->name + " (" + d->id +
-                                      "): type=" + kind);
+    if (!type) row.Refuse("Unknown rider gear decal type for " + d->name + " (" + d->id + "): type=" + kind);
     d->type = *type;
-    d->decalSetName = t.GetNextString();
-    d->duplicateId = t.GetNextString();
-    d->isPartOfSet = t.GetNextBool(false);
-    const std::string acquisition = GarageLower(t.GetNextString());
+    d->decalSetName = row.Text("Set");
+    d->duplicateId = row.Text("DuplicateId");
+    d->isPartOfSet = row.Bool("PartOfSet");
+    const std::string acquisition = GarageLower(row.Text("Acquire"));
     d->isPurchasable = acquisition.empty() || acquisition == "yes";
     d->isRewardedAdReward = acquisition == "rewardedad";
-    d->localizationIfNotPurchasable = t.GetNextString();
-    d->textureDiffuse = t.GetNextString();
-    d->textureMask = t.GetNextString();
-    d->isMonosuit = t.GetNextBool(false);
-    d->localizationKey = t.GetNextLocalizationKey();
-    d->brandTier = t.GetNextInt(0);
-    d->leftTextureDiffuse = t.GetNextString();
-    d->leftTextureMask = t.GetNextString();
-    d->overrideMeshSet = t.GetNextString();
-    if (!allRiderGearDecalsDict.emplace(d->id, d).second)
-      throw ZarnothUtils::FormatError("Duplicate rider gear decal id " + d->id);
+    d->localizationIfNotPurchasable = row.Text("NotForSale");
+    d->textureDiffuse = row.Text("Diffuse");
+    d->textureMask = row.Text("Mask");
+    d->isMonosuit = row.Bool("Monosuit");
+    d->localizationKey = row.LocalizationKey("Name#2");
+    d->brandTier = row.Int("BrandTier");
+    d->leftTextureDiffuse = row.Text("LeftDiffuse");
+    d->leftTextureMask = row.Text("LeftMask");
+    d->overrideMeshSet = row.Text("MeshSet");
+    if (!allRiderGearDecalsDict.emplace(d->id, d).second) row.Refuse("Duplicate rider gear decal id " + d->id);
     allRiderGearDecalsList.push_back(d);
     if (!d->decalSetName.empty()) riderGearDecalBySetDict[d->decalSetName].push_back(d);
   }
 }
 
-void RiderGearManager::ReadSetTable(CSVReaderStreamingAssets& t) {
-  t.ReadNextLine();
-  t.ReadNextLine();
-  while (t.ReadNextLine()) {
+void RiderGearManager::ReadSetTable(const ContentTable& t) {
+  for (const ContentTable::Row& row : t.rows()) {
     auto s = std::make_shared<RiderGearSet>();
-    s->name = t.GetNextString();
-    s->id = t.GetNextString();
-    s->isFallback = t.GetNextBool(false);
-    s->isBoss = t.GetNextBool(false);
-    s->isStartup = t.GetNextBool(false);
-    s->isEquippable = t.GetNextBool(false);
-    for (auto& piece : s->pieces) {
-      piece.brand = t.GetNextString();
-      piece.color0 = t.GetNextString();
-      piece.color1 = t.GetNextString();
+    s->name = row.Text("Name");
+    s->id = row.Text("Id");
+    s->isFallback = row.Bool("Fallback");
+    s->isBoss = row.Bool("Boss");
+    s->isStartup = row.Bool("Startup");
+    s->isEquippable = row.Bool("Equippable");
+    for (size_t piece = 0; piece < std::size(s->pieces); ++piece) {
+      s->pieces[piece].brand = row.Text(PieceColumn(piece, "Brand"));
+      s->pieces[piece].color0 = row.Text(PieceColumn(piece, "Color0"));
+      s->pieces[piece].color1 = row.Text(PieceColumn(piece, "Color1"));
     }
-    if (!allRiderGearSetsDict.emplace(s->id, s).second)
-      throw ZarnothUtils::FormatError("Duplicate rider gear set id " + s->id);
+    if (!allRiderGearSetsDict.emplace(s->id, s).second) row.Refuse("Duplicate rider gear set id " + s->id);
     allRiderGearSetsList.push_back(s);
   }
 }
 
 engine::Result<void> RiderGearManager::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes) {
-  if (fileName == riderGearDecalsFilename) {
-    CSVReaderStreamingAssets cursor(fileName, decalCellsPerLine);
-    return cursor.RunRows(bytes, [this](CSVReaderStreamingAssets& t) { ReadDecalTable(t); });
-  }
-  if (fileName == riderGearSetsFilename) {
-    CSVReaderStreamingAssets cursor(fileName, setCellsPerLine);
-    return cursor.RunRows(bytes, [this](CSVReaderStreamingAssets& t) { ReadSetTable(t); });
-  }
+  if (fileName == riderGearDecalsFilename)
+    return ZarnothUtils::ReadContentTable(fileName, bytes, DecalsTable(),
+                                          [this](const ContentTable& t) { ReadDecalTable(t); });
+  if (fileName == riderGearSetsFilename)
+    return ZarnothUtils::ReadContentTable(fileName, bytes, SetsTable(),
+                                          [this](const ContentTable& t) { ReadSetTable(t); });
   return engine::Failure{"Not a rider gear table: " + fileName};
 }
 
 Tessolt::Promise<> RiderGearManager::Load(const Listener& listener) {
-  auto decals = std::make_shared<CSVReaderStreamingAssets>(riderGearDecalsFilename, decalCellsPerLine);
-  auto sets = std::make_shared<CSVReaderStreamingAssets>(riderGearSetsFilename, setCellsPerLine);
   std::vector<Tessolt::Promise<>> loads{
-      decals->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadDecalTable(t); }),
-      sets->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadSetTable(t); })};
+      ZarnothUtils::LoadContentTable(listener, riderGearDecalsFilename, DecalsTable(),
+                                     [this](const ContentTable& t) { ReadDecalTable(t); }),
+      ZarnothUtils::LoadContentTable(listener, riderGearSetsFilename, SetsTable(),
+                                     [this](const ContentTable& t) { ReadSetTable(t); })};
   Tessolt::Deferred<> deferred;
   Tessolt::Promise<>::All(std::move(loads))
       .Then([deferred](const std::vector<Tessolt::Value>&) mutable { deferred.Resolve(); })

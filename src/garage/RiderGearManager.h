@@ -13,6 +13,7 @@
 #include "core/Component.h"
 #include "core/Object.h"
 #include "foundation/csv/CSVReaderStreamingAssets.h"
+#include "foundation/csv/ContentTable.h"
 #include "foundation/promise/Promise.h"
 
 class ItemColor;
@@ -93,8 +94,8 @@ class RiderGearManager {
 
   using Listener = engine::Handle<engine::Component>;
   Tessolt::Promise<> Load(const Listener& listener);
-  void ReadDecalTable(ZarnothUtils::CSVReaderStreamingAssets& cursor);
-  void ReadSetTable(ZarnothUtils::CSVReaderStreamingAssets& cursor);
+  void ReadDecalTable(const ZarnothUtils::ContentTable& table);
+  void ReadSetTable(const ZarnothUtils::ContentTable& table);
   engine::Result<void> ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes);
   void Clear();
 

@@ -26,12 +26,14 @@ std::string DecalRow(std::map<int, std::string> cells) {
   for (int i = 0; i < 19; ++i) line += (i ? "," : "") + cells[i];
   return line + "\n";
 }
-const std::string kHeaders = "h1\nh2\n";
+// The shipped tables' names and hints over the rows.
+const std::string kPartHeaders = garagetest::ShippedHeader(BikeUpgradeManager::hoodFilename);
+const std::string kDecalHeaders = garagetest::ShippedHeader(BikeUpgradeManager::decalsFilename);
 
 class PartTableTest : public garagetest::GarageTest {};
 
 TEST_F(PartTableTest, CellRules) {
-  const std::string table = kHeaders +
+  const std::string table = kPartHeaders +
                             PartRow({{0, ""},
                                      {1, "Legendary Track"},
                                      {2, "5"},
@@ -84,7 +86,7 @@ TEST_F(PartTableTest, CellRules) {
 
 TEST_F(PartTableTest, BadRowsAndTypeNames) {
   engine::LogCapture capture;
-  const std::string table = kHeaders + PartRow({{0, "1"}, {7, "x"}}) + PartRow({{0, "1"}, {2, "fast"}, {7, "y"}}) +
+  const std::string table = kPartHeaders + PartRow({{0, "1"}, {7, "x"}}) + PartRow({{0, "1"}, {2, "fast"}, {7, "y"}}) +
                             PartRow({{0, "1"}, {7, "z"}});
   const auto parsed = BikeUpgrades().ParseTable(BikeUpgradeManager::barFilename, Bytes(table));
   EXPECT_FALSE(parsed);
@@ -93,7 +95,7 @@ TEST_F(PartTableTest, BadRowsAndTypeNames) {
   EXPECT_NE(BikeUpgrades().GetBikePart("x"), nullptr);
   EXPECT_EQ(BikeUpgrades().GetBikePart("z"), nullptr) << "rows after a bad row are not read";
 
-  const std::string repeated = kHeaders + PartRow({{0, "1"}, {7, "x"}}) + PartRow({{0, "2"}, {7, "w"}});
+  const std::string repeated = kPartHeaders + PartRow({{0, "1"}, {7, "x"}}) + PartRow({{0, "2"}, {7, "w"}});
   EXPECT_FALSE(BikeUpgrades().ParseTable(BikeUpgradeManager::seatFilename, Bytes(repeated)))
       << "ids are unique across the part tables";
   EXPECT_EQ(BikeUpgrades().GetBikePart("w"), nullptr);
@@ -110,7 +112,7 @@ TEST_F(PartTableTest, BadRowsAndTypeNames) {
 TEST_F(PartTableTest, DecalRowsBrandsAndDuplicates) {
   engine::LogCapture capture;
   const std::string table =
-      kHeaders + DecalRow({{0, "1"}, {1, "Aurvik"}, {2, "hood"}, {4, "d1"}, {6, ""}, {12, "ff"}, {17, "set"}}) +
+      kDecalHeaders + DecalRow({{0, "1"}, {1, "Aurvik"}, {2, "hood"}, {4, "d1"}, {6, ""}, {12, "ff"}, {17, "set"}}) +
       DecalRow({{0, "2"}, {1, "Aurvik"}, {2, "Hood"}, {4, "d2"}, {6, "YES"}, {12, "zz"}}) +
       DecalRow({{1, "Brellow"}, {2, "hood"}, {4, "d3"}, {6, "RewardedAd"}, {5, "y"}}) +
       DecalRow({{1, "Cyber"}, {2, "bar"}, {4, "d1"}, {6, "no"}}) +
@@ -145,7 +147,7 @@ TEST_F(PartTableTest, DecalRowsBrandsAndDuplicates) {
   EXPECT_EQ(BikeUpgrades().decalBySet["set"].size(), 1u);
   EXPECT_EQ(BikeUpgrades().decalBySet[""].size(), 3u);
 
-  const std::string wheel = kHeaders + DecalRow({{1, "A"}, {2, "Wheel"}, {4, "w"}});
+  const std::string wheel = kDecalHeaders + DecalRow({{1, "A"}, {2, "Wheel"}, {4, "w"}});
   EXPECT_FALSE(BikeUpgrades().ParseTable(BikeUpgradeManager::decalsFilename, Bytes(wheel)));
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Wheels shouldnt be!"));
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Unknown BikePart type \"Wheel\""));
@@ -156,7 +158,8 @@ class DrawnPartTest : public garagetest::GarageTest {
   void SetUp() override {
     GarageTest::SetUp();
     const std::string hoods =
-        kHeaders + PartRow({{0, "3"}, {7, "hood3"}, {8, "hood_t3_mesh0_lod0"}, {15, "own3"}, {20, "r3"}, {24, "n3"}}) +
+        kPartHeaders +
+        PartRow({{0, "3"}, {7, "hood3"}, {8, "hood_t3_mesh0_lod0"}, {15, "own3"}, {20, "r3"}, {24, "n3"}}) +
         PartRow({{0, "5"},
                  {7, "hood5"},
                  {8, "hood_t5_mesh0"},

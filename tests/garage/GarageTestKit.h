@@ -3,6 +3,7 @@
 // each test, and tables built from text.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -60,6 +61,14 @@ class GarageTest : public ::testing::Test {
 };
 
 inline std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// The first lines of a shipped table (its column names and hints), to head tables built from text.
+inline std::string ShippedHeader(const std::string& file, int lines = 2) {
+  std::ifstream in(std::string(GLIMRA_SOURCE_DATA_DIR) + "/" + file, std::ios::binary);
+  std::string text, line;
+  for (int i = 0; i < lines && std::getline(in, line); ++i) text += line + "\n";
+  return text;
+}
 
 // The shipped content, read once per call into the catalogues.
 inline std::vector<std::string> LoadShipped() {

@@ -124,7 +124,7 @@ TEST_F(ModsCatalogueTest, DescriptionKeepsOnlyModsThatFitTheirSlot) {
   engine::LogCapture capture;
   ASSERT_TRUE(
       ReadDescription("Mods,,,,,,\n"
-                      "ID,Slot,Rarity,Name,Desc,Icon,Zone\n"
+                      "ID,Slot,Rarity,Name Key,Description Key,Icon,Unlocks At Zone\n"
                       "rollcage,frame,rare,n1,d1,i1,2\n"
                       "RollCage,Track,Common,n2,d2,i2,1\n"
                       "WideSkis,Wheels,Common,n3,d3,i3,1\n"

@@ -12,7 +12,6 @@
 
 #include "shared/FreshGarage.h"
 #include "core/Log.h"
-#include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "garage/GarageServices.h"
 #include "garage/mods/ModItemManager.h"
 
@@ -25,17 +24,13 @@ inline std::string ReadShipped(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs one table's rows over a text; false (and the reader's text in `error`) when a row raised.
+// Reads one table from a text as start-up does; refused with the reader's text.
 inline engine::Result<void> ReadDescription(const std::string& text) {
-  auto t = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(ModItemManager::modsDescFilename,
-                                                                    ModItemManager::modsDescCells);
-  return t->RunRows(Bytes(text), [](ZarnothUtils::CSVReaderStreamingAssets& c) { ModItems().ReadModsDescription(c); });
+  return ModItems().ParseTable(ModItemManager::modsDescFilename, Bytes(text));
 }
 
 inline engine::Result<void> ReadUpgradeCost(const std::string& text) {
-  auto t = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(ModItemManager::modsUpgradeCostFilename,
-                                                                    ModItemManager::modsUpgradeCostCells);
-  return t->RunRows(Bytes(text), [](ZarnothUtils::CSVReaderStreamingAssets& c) { ModItems().ReadModsUpgradeCost(c); });
+  return ModItems().ParseTable(ModItemManager::modsUpgradeCostFilename, Bytes(text));
 }
 
 inline void LoadShipped() {

@@ -30,7 +30,7 @@ class RiderGearTest : public garagetest::GarageTest {
  protected:
   void SetUp() override {
     GarageTest::SetUp();
-    std::string decals = "h\nh\n";
+    std::string decals = garagetest::ShippedHeader(RiderGearManager::riderGearDecalsFilename);
     for (const char* kind : {"helmet", "goggles", "gloves", "jersey", "pants", "boots"}) {
       decals += GearRow("unbranded1", kind, std::string("u_") + kind, "unbranded1", "", "no");
       decals += GearRow("Aurvik", kind, std::string("a_") + kind, "aurvik", kind == std::string("helmet") ? "dup" : "",
@@ -41,7 +41,8 @@ class RiderGearTest : public garagetest::GarageTest {
     decals += GearRow("Brellow", "Helmet", "b_helmet", "brellow", "dup", "maybe");
     decals += GearRow("Brellow", "gloves", "b_gloves", "brellow", "dup");
     ASSERT_TRUE(RiderGears().ParseTable(RiderGearManager::riderGearDecalsFilename, Bytes(decals)));
-    const std::string sets = "h\nh\n" + SetRow("aurvik_set", "AURVIK", "aurvik", true) +
+    const std::string sets = garagetest::ShippedHeader(RiderGearManager::riderGearSetsFilename) +
+                             SetRow("aurvik_set", "AURVIK", "aurvik", true) +
                              SetRow("broken_set", "aurvik", "brellow", true) +
                              SetRow("plain_set", "unbranded1", "unbranded1", false);
     ASSERT_TRUE(RiderGears().ParseTable(RiderGearManager::riderGearSetsFilename, Bytes(sets)));
@@ -98,8 +99,9 @@ TEST_F(RiderGearTest, ASetBrandWithoutAPieceGivesNoneAndTheDefaultPiece) {
 
 TEST_F(RiderGearTest, ABadKindStopsTheTable) {
   RiderGears().Clear();
-  const std::string decals =
-      "h\nh\n" + GearRow("x", "helmet", "x1", "") + GearRow("x", "cape", "x2", "") + GearRow("x", "boots", "x3", "");
+  const std::string decals = garagetest::ShippedHeader(RiderGearManager::riderGearDecalsFilename) +
+                             GearRow("x", "helmet", "x1", "") + GearRow("x", "cape", "x2", "") +
+                             GearRow("x", "boots", "x3", "");
   const auto parsed = RiderGears().ParseTable(RiderGearManager::riderGearDecalsFilename, Bytes(decals));
   EXPECT_FALSE(parsed);
   const std::string& error = parsed.error();

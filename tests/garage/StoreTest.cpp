@@ -119,20 +119,24 @@ TEST_F(StoreTest, ArtLookups) {
 }
 
 TEST_F(StoreTest, PriceTablesRejectRepeatedTiersAndIncompleteBlocks) {
+  const std::string kBrandHeader = garagetest::ShippedHeader(GarageStoreManager::brandPricingFileName, 1);
   std::string block;
   for (int i = 0; i < 11; ++i) block += (i ? "" : "2") + std::string(",x,100,4\n");
-  EXPECT_TRUE(GarageStore().ParseTable(GarageStoreManager::brandPricingFileName, garagetest::Bytes("h\n" + block)));
+  EXPECT_TRUE(
+      GarageStore().ParseTable(GarageStoreManager::brandPricingFileName, garagetest::Bytes(kBrandHeader + block)));
   EXPECT_EQ(GarageStore().GetRiderGearPricing(2, RiderGearType::Boots)->softCost, 100);
   EXPECT_EQ(GarageStore().GetSledDecalPricing(3, BikePartType::Bar), nullptr);
   EXPECT_EQ(GarageStore().GetSledDecalPricing(2, BikePartType::Ecu), nullptr);
   GarageStore().Clear();
-  EXPECT_FALSE(
-      GarageStore().ParseTable(GarageStoreManager::brandPricingFileName, garagetest::Bytes("h\n" + block + block)));
+  EXPECT_FALSE(GarageStore().ParseTable(GarageStoreManager::brandPricingFileName,
+                                        garagetest::Bytes(kBrandHeader + block + block)));
   GarageStore().Clear();
   EXPECT_FALSE(GarageStore().ParseTable(GarageStoreManager::brandPricingFileName,
-                                        garagetest::Bytes("h\n" + block + "3,x,1,1\n")));
-  EXPECT_FALSE(
-      GarageStore().ParseTable(GarageStoreManager::colorTierPriceFileName, garagetest::Bytes("h\n1,5,100\n1,6,120\n")));
+                                        garagetest::Bytes(kBrandHeader + block + "3,x,1,1\n")));
+  EXPECT_FALSE(GarageStore().ParseTable(
+      GarageStoreManager::colorTierPriceFileName,
+      garagetest::Bytes(garagetest::ShippedHeader(GarageStoreManager::colorTierPriceFileName, 1) +
+                        "1,5,100\n1,6,120\n")));
 }
 
 }  // namespace

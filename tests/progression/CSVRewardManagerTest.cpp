@@ -13,7 +13,6 @@
 
 #include "TablesFixture.h"
 #include "core/Log.h"
-#include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "garage/EffectManager.h"
 #include "garage/ProfileFrameManager.h"
 #include "shared/FreshRemoteSettings.h"
@@ -37,7 +36,7 @@ std::string Text(const std::optional<Reward>& r) {
 }
 
 const char* kPacks =
-    "Key,Item,Amount\n"
+    "Reward Key,Item,Amount\n"
     ",orphan_item,9\n"  // before the first name: belongs to no entry
     "RWD_Mixed,Hard_Currency,50\n"
     ",soft_currency,\n"
@@ -51,7 +50,7 @@ const char* kPacks =
     ",helmet_a,2\n"
     "rwd_custom_soft,soft_currency,77\n";
 const char* kBundled =
-    "Key,Item,Amount\n"
+    "Reward Key,Item,Amount\n"
     "rwd_all,soft_currency,999\n"  // a key of the other table: logged and dropped
     ",dropped_item,1\n"
     "rwd_bundle,nitro,10\n";
@@ -147,7 +146,7 @@ TEST_F(RewardTables, KeysWithoutTableRows) {
 }
 
 TEST_F(RewardTables, AMissingKeyInTheAllRewardsFormLogsEveryKnownKey) {
-  WriteRewardTables("Key,Item,Amount\nrwd_b,nitro,1\nrwd_a,nitro,2\n");
+  WriteRewardTables("Reward Key,Item,Amount\nrwd_b,nitro,1\nrwd_a,nitro,2\n");
   ASSERT_EQ(LoadRewards(), "resolved");
   engine::LogCapture log;
   EXPECT_FALSE(CSVRewardManager::GetReward("rwd_missing"));
@@ -176,7 +175,8 @@ TEST_F(RewardTables, CreateFromRewardListsCurrenciesThenItems) {
 }
 
 TEST_F(RewardTables, DailyGoalRewardsByZoneAndDifficulty) {
-  WriteRewardTables("Key,Item,Amount\n", "Key,Item,Amount\n", "Zone,R,D,A\n1,100,200,300\n2,5,6,7\n2,50,60,70\n");
+  WriteRewardTables("Reward Key,Item,Amount\n", "Reward Key,Item,Amount\n",
+                    "Zone,Regular,Difficult,Complete all\n1,100,200,300\n2,5,6,7\n2,50,60,70\n");
   ASSERT_EQ(LoadRewards(), "resolved");
   struct Case {
     int zone, difficulty;
@@ -192,7 +192,7 @@ TEST_F(RewardTables, DailyGoalRewardsByZoneAndDifficulty) {
 TEST_F(RewardTables, ChallengeTableZonesEndWhereTheirLabelCellIsEmpty) {
   // Nine tracks (two lines each); zone 3's label is empty from track 8 on; zone 2 ends after
   // challenge 1 of track 2; zones 4 to 6 have no rows at all.
-  std::string table = "header one\nheader two\n";
+  std::string table = economytest::kChallengesHeader;
   for (int track = 1; track <= 9; ++track)
     for (int challenge = 1; challenge <= 2; ++challenge) {
       const int soft = track * 10 + challenge;
@@ -201,7 +201,8 @@ TEST_F(RewardTables, ChallengeTableZonesEndWhereTheirLabelCellIsEmpty) {
       table += "c," + std::to_string(soft) + "," + (zone2 ? "c," + std::to_string(soft + 1000) : std::string(",")) +
                "," + (zone3 ? "c," + std::to_string(soft + 2000) : std::string(",")) + ",,\n";
     }
-  WriteRewardTables("Key,Item,Amount\n", "Key,Item,Amount\n", "Zone,R,D,A\n", table);
+  WriteRewardTables("Reward Key,Item,Amount\n", "Reward Key,Item,Amount\n", "Zone,Regular,Difficult,Complete all\n",
+                    table);
   ASSERT_EQ(LoadRewards(), "resolved");
   struct Case {
     int zone, track, challenge;
@@ -220,8 +221,38 @@ TEST_F(RewardTables, ALoadFailsWhenATableIsMissingOrUnreadable) {
   WriteRewardTables();
   std::remove((dir_ / "Color Rewards.csv").string().c_str());
   EXPECT_EQ(LoadRewards(), "rejected");
-  WriteRewardTables("Key,Item,Amount\nrwd_a,nitro,lots\n");
+  WriteRewardTables("Reward Key,Item,Amount\nrwd_a,nitro,lots\n");
   EXPECT_EQ(LoadRewards(), "rejected") << "an amount that is not a whole number";
+}
+
+TEST_F(RewardTables, BadTablesAreRefusedNamingFileAndLine) {
+  using File = CSVRewardManager::TableFile;
+  struct Case {
+    File file;
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {CSVRewardManager::generalFiles[0], "Key,Item,Amount\nrwd_a,nitro,1\n",
+       "Resource Packs Rewards.csv line 1: no column \"Reward Key\""},
+      {CSVRewardManager::generalFiles[1], "Reward Key,Item,Amount\nrwd_a,nitro,1\n,soft_currency,2\nrwd_a,nitro,3\n",
+       "Bundled Offers.csv line 4: Reward Key \"rwd_a\" is on line 2 already"},
+      {CSVRewardManager::generalFiles[2], "Reward Key,Item,Amount\nrwd_a,nitro,1\n,nitro,lots\n",
+       "Achievements Rewards.csv line 3: column \"Amount\": "},
+      {CSVRewardManager::dailyGoalsFile, "Zone,Regular,Difficult\n1,2,3\n",
+       "Daily goals Rewards.csv line 1: no column \"Complete all\""},
+      {CSVRewardManager::challengesFile, "Zone 1,\nChallenge,Soft\n1_1_1,100\n",
+       "Career challenges Rewards.csv line 2: no column \"Zone 2/Challenge\""},
+      {CSVRewardManager::challengesFile, std::string(economytest::kChallengesHeader) + "1_1_1,many\n",
+       "Career challenges Rewards.csv line 3: column \"Zone 1/Soft\": "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    engine::LogCapture log;
+    const auto ran = CSVRewardManager::ReadTable(c.file, {c.text.begin(), c.text.end()});
+    ASSERT_FALSE(ran);
+    EXPECT_EQ(ran.error().rfind(std::string("Error when loading file ") + c.file.fileName + ": " + c.error, 0), 0u)
+        << ran.error();
+  }
 }
 
 // The shipped tables read as the game reads them: every product's reward resolves to what its

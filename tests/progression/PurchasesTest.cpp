@@ -70,12 +70,14 @@ class PurchasesTest : public udtest::UserDataTest {
     engine::Application::SetContentPath(content_.string());
     // What the offers grant, and the offers selling the products ("nooffer" has none).
     WriteText(content_ / "Resource Packs Rewards.csv",
-              "Key,Item,Amount\nrwd_medal_0,hard_currency,50\nrwd_medal_1,hard_currency,120\n"
+              "Reward Key,Item,Amount\nrwd_medal_0,hard_currency,50\nrwd_medal_1,hard_currency,120\n"
               "rwd_no_ads_forever,ad_removal_forever,1\n");
     for (const char* table : {"Bundled Offers.csv", "Achievements Rewards.csv", "Color Rewards.csv"})
-      WriteText(content_ / table, "Key,Item,Amount\n");
-    WriteText(content_ / "Daily goals Rewards.csv", "Zone,Regular,Difficult,All\n");
-    WriteText(content_ / "Career challenges Rewards.csv", "h1\nh2\n");
+      WriteText(content_ / table, "Reward Key,Item,Amount\n");
+    WriteText(content_ / "Daily goals Rewards.csv", "Zone,Regular,Difficult,Complete all\n");
+    WriteText(content_ / "Career challenges Rewards.csv",
+              "Zone 1,,Zone 2,,Zone 3,,Zone 4,,Zone 5,,Zone 6,\n"
+              "Challenge,Soft,Challenge,Soft,Challenge,Soft,Challenge,Soft,Challenge,Soft,Challenge,Soft\n");
     glimra::testkit::FreshProgression();
     auto host = engine::GameObject::Create("tables-host");
     bool loaded = false;

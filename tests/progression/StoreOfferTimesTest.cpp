@@ -16,6 +16,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/time/TimeUtil.h"
+#include "foundation/util/Errors.h"
 #include "progression/economy/StoreManager.h"
 #include "shared/FreshProgression.h"
 #include "shared/FreshRemoteSettings.h"
@@ -164,7 +165,7 @@ TEST_F(StoreOfferTimesTest, TimeLeftOutsideTheRotationOrWithoutAServerTime) {
 
 TEST_F(StoreOfferTimesTest, ABadWeekListGivesNoWindows) {
   Load(Row("soon", "all", "", "", "Broken", "Coins"));
-  EXPECT_THROW(StoreManager::GetOfferTimeSpans(Offer("Broken")), std::invalid_argument);
+  EXPECT_THROW(StoreManager::GetOfferTimeSpans(Offer("Broken")), ZarnothUtils::FormatError);
   EXPECT_TRUE(StoreManager::GetCachedOfferTimeSpans(Offer("Broken")).empty());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Offer Broken has no time windows"));
 }

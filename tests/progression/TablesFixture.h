@@ -20,6 +20,11 @@
 
 namespace economytest {
 
+// The career challenge table's two header lines: a group per zone, then its two columns.
+inline const char* const kChallengesHeader =
+    "Zone 1,,Zone 2,,Zone 3,,Zone 4,,Zone 5,,Zone 6,\n"
+    "Challenge,Soft,Challenge,Soft,Challenge,Soft,Challenge,Soft,Challenge,Soft,Challenge,Soft\n";
+
 class TablesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -48,14 +53,14 @@ class TablesTest : public ::testing::Test {
     std::ofstream(dir_ / name, std::ios::binary | std::ios::trunc) << text;
   }
   // Writes the six reward tables: the given texts, header lines for the others.
-  void WriteRewardTables(const std::string& resourcePacks = "Key,Item,Amount\n",
-                         const std::string& bundled = "Key,Item,Amount\n",
-                         const std::string& dailyGoals = "Zone,Regular,Difficult,All\n",
-                         const std::string& challenges = "h1\nh2\n") const {
+  void WriteRewardTables(const std::string& resourcePacks = "Reward Key,Item,Amount\n",
+                         const std::string& bundled = "Reward Key,Item,Amount\n",
+                         const std::string& dailyGoals = "Zone,Regular,Difficult,Complete all\n",
+                         const std::string& challenges = kChallengesHeader) const {
     Write("Resource Packs Rewards.csv", resourcePacks);
     Write("Bundled Offers.csv", bundled);
-    Write("Achievements Rewards.csv", "Key,Item,Amount\n");
-    Write("Color Rewards.csv", "Key,Item,Amount\n");
+    Write("Achievements Rewards.csv", "Reward Key,Item,Amount\n");
+    Write("Color Rewards.csv", "Reward Key,Item,Amount\n");
     Write("Daily goals Rewards.csv", dailyGoals);
     Write("Career challenges Rewards.csv", challenges);
   }

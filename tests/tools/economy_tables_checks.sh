@@ -30,7 +30,7 @@ msg=$("$economy" rewards --content-dir "$tables" --check 2>&1); rc=$?
 [ "$rc" = 1 ] || fail "a key in two tables: exit $rc"
 [[ "$msg" == *"An Item with the same key has already been added: key: rwd_medal_0, fileName: Color Rewards.csv"* ]] ||
   fail "a key in two tables: $msg"
-printf 'Key,Item,Amount\nrwd_bad key,nitro,1\n,Nitro,-4\n' > "$tables/Color Rewards.csv"
+printf 'Reward Key,Item,Amount\nrwd_bad key,nitro,1\n,Nitro,-4\n' > "$tables/Color Rewards.csv"
 msg=$("$economy" rewards --content-dir "$tables" --check 2>&1); rc=$?
 [ "$rc" = 1 ] && [[ "$msg" == *"reward key 'rwd_bad key'"* ]] && [[ "$msg" == *"negative amount"* ]] ||
   fail "a bad key and a negative amount: exit $rc, $msg"

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "foundation/util/SharedRandom.h"
 #include "garage/GarageServices.h"
 #include "garage/mods/ModItemManager.h"
@@ -19,8 +18,7 @@ namespace {
 // The tables are small; anything far larger is not one of them.
 constexpr std::uintmax_t kMaxTableBytes = 16u << 20;
 
-bool ReadTable(const std::string& dir, const char* name, int32_t cells,
-               void (*rows)(ZarnothUtils::CSVReaderStreamingAssets&), std::ostream& err) {
+bool ReadTable(const std::string& dir, const char* name, std::ostream& err) {
   const std::filesystem::path path = std::filesystem::path(dir) / name;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
@@ -37,8 +35,7 @@ bool ReadTable(const std::string& dir, const char* name, int32_t cells,
     err << "cannot read " << path.string() << "\n";
     return false;
   }
-  auto table = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(name, cells);
-  if (const auto ran = table->RunRows(bytes, rows); !ran) {
+  if (const auto ran = ModItems().ParseTable(name, bytes); !ran) {
     err << ran.error() << "\n";
     return false;
   }
@@ -89,12 +86,8 @@ void PrintCatalogue(std::ostream& out) {
 
 bool LoadModsCatalogue(const std::string& contentDir, std::ostream& err) {
   ModItems().Clear();
-  return ReadTable(
-             contentDir, ModItemManager::modsDescFilename, ModItemManager::modsDescCells,
-             [](ZarnothUtils::CSVReaderStreamingAssets& c) { ModItems().ReadModsDescription(c); }, err) &&
-         ReadTable(
-             contentDir, ModItemManager::modsUpgradeCostFilename, ModItemManager::modsUpgradeCostCells,
-             [](ZarnothUtils::CSVReaderStreamingAssets& c) { ModItems().ReadModsUpgradeCost(c); }, err);
+  return ReadTable(contentDir, ModItemManager::modsDescFilename, err) &&
+         ReadTable(contentDir, ModItemManager::modsUpgradeCostFilename, err);
 }
 
 void AddModsCommands(CLI::App& app, const std::string& contentDir) {

@@ -18,7 +18,6 @@
 
 #include "Commands.h"
 #include "core/Log.h"
-#include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "foundation/csv/ContentTable.h"
 #include "garage/EffectManager.h"
 #include "garage/ProfileFrameManager.h"
@@ -32,7 +31,6 @@ namespace economy {
 namespace {
 
 namespace fs = std::filesystem;
-using ZarnothUtils::CSVReaderStreamingAssets;
 
 std::optional<std::vector<uint8_t>> ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -60,14 +58,13 @@ class Checker {
   int problems() const { return problems_; }
 
   // Reads one table through the game's reader; false when it is missing or refused.
-  bool Read(const CSVRewardManager::TableFile& file, void (*read)(CSVReaderStreamingAssets&)) {
+  bool Read(const CSVRewardManager::TableFile& file) {
     const auto bytes = ReadBytes(dir_ / file.fileName);
     if (!bytes) {
       Problem(std::string("missing table: ") + file.fileName);
       return false;
     }
-    auto cursor = std::make_shared<CSVReaderStreamingAssets>(file.fileName, file.cellsPerLine);
-    const auto ran = cursor->RunRows(*bytes, read);
+    const auto ran = CSVRewardManager::ReadTable(file, *bytes);
     if (!ran) {
       Problem(ran.error());
       return false;
@@ -149,10 +146,9 @@ int Check(const std::string& contentDir) {
   {
     // The reader's duplicate-key lines are the check's own findings.
     engine::LogCapture log;
-    read &= checker.Read(CSVRewardManager::dailyGoalsFile, &CSVRewardManager::ReadDailyGoalRewards);
-    read &= checker.Read(CSVRewardManager::challengesFile, &CSVRewardManager::ReadChallengeRewards);
-    for (const auto& file : CSVRewardManager::generalFiles)
-      read &= checker.Read(file, &CSVRewardManager::ReadGeneralRewards);
+    read &= checker.Read(CSVRewardManager::dailyGoalsFile);
+    read &= checker.Read(CSVRewardManager::challengesFile);
+    for (const auto& file : CSVRewardManager::generalFiles) read &= checker.Read(file);
     for (const auto& line : log.lines())
       if (line.level == engine::LogLevel::Error) checker.Problem(line.text);
   }

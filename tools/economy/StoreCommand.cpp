@@ -12,7 +12,6 @@
 #include <sstream>
 
 #include "core/Log.h"
-#include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "progression/ProgressionObjects.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/PurchaseKeys.h"
@@ -45,9 +44,7 @@ void LoadRewardTables(const std::string& dir, std::vector<std::string>& problems
       problems.push_back(std::string(table.fileName) + ": cannot be read");
       continue;
     }
-    auto csv = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(table.fileName, table.cellsPerLine);
-    const auto read = csv->RunRows(
-        *bytes, [](ZarnothUtils::CSVReaderStreamingAssets& c) { CSVRewardManager::ReadGeneralRewards(c); });
+    const auto read = CSVRewardManager::ReadTable(table, *bytes);
     if (!read) problems.push_back(std::string(table.fileName) + ": " + read.error());
   }
   CSVRewardManager::AddProPassEntries();

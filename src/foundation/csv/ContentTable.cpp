@@ -41,26 +41,23 @@ const CSVCell kNoCell = std::string();
 
 }  // namespace
 
-std::string DescribeIssue(const ContentIssue& issue) {
-  if (issue.line <= 0) return issue.file + ": " + issue.what;
-  return issue.file + " line " + std::to_string(issue.line) + ": " + issue.what;
-}
-
-ContentFormatError::ContentFormatError(ContentIssue i) : FormatError(DescribeIssue(i)), issue(std::move(i)) {}
-
 ContentTable::ContentTable(std::string file, std::string_view text, const ContentTableDef& def)
-    : file_(std::move(file)), namesLineNumber_(def.namesLine + 1) {
+    : file_(std::move(file)), namesLineNumber_(def.fixedColumns.empty() ? def.namesLine + 1 : 0) {
   const auto lines = Lines(text);
   const size_t headerLines = static_cast<size_t>(std::max(def.headerLines, 0));
-  if (def.namesLine < 0 || static_cast<size_t>(def.namesLine) >= headerLines ||
-      lines.size() <= static_cast<size_t>(def.namesLine))
+  const bool fixed = !def.fixedColumns.empty();
+  if (!fixed && (def.namesLine < 0 || static_cast<size_t>(def.namesLine) >= headerLines ||
+                 lines.size() <= static_cast<size_t>(def.namesLine)))
     Refuse(0, "the header ends before the line of column names (line " + std::to_string(namesLineNumber_) + ")");
   for (size_t i = 0; i < headerLines && i < lines.size(); ++i) {
     int32_t count = 0;
     header_.push_back(Split(lines[i], count));
   }
-  for (const CSVCell& cell : header_[static_cast<size_t>(def.namesLine)]) names_.push_back(cell.value_or(""));
-  if (def.groupLine >= 0) {
+  if (fixed)
+    names_ = def.fixedColumns;
+  else
+    for (const CSVCell& cell : header_[static_cast<size_t>(def.namesLine)]) names_.push_back(cell.value_or(""));
+  if (!fixed && def.groupLine >= 0) {
     if (def.groupLine == def.namesLine || static_cast<size_t>(def.groupLine) >= header_.size())
       Refuse(0, "the header has no line of column groups (line " + std::to_string(def.groupLine + 1) + ")");
     const auto& groups = header_[static_cast<size_t>(def.groupLine)];
@@ -69,6 +66,12 @@ ContentTable::ContentTable(std::string file, std::string_view text, const Conten
       if (i < groups.size() && !CSVCells::IsEmpty(groups[i])) group = *groups[i];
       if (!group.empty()) names_[i] = group + "/" + names_[i];
     }
+  }
+  // A name the line has already is addressed by its occurrence.
+  std::map<std::string, int, std::less<>> seen;
+  for (std::string& name : names_) {
+    const int occurrence = ++seen[name];
+    if (occurrence > 1 && !name.empty()) name += "#" + std::to_string(occurrence);
   }
   for (const std::string& column : def.columns)
     if (!Find(column)) Refuse(namesLineNumber_, "no column \"" + column + "\"");

@@ -22,22 +22,6 @@ class Component;
 
 namespace ZarnothUtils {
 
-// One fault of a content file. `line` counts the file's lines from 1; 0 means the whole file.
-struct ContentIssue {
-  std::string file;
-  int line = 0;
-  std::string what;
-};
-
-// "<file> line <n>: <what>", or "<file>: <what>" for the whole file.
-std::string DescribeIssue(const ContentIssue& issue);
-
-class ContentFormatError : public FormatError {
- public:
-  explicit ContentFormatError(ContentIssue issue);
-  ContentIssue issue;
-};
-
 struct ContentTableDef {
   // Lines before the first row; the column names are on line `namesLine` (from 0) of them.
   int32_t headerLines = 1;
@@ -47,6 +31,10 @@ struct ContentTableDef {
   int32_t groupLine = -1;
   // The columns the reader needs; a names line without one of them is refused.
   std::vector<std::string> columns;
+  // For a file whose lines carry no column names: the columns in the order of each row's cells.
+  // `namesLine` and `groupLine` are then unused; `headerLines` still counts the lines before the
+  // rows (0 for none).
+  std::vector<std::string> fixedColumns;
   // A column whose non-empty texts may stand on one row only ("" for none).
   std::string key;
   // A row of another cell count than the names line is refused. Off: missing cells read as
@@ -61,8 +49,9 @@ class ContentTable {
   class Row {
    public:
     int line() const { return line_; }
-    // The cell under the column (the first of that name); a column the names line lacks raises
-    // ContentFormatError on the names line.
+    // The cell under the column; a name the names line repeats is "<name>#<n>" from its second
+    // occurrence on ("Name", "Name#2"). A column the names line lacks raises ContentFormatError
+    // on the names line.
     const CSVCell& Cell(std::string_view column) const;
     bool Empty(std::string_view column) const { return CSVCells::IsEmpty(Cell(column)); }
     // Every cell empty.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace ZarnothUtils {
 
@@ -22,6 +23,26 @@ class IOError : public std::runtime_error {
 class FormatError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// One fault of a content file. `line` counts the file's lines from 1; 0 means the whole file.
+struct ContentIssue {
+  std::string file;
+  int line = 0;
+  std::string what;
+};
+
+// "<file> line <n>: <what>", or "<file>: <what>" for the whole file.
+inline std::string DescribeIssue(const ContentIssue& issue) {
+  if (issue.line <= 0) return issue.file + ": " + issue.what;
+  return issue.file + " line " + std::to_string(issue.line) + ": " + issue.what;
+}
+
+// Bad content (a table, a JSON asset) named by its file and line.
+class ContentFormatError : public FormatError {
+ public:
+  explicit ContentFormatError(ContentIssue i) : FormatError(DescribeIssue(i)), issue(std::move(i)) {}
+  ContentIssue issue;
 };
 
 // A read past the end of the bytes available.

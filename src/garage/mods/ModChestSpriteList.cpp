@@ -6,6 +6,7 @@
 #include "enginekit/cache/CachedImage.h"
 #include "foundation/files/FileIO.h"
 #include "foundation/files/PathUtil.h"
+#include "foundation/json/ContentJson.h"
 #include "foundation/util/Errors.h"
 
 using ZarnothUtils::FormatError;
@@ -27,12 +28,8 @@ std::vector<uint8_t> ReadBounded(const std::string& path) {
 std::shared_ptr<ModChestSpriteList> ModChestSpriteList::Load(const std::string& contentDir) {
   const std::string assetFile = PathUtil::Combine(contentDir, assetPath);
   const auto bytes = ReadBounded(assetFile);
-  nlohmann::json json;
-  try {
-    json = nlohmann::json::parse(bytes.begin(), bytes.end());
-  } catch (const nlohmann::json::exception& e) {
-    throw FormatError(assetFile + ": " + e.what());
-  }
+  const nlohmann::json json = ZarnothUtils::ReadContentJson(
+      assetFile, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   auto list = std::make_shared<ModChestSpriteList>();
   try {
     for (const auto& entry : json.at("chests")) {

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "foundation/color/ColorScheme.h"
 #include "foundation/csv/CSVReaderStreamingAssets.h"
+#include "foundation/csv/ContentTable.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/util/Log.h"
 #include "foundation/util/SharedRandom.h"
@@ -16,12 +17,37 @@ using ZarnothUtils::Log;
 
 // ---------------------------------------------------------------- loading
 
+namespace {
+
+// A title line over the column names.
+ZarnothUtils::ContentTableDef DescriptionTable() {
+  ZarnothUtils::ContentTableDef def;
+  def.headerLines = 2;
+  def.namesLine = 1;
+  def.columns = {"ID", "Slot", "Rarity", "Name Key", "Description Key", "Icon", "Unlocks At Zone"};
+  def.exactWidth = false;
+  return def;
+}
+
+}  // namespace
+
 Tessolt::Promise<std::vector<Tessolt::Value>> ModItemManager::Load(const engine::Handle<engine::Component>& listener) {
-  auto desc = std::make_shared<CSVReaderStreamingAssets>(modsDescFilename, modsDescCells);
   auto cost = std::make_shared<CSVReaderStreamingAssets>(modsUpgradeCostFilename, modsUpgradeCostCells);
   return Tessolt::Promise<>::All(
-      {desc->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadModsDescription(t); }),
+      {ZarnothUtils::LoadContentTable(listener, modsDescFilename, DescriptionTable(),
+                                      [this](const ZarnothUtils::ContentTable& t) { ReadModsDescription(t); }),
        cost->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadModsUpgradeCost(t); })});
+}
+
+engine::Result<void> ModItemManager::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes) {
+  if (fileName == modsDescFilename)
+    return ZarnothUtils::ReadContentTable(fileName, bytes, DescriptionTable(),
+                                          [this](const ZarnothUtils::ContentTable& t) { ReadModsDescription(t); });
+  if (fileName == modsUpgradeCostFilename) {
+    CSVReaderStreamingAssets cursor(fileName, modsUpgradeCostCells);
+    return cursor.RunRows(bytes, [this](CSVReaderStreamingAssets& t) { ReadModsUpgradeCost(t); });
+  }
+  return engine::Failure{"Not a mods table: " + fileName};
 }
 
 void ModItemManager::Clear() {
@@ -30,19 +56,17 @@ void ModItemManager::Clear() {
   modChests.clear();
 }
 
-void ModItemManager::ReadModsDescription(CSVReaderStreamingAssets& t) {
+void ModItemManager::ReadModsDescription(const ZarnothUtils::ContentTable& t) {
   modItems.clear();
-  t.ReadNextLine();
-  t.ReadNextLine();
-  while (t.ReadNextLine()) {
+  for (const ZarnothUtils::ContentTable::Row& row : t.rows()) {
     auto mod = std::make_shared<ModItem>();
-    mod->ID = t.GetNextString();
-    mod->slot = StringToModSlot(t.GetNextString());
-    mod->rarity = StringToModRarity(t.GetNextString());
-    mod->nameLocalizationKey = t.GetNextString();
-    mod->descLocalizationKey = t.GetNextString();
-    mod->iconName = t.GetNextString();
-    mod->unlocksAtZone = t.GetNextInt(0);
+    mod->ID = row.Text("ID");
+    mod->slot = StringToModSlot(row.Text("Slot"));
+    mod->rarity = StringToModRarity(row.Text("Rarity"));
+    mod->nameLocalizationKey = row.Text("Name Key");
+    mod->descLocalizationKey = row.Text("Description Key");
+    mod->iconName = row.Text("Icon");
+    mod->unlocksAtZone = row.Int("Unlocks At Zone");
     if (mod->ValidateMod()) modItems.push_back(std::move(mod));
   }
 }

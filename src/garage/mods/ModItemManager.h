@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/Math.h"
+#include "core/Result.h"
 #include "garage/mods/ModChestData.h"
 #include "garage/mods/ModChestInstance.h"
 #include "garage/mods/ModItem.h"
@@ -22,7 +23,8 @@
 
 namespace ZarnothUtils {
 class CSVReaderStreamingAssets;
-}
+class ContentTable;
+}  // namespace ZarnothUtils
 namespace engine {
 class Component;
 template <class T>
@@ -33,7 +35,6 @@ class ModItemManager {
  public:
   static constexpr const char* modsDescFilename = "Mods Description.csv";
   static constexpr const char* modsUpgradeCostFilename = "Mods Upgrade Cost.csv";
-  static constexpr int32_t modsDescCells = 18;
   static constexpr int32_t modsUpgradeCostCells = 40;
   static constexpr const char* victoryChestId = "victory_chest";
   static constexpr const char* freeChestId = "free_chest";
@@ -49,8 +50,12 @@ class ModItemManager {
   // Reads both tables from the shipped data at the same time; rejects with the table reader's
   // text when a file is missing or a line is bad.
   Tessolt::Promise<std::vector<Tessolt::Value>> Load(const engine::Handle<engine::Component>& listener);
-  // The row readers of the two tables (what Load runs on each file).
-  void ReadModsDescription(ZarnothUtils::CSVReaderStreamingAssets& table);
+  // One table read from bytes already loaded, as Load reads it; refused with "Error when loading
+  // file <name>: <what>".
+  engine::Result<void> ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes);
+  // The row readers of the two tables (what Load runs on each file). The upgrade cost file is a
+  // sheet of titled sections, each read where its title cell stands.
+  void ReadModsDescription(const ZarnothUtils::ContentTable& table);
   void ReadModsUpgradeCost(ZarnothUtils::CSVReaderStreamingAssets& table);
   // Empties the three lists.
   void Clear();

@@ -9,6 +9,8 @@
 #include "core/Log.h"
 #include "core/Resources.h"
 #include "foundation/files/DownloadableAssetManager.h"
+#include "foundation/json/ContentJson.h"
+#include "foundation/util/Errors.h"
 #include "progression/ProgressionServices.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
@@ -96,8 +98,13 @@ engine::Result<BattlePassSeasonData> ParseSeason(const json& j, const std::strin
 }  // namespace
 
 engine::Result<BattlePassRewardManager> BattlePassRewardManager::Parse(const std::string& text) {
-  const json j = json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return engine::Failure{"not a JSON object"};
+  json j;
+  try {
+    j = ZarnothUtils::ReadContentJson(fileName, text);
+  } catch (const ZarnothUtils::ContentFormatError& e) {
+    return engine::Failure{"not JSON: line " + std::to_string(e.issue.line) + ": " + e.issue.what};
+  }
+  if (!j.is_object()) return engine::Failure{"not a JSON object"};
   const auto seasons = j.find("battlePassRewards");
   if (seasons == j.end() || !seasons->is_object()) return engine::Failure{"\"battlePassRewards\" is not an object"};
   BattlePassRewardManager manager;

@@ -8,9 +8,11 @@
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/GamePaths.h"
 #include "foundation/files/PathUtil.h"
+#include "foundation/json/ContentJson.h"
 #include "foundation/json/JsonUtil.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
+#include "foundation/util/Errors.h"
 #include "foundation/util/Log.h"
 #include "level/manager/LevelManager.h"
 #include "net/endpoints/GameEndpoints.h"
@@ -136,10 +138,14 @@ bool CareerTrackDataManager::FitsZone(size_t count, const std::string& pack, con
 CareerTrackDataManager::PackMap CareerTrackDataManager::ParsePackMap(const std::string& text,
                                                                      const std::string& source) {
   PackMap map;
-  const std::string_view body =
-      text.rfind("\xEF\xBB\xBF", 0) == 0 ? std::string_view(text).substr(3) : std::string_view(text);
-  Json json = Json::parse(body, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
+  Json json;
+  try {
+    json = ZarnothUtils::ReadContentOrderedJson(source, text);
+  } catch (const ZarnothUtils::FormatError& e) {
+    Log::Warning("Career track pack file {0} does not hold a JSON object: {1}", source, e.what());
+    return map;
+  }
+  if (!json.is_object()) {
     Log::Warning("Career track pack file {0} does not hold a JSON object", source);
     return map;
   }

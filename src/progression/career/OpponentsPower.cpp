@@ -5,7 +5,9 @@
 
 #include "foundation/files/FileIO.h"
 #include "foundation/files/PathUtil.h"
+#include "foundation/json/ContentJson.h"
 #include "foundation/json/JsonUtil.h"
+#include "foundation/util/Errors.h"
 #include "foundation/util/Log.h"
 #include "garage/BikePart.h"
 #include "garage/BikeUpgradeManager.h"
@@ -119,8 +121,12 @@ int32_t OpponentsPower::CalculateTotalSledPower(int32_t zone, int32_t track) con
 }
 
 engine::Result<OpponentsPower> OpponentsPower::FromJson(std::string_view text) {
-  Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded()) return engine::Failure{"$: not JSON"};
+  Json json;
+  try {
+    json = ZarnothUtils::ReadContentOrderedJson(OpponentsPowerManager::assetPath, text);
+  } catch (const ZarnothUtils::ContentFormatError& e) {
+    return engine::Failure{"$: not JSON: line " + std::to_string(e.issue.line) + ": " + e.issue.what};
+  }
   if (!json.is_object()) return engine::Failure{"$: not an object"};
   auto zones = Field(json, "zones", "$");
   if (!zones) return engine::Failure{zones.error()};

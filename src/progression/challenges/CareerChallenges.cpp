@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Log.h"
+#include "foundation/json/ContentJson.h"
+#include "foundation/util/Errors.h"
 
 using nlohmann::json;
 
@@ -92,7 +94,7 @@ CareerChallenges CareerChallenges::Parse(const json& j) {
 }
 
 engine::Result<CareerChallenges> CareerChallenges::Load(const std::string& file) {
-  std::string problem;
+  std::string problem, message;
   try {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
@@ -103,14 +105,17 @@ engine::Result<CareerChallenges> CareerChallenges::Load(const std::string& file)
       in.seekg(0);
       std::ostringstream text;
       text << in.rdbuf();
-      return Parse(json::parse(text.str()));
+      return Parse(ZarnothUtils::ReadContentJson(file, text.str()));
     }
   } catch (const BlueprintError& e) {
     problem = e.what();
   } catch (const json::exception& e) {
     problem = e.what();
+  } catch (const ZarnothUtils::FormatError& e) {
+    // Malformed JSON: the text names the file, the line and the column.
+    message = e.what();
   }
-  const std::string message = file + ": " + problem + " (no track challenges)";
+  message = (message.empty() ? file + ": " + problem : message) + " (no track challenges)";
   engine::Log::Error(message);
   return engine::Failure{message};
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "foundation/csv/CSVReaderStreamingAssets.h"
+#include "foundation/csv/ContentTable.h"
 #include "foundation/remote/GameABTests.h"
 #include "foundation/util/Log.h"
 #include "garage/EffectManager.h"
@@ -12,7 +12,8 @@
 #include "progression/battlepass/BattlePassInfo.h"
 #include "userdata/UserDataManager.h"
 
-using ZarnothUtils::CSVReaderStreamingAssets;
+using ZarnothUtils::ContentTable;
+using ZarnothUtils::ContentTableDef;
 using ZarnothUtils::Log;
 
 namespace {
@@ -107,18 +108,110 @@ std::shared_ptr<const CSVRewardManager::CSVReward> CSVRewardManager::CreateFromR
 
 // ---- loading ----
 
+namespace {
+
+constexpr int32_t kZones = ZarnNet::Glimra::UserData::kCareerZoneCount;
+
+std::string ZoneColumn(int32_t zone, const char* name) { return "Zone " + std::to_string(zone) + "/" + name; }
+
+ContentTableDef Definition(CSVRewardManager::TableKind kind) {
+  ContentTableDef def;
+  def.exactWidth = false;
+  switch (kind) {
+    case CSVRewardManager::TableKind::General:
+      def.columns = {"Reward Key", "Item", "Amount"};
+      def.key = "Reward Key";
+      break;
+    case CSVRewardManager::TableKind::DailyGoals:
+      def.columns = {"Zone", "Regular", "Difficult", "Complete all"};
+      break;
+    case CSVRewardManager::TableKind::Challenges:
+      def.headerLines = 2;
+      def.groupLine = 0;
+      def.namesLine = 1;
+      for (int32_t zone = 1; zone <= kZones; ++zone) {
+        def.columns.push_back(ZoneColumn(zone, "Challenge"));
+        def.columns.push_back(ZoneColumn(zone, "Soft"));
+      }
+      break;
+  }
+  return def;
+}
+
+void ReadGeneralRewards(const ContentTable& t) {
+  // Rows before the file's first name, and the rows of a key another table has, go into an
+  // entry that is never registered.
+  auto current = std::make_shared<CSVRewardManager::CSVReward>("");
+  for (const ContentTable::Row& row : t.rows()) {
+    const std::string name = Lower(row.Text("Reward Key"));
+    const std::string item = Lower(row.Text("Item"));
+    const int32_t amount = row.Int("Amount");
+    if (!name.empty()) {
+      current = std::make_shared<CSVRewardManager::CSVReward>(name);
+      if (S().csvRewards.count(name))
+        Log::Error("An Item with the same key has already been added: key: " + name + ", fileName: " + t.file());
+      else
+        S().csvRewards.emplace(name, current);
+    }
+    current->AddItem(item, amount);
+  }
+}
+
+void ReadDailyGoalRewards(const ContentTable& t) {
+  for (const ContentTable::Row& row : t.rows()) {
+    CSVRewardManager::DailyGoalRewards rewards;
+    rewards.regularReward = SoftOnly(row.Int("Regular"));
+    rewards.difficultReward = SoftOnly(row.Int("Difficult"));
+    rewards.completeAllReward = SoftOnly(row.Int("Complete all"));
+    S().dailyGoalRewards[row.Int("Zone")] = rewards;
+  }
+}
+
+void ReadChallengeRewards(const ContentTable& t) {
+  std::vector<bool> open(static_cast<size_t>(kZones), true);
+  for (int32_t zone = 1; zone <= kZones; ++zone)
+    S().trackChallengeRewards[zone] = CSVRewardManager::TrackChallengeRewards{};
+  int32_t index = 0;  // counted from the first row
+  for (const ContentTable::Row& row : t.rows()) {
+    const int32_t track = index / 2 + 1;
+    const size_t slot = static_cast<size_t>(index % 2);
+    ++index;
+    for (int32_t zone = 1; zone <= kZones; ++zone) {
+      if (!open[static_cast<size_t>(zone - 1)]) continue;
+      if (row.Empty(ZoneColumn(zone, "Challenge"))) {
+        open[static_cast<size_t>(zone - 1)] = false;
+        continue;
+      }
+      S().trackChallengeRewards[zone].rewards[track][slot] = SoftOnly(row.Int(ZoneColumn(zone, "Soft")));
+    }
+  }
+}
+
+ZarnothUtils::ContentTableRead Reader(CSVRewardManager::TableKind kind) {
+  switch (kind) {
+    case CSVRewardManager::TableKind::DailyGoals:
+      return ReadDailyGoalRewards;
+    case CSVRewardManager::TableKind::Challenges:
+      return ReadChallengeRewards;
+    case CSVRewardManager::TableKind::General:
+      break;
+  }
+  return ReadGeneralRewards;
+}
+
+}  // namespace
+
 Tessolt::Promise<> CSVRewardManager::Load(const Listener& listener) {
   // The daily goal and challenge maps are made anew; the general map only grows.
   S().dailyGoalRewards.clear();
   S().trackChallengeRewards.clear();
   std::vector<Tessolt::Promise<>> loads;
-  auto load = [&](const TableFile& file, void (*read)(CSVReaderStreamingAssets&)) {
-    auto cursor = std::make_shared<CSVReaderStreamingAssets>(file.fileName, file.cellsPerLine);
-    loads.push_back(cursor->LoadFile(listener, read));
+  auto load = [&](const TableFile& file) {
+    loads.push_back(ZarnothUtils::LoadContentTable(listener, file.fileName, Definition(file.kind), Reader(file.kind)));
   };
-  load(dailyGoalsFile, &ReadDailyGoalRewards);
-  load(challengesFile, &ReadChallengeRewards);
-  for (const TableFile& file : generalFiles) load(file, &ReadGeneralRewards);
+  load(dailyGoalsFile);
+  load(challengesFile);
+  for (const TableFile& file : generalFiles) load(file);
   Tessolt::Deferred<> done;
   Tessolt::Promise<>::All(listener, std::move(loads))
       .Then([done](const std::vector<Tessolt::Value>&) mutable {
@@ -133,62 +226,8 @@ Tessolt::Promise<> CSVRewardManager::Load(const Listener& listener) {
   return done.Promise();
 }
 
-void CSVRewardManager::ReadGeneralRewards(CSVReaderStreamingAssets& t) {
-  // Rows before the file's first name, and the rows of a duplicate name, go into an entry that
-  // is never registered.
-  auto current = std::make_shared<CSVReward>("");
-  while (t.ReadNextLine()) {
-    if (t.currentLine == 0) continue;
-    const std::string name = Lower(t.GetNextString());
-    const std::string item = Lower(t.GetNextString());
-    const int32_t amount = t.GetNextInt(0);
-    if (!name.empty()) {
-      current = std::make_shared<CSVReward>(name);
-      if (S().csvRewards.count(name))
-        Log::Error("An Item with the same key has already been added: key: " + name + ", fileName: " + t.fileName);
-      else
-        S().csvRewards.emplace(name, current);
-    }
-    current->AddItem(item, amount);
-  }
-}
-
-void CSVRewardManager::ReadDailyGoalRewards(CSVReaderStreamingAssets& t) {
-  while (t.ReadNextLine()) {
-    if (t.currentLine < dailyGoalsFile.headerLines) continue;
-    const int32_t zone = t.GetNextInt(0);
-    DailyGoalRewards rewards;
-    rewards.regularReward = SoftOnly(t.GetNextInt(0));
-    rewards.difficultReward = SoftOnly(t.GetNextInt(0));
-    rewards.completeAllReward = SoftOnly(t.GetNextInt(0));
-    S().dailyGoalRewards[zone] = rewards;
-  }
-}
-
-void CSVRewardManager::ReadChallengeRewards(CSVReaderStreamingAssets& t) {
-  const int32_t zones = ZarnNet::Glimra::UserData::kCareerZoneCount;
-  std::vector<bool> open(static_cast<size_t>(zones), true);
-  for (int32_t zone = 1; zone <= zones; ++zone) S().trackChallengeRewards[zone] = TrackChallengeRewards{};
-  int32_t row = 0;  // counted from the first line after the headers
-  while (t.ReadNextLine()) {
-    if (t.currentLine < challengesFile.headerLines) continue;
-    const int32_t track = row / 2 + 1;
-    const int32_t slot = row % 2;
-    ++row;
-    for (int32_t zone = 1; zone <= zones; ++zone) {
-      if (!open[zone - 1]) {
-        t.SkipNext(2);
-        continue;
-      }
-      const std::string label = t.GetNextString();
-      if (label.empty()) {
-        open[zone - 1] = false;
-        t.SkipNext();
-        continue;
-      }
-      S().trackChallengeRewards[zone].rewards[track][slot] = SoftOnly(t.GetNextInt(0));
-    }
-  }
+engine::Result<void> CSVRewardManager::ReadTable(const TableFile& file, const std::vector<uint8_t>& bytes) {
+  return ZarnothUtils::ReadContentTable(file.fileName, bytes, Definition(file.kind), Reader(file.kind));
 }
 
 void CSVRewardManager::AddProPassEntries() {

@@ -18,12 +18,9 @@
 
 #include "core/Component.h"
 #include "core/Object.h"
+#include "core/Result.h"
 #include "foundation/promise/Promise.h"
 #include "userdata/Reward.h"
-
-namespace ZarnothUtils {
-class CSVReaderStreamingAssets;
-}
 
 class CSVRewardManager {
  public:
@@ -44,18 +41,18 @@ class CSVRewardManager {
                                                              "rwd_subscription_pro_pass_elite"};
   static constexpr const char* generatedRewardPrefix = "generate_reward_";
 
-  // The tables, with their cells per line and header lines.
+  // The tables and the form each is read in.
+  enum class TableKind { General, DailyGoals, Challenges };
   struct TableFile {
     const char* fileName;
-    int32_t cellsPerLine;
-    int32_t headerLines;
+    TableKind kind;
   };
-  static constexpr TableFile dailyGoalsFile = {"Daily goals Rewards.csv", 150, 1};
-  static constexpr TableFile challengesFile = {"Career challenges Rewards.csv", 150, 2};
-  static constexpr std::array<TableFile, 4> generalFiles = {{{"Resource Packs Rewards.csv", 15, 1},
-                                                             {"Bundled Offers.csv", 15, 1},
-                                                             {"Achievements Rewards.csv", 15, 1},
-                                                             {"Color Rewards.csv", 15, 1}}};
+  static constexpr TableFile dailyGoalsFile = {"Daily goals Rewards.csv", TableKind::DailyGoals};
+  static constexpr TableFile challengesFile = {"Career challenges Rewards.csv", TableKind::Challenges};
+  static constexpr std::array<TableFile, 4> generalFiles = {{{"Resource Packs Rewards.csv", TableKind::General},
+                                                             {"Bundled Offers.csv", TableKind::General},
+                                                             {"Achievements Rewards.csv", TableKind::General},
+                                                             {"Color Rewards.csv", TableKind::General}}};
 
   struct RewardItems {
     std::string itemName;
@@ -125,10 +122,11 @@ class CSVRewardManager {
   // Every general key, in key order.
   static std::vector<std::string> Keys();
 
-  // The table readers, over a cursor already loaded (start-up's loads and the tools).
-  static void ReadGeneralRewards(ZarnothUtils::CSVReaderStreamingAssets& table);
-  static void ReadDailyGoalRewards(ZarnothUtils::CSVReaderStreamingAssets& table);
-  static void ReadChallengeRewards(ZarnothUtils::CSVReaderStreamingAssets& table);
+  // One table read from bytes already loaded (the tools and tests), as Load reads it: a table
+  // that does not read is refused, logged, with "Error when loading file <name>: <what>" (rows
+  // before a refused one stay). A general table's key stands once in it; a key another table
+  // has is logged and its rows dropped.
+  static engine::Result<void> ReadTable(const TableFile& file, const std::vector<uint8_t>& bytes);
   static void AddProPassEntries();
 
  private:

@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Log.h"
+#include "foundation/json/ContentJson.h"
+#include "foundation/util/Errors.h"
 
 using nlohmann::json;
 using MarkingType = LevelTrackMarking::MarkingType;
@@ -225,20 +227,23 @@ std::optional<json> ReadAsset(const std::string& file, std::string& problem) {
   in.seekg(0);
   std::ostringstream text;
   text << in.rdbuf();
-  return json::parse(text.str());
+  return ZarnothUtils::ReadContentJson(file, text.str());
 }
 
 template <class T>
 engine::Result<T> LoadAsset(const std::string& file, const char* what) {
-  std::string problem;
+  std::string problem, message;
   try {
     if (auto j = ReadAsset(file, problem)) return T::Parse(*j);
   } catch (const BlueprintError& e) {
     problem = e.what();
   } catch (const json::exception& e) {
     problem = e.what();
+  } catch (const ZarnothUtils::FormatError& e) {
+    // Malformed JSON: the text names the file, the line and the column.
+    message = fmt::format("{} (no {})", e.what(), what);
   }
-  const std::string message = fmt::format("{}: {} (no {})", file, problem, what);
+  if (message.empty()) message = fmt::format("{}: {} (no {})", file, problem, what);
   engine::Log::Error(message);
   return engine::Failure{message};
 }

@@ -225,7 +225,7 @@ class StoreCatalogue {
   static ZarnothUtils::DateTime AddTimeToSimpleTimeStartDate(int32_t week, const std::string& weekday,
                                                              ZarnothUtils::TimeSpan timeOfDay);
   static ZarnothUtils::DateTime GetSimpleDateTime(const ZarnothUtils::DateTime& time);
-  // Raises on a week list that is neither "all" nor whole numbers separated by commas.
+  // Raises FormatError on a week list that is neither "all" nor whole numbers separated by commas.
   static std::vector<OfferTimeSpan> GetOfferTimeSpans(const StoreOffer& offer);
   static const std::vector<OfferTimeSpan>& GetCachedOfferTimeSpans(const StoreOffer& offer);
   // Every catalogue offer's windows, computed again (start-up, after `ResetStore`).

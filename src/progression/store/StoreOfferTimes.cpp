@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <stdexcept>
 #include <unordered_map>
 
 #include "core/Log.h"
@@ -13,6 +12,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
 #include "foundation/time/TimeUtil.h"
+#include "foundation/util/Errors.h"
 #include "foundation/util/SharedRandom.h"
 #include "net/GlobalSettings.h"
 #include "progression/ProgressionObjects.h"
@@ -152,7 +152,7 @@ std::vector<StoreCatalogue::OfferTimeSpan> StoreCatalogue::GetOfferTimeSpans(con
       } catch (const std::exception&) {
         used = 0;
       }
-      if (used == 0 || used != part.size()) throw std::invalid_argument("Not a week list: " + offer.week1);
+      if (used == 0 || used != part.size()) throw ZarnothUtils::FormatError("Not a week list: " + offer.week1);
       weeks.push_back(w);
     }
   }

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "foundation/json/ContentJson.h"
 #include "foundation/util/Errors.h"
 
 using ZarnothUtils::FormatError;
@@ -21,9 +22,9 @@ constexpr std::streamoff kMaxFileBytes = 1 << 20;
 Genome Genome::FromJsonText(const std::string& text, const std::string& what) {
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    throw FormatError(fmt::format("{}: not JSON ({})", what, e.what()));
+    j = ZarnothUtils::ReadContentJson(what, text);
+  } catch (const ZarnothUtils::ContentFormatError& e) {
+    throw FormatError(fmt::format("{}: not JSON (line {}: {})", what, e.issue.line, e.issue.what));
   }
   if (!j.is_object() || !j.contains("chromosomes") || !j["chromosomes"].is_array())
     throw FormatError(fmt::format("{}: expected an object with a \"chromosomes\" array", what));

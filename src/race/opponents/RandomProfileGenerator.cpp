@@ -11,6 +11,8 @@
 #include "core/Preferences.h"
 #include "core/Resources.h"
 #include "foundation/files/PathUtil.h"
+#include "foundation/json/ContentJson.h"
+#include "foundation/util/Errors.h"
 #include "foundation/util/SharedRandom.h"
 #include "race/RaceObjects.h"
 
@@ -94,9 +96,9 @@ std::vector<std::string> NameList(const nlohmann::json& j, const char* key, size
 RandomProfileGenerator::Names RandomProfileGenerator::ParseNames(const std::string& jsonText) {
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(jsonText);
-  } catch (const std::exception& e) {
-    throw std::runtime_error(std::string("not JSON: ") + e.what());
+    j = ZarnothUtils::ReadContentJson(namesFile, jsonText);
+  } catch (const ZarnothUtils::ContentFormatError& e) {
+    throw ZarnothUtils::FormatError("not JSON: line " + std::to_string(e.issue.line) + ": " + e.issue.what);
   }
   if (!j.is_object()) throw std::runtime_error("not a JSON object");
   Names names;

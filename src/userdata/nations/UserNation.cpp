@@ -1,12 +1,13 @@
 #include "userdata/nations/UserNation.h"
 
 #include <optional>
+#include <string_view>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "core/Log.h"
-#include "foundation/csv/CSVReaderStreamingAssets.h"
+#include "foundation/csv/ContentTable.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/util/SharedRandom.h"
 #include "userdata/UserDataServices.h"
@@ -31,9 +32,17 @@ const Table& RequireTable() {
   return *LoadedTable();
 }
 
-// A bad row names its file and line (1-based, as an editor shows it) and the offending id.
-std::string RowError(const char* file, int32_t line, const std::string& what) {
-  return std::string(file) + " line " + std::to_string(line + 1) + ": " + what;
+// The tables have no line of column names.
+ZarnothUtils::ContentTableDef Columns(std::vector<std::string> columns) {
+  ZarnothUtils::ContentTableDef def;
+  def.headerLines = 0;
+  def.fixedColumns = std::move(columns);
+  def.exactWidth = false;
+  return def;
+}
+
+std::string_view Text(const std::vector<uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace
@@ -60,69 +69,42 @@ std::shared_ptr<UserRegion> UserNation::GetRandomRegion(int32_t seed) const {
 
 bool UserNation::BuildTable(const std::vector<uint8_t>& nationsCsv, const std::vector<uint8_t>& regionsCsv,
                             std::string& error) {
+  using ZarnothUtils::ContentTable;
   // Built aside and installed only when whole, so a bad row leaves no half table behind.
   Table table;
   table.nations.reserve(250);
   table.byId.reserve(250);
-  std::string rowError;
-
-  auto nationsCursor = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(nationsPath, 3);
-  auto ran = nationsCursor->RunRows(nationsCsv, [&](ZarnothUtils::CSVReaderStreamingAssets& csv) {
-    while (rowError.empty() && csv.ReadNextLine()) {
-      if (csv.IsRowEmpty(1)) continue;
+  try {
+    const ContentTable nations(nationsPath, Text(nationsCsv), Columns({"Id", "Name", "Native name"}));
+    for (const ContentTable::Row& row : nations.rows()) {
+      if (row.Empty("Id")) continue;
       auto nation = std::make_shared<UserNation>();
-      nation->id = csv.GetNextString();
-      nation->name = csv.GetNextString();
-      nation->nativeName = csv.GetNextString();
-      if (!table.byId.emplace(nation->id, nation).second) {
-        rowError = RowError(nationsPath, csv.currentLine, "nation id " + nation->id + " is repeated");
-        break;
-      }
+      nation->id = row.Text("Id");
+      nation->name = row.Text("Name");
+      nation->nativeName = row.Text("Native name");
+      if (!table.byId.emplace(nation->id, nation).second) row.Refuse("nation id " + nation->id + " is repeated");
       table.nations.push_back(std::move(nation));
     }
-  });
-  if (!ran) {
-    error = ran.error();
-    return false;
-  }
-  if (!rowError.empty()) {
-    error = rowError;
-    engine::Log::Error(error);
-    return false;
-  }
-
-  auto regionsCursor = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(regionsPath, 4);
-  ran = regionsCursor->RunRows(regionsCsv, [&](ZarnothUtils::CSVReaderStreamingAssets& csv) {
+    const ContentTable regions(regionsPath, Text(regionsCsv), Columns({"Nation", "Id", "Name", "Native name"}));
     std::shared_ptr<UserNation> nation;
-    while (rowError.empty() && csv.ReadNextLine()) {
-      if (csv.IsRowEmpty(1)) continue;
-      std::string nationId = csv.GetNextString();
+    for (const ContentTable::Row& row : regions.rows()) {
+      if (row.Empty("Nation")) continue;
+      const std::string nationId = row.Text("Nation");
       if (!nation || nation->id != nationId) {
         auto it = table.byId.find(nationId);
-        if (it == table.byId.end()) {
-          rowError = RowError(regionsPath, csv.currentLine, "nation id " + nationId + " is not in " + nationsPath);
-          break;
-        }
+        if (it == table.byId.end()) row.Refuse("nation id " + nationId + " is not in " + nationsPath);
         nation = it->second;
       }
       auto region = std::make_shared<UserRegion>();
-      region->id = csv.GetNextString();
-      region->name = csv.GetNextString();
-      region->nativeName = csv.GetNextString();
-      if (nation->regionsById.count(region->id)) {
-        rowError =
-            RowError(regionsPath, csv.currentLine, "region id " + region->id + " is repeated in nation " + nationId);
-        break;
-      }
+      region->id = row.Text("Id");
+      region->name = row.Text("Name");
+      region->nativeName = row.Text("Native name");
+      if (nation->regionsById.count(region->id))
+        row.Refuse("region id " + region->id + " is repeated in nation " + nationId);
       nation->AddRegion(std::move(region));
     }
-  });
-  if (!ran) {
-    error = ran.error();
-    return false;
-  }
-  if (!rowError.empty()) {
-    error = rowError;
+  } catch (const ZarnothUtils::ContentFormatError& e) {
+    error = e.what();
     engine::Log::Error(error);
     return false;
   }

@@ -162,3 +162,33 @@ TEST(ContentTable, AGroupLineNamesTheColumnsUnderIt) {
   EXPECT_EQ(issue->line, 2);
   EXPECT_EQ(issue->what, "no column \"Zone 3/Soft\"");
 }
+
+TEST(ContentTable, ARepeatedNameIsAddressedByItsOccurrence) {
+  const ContentTable table("t.csv", "Name,Color,Name,Name\nred,ff0000,Red,Rot\n", Def({"Name", "Name#2", "Name#3"}));
+  const auto& row = table.rows()[0];
+  EXPECT_EQ(row.Text("Name"), "red");
+  EXPECT_EQ(row.Text("Name#2"), "Red");
+  EXPECT_EQ(row.Text("Name#3"), "Rot");
+  const auto issue = IssueOf("Name,Color\nred,ff0000\n", Def({"Name#2"}));
+  ASSERT_TRUE(issue);
+  EXPECT_EQ(issue->what, "no column \"Name#2\"");
+}
+
+TEST(ContentTable, FixedColumnsReadAFileWithoutNames) {
+  ContentTableDef def;
+  def.headerLines = 0;
+  def.fixedColumns = {"Id", "Name"};
+  const ContentTable table("t.csv", "SE,Sweden\nNO,\"Norway, Kingdom of\"\n", def);
+  ASSERT_EQ(table.rows().size(), 2u);
+  EXPECT_EQ(table.rows()[0].line(), 1);
+  EXPECT_EQ(table.rows()[1].Text("Name"), "Norway, Kingdom of");
+  EXPECT_TRUE(ContentTable("t.csv", "", def).rows().empty());
+  const auto issue = IssueOf("SE,Sweden\nNO\n", def);
+  ASSERT_TRUE(issue);
+  EXPECT_EQ(issue->line, 2);
+  EXPECT_EQ(issue->what, "expected 2 cells, found 1: NO");
+  def.columns = {"Code"};
+  const auto missing = IssueOf("SE,Sweden\n", def);
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->line, 0) << "the reader's own list lacks it";
+}

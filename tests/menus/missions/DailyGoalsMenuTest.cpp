@@ -17,7 +17,6 @@
 #include "progression/missions/DailyGoal.h"
 #include "progression/missions/DailyGoalKinds.h"
 #include "progression/missions/MissionManager.h"
-#include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "ui/widgets/UITweening.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
@@ -52,9 +51,8 @@ class DailyGoalsMenuTest : public MainMenuTest {
     PlayerData().didLoadAll = true;
     glimra::testkit::FreshProgression();
     CareerManager::SetDebugUnlockDailyGoals(true);
-    ZarnothUtils::CSVReaderStreamingAssets rewards("Daily goals Rewards.csv", 4);
     const std::string table = "Zone,Regular,Difficult,Complete all\n1,60,120,200\n";
-    (void)rewards.RunRows(std::vector<uint8_t>(table.begin(), table.end()), &CSVRewardManager::ReadDailyGoalRewards);
+    (void)CSVRewardManager::ReadTable(CSVRewardManager::dailyGoalsFile, {table.begin(), table.end()});
     RegisterDailyGoalKinds();
     ASSERT_FALSE(MissionManager::instance().LoadDailyGoalTables(kGoals, kTracks).has_value());
     // The set is drawn at a known server time, so a reroll can succeed.

@@ -10,7 +10,6 @@
 
 #include "core/Application.h"
 #include "core/Engine.h"
-#include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "foundation/time/TimeUtil.h"
 #include "progression/career/CareerManager.h"
 #include "progression/economy/CSVRewardManager.h"
@@ -60,9 +59,8 @@ class MissionsTest : public ::testing::Test {
     PlayerData().didLoadAll = true;
     CareerManager::SetDebugUnlockDailyGoals(true);
     ZarnothUtils::TimeUtil::SetHasServerTime(false);
-    ZarnothUtils::CSVReaderStreamingAssets rewards("Daily goals Rewards.csv", 4);
     const std::string table = "Zone,Regular,Difficult,Complete all\n1,60,120,200\n2,80,160,260\n";
-    (void)rewards.RunRows(std::vector<uint8_t>(table.begin(), table.end()), &CSVRewardManager::ReadDailyGoalRewards);
+    (void)CSVRewardManager::ReadTable(CSVRewardManager::dailyGoalsFile, {table.begin(), table.end()});
     RegisterDailyGoalKinds();
     manager = std::make_unique<MissionManager>();
     ASSERT_FALSE(manager->LoadDailyGoalTables(kGoals, kTracks).has_value());

@@ -4,12 +4,14 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "core/Application.h"
 #include "core/Log.h"
+#include "foundation/json/ContentJson.h"
 #include "foundation/util/Errors.h"
 
 using Json = nlohmann::ordered_json;
@@ -164,12 +166,9 @@ RaceCameraAsset RaceCameraAsset::FromJson(const Json& o, const std::string& what
 RaceCameraAsset RaceCameraAsset::Load(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw IOError(fmt::format("cannot read the race camera asset {}", file.string()));
-  Json j;
-  try {
-    j = Json::parse(in);
-  } catch (const Json::parse_error& e) {
-    throw FormatError(fmt::format("{}: {}", file.filename().string(), e.what()));
-  }
+  std::stringstream text;
+  text << in.rdbuf();
+  const Json j = ZarnothUtils::ReadContentOrderedJson(file.filename().string(), text.str());
   return FromJson(j, file.filename().string());
 }
 
