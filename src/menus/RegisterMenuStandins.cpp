@@ -126,9 +126,7 @@ void RegisterMenuStandins() {
   UIResources::RegisterMenu<BikeMenu>([] {
     return MenuPanel<BikeMenu>("Menu/BikeMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
   });
-  UIResources::RegisterMenu<BikesMenu>([] {
-    return MenuPanel<BikesMenu>("Menu/BikesMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
-  });
+  BikesMenu::RegisterTemplate();
   UIResources::RegisterMenu<GarageMenu>([] {
     return MenuPanel<GarageMenu>("Menu/GarageMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
   });

@@ -30,6 +30,7 @@
 #include "race/modes/skillschool/DrillyardSign.h"
 #include "ui/framework/Menu.h"
 #include "menus/career/CareerMenu.h"
+#include "menus/garage/BikesMenu.h"
 #include "menus/store/BattlePassMenu.h"
 #include "menus/endrace/EndRaceLeaderboard.h"
 #include "menus/endrace/EndRaceMenu.h"
@@ -195,13 +196,15 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintVideo;
           } else if (rest == "pause") {
             step.kind = Step::Kind::PrintPause;
+          } else if (rest == "sledlist") {
+            step.kind = Step::Kind::PrintSledList;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
                 "\"T print topbar\", \"T print texts\", \"T print endrace\", \"T print leaderboard\", "
                 "\"T print career\", \"T print battlepass\", \"T print goals\", \"T print toast\", \"T print "
                 "achievements\", \"T print hud\", \"T print skills\", \"T print skill\", \"T print video\", \"T print "
-                "pause\")");
+                "pause\", \"T print sledlist\")");
           }
         } else {
           try {
@@ -326,6 +329,8 @@ void ScriptPlayer::Update() {
         for (const std::string& line : pause->ChallengeRowLines()) Say(line);
       else
         Say("pause none");
+    } else if (step.kind == Step::Kind::PrintSledList) {
+      Say(BikesMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

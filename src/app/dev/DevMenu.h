@@ -74,7 +74,8 @@ struct Step {
     PrintSkills,
     PrintSkill,
     PrintVideo,
-    PrintPause
+    PrintPause,
+    PrintSledList
   };
   double time = 0;
   Kind kind = Kind::Input;
