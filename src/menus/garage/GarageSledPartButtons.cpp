@@ -92,7 +92,9 @@ void GarageSledPartToggleButton::RefreshUpgradeMarks() {
   upgradable_ = BikeUpgrades().IsPartUpgradable(type, tier);
   Show(upgradebGroup, upgradable_);
   if (!upgradable_) {
-    // The dot keeps what it showed: only an upgradable type recomputes it.
+    // A dot left over from another tier would offer an upgrade that does not exist.
+    dot_ = false;
+    Show(canUpgradeNotification, false);
     return;
   }
   UD::Equipment& equipment = PlayerData().equipment.data;
@@ -172,10 +174,13 @@ void GarageSledPartButtons::OnToggleMods() {
 GarageSledPartButtons* GarageSledPartButtons::Make(engine::Transform& parent) {
   engine::RectTransform* row = widgets::Box(parent, {.name = "SledPartButtons", .size = {1500, 120}});
   auto* buttons = row->gameObject().AddComponent<GarageSledPartButtons>();
+  // One view at a time; pressing the one shown keeps it.
+  auto* group = row->gameObject().AddComponent<engine::ToggleGroup>();
   float x = -660;
   for (BikePartType type : kOrder) {
     const std::string name = TypeName(type);
     MultiToggle* toggle = MakeToggle(*row, "PartToggle_" + name, nullptr, x);
+    toggle->SetGroup(group);
     toggle->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->SetText(
         GarageTranslate("General/" + name).empty() ? name : GarageTranslate("General/" + name));
     auto* button = toggle->gameObject().AddComponent<GarageSledPartToggleButton>();
@@ -193,12 +198,15 @@ GarageSledPartButtons* GarageSledPartButtons::Make(engine::Transform& parent) {
     engine::RectTransform* dot = widgets::Box(
         toggle->transform(), {.name = "CanUpgradeDot", .anchor = {1, 1}, .position = {-14, -14}, .size = {26, 26}});
     widgets::Panel(*dot, {.sprite = "garage_dot"});
+    dot->gameObject().SetActive(false);
     button->canUpgradeNotification = &dot->gameObject();
     buttons->bikePartToggleButtons.push_back(button);
     x += 165;
   }
   buttons->fullSetButton = MakeToggle(*row, "FullSetToggle", "Garage/FullSet", x);
+  buttons->fullSetButton->SetGroup(group);
   buttons->modsButton = MakeToggle(*row, "ModsToggle", "Garage/Mods", x + 165);
+  buttons->modsButton->SetGroup(group);
   return buttons;
 }
 
@@ -324,8 +332,16 @@ GarageBikePartButtons* GarageBikePartButtons::Make(engine::Transform& parent) {
     button->type = type;
     button->multiToggle = toggle;
     button->frameImage = toggle->GetComponent<engine::Image>();
-    toggle->onValueChanged.AddListener([buttons, name](bool on) {
-      if (on) buttons->OnTogglePart(name);
+    toggle->onValueChanged.AddListener([buttons, button, name](bool on) {
+      if (on) {
+        buttons->OnTogglePart(name);
+      } else if (!buttons->isBikeCarousel && !buttons->IsFullSetSelected()) {
+        // Off the carousel one view stays selected: pressing the one shown keeps it.
+        bool any = false;
+        for (const GarageBikePartCategoryToggleButton* other : buttons->bikePartCategoryToggleButtons)
+          any = any || other->isOn();
+        if (!any) button->SetIsOnWithoutNotify(true);
+      }
     });
     buttons->bikePartCategoryToggleButtons.push_back(button);
     x += 165;
