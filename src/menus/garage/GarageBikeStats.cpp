@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -144,6 +145,16 @@ void GarageBikeStats::Show(const UD::Equipment::Bike& viewed, int32_t legendaryT
   maxPower_ = legendary.totalStats();
   if (totalPowerLabel) totalPowerLabel->SetText(std::to_string(power_));
   if (maxTotalPowerLabel) maxTotalPowerLabel->SetText(std::to_string(maxPower_));
+}
+
+std::string GarageBikeStats::StatusLine() {
+  const GarageBikeStats* panel = engine::FindObjectOfType<GarageBikeStats>();
+  if (!panel) return "stats none";
+  auto value = [](const GarageBikeStatsProgressBar* bar) { return bar ? bar->shownValue() : 0; };
+  return fmt::format("stats power {} max {} speed {} acceleration {} handling {} traction {} weight {}",
+                     panel->totalPower(), panel->maxTotalPower(), value(panel->speedProgressBar),
+                     value(panel->accelerationProgressBar), value(panel->handlingProgressBar),
+                     value(panel->tractionProgressBar), value(panel->weightProgressBar));
 }
 
 GarageBikeStats* GarageBikeStats::Make(engine::Transform& parent) {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "core/GameObject.h"
+#include "core/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -169,6 +172,20 @@ void GarageSledPartButtons::OnToggleMods() {
     if (button->multiToggle) button->multiToggle->SetIsOnWithoutNotify(false);
   if (modsButton) modsButton->SetIsOnWithoutNotify(true);
   if (fullSetButton) fullSetButton->SetIsOnWithoutNotify(false);
+}
+
+std::vector<std::string> GarageSledPartButtons::StatusLines() {
+  const GarageSledPartButtons* row = engine::FindObjectOfType<GarageSledPartButtons>();
+  if (!row) return {"parts none"};
+  std::vector<std::string> lines;
+  for (const GarageSledPartToggleButton* b : row->bikePartToggleButtons) {
+    std::string progress = fmt::format("{:.2f}", b->progress());
+    while (progress.back() == '0') progress.pop_back();
+    if (progress.back() == '.') progress.pop_back();
+    lines.push_back(fmt::format("part {} upgradable {} progress {} dot {}", TypeName(b->type),
+                                b->upgradable() ? "yes" : "no", progress, b->dotShown() ? "yes" : "no"));
+  }
+  return lines;
 }
 
 GarageSledPartButtons* GarageSledPartButtons::Make(engine::Transform& parent) {

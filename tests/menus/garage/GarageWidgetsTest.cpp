@@ -18,6 +18,7 @@
 #include "garage/BikeUpgradeManager.h"
 #include "garage/GarageContent.h"
 #include "garage/SledEquipment.h"
+#include "garage/StartEquipment.h"
 #include "menus/garage/BikeIcon.h"
 #include "menus/garage/BikeProgressionIcons.h"
 #include "menus/garage/BikeUpgradePopupItem.h"
@@ -48,6 +49,7 @@ class GarageWidgetsTest : public udtest::UserDataTest {
     ASSERT_TRUE(LoadAll());
     ZarnothUtils::TimeUtil::SetHasServerTime(true);
     PlayerData().equipment.data.OnLoad();
+    StartEquipment::Take(PlayerData().equipment.data);
     root = engine::CreateUIObject("Root");
   }
   void TearDown() override {
@@ -422,6 +424,24 @@ TEST_F(GarageWidgetsTest, APartCardHidesTheStatsThePartDoesNotHave) {
   ASSERT_NE(fitted, nullptr);
   EXPECT_EQ(card->stats[static_cast<size_t>(BikePartStat::Speed)]->differenceLabel->text(),
             epic->speed > fitted->speed ? "+" + std::to_string(epic->speed - fitted->speed) : "");
+}
+
+TEST_F(GarageWidgetsTest, TheHarnessLinesReadWhatTheRowAndPanelShow) {
+  EXPECT_EQ(GarageSledPartButtons::StatusLines(), std::vector<std::string>{"parts none"});
+  EXPECT_EQ(GarageBikeStats::StatusLine(), "stats none");
+  // A new player's tier-1 sled (all Common) against the tier's legendary best.
+  GarageBikeStats::Make(root->transform())->UpdateSledStats();
+  EXPECT_EQ(GarageBikeStats::StatusLine(),
+            "stats power 560 max 860 speed 100 acceleration 96 handling 84 traction 92 weight 1552");
+  GarageSledPartButtons* row = GarageSledPartButtons::Make(root->transform());
+  row->RefreshUpgradeMarks();
+  const std::vector<std::string> lines = GarageSledPartButtons::StatusLines();
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], "part Engine upgradable yes progress 0 dot no");
+  EXPECT_EQ(lines[2], "part Skis upgradable no progress 0 dot no");
+  Fit(1, BikePartType::Track, BikePartRarity::Epic);
+  row->RefreshUpgradeMarks();
+  EXPECT_EQ(GarageSledPartButtons::StatusLines()[1], "part Track upgradable yes progress 0.67 dot no");
 }
 
 }  // namespace
