@@ -28,7 +28,7 @@ engine::Slider* MakeSlider(engine::RectTransform& bar, const char* name, engine:
   fill->SetAnchors({0, 0}, {0, 1});
   fill->SetSizeDelta({0, 0});
   fill->SetPivot({0, 0.5f});
-  engine::Image* art = widgets::Panel(*fill, {.sprite = "garage_stat_fill", .color = colour});
+  engine::Image* art = widgets::Panel(*fill, {.sprite = "goal_progress_fill", .color = colour});
   slider->fillRect = fill;
   if (image) *image = art;
   slider->SetValueWithoutNotify(0);
@@ -92,7 +92,7 @@ GarageBikeStatsProgressBar* GarageBikeStatsProgressBar::Make(engine::Transform& 
                  {.fontSize = 26, .alignment = engine::TextAnchor::MiddleLeft, .term = term});
   engine::RectTransform* track =
       widgets::Box(*root, {.name = "Track", .anchor = {0, 0.5f}, .position = {330, 0}, .size = {260, 18}});
-  widgets::Panel(*track, {.sprite = "garage_stat_track", .color = {0.15f, 0.17f, 0.22f, 1}});
+  widgets::Panel(*track, {.sprite = "goal_progress_track", .color = {0.15f, 0.17f, 0.22f, 1}});
   bar->progressBarViewed =
       MakeSlider(*track, "Viewed", bar->nonOwnedProgressBarViewedColor, &bar->progressBarImageViewed);
   bar->progressBarEquipped = MakeSlider(*track, "Equipped", {0.35f, 0.75f, 1, 1}, nullptr);

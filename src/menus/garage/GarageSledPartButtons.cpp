@@ -214,7 +214,7 @@ GarageSledPartButtons* GarageSledPartButtons::Make(engine::Transform& parent) {
     button->upgradebGroup = &group->gameObject();
     engine::RectTransform* dot = widgets::Box(
         toggle->transform(), {.name = "CanUpgradeDot", .anchor = {1, 1}, .position = {-14, -14}, .size = {26, 26}});
-    widgets::Panel(*dot, {.sprite = "garage_dot"});
+    widgets::Panel(*dot, {.sprite = "dot"});
     dot->gameObject().SetActive(false);
     button->canUpgradeNotification = &dot->gameObject();
     buttons->bikePartToggleButtons.push_back(button);

@@ -75,10 +75,10 @@ InventoryBikePartStat* InventoryBikePartStat::Make(engine::Transform& parent, Bi
       widgets::Box(parent, {.name = std::string("Stat_") + name, .position = {0, y}, .size = {360, 44}});
   auto* row = root->gameObject().AddComponent<InventoryBikePartStat>();
   engine::RectTransform* back = widgets::Box(*root, {.name = "Background", .stretch = widgets::Insets{}});
-  widgets::Panel(*back, {.sprite = "garage_stat_better", .color = {0.2f, 0.5f, 0.25f, 0.6f}});
+  widgets::Panel(*back, {.sprite = "garage_stat_row", .color = {0.2f, 0.5f, 0.25f, 0.6f}});
   row->background = &back->gameObject();
   engine::RectTransform* plain = widgets::Box(*root, {.name = "BackgroundNoDiff", .stretch = widgets::Insets{}});
-  widgets::Panel(*plain, {.sprite = "garage_stat_track", .color = {0.15f, 0.17f, 0.22f, 0.6f}});
+  widgets::Panel(*plain, {.sprite = "goal_progress_track", .color = {0.15f, 0.17f, 0.22f, 0.6f}});
   row->backgroundNoDiff = &plain->gameObject();
   row->icon =
       widgets::Panel(*widgets::Box(*root, {.name = "Icon", .anchor = {0, 0.5f}, .position = {26, 0}, .size = {36, 36}}),
