@@ -162,7 +162,7 @@ GarageBikeStats* GarageBikeStats::Make(engine::Transform& parent) {
   auto* stats = root->gameObject().AddComponent<GarageBikeStats>();
   widgets::Label(
       *widgets::Box(*root, {.name = "PowerName", .anchor = {0.5f, 1}, .position = {-120, -40}, .size = {240, 60}}),
-      {.fontSize = 30, .bold = true, .term = "Garage/Power"});
+      {.fontSize = 30, .bold = true, .term = "Menus/Garage/Power"});
   stats->totalPowerLabel = widgets::Label(
       *widgets::Box(*root, {.name = "TotalPower", .anchor = {0.5f, 1}, .position = {80, -40}, .size = {140, 60}}),
       {.fontSize = 40, .bold = true, .text = "0"});

@@ -83,10 +83,9 @@ InventoryBikePartStat* InventoryBikePartStat::Make(engine::Transform& parent, Bi
   row->icon =
       widgets::Panel(*widgets::Box(*root, {.name = "Icon", .anchor = {0, 0.5f}, .position = {26, 0}, .size = {36, 36}}),
                      {.sprite = (std::string("garage_stat_") + GarageLower(name)).c_str()});
-  widgets::Label(*widgets::Box(*root, {.name = "Name", .anchor = {0, 0.5f}, .position = {130, 0}, .size = {150, 40}}),
-                 {.fontSize = 22,
-                  .alignment = engine::TextAnchor::MiddleLeft,
-                  .text = GarageTranslate(std::string("General/") + name)});
+  widgets::Label(
+      *widgets::Box(*root, {.name = "Name", .anchor = {0, 0.5f}, .position = {130, 0}, .size = {150, 40}}),
+      {.fontSize = 22, .alignment = engine::TextAnchor::MiddleLeft, .term = (std::string("General/") + name).c_str()});
   row->valueLabel = widgets::Label(
       *widgets::Box(*root, {.name = "Value", .anchor = {1, 0.5f}, .position = {-110, 0}, .size = {80, 40}}),
       {.fontSize = 24, .bold = true});
