@@ -27,6 +27,14 @@
 #include "menus/garage/GarageSledPartButtons.h"
 #include "menus/garage/GarageSledUpgradeProgressWidget.h"
 #include "menus/garage/InventoryBikePartStat.h"
+#include "menus/garage/DetailComparisonPopup.h"
+#include "menus/garage/GarageItemInfoPopup.h"
+#include "menus/widgets/BikePartModel.h"
+#include "menus/widgets/PartComparison.h"
+#include "ui/framework/Popup.h"
+#include "ui/framework/StandardPopups.h"
+#include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
 #include "shared/FreshGarage.h"
 #include "ui/widgets/MultiToggle.h"
 #include "userdata/MyUserData.h"
@@ -442,6 +450,79 @@ TEST_F(GarageWidgetsTest, TheHarnessLinesReadWhatTheRowAndPanelShow) {
   Fit(1, BikePartType::Track, BikePartRarity::Epic);
   row->RefreshUpgradeMarks();
   EXPECT_EQ(GarageSledPartButtons::StatusLines()[1], "part Track upgradable yes progress 0.67 dot no");
+}
+
+TEST_F(GarageWidgetsTest, TheComparisonPopupOffersToFitANewPartAndToKeepTheFittedOne) {
+  engine::Canvas::SetScreenSize(1280, 720);
+  UIResources::RegisterFramework();
+  RegisterStandardPopupResources();
+  DetailComparisonPopup::RegisterTemplate();
+  GarageItemInfoPopup::RegisterTemplate();
+  const BikePart* fitted = BikeTools::GetPart(Gear().currentBike(), BikePartType::Engine);
+  const BikePart* epic = Part(BikePartType::Engine, 1, BikePartRarity::Epic);
+  ASSERT_NE(fitted, nullptr);
+  ASSERT_NE(epic, nullptr);
+  struct Case {
+    std::string id;
+    bool equip, keep;
+  } cases[] = {{fitted->id, false, true}, {" " + epic->id + " ", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto* popup = Popup<DetailComparisonPopup>::Open();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->Init(c.id));
+    EXPECT_EQ(popup->newPartEquipButton->activeSelf(), c.equip);
+    EXPECT_EQ(popup->newPartKeepButton->activeSelf(), c.keep);
+    ASSERT_NE(popup->newModel, nullptr);
+    EXPECT_FALSE(popup->newComparison->stats.empty());
+    int closed = 0;
+    popup->onClose = [&] { ++closed; };
+    if (c.equip)
+      popup->OnClickEquip();
+    else
+      popup->OnClickKeep();
+    popup->OnClickBack();
+    EXPECT_EQ(closed, 1) << "closed once";
+    engine::Engine::StepFrames(30);
+  }
+  EXPECT_EQ(BikeTools::GetPart(Gear().currentBike(), BikePartType::Engine)->id, epic->id) << "fitted";
+
+  auto* unknown = Popup<DetailComparisonPopup>::Open();
+  ASSERT_NE(unknown, nullptr);
+  EXPECT_FALSE(unknown->Init("no_such_part"));
+  EXPECT_FALSE(unknown->gameObject().activeSelf());
+  Popup<>::DestroyAll();
+
+  auto* info = Popup<GarageItemInfoPopup>::Open();
+  ASSERT_NE(info, nullptr);
+  info->Init("Why not");
+  EXPECT_EQ(info->infoLabel->text(), "Why not");
+  info->OnClickBackButton();
+  engine::Engine::StepFrames(30);
+  EXPECT_EQ(Popup<>::current(), info) << "the back key leaves it open";
+  Popup<>::DestroyAll();
+}
+
+TEST_F(GarageWidgetsTest, AComparisonStatLineIsHiddenAtZeroAndColouredWhenItDiffers) {
+  auto* object = engine::CreateUIObject("Stat", &root->transform()).Get();
+  auto* stat = object->AddComponent<DetailComparisonPopup::Stat>();
+  stat->label = widgets::Label(*engine::AsRect(*object), {});
+  const engine::Color green{0, 1, 0, 1}, red{1, 0, 0, 1};
+  struct Case {
+    int current, compareTo;
+    bool shown;
+    const char* text;
+  } cases[] = {{5, 5, true, "5"},
+               {3, 5, true, "<color=#FF0000>3</color>"},
+               {7, 5, true, "<color=#00FF00>7</color>"},
+               {0, 0, false, ""}};
+  for (const Case& c : cases) {
+    object->SetActive(true);
+    stat->label->SetText("");
+    stat->Initialize(c.current, c.compareTo, green, red);
+    EXPECT_EQ(object->activeSelf(), c.shown) << c.current;
+    EXPECT_EQ(stat->label->text(), c.text) << c.current;
+  }
 }
 
 }  // namespace
