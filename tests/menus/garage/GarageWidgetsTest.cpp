@@ -35,7 +35,12 @@
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/WidgetArt.h"
+#include "menus/widgets/BuyItemWidget.h"
+#include "garage/ItemColorManager.h"
+#include "garage/RiderGearManager.h"
 #include "shared/FreshGarage.h"
+#include "garage/GarageServices.h"
+#include "shared/ServicesScope.h"
 #include "ui/widgets/MultiToggle.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataBlob.h"
@@ -523,6 +528,58 @@ TEST_F(GarageWidgetsTest, AComparisonStatLineIsHiddenAtZeroAndColouredWhenItDiff
     EXPECT_EQ(object->activeSelf(), c.shown) << c.current;
     EXPECT_EQ(stat->label->text(), c.text) << c.current;
   }
+}
+
+TEST_F(GarageWidgetsTest, BuyRowsShowACachedPictureAtOnceAndFadeInADrawnOne) {
+  RiderGearDecal cachedGear, drawnGear;
+  cachedGear.id = "helmet_cached";
+  drawnGear.id = "helmet_drawn";
+  ServicesScope<GarageServices> garage(
+      [&](GarageServices& g) { g.ownsItem = [&](const std::string& id) { return id == cachedGear.id; }; });
+  auto cachedTexture = std::make_shared<engine::Texture2D>(4, 4);
+  auto drawnTexture = std::make_shared<engine::Texture2D>(4, 4);
+  Tessolt::Deferred<engine::TextureRef> drawing;
+  int drawnSize = 0;
+  auto source = std::make_shared<RiderGearIconSource>();
+  source->cached = [&](const RiderGearDecal& d) { return d.id == cachedGear.id ? cachedTexture : nullptr; };
+  source->render = [&](const RiderGearDecal&, int w, int) {
+    drawnSize = w;
+    return drawing.Promise();
+  };
+  BuyItemWidget* cached = BuyItemWidget::Make(root->transform());
+  cached->iconCache = source;
+  cached->Init(cachedGear);
+  EXPECT_EQ(cached->picture->texture, cachedTexture);
+  EXPECT_FLOAT_EQ(cached->pictureGroup->alpha, 1);
+  EXPECT_FLOAT_EQ(cached->glowGroup->alpha, 1);
+  EXPECT_TRUE(cached->ownedMark->activeSelf());
+
+  BuyItemWidget* drawn = BuyItemWidget::Make(root->transform());
+  drawn->iconCache = source;
+  drawn->Init(drawnGear);
+  EXPECT_EQ(drawnSize, BuyItemWidget::kIconSize);
+  EXPECT_FALSE(drawn->ownedMark->activeSelf());
+  EXPECT_FLOAT_EQ(drawn->glowGroup->alpha, 0);
+  drawing.Resolve(drawnTexture);
+  engine::Engine::StepFrames(3);
+  EXPECT_EQ(drawn->picture->texture, drawnTexture);
+  EXPECT_GT(drawn->pictureGroup->alpha, 0);
+  EXPECT_LT(drawn->pictureGroup->alpha, 1) << "still fading in";
+  engine::Engine::StepFrames(40);
+  EXPECT_FLOAT_EQ(drawn->pictureGroup->alpha, 1);
+  EXPECT_FLOAT_EQ(drawn->glowGroup->alpha, 1);
+
+  ItemColor red;
+  red.id = "red";
+  red.color = {1, 0, 0, 1};
+  red.localizationKey = "Colors/Red";
+  BuyItemWidget* colour = BuyItemWidget::Make(root->transform());
+  colour->Init(red);
+  EXPECT_EQ(colour->picture->texture, colour->circleTexture);
+  EXPECT_EQ(colour->picture->color, red.color);
+  EXPECT_FALSE(colour->ownedMark->activeSelf());
+  engine::Engine::StepFrames(30);
+  EXPECT_FLOAT_EQ(colour->pictureGroup->alpha, 1);
 }
 
 }  // namespace
