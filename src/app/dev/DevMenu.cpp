@@ -34,6 +34,8 @@
 #include "menus/store/BattlePassMenu.h"
 #include "menus/endrace/EndRaceLeaderboard.h"
 #include "menus/endrace/EndRaceMenu.h"
+#include "menus/garage/GarageBikeStats.h"
+#include "menus/garage/GarageSledPartButtons.h"
 #include "menus/missions/AchievementList.h"
 #include "menus/missions/DailyGoalsMenu.h"
 #include "menus/missions/MissionToast.h"
@@ -196,6 +198,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintVideo;
           } else if (rest == "pause") {
             step.kind = Step::Kind::PrintPause;
+          } else if (rest == "parts") {
+            step.kind = Step::Kind::PrintParts;
+          } else if (rest == "stats") {
+            step.kind = Step::Kind::PrintStats;
           } else if (rest == "sledlist") {
             step.kind = Step::Kind::PrintSledList;
           } else {
@@ -204,7 +210,7 @@ Script Script::Parse(const std::string& text) {
                 "\"T print topbar\", \"T print texts\", \"T print endrace\", \"T print leaderboard\", "
                 "\"T print career\", \"T print battlepass\", \"T print goals\", \"T print toast\", \"T print "
                 "achievements\", \"T print hud\", \"T print skills\", \"T print skill\", \"T print video\", \"T print "
-                "pause\", \"T print sledlist\")");
+                "pause\", \"T print parts\", \"T print stats\", \"T print sledlist\")");
           }
         } else {
           try {
@@ -329,6 +335,10 @@ void ScriptPlayer::Update() {
         for (const std::string& line : pause->ChallengeRowLines()) Say(line);
       else
         Say("pause none");
+    } else if (step.kind == Step::Kind::PrintParts) {
+      for (const std::string& line : GarageSledPartButtons::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintStats) {
+      Say(GarageBikeStats::StatusLine());
     } else if (step.kind == Step::Kind::PrintSledList) {
       Say(BikesMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {

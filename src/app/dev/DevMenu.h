@@ -75,6 +75,8 @@ struct Step {
     PrintSkill,
     PrintVideo,
     PrintPause,
+    PrintParts,
+    PrintStats,
     PrintSledList
   };
   double time = 0;

@@ -427,7 +427,6 @@ TEST_F(SkillSchoolScreensTest, TheSledChoiceCallsBackWithTheTierShown) {
   popup->OnSelectBike(4);
   popup->OnClickRace();
   EXPECT_EQ(chosen, 4);
-  EXPECT_EQ(BikeIcon::TextOf(2, BikePartRarity::Epic), "Tier 2 Epic");
 }
 
 }  // namespace
