@@ -6,6 +6,8 @@
 #include "app/dev/DevMenuScreens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "garage/BikePartTypes.h"
 #include "menus/garage/BikeSelectionPopup.h"
 #include "race/core/hud/UpgradeUnlockBikeButton.h"
@@ -30,9 +32,12 @@ engine::Handle<engine::GameObject> BuildDevGarageMenu() {
                             [menu] { menu->OpenSledChoice(); });
   for (int tier = 1; tier <= 10; ++tier) {
     const float x = -810 + 180 * static_cast<float>(tier - 1);
-    DevMenuScreens::AddButton(
+    engine::Button* button = DevMenuScreens::AddButton(
         root->transform(), {.name = "UpgradeUnlock_" + std::to_string(tier), .position = {x, 120}, .size = {170, 100}},
         [menu, tier] { menu->SetUpgradeUnlock(tier); });
+    // Labelled by the tier: the object's name reads like a text key.
+    if (auto* label = button->gameObject().GetComponentInChildren<engine::Text>())
+      label->SetText("Tier " + std::to_string(tier));
   }
   engine::RectTransform* host =
       widgets::Box(root->transform(), {.name = "UpgradeUnlockHost", .position = {0, -120}, .size = {600, 140}});
