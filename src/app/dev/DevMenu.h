@@ -74,7 +74,10 @@ struct Step {
     PrintSkills,
     PrintSkill,
     PrintVideo,
-    PrintPause
+    PrintPause,
+    PrintGarage,
+    PrintUpgrade,
+    PrintDelivery
   };
   double time = 0;
   Kind kind = Kind::Input;
