@@ -124,9 +124,7 @@ void RegisterMenuStandins() {
     return MenuPanel<StoreMenu>("Menu/StoreMenu/Title", {0.12f, 0.1f, 0.22f, 1.0f});
   });
   BikeMenu::RegisterTemplate();
-  UIResources::RegisterMenu<BikesMenu>([] {
-    return MenuPanel<BikesMenu>("Menu/BikesMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
-  });
+  BikesMenu::RegisterTemplate();
   UIResources::RegisterMenu<GarageMenu>([] {
     return MenuPanel<GarageMenu>("Menu/GarageMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
   });

@@ -30,6 +30,7 @@
 #include "race/modes/skillschool/DrillyardSign.h"
 #include "ui/framework/Menu.h"
 #include "menus/career/CareerMenu.h"
+#include "menus/garage/BikesMenu.h"
 #include "menus/store/BattlePassMenu.h"
 #include "menus/endrace/EndRaceLeaderboard.h"
 #include "menus/endrace/EndRaceMenu.h"
@@ -211,13 +212,15 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintUpgrade;
           } else if (rest == "delivery") {
             step.kind = Step::Kind::PrintDelivery;
+          } else if (rest == "sledlist") {
+            step.kind = Step::Kind::PrintSledList;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
                 "\"T print topbar\", \"T print texts\", \"T print endrace\", \"T print leaderboard\", "
                 "\"T print career\", \"T print battlepass\", \"T print goals\", \"T print toast\", \"T print "
                 "achievements\", \"T print hud\", \"T print skills\", \"T print skill\", \"T print video\", \"T print "
-                "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\")");
+                "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\")");
           }
         } else {
           try {
@@ -353,6 +356,8 @@ void ScriptPlayer::Update() {
         for (const std::string& line : popup->StatusLines()) Say(line);
       else
         Say("delivery none");
+    } else if (step.kind == Step::Kind::PrintSledList) {
+      Say(BikesMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

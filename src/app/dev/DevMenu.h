@@ -77,7 +77,8 @@ struct Step {
     PrintPause,
     PrintGarage,
     PrintUpgrade,
-    PrintDelivery
+    PrintDelivery,
+    PrintSledList
   };
   double time = 0;
   Kind kind = Kind::Input;
