@@ -37,6 +37,8 @@
 #include "menus/garage/BikeMenu.h"
 #include "menus/garage/DeliveryPopup.h"
 #include "menus/garage/GarageBikePartUpgradePanel.h"
+#include "menus/garage/GarageBikeStats.h"
+#include "menus/garage/GarageSledPartButtons.h"
 #include "menus/missions/AchievementList.h"
 #include "menus/missions/DailyGoalsMenu.h"
 #include "menus/missions/MissionToast.h"
@@ -214,13 +216,18 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintDelivery;
           } else if (rest == "sledlist") {
             step.kind = Step::Kind::PrintSledList;
+          } else if (rest == "parts") {
+            step.kind = Step::Kind::PrintParts;
+          } else if (rest == "stats") {
+            step.kind = Step::Kind::PrintStats;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
                 "\"T print topbar\", \"T print texts\", \"T print endrace\", \"T print leaderboard\", "
                 "\"T print career\", \"T print battlepass\", \"T print goals\", \"T print toast\", \"T print "
                 "achievements\", \"T print hud\", \"T print skills\", \"T print skill\", \"T print video\", \"T print "
-                "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\")");
+                "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\", "
+                "\"T print parts\", \"T print stats\")");
           }
         } else {
           try {
@@ -358,6 +365,10 @@ void ScriptPlayer::Update() {
         Say("delivery none");
     } else if (step.kind == Step::Kind::PrintSledList) {
       Say(BikesMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintParts) {
+      for (const std::string& line : GarageSledPartButtons::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintStats) {
+      Say(GarageBikeStats::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

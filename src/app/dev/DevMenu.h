@@ -78,7 +78,9 @@ struct Step {
     PrintGarage,
     PrintUpgrade,
     PrintDelivery,
-    PrintSledList
+    PrintSledList,
+    PrintParts,
+    PrintStats
   };
   double time = 0;
   Kind kind = Kind::Input;

@@ -108,7 +108,7 @@ BikeProgressionIcons* BikeProgressionIcons::Make(engine::Transform& parent) {
     const float x = -160.0f + 160.0f * static_cast<float>(k);
     engine::RectTransform* point =
         widgets::Box(*root, {.name = "Point" + std::to_string(k), .position = {x, 0}, .size = {16, 16}});
-    widgets::Panel(*point, {.sprite = "garage_dot"});
+    widgets::Panel(*point, {.sprite = "dot"});
     strip->pointSeparators[static_cast<size_t>(k)] = &point->gameObject();
     engine::RectTransform* arrow =
         widgets::Box(*root, {.name = "Arrow" + std::to_string(k), .position = {x, 0}, .size = {40, 40}});

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -27,7 +28,7 @@ engine::Slider* MakeSlider(engine::RectTransform& bar, const char* name, engine:
   fill->SetAnchors({0, 0}, {0, 1});
   fill->SetSizeDelta({0, 0});
   fill->SetPivot({0, 0.5f});
-  engine::Image* art = widgets::Panel(*fill, {.sprite = "garage_stat_fill", .color = colour});
+  engine::Image* art = widgets::Panel(*fill, {.sprite = "goal_progress_fill", .color = colour});
   slider->fillRect = fill;
   if (image) *image = art;
   slider->SetValueWithoutNotify(0);
@@ -91,7 +92,7 @@ GarageBikeStatsProgressBar* GarageBikeStatsProgressBar::Make(engine::Transform& 
                  {.fontSize = 26, .alignment = engine::TextAnchor::MiddleLeft, .term = term});
   engine::RectTransform* track =
       widgets::Box(*root, {.name = "Track", .anchor = {0, 0.5f}, .position = {330, 0}, .size = {260, 18}});
-  widgets::Panel(*track, {.sprite = "garage_stat_track", .color = {0.15f, 0.17f, 0.22f, 1}});
+  widgets::Panel(*track, {.sprite = "goal_progress_track", .color = {0.15f, 0.17f, 0.22f, 1}});
   bar->progressBarViewed =
       MakeSlider(*track, "Viewed", bar->nonOwnedProgressBarViewedColor, &bar->progressBarImageViewed);
   bar->progressBarEquipped = MakeSlider(*track, "Equipped", {0.35f, 0.75f, 1, 1}, nullptr);
@@ -146,12 +147,22 @@ void GarageBikeStats::Show(const UD::Equipment::Bike& viewed, int32_t legendaryT
   if (maxTotalPowerLabel) maxTotalPowerLabel->SetText(std::to_string(maxPower_));
 }
 
+std::string GarageBikeStats::StatusLine() {
+  const GarageBikeStats* panel = engine::FindObjectOfType<GarageBikeStats>();
+  if (!panel) return "stats none";
+  auto value = [](const GarageBikeStatsProgressBar* bar) { return bar ? bar->shownValue() : 0; };
+  return fmt::format("stats power {} max {} speed {} acceleration {} handling {} traction {} weight {}",
+                     panel->totalPower(), panel->maxTotalPower(), value(panel->speedProgressBar),
+                     value(panel->accelerationProgressBar), value(panel->handlingProgressBar),
+                     value(panel->tractionProgressBar), value(panel->weightProgressBar));
+}
+
 GarageBikeStats* GarageBikeStats::Make(engine::Transform& parent) {
   engine::RectTransform* root = widgets::Box(parent, {.name = "StatsOverviewPanel", .size = {600, 480}});
   auto* stats = root->gameObject().AddComponent<GarageBikeStats>();
   widgets::Label(
       *widgets::Box(*root, {.name = "PowerName", .anchor = {0.5f, 1}, .position = {-120, -40}, .size = {240, 60}}),
-      {.fontSize = 30, .bold = true, .term = "Garage/Power"});
+      {.fontSize = 30, .bold = true, .term = "Menus/Garage/Power"});
   stats->totalPowerLabel = widgets::Label(
       *widgets::Box(*root, {.name = "TotalPower", .anchor = {0.5f, 1}, .position = {80, -40}, .size = {140, 60}}),
       {.fontSize = 40, .bold = true, .text = "0"});

@@ -3,6 +3,7 @@
 // best sled there is, with the equipped and the tier's best power.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "core/Component.h"
 #include "core/Math.h"
@@ -64,6 +65,9 @@ class GarageBikeStats : public engine::Component {
   int32_t totalPower() const { return power_; }
   int32_t maxTotalPower() const { return maxPower_; }
 
+  // "stats power P max M speed S acceleration A handling H traction T weight W" of the panel shown
+  // ("stats none" without one).
+  static std::string StatusLine();
   // The panel under parent: bars "SpeedBar", "AccelerationBar", "HandlingBar", "TractionBar",
   // "WeightBar" and the two power labels.
   static GarageBikeStats* Make(engine::Transform& parent);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "core/GameObject.h"
+#include "core/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -40,7 +43,7 @@ void PlayToggleSound() {
 }
 
 // A toggle "<name>" with a panel that brightens while on, its label the term.
-MultiToggle* MakeToggle(engine::Transform& parent, const std::string& name, const char* term, float x) {
+MultiToggle* MakeToggle(engine::Transform& parent, const std::string& name, const std::string& term, float x) {
   engine::RectTransform* box = widgets::Box(parent, {.name = name, .position = {x, 0}, .size = {150, 110}});
   engine::Image* back = widgets::Panel(*box, {.sprite = "garage_part_button", .raycastTarget = true});
   auto* toggle = box->gameObject().AddComponent<MultiToggle>();
@@ -52,7 +55,7 @@ MultiToggle* MakeToggle(engine::Transform& parent, const std::string& name, cons
                                     .normalColor = {0.55f, 0.6f, 0.7f, 1},
                                     .selectedColor = engine::Color::white()});
   widgets::Label(*widgets::Box(*box, {.name = "Label", .position = {0, 12}, .size = {140, 50}}),
-                 {.fontSize = 24, .bold = true, .term = term});
+                 {.fontSize = 24, .bold = true, .term = term.c_str()});
   return toggle;
 }
 
@@ -171,6 +174,20 @@ void GarageSledPartButtons::OnToggleMods() {
   if (fullSetButton) fullSetButton->SetIsOnWithoutNotify(false);
 }
 
+std::vector<std::string> GarageSledPartButtons::StatusLines() {
+  const GarageSledPartButtons* row = engine::FindObjectOfType<GarageSledPartButtons>();
+  if (!row) return {"parts none"};
+  std::vector<std::string> lines;
+  for (const GarageSledPartToggleButton* b : row->bikePartToggleButtons) {
+    std::string progress = fmt::format("{:.2f}", b->progress());
+    while (progress.back() == '0') progress.pop_back();
+    if (progress.back() == '.') progress.pop_back();
+    lines.push_back(fmt::format("part {} upgradable {} progress {} dot {}", TypeName(b->type),
+                                b->upgradable() ? "yes" : "no", progress, b->dotShown() ? "yes" : "no"));
+  }
+  return lines;
+}
+
 GarageSledPartButtons* GarageSledPartButtons::Make(engine::Transform& parent) {
   engine::RectTransform* row = widgets::Box(parent, {.name = "SledPartButtons", .size = {1500, 120}});
   auto* buttons = row->gameObject().AddComponent<GarageSledPartButtons>();
@@ -179,10 +196,8 @@ GarageSledPartButtons* GarageSledPartButtons::Make(engine::Transform& parent) {
   float x = -660;
   for (BikePartType type : kOrder) {
     const std::string name = TypeName(type);
-    MultiToggle* toggle = MakeToggle(*row, "PartToggle_" + name, nullptr, x);
+    MultiToggle* toggle = MakeToggle(*row, "PartToggle_" + name, "Menus/Garage/" + name, x);
     toggle->SetGroup(group);
-    toggle->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->SetText(
-        GarageTranslate("General/" + name).empty() ? name : GarageTranslate("General/" + name));
     auto* button = toggle->gameObject().AddComponent<GarageSledPartToggleButton>();
     button->type = type;
     button->multiToggle = toggle;
@@ -197,15 +212,15 @@ GarageSledPartButtons* GarageSledPartButtons::Make(engine::Transform& parent) {
     button->upgradebGroup = &group->gameObject();
     engine::RectTransform* dot = widgets::Box(
         toggle->transform(), {.name = "CanUpgradeDot", .anchor = {1, 1}, .position = {-14, -14}, .size = {26, 26}});
-    widgets::Panel(*dot, {.sprite = "garage_dot"});
+    widgets::Panel(*dot, {.sprite = "dot"});
     dot->gameObject().SetActive(false);
     button->canUpgradeNotification = &dot->gameObject();
     buttons->bikePartToggleButtons.push_back(button);
     x += 165;
   }
-  buttons->fullSetButton = MakeToggle(*row, "FullSetToggle", "Garage/FullSet", x);
+  buttons->fullSetButton = MakeToggle(*row, "FullSetToggle", "Menus/Garage/FullSet", x);
   buttons->fullSetButton->SetGroup(group);
-  buttons->modsButton = MakeToggle(*row, "ModsToggle", "Garage/Mods", x + 165);
+  buttons->modsButton = MakeToggle(*row, "ModsToggle", "Menus/Garage/Mods", x + 165);
   buttons->modsButton->SetGroup(group);
   return buttons;
 }
@@ -326,8 +341,7 @@ GarageBikePartButtons* GarageBikePartButtons::Make(engine::Transform& parent) {
   float x = -580;
   for (BikePartType type : GarageSledPartButtons::kOrder) {
     const std::string name = TypeName(type);
-    MultiToggle* toggle = MakeToggle(*row, "CategoryToggle_" + name, nullptr, x);
-    toggle->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->SetText(name);
+    MultiToggle* toggle = MakeToggle(*row, "CategoryToggle_" + name, "Menus/Garage/" + name, x);
     auto* button = toggle->gameObject().AddComponent<GarageBikePartCategoryToggleButton>();
     button->type = type;
     button->multiToggle = toggle;
@@ -346,7 +360,7 @@ GarageBikePartButtons* GarageBikePartButtons::Make(engine::Transform& parent) {
     buttons->bikePartCategoryToggleButtons.push_back(button);
     x += 165;
   }
-  MultiToggle* set = MakeToggle(*row, "SetToggle", "Garage/FullSet", x);
+  MultiToggle* set = MakeToggle(*row, "SetToggle", "Menus/Garage/FullSet", x);
   set->onValueChanged.AddListener([buttons](bool on) {
     if (on) buttons->OnToggleSet();
   });

@@ -4,6 +4,7 @@
 // viewed tier and a dot when the next upgrade is affordable.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -85,6 +86,9 @@ class GarageSledPartButtons : public engine::Component {
 
   // The row under parent: toggles "PartToggle_<Type>" in kOrder, "FullSetToggle", "ModsToggle".
   static GarageSledPartButtons* Make(engine::Transform& parent);
+  // "part TYPE upgradable yes|no progress P dot yes|no" per part button of the row shown, in row
+  // order ("parts none" without one).
+  static std::vector<std::string> StatusLines();
   // Wires the toggles' own changes to the handlers (a hand-made row calls it once its toggles are set).
   void Subscribe();
 

@@ -73,7 +73,7 @@ GarageSledUpgradeProgressWidget* GarageSledUpgradeProgressWidget::Make(engine::T
   }
   engine::RectTransform* marker =
       widgets::Box(*root, {.name = "CurrentTier", .position = {-320, -30}, .size = {34, 34}});
-  widget->currentTier = widgets::Panel(*marker, {.sprite = "garage_dot"});
+  widget->currentTier = widgets::Panel(*marker, {.sprite = "dot"});
   engine::RectTransform* currentIcon =
       widgets::Box(*root, {.name = "CurrentTierIcon", .anchor = {0, 0.5f}, .position = {-40, 25}, .size = {70, 54}});
   widget->currentTierIcon = widgets::Panel(*currentIcon, {.sprite = "garage_part_engine"});

@@ -75,18 +75,17 @@ InventoryBikePartStat* InventoryBikePartStat::Make(engine::Transform& parent, Bi
       widgets::Box(parent, {.name = std::string("Stat_") + name, .position = {0, y}, .size = {360, 44}});
   auto* row = root->gameObject().AddComponent<InventoryBikePartStat>();
   engine::RectTransform* back = widgets::Box(*root, {.name = "Background", .stretch = widgets::Insets{}});
-  widgets::Panel(*back, {.sprite = "garage_stat_better", .color = {0.2f, 0.5f, 0.25f, 0.6f}});
+  widgets::Panel(*back, {.sprite = "garage_stat_row", .color = {0.2f, 0.5f, 0.25f, 0.6f}});
   row->background = &back->gameObject();
   engine::RectTransform* plain = widgets::Box(*root, {.name = "BackgroundNoDiff", .stretch = widgets::Insets{}});
-  widgets::Panel(*plain, {.sprite = "garage_stat_track", .color = {0.15f, 0.17f, 0.22f, 0.6f}});
+  widgets::Panel(*plain, {.sprite = "goal_progress_track", .color = {0.15f, 0.17f, 0.22f, 0.6f}});
   row->backgroundNoDiff = &plain->gameObject();
   row->icon =
       widgets::Panel(*widgets::Box(*root, {.name = "Icon", .anchor = {0, 0.5f}, .position = {26, 0}, .size = {36, 36}}),
                      {.sprite = (std::string("garage_stat_") + GarageLower(name)).c_str()});
-  widgets::Label(*widgets::Box(*root, {.name = "Name", .anchor = {0, 0.5f}, .position = {130, 0}, .size = {150, 40}}),
-                 {.fontSize = 22,
-                  .alignment = engine::TextAnchor::MiddleLeft,
-                  .text = GarageTranslate(std::string("General/") + name)});
+  widgets::Label(
+      *widgets::Box(*root, {.name = "Name", .anchor = {0, 0.5f}, .position = {130, 0}, .size = {150, 40}}),
+      {.fontSize = 22, .alignment = engine::TextAnchor::MiddleLeft, .term = (std::string("General/") + name).c_str()});
   row->valueLabel = widgets::Label(
       *widgets::Box(*root, {.name = "Value", .anchor = {1, 0.5f}, .position = {-110, 0}, .size = {80, 40}}),
       {.fontSize = 24, .bold = true});

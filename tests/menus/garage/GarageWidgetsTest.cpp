@@ -18,6 +18,7 @@
 #include "garage/BikeUpgradeManager.h"
 #include "garage/GarageContent.h"
 #include "garage/SledEquipment.h"
+#include "garage/StartEquipment.h"
 #include "menus/garage/BikeIcon.h"
 #include "menus/garage/BikeProgressionIcons.h"
 #include "menus/garage/BikeUpgradePopupItem.h"
@@ -26,7 +27,20 @@
 #include "menus/garage/GarageSledPartButtons.h"
 #include "menus/garage/GarageSledUpgradeProgressWidget.h"
 #include "menus/garage/InventoryBikePartStat.h"
+#include "menus/garage/DetailComparisonPopup.h"
+#include "menus/garage/GarageItemInfoPopup.h"
+#include "menus/widgets/BikePartModel.h"
+#include "menus/widgets/PartComparison.h"
+#include "ui/framework/Popup.h"
+#include "ui/framework/StandardPopups.h"
+#include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
+#include "menus/widgets/BuyItemWidget.h"
+#include "garage/ItemColorManager.h"
+#include "garage/RiderGearManager.h"
 #include "shared/FreshGarage.h"
+#include "garage/GarageServices.h"
+#include "shared/ServicesScope.h"
 #include "ui/widgets/MultiToggle.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataBlob.h"
@@ -48,6 +62,7 @@ class GarageWidgetsTest : public udtest::UserDataTest {
     ASSERT_TRUE(LoadAll());
     ZarnothUtils::TimeUtil::SetHasServerTime(true);
     PlayerData().equipment.data.OnLoad();
+    StartEquipment::Take(PlayerData().equipment.data);
     root = engine::CreateUIObject("Root");
   }
   void TearDown() override {
@@ -422,6 +437,149 @@ TEST_F(GarageWidgetsTest, APartCardHidesTheStatsThePartDoesNotHave) {
   ASSERT_NE(fitted, nullptr);
   EXPECT_EQ(card->stats[static_cast<size_t>(BikePartStat::Speed)]->differenceLabel->text(),
             epic->speed > fitted->speed ? "+" + std::to_string(epic->speed - fitted->speed) : "");
+}
+
+TEST_F(GarageWidgetsTest, TheHarnessLinesReadWhatTheRowAndPanelShow) {
+  EXPECT_EQ(GarageSledPartButtons::StatusLines(), std::vector<std::string>{"parts none"});
+  EXPECT_EQ(GarageBikeStats::StatusLine(), "stats none");
+  // A new player's tier-1 sled (all Common) against the tier's legendary best.
+  GarageBikeStats::Make(root->transform())->UpdateSledStats();
+  EXPECT_EQ(GarageBikeStats::StatusLine(),
+            "stats power 560 max 860 speed 100 acceleration 96 handling 84 traction 92 weight 1552");
+  GarageSledPartButtons* row = GarageSledPartButtons::Make(root->transform());
+  row->RefreshUpgradeMarks();
+  const std::vector<std::string> lines = GarageSledPartButtons::StatusLines();
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], "part Engine upgradable yes progress 0 dot no");
+  EXPECT_EQ(lines[2], "part Skis upgradable no progress 0 dot no");
+  Fit(1, BikePartType::Track, BikePartRarity::Epic);
+  row->RefreshUpgradeMarks();
+  EXPECT_EQ(GarageSledPartButtons::StatusLines()[1], "part Track upgradable yes progress 0.67 dot no");
+}
+
+TEST_F(GarageWidgetsTest, TheComparisonPopupOffersToFitANewPartAndToKeepTheFittedOne) {
+  engine::Canvas::SetScreenSize(1280, 720);
+  UIResources::RegisterFramework();
+  RegisterStandardPopupResources();
+  DetailComparisonPopup::RegisterTemplate();
+  GarageItemInfoPopup::RegisterTemplate();
+  const BikePart* fitted = BikeTools::GetPart(Gear().currentBike(), BikePartType::Engine);
+  const BikePart* epic = Part(BikePartType::Engine, 1, BikePartRarity::Epic);
+  ASSERT_NE(fitted, nullptr);
+  ASSERT_NE(epic, nullptr);
+  struct Case {
+    std::string id;
+    bool equip, keep;
+  } cases[] = {{fitted->id, false, true}, {" " + epic->id + " ", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto* popup = Popup<DetailComparisonPopup>::Open();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->Init(c.id));
+    EXPECT_EQ(popup->newPartEquipButton->activeSelf(), c.equip);
+    EXPECT_EQ(popup->newPartKeepButton->activeSelf(), c.keep);
+    ASSERT_NE(popup->newModel, nullptr);
+    EXPECT_FALSE(popup->newComparison->stats.empty());
+    int closed = 0;
+    popup->onClose = [&] { ++closed; };
+    if (c.equip)
+      popup->OnClickEquip();
+    else
+      popup->OnClickKeep();
+    popup->OnClickBack();
+    EXPECT_EQ(closed, 1) << "closed once";
+    engine::Engine::StepFrames(30);
+  }
+  EXPECT_EQ(BikeTools::GetPart(Gear().currentBike(), BikePartType::Engine)->id, epic->id) << "fitted";
+
+  auto* unknown = Popup<DetailComparisonPopup>::Open();
+  ASSERT_NE(unknown, nullptr);
+  EXPECT_FALSE(unknown->Init("no_such_part"));
+  EXPECT_FALSE(unknown->gameObject().activeSelf());
+  Popup<>::DestroyAll();
+
+  auto* info = Popup<GarageItemInfoPopup>::Open();
+  ASSERT_NE(info, nullptr);
+  info->Init("Why not");
+  EXPECT_EQ(info->infoLabel->text(), "Why not");
+  info->OnClickBackButton();
+  engine::Engine::StepFrames(30);
+  EXPECT_EQ(Popup<>::current(), info) << "the back key leaves it open";
+  Popup<>::DestroyAll();
+}
+
+TEST_F(GarageWidgetsTest, AComparisonStatLineIsHiddenAtZeroAndColouredWhenItDiffers) {
+  auto* object = engine::CreateUIObject("Stat", &root->transform()).Get();
+  auto* stat = object->AddComponent<DetailComparisonPopup::Stat>();
+  stat->label = widgets::Label(*engine::AsRect(*object), {});
+  const engine::Color green{0, 1, 0, 1}, red{1, 0, 0, 1};
+  struct Case {
+    int current, compareTo;
+    bool shown;
+    const char* text;
+  } cases[] = {{5, 5, true, "5"},
+               {3, 5, true, "<color=#FF0000>3</color>"},
+               {7, 5, true, "<color=#00FF00>7</color>"},
+               {0, 0, false, ""}};
+  for (const Case& c : cases) {
+    object->SetActive(true);
+    stat->label->SetText("");
+    stat->Initialize(c.current, c.compareTo, green, red);
+    EXPECT_EQ(object->activeSelf(), c.shown) << c.current;
+    EXPECT_EQ(stat->label->text(), c.text) << c.current;
+  }
+}
+
+TEST_F(GarageWidgetsTest, BuyRowsShowACachedPictureAtOnceAndFadeInADrawnOne) {
+  RiderGearDecal cachedGear, drawnGear;
+  cachedGear.id = "helmet_cached";
+  drawnGear.id = "helmet_drawn";
+  ServicesScope<GarageServices> garage(
+      [&](GarageServices& g) { g.ownsItem = [&](const std::string& id) { return id == cachedGear.id; }; });
+  auto cachedTexture = std::make_shared<engine::Texture2D>(4, 4);
+  auto drawnTexture = std::make_shared<engine::Texture2D>(4, 4);
+  Tessolt::Deferred<engine::TextureRef> drawing;
+  int drawnSize = 0;
+  auto source = std::make_shared<RiderGearIconSource>();
+  source->cached = [&](const RiderGearDecal& d) { return d.id == cachedGear.id ? cachedTexture : nullptr; };
+  source->render = [&](const RiderGearDecal&, int w, int) {
+    drawnSize = w;
+    return drawing.Promise();
+  };
+  BuyItemWidget* cached = BuyItemWidget::Make(root->transform());
+  cached->iconCache = source;
+  cached->Init(cachedGear);
+  EXPECT_EQ(cached->picture->texture, cachedTexture);
+  EXPECT_FLOAT_EQ(cached->pictureGroup->alpha, 1);
+  EXPECT_FLOAT_EQ(cached->glowGroup->alpha, 1);
+  EXPECT_TRUE(cached->ownedMark->activeSelf());
+
+  BuyItemWidget* drawn = BuyItemWidget::Make(root->transform());
+  drawn->iconCache = source;
+  drawn->Init(drawnGear);
+  EXPECT_EQ(drawnSize, BuyItemWidget::kIconSize);
+  EXPECT_FALSE(drawn->ownedMark->activeSelf());
+  EXPECT_FLOAT_EQ(drawn->glowGroup->alpha, 0);
+  drawing.Resolve(drawnTexture);
+  engine::Engine::StepFrames(3);
+  EXPECT_EQ(drawn->picture->texture, drawnTexture);
+  EXPECT_GT(drawn->pictureGroup->alpha, 0);
+  EXPECT_LT(drawn->pictureGroup->alpha, 1) << "still fading in";
+  engine::Engine::StepFrames(40);
+  EXPECT_FLOAT_EQ(drawn->pictureGroup->alpha, 1);
+  EXPECT_FLOAT_EQ(drawn->glowGroup->alpha, 1);
+
+  ItemColor red;
+  red.id = "red";
+  red.color = {1, 0, 0, 1};
+  red.localizationKey = "Colors/Red";
+  BuyItemWidget* colour = BuyItemWidget::Make(root->transform());
+  colour->Init(red);
+  EXPECT_EQ(colour->picture->texture, colour->circleTexture);
+  EXPECT_EQ(colour->picture->color, red.color);
+  EXPECT_FALSE(colour->ownedMark->activeSelf());
+  engine::Engine::StepFrames(30);
+  EXPECT_FLOAT_EQ(colour->pictureGroup->alpha, 1);
 }
 
 }  // namespace
