@@ -148,7 +148,9 @@ void GarageBikeStats::Show(const UD::Equipment::Bike& viewed, int32_t legendaryT
 }
 
 std::string GarageBikeStats::StatusLine() {
+  // The one shown, else the screen's hidden one (a deck may hide it while its values still hold).
   const GarageBikeStats* panel = engine::FindObjectOfType<GarageBikeStats>();
+  if (!panel) panel = engine::FindObjectOfType<GarageBikeStats>(true);
   if (!panel) return "stats none";
   auto value = [](const GarageBikeStatsProgressBar* bar) { return bar ? bar->shownValue() : 0; };
   return fmt::format("stats power {} max {} speed {} acceleration {} handling {} traction {} weight {}",

@@ -65,8 +65,8 @@ class GarageBikeStats : public engine::Component {
   int32_t totalPower() const { return power_; }
   int32_t maxTotalPower() const { return maxPower_; }
 
-  // "stats power P max M speed S acceleration A handling H traction T weight W" of the panel shown
-  // ("stats none" without one).
+  // "stats power P max M speed S acceleration A handling H traction T weight W" of the panel shown,
+  // else of a hidden one ("stats none" without any).
   static std::string StatusLine();
   // The panel under parent: bars "SpeedBar", "AccelerationBar", "HandlingBar", "TractionBar",
   // "WeightBar" and the two power labels.

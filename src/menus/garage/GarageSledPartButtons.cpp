@@ -175,7 +175,9 @@ void GarageSledPartButtons::OnToggleMods() {
 }
 
 std::vector<std::string> GarageSledPartButtons::StatusLines() {
+  // The one shown, else the screen's hidden one (a deck may hide it while its values still hold).
   const GarageSledPartButtons* row = engine::FindObjectOfType<GarageSledPartButtons>();
+  if (!row) row = engine::FindObjectOfType<GarageSledPartButtons>(true);
   if (!row) return {"parts none"};
   std::vector<std::string> lines;
   for (const GarageSledPartToggleButton* b : row->bikePartToggleButtons) {

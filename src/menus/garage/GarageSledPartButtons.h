@@ -86,8 +86,8 @@ class GarageSledPartButtons : public engine::Component {
 
   // The row under parent: toggles "PartToggle_<Type>" in kOrder, "FullSetToggle", "ModsToggle".
   static GarageSledPartButtons* Make(engine::Transform& parent);
-  // "part TYPE upgradable yes|no progress P dot yes|no" per part button of the row shown, in row
-  // order ("parts none" without one).
+  // "part TYPE upgradable yes|no progress P dot yes|no" per part button of the row shown (else
+  // of a hidden one), in row order ("parts none" without any).
   static std::vector<std::string> StatusLines();
   // Wires the toggles' own changes to the handlers (a hand-made row calls it once its toggles are set).
   void Subscribe();

@@ -443,9 +443,14 @@ TEST_F(GarageWidgetsTest, TheHarnessLinesReadWhatTheRowAndPanelShow) {
   EXPECT_EQ(GarageSledPartButtons::StatusLines(), std::vector<std::string>{"parts none"});
   EXPECT_EQ(GarageBikeStats::StatusLine(), "stats none");
   // A new player's tier-1 sled (all Common) against the tier's legendary best.
-  GarageBikeStats::Make(root->transform())->UpdateSledStats();
-  EXPECT_EQ(GarageBikeStats::StatusLine(),
-            "stats power 560 max 860 speed 100 acceleration 96 handling 84 traction 92 weight 1552");
+  GarageBikeStats* stats = GarageBikeStats::Make(root->transform());
+  stats->UpdateSledStats();
+  const std::string line = "stats power 560 max 860 speed 100 acceleration 96 handling 84 traction 92 weight 1552";
+  EXPECT_EQ(GarageBikeStats::StatusLine(), line);
+  // The garage's part deck hides the panel; its values still print.
+  stats->gameObject().SetActive(false);
+  EXPECT_EQ(GarageBikeStats::StatusLine(), line);
+  stats->gameObject().SetActive(true);
   GarageSledPartButtons* row = GarageSledPartButtons::Make(root->transform());
   row->RefreshUpgradeMarks();
   const std::vector<std::string> lines = GarageSledPartButtons::StatusLines();
