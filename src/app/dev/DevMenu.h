@@ -75,9 +75,12 @@ struct Step {
     PrintSkill,
     PrintVideo,
     PrintPause,
+    PrintGarage,
+    PrintUpgrade,
+    PrintDelivery,
+    PrintSledList,
     PrintParts,
-    PrintStats,
-    PrintSledList
+    PrintStats
   };
   double time = 0;
   Kind kind = Kind::Input;
