@@ -75,6 +75,10 @@ struct Step {
     PrintSkill,
     PrintVideo,
     PrintPause,
+    PrintGarage,
+    PrintUpgrade,
+    PrintDelivery,
+    PrintSledList,
     PrintParts,
     PrintStats
   };
