@@ -1,9 +1,10 @@
 // The sled garage headless at 1280x720 over the main menu and its background, a fresh player
 // with 4,900 soft currency:
-//   BM_BikeMenuOpen   the top bar's garage button pressed to the end of the first drawn frame of
-//                     the garage with its sleds in place (target: at most 100 ms of the game's
-//                     own CPU, the main thread's): the programs are compiled by an untimed first
-//                     opening, whose figures are reported beside (cold_*); wall time beside CPU.
+//   BM_BikeMenuOpen   the top bar's garage button tapped to the end of the first finished frame
+//                     that draws the garage (target: at most 100 ms of the game's own CPU, the
+//                     main thread's); beside it the wall time, the garage's own first frame, the
+//                     frames to its sleds in place (ready_*) and to its entry's end (settled_*).
+//                     An untimed first opening compiles the programs; it is reported as cold_*.
 //   BM_BikeMenuFrame  one frame's CPU with the garage up while the engine's next rarity is
 //                     delivering (the panel's timer and cut price ticking): the step and the
 //                     canvases' layout and draw lists (target 1 ms, the screen's share of a
@@ -238,7 +239,7 @@ void BM_BikeMenuFrame(benchmark::State& state) {
   // The panel's and the part icons' first pictures are over by then.
   for (int i = 0; i < 60; ++i) screen.Frame();
   screen.graphics->Finish();
-  std::vector<double> update, layout, submit, wall;
+  std::vector<double> update, layout, submit, wall, frameWall;
   for (auto _ : state) {
     const auto w = Clock::now();
     double t = CpuSeconds();
@@ -254,6 +255,7 @@ void BM_BikeMenuFrame(benchmark::State& state) {
     state.SetIterationTime(update.back() + layout.back());
     state.PauseTiming();
     screen.graphics->Finish();
+    frameWall.push_back(Seconds(w));
     state.ResumeTiming();
   }
   if (menu.upgradePanel->status() != GarageBikePartUpgradePanel::Status::Delivering)
@@ -263,6 +265,7 @@ void BM_BikeMenuFrame(benchmark::State& state) {
   state.counters["layout_ms"] = Median(layout);
   state.counters["submit_ms"] = Median(submit);
   state.counters["wall_median_ms"] = Median(wall);
+  state.counters["frame_wall_ms"] = Median(frameWall);
   state.counters["triangles"] = stats.triangles;
   state.counters["draw_calls"] = stats.drawCalls;
   screen.CloseGarage();
