@@ -266,9 +266,9 @@ Price GarageBikePartUpgradePanel::GetCutDeliveryPrice() const {
 
 void GarageBikePartUpgradePanel::OpenMissingCurrency(const Price& price, bool refreshMarksOnClose) {
   ShowStoreOffersPopup* popup = ShowStoreOffersPopup::Open();
-  StandinPopupCalls::Add(
-      fmt::format("ShowStoreOffersPopup.InitGetCurrencyOffer soft {} hard {}", price.soft, price.hard));
-  if (popup && refreshMarksOnClose) {
+  if (!popup) return;
+  popup->InitGetCurrencyOffer(price);
+  if (refreshMarksOnClose) {
     auto refresh = refreshUpgradeMarks;
     popup->onClose = [refresh] {
       if (refresh) refresh();

@@ -71,9 +71,7 @@ void GarageSkipDeliveryTimePopup::Initialize(const Price& cost, std::function<vo
 void GarageSkipDeliveryTimePopup::OnClickBuySkip() {
   if (!ProPassHeld() && !PlayerData().wallet().CanAfford(skipCost)) {
     PlaySound("UI_garage_select");
-    ShowStoreOffersPopup::Open();
-    StandinPopupCalls::Add("ShowStoreOffersPopup.InitGetCurrencyOffer soft " + std::to_string(skipCost.soft) +
-                           " hard " + std::to_string(skipCost.hard));
+    if (ShowStoreOffersPopup* popup = ShowStoreOffersPopup::Open()) popup->InitGetCurrencyOffer(skipCost);
     return;
   }
   PlaySound(GarageBikePartUpgradePanel::kPurchaseSound);
