@@ -221,6 +221,27 @@ bool StartLongDelivery(Screen& screen, BikeMenu& menu) {
          !Popup<>::IsOpen<GarageSkipDeliveryTimePopup>();
 }
 
+struct FrameCpu {
+  double update = 0, layout = 0, wall = 0, submit = 0;  // wall: update and layout
+};
+// One measured frame, in a function of its own so that a profiler can collect it alone
+// (callgrind --toggle-collect).
+[[gnu::noinline]] FrameCpu MeasuredFrame(Screen& screen) {
+  FrameCpu f;
+  const auto w = Clock::now();
+  double t = CpuSeconds();
+  engine::Engine::StepFrame();
+  f.update = CpuSeconds() - t;
+  t = CpuSeconds();
+  engine::Canvas::ForceUpdateCanvases();
+  f.layout = CpuSeconds() - t;
+  f.wall = Seconds(w);
+  t = CpuSeconds();
+  screen.Draw();
+  f.submit = CpuSeconds() - t;
+  return f;
+}
+
 void BM_BikeMenuFrame(benchmark::State& state) {
   Screen& screen = TheScreen();
   if (!screen.problem.empty()) {
@@ -242,17 +263,12 @@ void BM_BikeMenuFrame(benchmark::State& state) {
   std::vector<double> update, layout, submit, wall, frameWall;
   for (auto _ : state) {
     const auto w = Clock::now();
-    double t = CpuSeconds();
-    engine::Engine::StepFrame();
-    update.push_back(CpuSeconds() - t);
-    t = CpuSeconds();
-    engine::Canvas::ForceUpdateCanvases();
-    layout.push_back(CpuSeconds() - t);
-    wall.push_back(Seconds(w));
-    t = CpuSeconds();
-    screen.Draw();
-    submit.push_back(CpuSeconds() - t);
-    state.SetIterationTime(update.back() + layout.back());
+    const FrameCpu f = MeasuredFrame(screen);
+    update.push_back(f.update);
+    layout.push_back(f.layout);
+    wall.push_back(f.wall);
+    submit.push_back(f.submit);
+    state.SetIterationTime(f.update + f.layout);
     state.PauseTiming();
     screen.graphics->Finish();
     frameWall.push_back(Seconds(w));
