@@ -1,0 +1,8 @@
+#include "foundation/FoundationObjects.h"
+
+#include "foundation/files/DownloadableAssetManager.h"
+#include "foundation/files/PlayAssetDelivery.h"
+
+FoundationObjects::FoundationObjects()
+    : assetPacks(std::make_shared<ZarnothUtils::AssetPackRun>()),
+      bundles(std::make_shared<DownloadableAssetSettings>()) {}
