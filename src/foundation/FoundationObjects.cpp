@@ -2,7 +2,9 @@
 
 #include "foundation/files/DownloadableAssetManager.h"
 #include "foundation/files/PlayAssetDelivery.h"
+#include "foundation/singleton/SingletonInstances.h"
 
 FoundationObjects::FoundationObjects()
     : assetPacks(std::make_shared<ZarnothUtils::AssetPackRun>()),
-      bundles(std::make_shared<DownloadableAssetSettings>()) {}
+      bundles(std::make_shared<DownloadableAssetSettings>()),
+      singletons(std::make_shared<ZarnothUtils::SingletonInstances>()) {}

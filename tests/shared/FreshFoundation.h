@@ -1,7 +1,7 @@
 #pragma once
 // A new run's foundation state for a test: a fresh FoundationObjects record in place of the one
-// before (no asset pack known or downloading, the bundles on the build's road), or a fresh run
-// of the asset packs alone.
+// before (no asset pack known or downloading, the bundles on the build's road, no singleton
+// registered), or a fresh run of the asset packs alone.
 #include <memory>
 
 #include "foundation/FoundationObjects.h"
