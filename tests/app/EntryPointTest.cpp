@@ -129,7 +129,7 @@ TEST_F(EntryPointTest, AFirstAndAReturningStartReachTheMainMenuThroughTheSameSte
     EXPECT_EQ(EntryPoint::stage(), StartupStage::Done);
     EXPECT_TRUE(entry->didEnterMainMenu);
     EXPECT_TRUE(InMainMenu());
-    EXPECT_TRUE(ZarnNet::GlobalSettings::isAdDownloadingEnabled);
+    EXPECT_TRUE(ZarnNet::Net().isAdDownloadingEnabled);
     EXPECT_FALSE(ZarnNet::GlobalSettings::isLoggedIn());
     engine::Engine::Reset();
   }
