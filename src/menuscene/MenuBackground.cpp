@@ -19,6 +19,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
 #include "foundation/time/TimeUtil.h"
+#include "menuscene/BikePartIconRenderer.h"
 #include "menuscene/GarageCameras.h"
 #include "foundation/util/Log.h"
 #include "garage/BikeUpgradeManager.h"
@@ -207,6 +208,7 @@ Tessolt::Promise<> MenuBackground::Load() {
 Tessolt::Promise<> MenuBackground::Unload() {
   LoadState& state = State();
   if (current() && state.loadedSceneName) engine::SceneManager::UnloadScene(*state.loadedSceneName);
+  BikePartIconRenderer::DestroyInstance();
   state.current = nullptr;
   const bool hadScene = state.loadedSceneName.has_value();
   state.loadedSceneName.reset();

@@ -33,6 +33,8 @@
 #include "menus/store/BattlePassMenu.h"
 #include "menus/endrace/EndRaceLeaderboard.h"
 #include "menus/endrace/EndRaceMenu.h"
+#include "menus/garage/GarageBikeStats.h"
+#include "menus/garage/GarageSledPartButtons.h"
 #include "menus/missions/AchievementList.h"
 #include "menus/missions/DailyGoalsMenu.h"
 #include "menus/missions/MissionToast.h"
@@ -195,13 +197,17 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintVideo;
           } else if (rest == "pause") {
             step.kind = Step::Kind::PrintPause;
+          } else if (rest == "parts") {
+            step.kind = Step::Kind::PrintParts;
+          } else if (rest == "stats") {
+            step.kind = Step::Kind::PrintStats;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
                 "\"T print topbar\", \"T print texts\", \"T print endrace\", \"T print leaderboard\", "
                 "\"T print career\", \"T print battlepass\", \"T print goals\", \"T print toast\", \"T print "
                 "achievements\", \"T print hud\", \"T print skills\", \"T print skill\", \"T print video\", \"T print "
-                "pause\")");
+                "pause\", \"T print parts\", \"T print stats\")");
           }
         } else {
           try {
@@ -326,6 +332,10 @@ void ScriptPlayer::Update() {
         for (const std::string& line : pause->ChallengeRowLines()) Say(line);
       else
         Say("pause none");
+    } else if (step.kind == Step::Kind::PrintParts) {
+      for (const std::string& line : GarageSledPartButtons::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintStats) {
+      Say(GarageBikeStats::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

@@ -74,7 +74,9 @@ struct Step {
     PrintSkills,
     PrintSkill,
     PrintVideo,
-    PrintPause
+    PrintPause,
+    PrintParts,
+    PrintStats
   };
   double time = 0;
   Kind kind = Kind::Input;
