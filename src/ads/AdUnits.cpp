@@ -10,7 +10,7 @@
 #include "foundation/remote/GameABTests.h"
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/Log.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "userdata/Analytics.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
@@ -43,7 +43,7 @@ bool AdUnitBase::isReady() const { return context_.service().IsReady(kind_, adUn
 
 void AdUnitBase::Load(const char* source, const char* platformLine) {
   needsDownloading = true;
-  if (!ZarnNet::GlobalSettings::isAdDownloadingEnabled || *context_.isDownloadingAd) return;
+  if (!ZarnNet::Net().isAdDownloadingEnabled || *context_.isDownloadingAd) return;
   ZarnothUtils::Log::CrashlyticsLog("begin (unitId: " + adUnitId + ")", source, LogType::Log);
   engine::Log::Info(platformLine + adUnitId);
   isTryingToDownload = true;

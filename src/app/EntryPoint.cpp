@@ -280,7 +280,7 @@ void EntryPoint::LoadCredentials(bool firstStartup) {
   ZarnNet::Credential::Load(self(), path)
       .Then([](const std::shared_ptr<ZarnNet::Credential>& credential) {
         Analytics::StartupEvent("load_credentials_success");
-        ZarnNet::GlobalSettings::credential = credential;
+        ZarnNet::Net().credential = credential;
       })
       .Fail([](const Value& reason) { Analytics::StartupEvent("load_credentials_error", Tessolt::ValueText(reason)); })
       .Finally([me, firstStartup] {
@@ -413,12 +413,12 @@ void EntryPoint::FailInitialization(const std::string& reason) {
 }
 
 void EntryPoint::CheckForUsernameChange() {
-  auto credential = ZarnNet::GlobalSettings::credential;
+  auto credential = ZarnNet::Net().credential;
   if (!credential) return;
   auto answer = ZarnNet::API::GetUser::SendRequest(self(), [](ZarnNet::API::GetUserRequest&) {});
   answer.Fail([] {});
   answer.Done([](const std::shared_ptr<ZarnNet::API::GetUserResponse>& answer) {
-    auto current = ZarnNet::GlobalSettings::credential;
+    auto current = ZarnNet::Net().credential;
     if (!answer || !current) return;
     const std::string& name = answer->user.username;
     if (name.empty() || name == current->username || !PlayerData().didLoadAll) return;
@@ -527,7 +527,7 @@ void EntryPoint::OpenMainMenu() {
       platform::Notifications::RescheduleLocalNotifications();
       Analytics::StartupEvent("main_menu_opened");
       if (EntryPoint* e = me.Get()) e->didEnterMainMenu = true;
-      ZarnNet::GlobalSettings::isAdDownloadingEnabled = true;
+      ZarnNet::Net().isAdDownloadingEnabled = true;
     });
   };
   // Without its background the menu still opens.

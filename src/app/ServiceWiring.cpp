@@ -416,7 +416,7 @@ void WireServices() {
   };
   ui.areTeamsEnabled = [] { return BetaLogic::areTeamsEnabled(); };
   // The store's asset packs' download, which the back key aborts in the menus.
-  ui.assetPackDownloading = [] { return ZarnothUtils::PlayAssetDeliveryDownloader::isDownloading; };
+  ui.assetPackDownloading = [] { return ZarnothUtils::PlayAssetDeliveryDownloader::isDownloading(); };
   ui.abortAssetPackDownload = [](std::function<void()> done) {
     engine::Component* host = Tessolt::PromiseFactory::GlobalHost();
     if (!host) {

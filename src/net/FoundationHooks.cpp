@@ -7,7 +7,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/util/ErrorUtil.h"
 #include "net/Credential.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "net/Records.h"
 #include "net/endpoints/CoreEndpoints.h"
 
@@ -18,7 +18,7 @@ void FillFoundationServices(ZarnothUtils::FoundationServices& services) {
     return API::GetServerTime::SendRequest(host).Untyped();
   };
   services.signedInUserId = []() -> std::optional<std::string> {
-    if (GlobalSettings::credential) return GlobalSettings::credential->userId;
+    if (Net().credential) return Net().credential->userId;
     return std::nullopt;
   };
   services.requestFailureInspector = RequestFailureInspector();

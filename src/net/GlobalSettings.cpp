@@ -17,10 +17,13 @@
 
 namespace ZarnNet {
 
-bool GlobalSettings::isGuestUser() { return credential && credential->isGuestAccount; }
+bool GlobalSettings::isGuestUser() {
+  const auto& credential = Net().credential;
+  return credential && credential->isGuestAccount;
+}
 
 std::string GlobalSettings::playerUsername() {
-  if (credential) return credential->username;
+  if (const auto& credential = Net().credential) return credential->username;
   return NetText::Get("General/You", "You");
 }
 
@@ -36,7 +39,7 @@ std::optional<std::string> GlobalSettings::region() {
 
 namespace {
 std::string EmailKey() {
-  if (GlobalSettings::credential) return "player_" + GlobalSettings::credential->username + "_email";
+  if (const auto& credential = Net().credential) return "player_" + credential->username + "_email";
   return "player_email";
 }
 }  // namespace
@@ -84,13 +87,6 @@ void GlobalSettings::DeleteAllLocalGameData(bool shouldQuit) {
       engine::Log::Error(std::string("DeleteAllLocalGameData: ") + e.what());
     }
   }
-}
-
-void GlobalSettings::Reset() {
-  credential.reset();
-  isSyncingAllowed = true;
-  isAdDownloadingEnabled = false;
-  isLoggingIn = false;
 }
 
 }  // namespace ZarnNet

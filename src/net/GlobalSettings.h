@@ -1,6 +1,7 @@
 #pragma once
-// The backend client's session: the signed-in credential, platform facts, and the switches
-// that pause save-section syncing and advert downloads around some races.
+// The backend client's session: platform facts and what the signed-in credential tells. The
+// credential and the switches that pause save-section syncing and advert downloads around some
+// races are NetState's (Net(), net/NetObjects.h).
 
 #include <functional>
 #include <memory>
@@ -8,14 +9,13 @@
 #include <string>
 
 #include "foundation/build/BuildInfo.h"
+#include "net/NetObjects.h"
 
 namespace ZarnNet {
 struct NetServices;
 }
 
 namespace ZarnNet {
-
-class Credential;
 
 class GlobalSettings {
  public:
@@ -24,15 +24,10 @@ class GlobalSettings {
   static constexpr const char* termsOfServiceUrl = "https://glimra.invalid/terms";
   static constexpr const char* privacyPolicyUrl = "https://glimra.invalid/privacy";
 
-  static inline std::shared_ptr<Credential> credential;
-  static inline bool isSyncingAllowed = true;
-  static inline bool isAdDownloadingEnabled = false;
-  static inline bool isLoggingIn = false;
-
   static std::string platform() { return "android"; }
   static std::string appId() { return ZarnothUtils::BuildInfo::storeIdentifier; }
 
-  static bool isLoggedIn() { return credential != nullptr; }
+  static bool isLoggedIn() { return Net().credential != nullptr; }
   static bool isGuestUser();
   // The credential's user name, else the localised "General/You".
   static std::string playerUsername();
@@ -56,9 +51,6 @@ class GlobalSettings {
   // gets every answer's server time and texts come from the localisation tables. What the
   // layers below need of the client is in FillFoundationServices (net/FoundationHooks.h).
   static void FillNetServices(NetServices& net);
-
-  // Back to the start-of-run state (tests).
-  static void Reset();
 };
 
 }  // namespace ZarnNet

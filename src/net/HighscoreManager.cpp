@@ -267,7 +267,7 @@ class HighscoreManagerSceneBehaviour : public engine::Component {
       return;
     }
     const ScoreUploadQueue::Tick tick =
-        s.queue.Step(engine::Time::realtimeSinceStartupAsDouble(), GlobalSettings::isSyncingAllowed);
+        s.queue.Step(engine::Time::realtimeSinceStartupAsDouble(), Net().isSyncingAllowed);
     if (tick.refill) HM::SyncNow();
     if (tick.upload) UploadStep(CurrentState());
   }
@@ -510,7 +510,7 @@ Tessolt::Promise<HM::LocalHighscore> HM::LoadHighscore(const Listener& listener,
           d.Reject(std::string("No score exists"));
           return;
         }
-        const std::string userId = GlobalSettings::credential->userId;
+        const std::string userId = Net().credential->userId;
         auto sent = API::GetHighscores::SendRequest(
             listener, [boardId](API::GetHighscoresRequest& r) { r.boardIds = {boardId}; });
         sent.Fail([d](const RequestFailure& failure) { d.Reject(failure.ToString()); });
@@ -558,7 +558,7 @@ void HM::RemoveHighscore(const std::string& boardId) {
 void HM::RemoveHighscoreUpdateListener(const std::string& boardId) { S().listeners.erase(boardId); }
 
 void HM::SyncNow() {
-  if (!GlobalSettings::isSyncingAllowed) return;
+  if (!Net().isSyncingAllowed) return;
   State& s = S();
   EnsureUploader(s);
   s.queue.Refill(s.table->Keys());

@@ -1,5 +1,6 @@
 #pragma once
-// The backend client's run state in one object: the credential key store's folder and secret
+// The backend client's run state in one object: the session (the signed-in credential and the
+// switches pausing uploads and advert downloads), the credential key store's folder and secret
 // store, and the user names the backend refused as taken. The NetObjects record holds it; the
 // game leaves it to be made on first use, and a test makes a fresh one (tests/shared/FreshNet.h).
 #include <memory>
@@ -11,9 +12,19 @@
 
 namespace ZarnNet {
 
+class Credential;
 class SecretStore;
 
 struct NetState {
+  // The signed-in account's credential; none when signed out (GlobalSettings::isLoggedIn).
+  std::shared_ptr<Credential> credential;
+  // Whether the player's data may be uploaded now: cleared while an event race loads, set again
+  // when it ends.
+  bool isSyncingAllowed = true;
+  // Whether adverts may download now: off until start-up allows them and during some races.
+  bool isAdDownloadingEnabled = false;
+  // A sign-in is under way.
+  bool isLoggingIn = false;
   // The folder of the credential key file; empty: <persistent data>/keystore.
   std::string keyDirectory;
   // The secret store the credential key goes to once chosen (null: the key file only); until

@@ -16,7 +16,7 @@ constexpr std::string_view nationPrefix = "nation:";
 }  // namespace
 
 bool IsMe(std::string_view userId) {
-  if (GlobalSettings::isLoggedIn()) return userId == GlobalSettings::credential->userId;
+  if (GlobalSettings::isLoggedIn()) return userId == Net().credential->userId;
   return userId == LocalUserId;
 }
 
@@ -32,8 +32,8 @@ int GetBotNumber(std::string_view botUserId) {
 
 void SetToMe(User& user) {
   if (GlobalSettings::isLoggedIn()) {
-    user.userId = GlobalSettings::credential->userId;
-    user.username = GlobalSettings::credential->username;
+    user.userId = Net().credential->userId;
+    user.username = Net().credential->username;
   } else {
     user.userId = std::string(LocalUserId);
     user.username = GlobalSettings::playerUsername();

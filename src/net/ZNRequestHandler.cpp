@@ -105,7 +105,7 @@ Json::Writer ZNRequestHandler::MakeEnvelope(Json::Writer data) {
   envelope["game"] = GlobalSettings::game;
   envelope["gameVersion"] = ZarnothUtils::BuildInfo::versionAndBuild();
   envelope["platform"] = GlobalSettings::platform();
-  if (const auto& credential = GlobalSettings::credential) {
+  if (const auto& credential = Net().credential) {
     envelope["userId"] = credential->userId;
     envelope["password"] = credential->password;
   } else {

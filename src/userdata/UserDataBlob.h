@@ -19,7 +19,7 @@
 #include "foundation/files/PathUtil.h"
 #include "foundation/json/JsonUtil.h"
 #include "foundation/promise/PromiseFactory.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "net/Credential.h"
 #include "net/ZNRequestHandler.h"
 #include "net/endpoints/TeamEndpoints.h"
@@ -34,7 +34,7 @@ namespace ZarnNet::Glimra::UserData {
 namespace detail {
 
 inline bool IsSignedInPlayer(const std::string& userId) {
-  return GlobalSettings::credential && GlobalSettings::credential->IsMe(userId);
+  return ZarnNet::Net().credential && ZarnNet::Net().credential->IsMe(userId);
 }
 
 // The team of a player: none without an id, the local team for the player's own id, and the

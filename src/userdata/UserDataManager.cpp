@@ -253,7 +253,7 @@ UD::UserDataUploader& UserDataManager::userDataUploader() {
 }
 
 bool UserDataManager::IsPullDue() const {
-  return ZarnNet::GlobalSettings::isLoggedIn() && ZarnNet::GlobalSettings::isSyncingAllowed &&
+  return ZarnNet::GlobalSettings::isLoggedIn() && ZarnNet::Net().isSyncingAllowed &&
          ZarnothUtils::TimeUtil::IsOlderThanSeconds(lastSyncTime, static_cast<float>(syncIntervalSeconds));
 }
 
@@ -265,7 +265,7 @@ Tessolt::Promise<> UserDataManager::DownloadAll() { return DownloadAll(Listener{
 
 Tessolt::Promise<> UserDataManager::DownloadAll(const Listener& given) {
   const Listener listener = OrGlobalHost(given);
-  ZarnNet::GlobalSettings::isSyncingAllowed = true;
+  ZarnNet::Net().isSyncingAllowed = true;
   Tessolt::Deferred<> deferred;
   // The callbacks keep the object alive until the load has finished.
   const std::shared_ptr<UserDataManager> self = shared_from_this();
@@ -335,7 +335,7 @@ Tessolt::Promise<> UserDataManager::DownloadAll(const Listener& given) {
 UserDataManager::UpdatesPromise UserDataManager::ForceDownloadAll() { return ForceDownloadAll(Listener{}); }
 
 UserDataManager::UpdatesPromise UserDataManager::ForceDownloadAll(const Listener& listener) {
-  ZarnNet::GlobalSettings::isSyncingAllowed = true;
+  ZarnNet::Net().isSyncingAllowed = true;
   return ZarnNet::API::GetUserDataUpdates::SendRequest(OrGlobalHost(listener),
                                                        [](auto& request) { request.timestamp = 0; });
 }
@@ -460,7 +460,7 @@ void UserDataUploader::ClearUploadQueue() { queue().fields.clear(); }
 const std::map<std::string, API::SetUserDataField>& UserDataUploader::fieldsToUpload() const { return queue().fields; }
 
 bool UserDataUploader::canUpload() const {
-  return !isUploading_ && GlobalSettings::isSyncingAllowed && GlobalSettings::isLoggedIn() && !queue().fields.empty();
+  return !isUploading_ && ZarnNet::Net().isSyncingAllowed && GlobalSettings::isLoggedIn() && !queue().fields.empty();
 }
 
 void UserDataUploader::LateUpdate() { UploadBatch(); }

@@ -22,7 +22,7 @@
 #include "core/Preferences.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/time/TimeUtil.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "platform/ads/Mediation.h"
 #include "platform/consent/ConsentPlatform.h"
 #include "shared/FreshAds.h"
@@ -140,7 +140,7 @@ class AdsTest : public udtest::UserDataTest {
     mediation_ = fake.get();
     platform::PlatformObjects::Edit([&](platform::PlatformObjects& r) { r.mediation = fake; });
     Adult();
-    ZarnNet::GlobalSettings::isAdDownloadingEnabled = true;
+    ZarnNet::Net().isAdDownloadingEnabled = true;
     engine::Canvas::SetScreenSize(1280, 720);
     RegisterStandardPopupResources();
     EventSystemManager::instance();
@@ -186,13 +186,13 @@ TEST(AdRetryDelay, AFloorOf300SecondsAndNoCeiling) {
 }
 
 TEST_F(AdsTest, NothingLoadsBeforeTheMainMenuOpenedAndThenOneLoadAtATime) {
-  ZarnNet::GlobalSettings::isAdDownloadingEnabled = false;
+  ZarnNet::Net().isAdDownloadingEnabled = false;
   AdsManager& ads = Ready();
   ASSERT_TRUE(ads.interstitialsManager && ads.rewardedManager);
   engine::Engine::StepFrames(30);
   EXPECT_TRUE(mediation_->loads.empty()) << "the managers exist, but downloads are not allowed yet";
 
-  ZarnNet::GlobalSettings::isAdDownloadingEnabled = true;
+  ZarnNet::Net().isAdDownloadingEnabled = true;
   engine::Engine::StepFrames(3);
   ASSERT_EQ(mediation_->loads.size(), 1u);
   EXPECT_EQ(mediation_->loads[0].kind, AdKind::Interstitial);

@@ -82,13 +82,13 @@ TEST_F(EntryPointServer, ANameChangedOnTheBackendRewritesTheStoredCredential) {
   stale.Save(GamePaths::credential()).Done([&] { saved = true; });
   ASSERT_TRUE(testkit::Pump([&] { return saved; }));
   ASSERT_EQ(StoredUsername(), "old-name");
-  ZarnNet::GlobalSettings::credential = nullptr;
+  ZarnNet::Net().credential = nullptr;
 
   EntryPoint* entry = EntryPoint::Create();
   ASSERT_TRUE(testkit::Pump([&] { return entry->didEnterMainMenu; }, 3000));
   ASSERT_TRUE(ZarnNet::GlobalSettings::isLoggedIn());
   ASSERT_TRUE(testkit::Pump([] { return StoredUsername() == "skier-ann"; }, 3000)) << StoredUsername();
-  EXPECT_EQ(ZarnNet::GlobalSettings::credential->username, "skier-ann");
+  EXPECT_EQ(ZarnNet::Net().credential->username, "skier-ann");
 }
 
 }  // namespace

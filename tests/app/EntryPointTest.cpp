@@ -129,7 +129,7 @@ TEST_F(EntryPointTest, AFirstAndAReturningStartReachTheMainMenuThroughTheSameSte
     EXPECT_EQ(EntryPoint::stage(), StartupStage::Done);
     EXPECT_TRUE(entry->didEnterMainMenu);
     EXPECT_TRUE(InMainMenu());
-    EXPECT_TRUE(ZarnNet::GlobalSettings::isAdDownloadingEnabled);
+    EXPECT_TRUE(ZarnNet::Net().isAdDownloadingEnabled);
     EXPECT_FALSE(ZarnNet::GlobalSettings::isLoggedIn());
     engine::Engine::Reset();
   }
@@ -234,7 +234,7 @@ TEST_F(EntryPointTest, OnlyPacksThatNeedDownloadingHoldStartUpAndOnTheRealClock)
     }
     fs::remove(platform::AnalyticsSink::FilePath());
     // As a slower start finds it by the time it waits.
-    ZarnothUtils::PlayAssetDeliveryDownloader::m_status = c.status;
+    ZarnothUtils::PlayAssetDeliveryDownloader::State().status = c.status;
     EntryPoint::Create();
     ASSERT_TRUE(engine::Engine::StepUntil([] { return Logged("load_nations_success"); }, 60));
     // A stopped game clock does not stretch the wait.

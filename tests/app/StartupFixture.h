@@ -24,6 +24,7 @@
 #include "platform/notifications/Notifications.h"
 #include "platform/remote/RemoteConfigService.h"
 #include "shared/FreshAds.h"
+#include "shared/FreshFoundation.h"
 #include "shared/FreshGarage.h"
 #include "shared/FreshPlatform.h"
 #include "shared/FreshProgression.h"
@@ -57,7 +58,7 @@ class StartupTest : public udtest::UserDataTest {
     Analytics::ResetLifeCycle();
     GameABTests::ResetRemoteConfig();
     platform::RemoteConfigService::Reset();
-    ZarnothUtils::PlayAssetDeliveryDownloader::Reset();
+    glimra::testkit::FreshAssetPacks();
     glimra::testkit::FreshProgression();
     ReferralRewards::Reset();
     glimra::app::startup::StartupErrorPopup::Reset();

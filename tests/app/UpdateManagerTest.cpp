@@ -18,7 +18,7 @@
 #include "core/GameObject.h"
 #include "core/Time.h"
 #include "net/Credential.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "net/LastOnline.h"
 #include "progression/economy/PlayerBuffs.h"
 #include "foundation/time/TimeUtil.h"
@@ -69,7 +69,6 @@ class PeriodicTimers : public ::testing::Test {
   void TearDown() override {
     engine::Engine::Reset();
     MissionManager::instance().SetLogFile("");
-    ZarnNet::GlobalSettings::credential.reset();
     glimra::testkit::FreshNet();
     engine::Application::SetPersistentDataPath(savedData_);
   }
@@ -131,7 +130,7 @@ TEST_F(PeriodicTimers, EachFiresOnItsIntervalOutsideARace) {
   Run(4 * 60 + 1);  // 60.25 s
   EXPECT_EQ(Since(), (Fired{6, 1, 12, 10, 6}));
   EXPECT_FALSE(ZarnNet::Net().didUpdateLastTimeOnline) << "logged out: nothing to record";
-  ZarnNet::GlobalSettings::credential = std::make_shared<ZarnNet::Credential>();
+  ZarnNet::Net().credential = std::make_shared<ZarnNet::Credential>();
   Run(4 * 240);  // to 300.25 s
   EXPECT_TRUE(ZarnNet::Net().didUpdateLastTimeOnline);
   EXPECT_EQ(Since(), (Fired{30, 5, 60, 50, 30}));
@@ -182,7 +181,7 @@ TEST_F(PeriodicTimers, TimeScaleZeroStopsThem) {
 
 TEST_F(PeriodicTimers, ARaceSkipsTheDailyRewardTheCareerCacheAndTheAdvertCheck) {
   UpdateManager::instance();
-  ZarnNet::GlobalSettings::credential = std::make_shared<ZarnNet::Credential>();
+  ZarnNet::Net().credential = std::make_shared<ZarnNet::Credential>();
   Run(12);  // 3 s before the race
   auto race = racetest::MakeRace<TimerRaceMode>(std::make_unique<racetest::FlatTrack>());
   ASSERT_EQ(GameMode::current, race.mode);

@@ -16,7 +16,7 @@
 #include "foundation/json/JsonUtil.h"
 #include "level/UnsyncedTrackStats.h"
 #include "net/Credential.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "net/endpoints/CoreEndpoints.h"
 #include "net/endpoints/GameEndpoints.h"
 #include "platform/signin/LocalSignInProvider.h"
@@ -25,6 +25,7 @@
 #include "shared/ServerProcess.h"
 #include "shared/TempDir.h"
 #include "shared/FreshLevel.h"
+#include "shared/FreshNet.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ class TrackStatsUpload : public TrackStats {
   void SetUp() override {
     TrackStats::SetUp();
     if (!std::filesystem::exists(testkit::ServerBinary())) GTEST_SKIP() << "glimra-server is not built";
-    ZarnNet::GlobalSettings::Reset();
+    glimra::testkit::FreshNet();
     const std::string keyFile = (dir_ / "signin.key").string();
     std::ofstream(keyFile) << "track-stats-key-" << std::random_device{}() << "-0123456789abcdef0123456789";
     ::chmod(keyFile.c_str(), 0600);
@@ -135,7 +136,7 @@ class TrackStatsUpload : public TrackStats {
   }
   void TearDown() override {
     server_.reset();
-    ZarnNet::GlobalSettings::Reset();
+    glimra::testkit::FreshNet();
     engine::Application::SetBackendUrl("");
     TrackStats::TearDown();
   }
@@ -145,7 +146,7 @@ class TrackStatsUpload : public TrackStats {
   static bool SignIn(platform::SignInKey key, const std::string& player) {
     const auto login = testkit::SignInThroughClient(std::move(key), player);
     if (!login) return false;
-    ZarnNet::GlobalSettings::credential = std::make_shared<ZarnNet::Credential>(*login);
+    ZarnNet::Net().credential = std::make_shared<ZarnNet::Credential>(*login);
     return true;
   }
   // The attempts the server has counted on the level for this player; -1 when it did not answer.

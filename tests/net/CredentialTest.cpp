@@ -12,6 +12,7 @@
 #include "shared/TempDir.h"
 #include "NetTestSupport.h"
 #include "core/Log.h"
+#include "net/GlobalSettings.h"
 #include "net/Json.h"
 #include "net/LastOnline.h"
 #include "net/SecretStore.h"
@@ -322,8 +323,8 @@ TEST_F(Session, UsernameAndEmailFollowTheSignInState) {
   GlobalSettings::SetPlayerEmail("anon@example.org");
   EXPECT_EQ(engine::Preferences::GetString("player_email"), "anon@example.org");
 
-  GlobalSettings::credential = std::make_shared<Credential>();
-  GlobalSettings::credential->username = "Aurora";
+  ZarnNet::Net().credential = std::make_shared<Credential>();
+  ZarnNet::Net().credential->username = "Aurora";
   EXPECT_EQ(GlobalSettings::playerUsername(), "Aurora");
   EXPECT_FALSE(GlobalSettings::hasProvidedEmail());
   GlobalSettings::SetPlayerEmail("a@example.org");

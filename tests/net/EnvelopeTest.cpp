@@ -8,7 +8,6 @@
 
 namespace {
 
-using ZarnNet::GlobalSettings;
 using ZarnNet::ZNRequestHandler;
 
 class Envelope : public nettest::NetTest {};
@@ -23,9 +22,9 @@ TEST_F(Envelope, SignedOutCarriesNullCredentialInFixedKeyOrder) {
 }
 
 TEST_F(Envelope, SignedInCarriesTheCredentialAndEmptyDataIsAnObject) {
-  GlobalSettings::credential = std::make_shared<ZarnNet::Credential>();
-  GlobalSettings::credential->userId = "u7";
-  GlobalSettings::credential->password = "s3cret";
+  ZarnNet::Net().credential = std::make_shared<ZarnNet::Credential>();
+  ZarnNet::Net().credential->userId = "u7";
+  ZarnNet::Net().credential->password = "s3cret";
   const auto form = ZNRequestHandler::MakeParameters(ZarnNet::EmptyParameter{}, "getservertime");
   ASSERT_EQ(form.fields().size(), 1u);
   EXPECT_EQ(form.fields()[0].first, "json");

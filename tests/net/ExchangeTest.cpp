@@ -188,13 +188,13 @@ TEST_F(WithServer, SignInThenSignedRequestsAndAWrongPasswordIsRefused) {
   EXPECT_TRUE(login->hasAttachedGooglePlay);
   EXPECT_FALSE(login->password.empty());
 
-  ZarnNet::GlobalSettings::credential = std::make_shared<ZarnNet::Credential>(*login);
+  ZarnNet::Net().credential = std::make_shared<ZarnNet::Credential>(*login);
   Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> signedIn;
   signedIn.Watch(ZarnNet::API::GetServerTime::SendRequest(listener_));
   ASSERT_TRUE(testkit::Pump([&] { return signedIn.settled(); }));
   EXPECT_TRUE(signedIn.value) << signedIn.failure->errorMessage;
 
-  ZarnNet::GlobalSettings::credential->password += "x";
+  ZarnNet::Net().credential->password += "x";
   Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> wrong;
   wrong.Watch(ZarnNet::API::GetServerTime::SendRequest(listener_));
   ASSERT_TRUE(testkit::Pump([&] { return wrong.settled(); }));
@@ -383,9 +383,9 @@ TEST_F(WithServer, AScoreGoesUpInTwoPhasesAndReadsBackFromTheBoard) {
   using namespace ZarnNet::API;
   const auto login = Login("gp-scorer", "Scorer");
   ASSERT_TRUE(login);
-  ZarnNet::GlobalSettings::credential = std::make_shared<ZarnNet::Credential>();
-  ZarnNet::GlobalSettings::credential->userId = login->userId;
-  ZarnNet::GlobalSettings::credential->password = login->password;
+  ZarnNet::Net().credential = std::make_shared<ZarnNet::Credential>();
+  ZarnNet::Net().credential->userId = login->userId;
+  ZarnNet::Net().credential->password = login->password;
   const std::string board = "career-exchange_" + std::to_string(std::random_device{}());
   const auto blob = FinishedRun(12.5f);
 

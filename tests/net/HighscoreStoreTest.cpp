@@ -61,7 +61,7 @@ class LocalStore : public nettest::NetTest {
     NetTest::SetUp();
     HM::Reset();
     ZarnNet::NetServices::Edit([](ZarnNet::NetServices& s) { s.readReplay = glimra::app::ReadReplayFacts; });
-    ZarnNet::GlobalSettings::isSyncingAllowed = false;
+    ZarnNet::Net().isSyncingAllowed = false;
   }
   void TearDown() override {
     HM::Reset();
@@ -227,7 +227,7 @@ class HighscoreUploads : public nettest::NetTest {
     p.Fail([&] { settled = true; });
     ASSERT_TRUE(testkit::Pump([&] { return settled; }));
     ASSERT_TRUE(login);
-    ZarnNet::GlobalSettings::credential = std::make_shared<ZarnNet::Credential>(*login);
+    ZarnNet::Net().credential = std::make_shared<ZarnNet::Credential>(*login);
   }
 
   void Record(const std::string& board, float time, HM::UpdateCallback callback = {}) {
@@ -323,10 +323,10 @@ TEST_F(HighscoreUploads, AKeptTimeSendsItsReplayAndMovesToTheCacheAndASlowerOneS
   // A second run of a board without a callback clears the first one's.
   const std::string again = UniqueBoard("again");
   bool called = false;
-  ZarnNet::GlobalSettings::isSyncingAllowed = false;
+  ZarnNet::Net().isSyncingAllowed = false;
   Record(again, 20.0f, [&](std::optional<double>) { called = true; });
   Record(again, 19.0f);
-  ZarnNet::GlobalSettings::isSyncingAllowed = true;
+  ZarnNet::Net().isSyncingAllowed = true;
   ASSERT_TRUE(Reports(3));
   EXPECT_EQ(reports_[2].boardId, again);
   EXPECT_EQ(reports_[2].bestTime, 19.0);
@@ -386,7 +386,7 @@ TEST_F(HighscoreUploads, ANewerRunRecordedDuringAnUploadStaysUnsyncedAndGoesUpNe
 TEST_F(HighscoreUploads, AfterARestartABoardWithUnderscoresUploadsOnceFromItsFiles) {
   SignIn("gp-hs-restart");
   const std::string board = UniqueBoard("norway_fjord");
-  ZarnNet::GlobalSettings::isSyncingAllowed = false;
+  ZarnNet::Net().isSyncingAllowed = false;
   Record(board, 20.0f);
   Record(board, 19.0f);
   const std::string lost = UniqueBoard("lost_file");
@@ -398,7 +398,7 @@ TEST_F(HighscoreUploads, AfterARestartABoardWithUnderscoresUploadsOnceFromItsFil
   // A restart: the table and the replay bytes in memory are gone; the files stay.
   HM::Reset();
   netServices->onScoreUploadFinished = [this](const HM::UploadReport& r) { reports_.push_back(r); };
-  ZarnNet::GlobalSettings::isSyncingAllowed = true;
+  ZarnNet::Net().isSyncingAllowed = true;
   HM::SyncNow();
   engine::Engine::StepFrame();  // the folder scan
   EXPECT_TRUE(HM::HasUnsynchedScore(lost));
@@ -420,10 +420,10 @@ TEST_F(HighscoreUploads, TheNewestBoardGoesFirstAndAMissingReplayIsSkippedWithou
   SignIn("gp-hs-order");
   const std::string older = UniqueBoard("older");
   const std::string newer = UniqueBoard("newer");
-  ZarnNet::GlobalSettings::isSyncingAllowed = false;
+  ZarnNet::Net().isSyncingAllowed = false;
   Record(older, 30.0f);
   Record(newer, 31.0f);
-  ZarnNet::GlobalSettings::isSyncingAllowed = true;
+  ZarnNet::Net().isSyncingAllowed = true;
   ASSERT_TRUE(Reports(2));
   EXPECT_EQ(reports_[0].boardId, newer);
   EXPECT_EQ(reports_[1].boardId, older);
@@ -434,7 +434,7 @@ TEST_F(HighscoreUploads, TheNewestBoardGoesFirstAndAMissingReplayIsSkippedWithou
   reportTimes_.clear();
   const std::string gone = UniqueBoard("gone");
   const std::string kept = UniqueBoard("kept");
-  ZarnNet::GlobalSettings::isSyncingAllowed = false;
+  ZarnNet::Net().isSyncingAllowed = false;
   Record(kept, 40.0f);
   Record(gone, 41.0f);
   HM::Reset();
@@ -443,7 +443,7 @@ TEST_F(HighscoreUploads, TheNewestBoardGoesFirstAndAMissingReplayIsSkippedWithou
     reportTimes_.push_back(engine::Time::realtimeSinceStartupAsDouble());
   };
   fs::remove(HM::UnsyncedReplayPath(gone));
-  ZarnNet::GlobalSettings::isSyncingAllowed = true;
+  ZarnNet::Net().isSyncingAllowed = true;
   HM::SyncNow();
   ASSERT_TRUE(Reports(2, 20));
   const auto at = [&](const std::string& b) {
@@ -499,7 +499,7 @@ TEST_F(HighscoreUploads, FailuresPauseEightSecondsAndOnlyALostConnectionIsQueued
       reports_.push_back(r);
       reportTimes_.push_back(engine::Time::realtimeSinceStartupAsDouble());
     };
-    ZarnNet::GlobalSettings::credential.reset();
+    ZarnNet::Net().credential.reset();
     engine::Application::SetBackendUrl(server_->url());
     // Each case its own player, so no earlier case's score is in its folder.
     if (c.setup != Setup::SignedOut) SignIn("gp-hs-fail-" + std::to_string(static_cast<int>(c.setup)));

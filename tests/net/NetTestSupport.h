@@ -13,7 +13,7 @@
 #include "core/Preferences.h"
 #include "core/Time.h"
 #include "net/Credential.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "net/NetServices.h"
 #include "net/WebRequest.h"
 #include "net/ZNRequestHandler.h"
@@ -40,14 +40,12 @@ class NetTest : public ::testing::Test {
     engine::Preferences::Reload();
     // Tests never reach the desktop's secret store: the key file, unless a test sets a fake.
     glimra::testkit::FreshNet();
-    ZarnNet::GlobalSettings::Reset();
     host_ = engine::GameObject::Create("listener");
     listener_ = host_->AddComponent<HostComponent>();
   }
   void TearDown() override {
     engine::Engine::Reset();
     glimra::testkit::FreshNet();
-    ZarnNet::GlobalSettings::Reset();
     engine::Application::SetPersistentDataPath(savedData_);
     engine::Application::SetTemporaryCachePath(savedCache_);
     engine::Application::SetBackendUrl(savedBackend_);

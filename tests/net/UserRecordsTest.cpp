@@ -26,8 +26,7 @@ class Users : public nettest::NetTest {
     nettest::NetTest::TearDown();
   }
   void SignIn(const std::string& id, const std::string& name) {
-    ZarnNet::GlobalSettings::credential =
-        std::make_shared<ZarnNet::Credential>(id, name, "pw", ZarnNet::Authentication::User);
+    ZarnNet::Net().credential = std::make_shared<ZarnNet::Credential>(id, name, "pw", ZarnNet::Authentication::User);
   }
   NetServices saved_ = NetServices::Get();
 };

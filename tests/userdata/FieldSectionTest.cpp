@@ -70,7 +70,7 @@ TEST_F(FieldSection, EachMemberKeepsItsOwnTimesInOneFile) {
 
   // Signed in, only the unsynchronised member is queued.
   SignIn("u1");
-  ZarnNet::GlobalSettings::isSyncingAllowed = false;
+  ZarnNet::Net().isSyncingAllowed = false;
   section.UploadUserData();
   const auto& queued = PlayerData().userDataUploader().fieldsToUpload();
   ASSERT_EQ(queued.size(), 1u);

@@ -27,7 +27,7 @@ class OtherPlayers : public udtest::UserDataTest {
     engine::Application::SetBackendUrl(backend_.url());
     backend_.publicIds = {"Stats+Data", "Profile+Data", "GoalBoard+Data"};
     const auto [id, password] = backend_.Account("me");
-    ZarnNet::GlobalSettings::credential =
+    ZarnNet::Net().credential =
         std::make_shared<ZarnNet::Credential>(id, "me", password, ZarnNet::Authentication::User);
     bool done = false;
     PlayerData().DownloadAll().Done([&] { done = true; });
@@ -81,8 +81,8 @@ TEST_F(OtherPlayers, OnlyPublicSectionsAnswerAndTheRestGiveDefaults) {
 
 TEST_F(OtherPlayers, TheOwnIdReadsTheLocalSectionWithoutAskingForAnotherPlayer) {
   PlayerData().stats.data.currentGameVersion = "local";
-  const auto own = Await<UD::Stats>(
-      UD::UserDataBlob<UD::Stats>::DownloadPublicUserData(Host(), ZarnNet::GlobalSettings::credential->userId));
+  const auto own =
+      Await<UD::Stats>(UD::UserDataBlob<UD::Stats>::DownloadPublicUserData(Host(), ZarnNet::Net().credential->userId));
   ASSERT_TRUE(own.value);
   EXPECT_EQ(own.value->currentGameVersion, "local");
   EXPECT_EQ(backend_.Count("glimra/getuserdata"), 0);
@@ -109,7 +109,7 @@ TEST_F(OtherPlayers, TeamsAreOffForOthersAndLocalForThePlayer) {
   EXPECT_NE(others.failure->find("Zarnnet requests are disabled in Glimra."), std::string::npos);
   PlayerData().teams.data.teamId = "t-7";
   const auto mine =
-      Await<Team>(UD::UserData<UD::Profile>::DownloadUserTeamData(Host(), ZarnNet::GlobalSettings::credential->userId));
+      Await<Team>(UD::UserData<UD::Profile>::DownloadUserTeamData(Host(), ZarnNet::Net().credential->userId));
   ASSERT_TRUE(mine.value && *mine.value);
   ASSERT_TRUE((*mine.value)->team);
   EXPECT_EQ((*mine.value)->team->teamId, "t-7");

@@ -183,7 +183,7 @@ TEST_F(Section, TheSavedTimeFollowsTheBestClockKnownAndNeverGoesBack) {
 TEST_F(Section, AnUnchangedTextWritesNothingAndQueuesNothing) {
   ASSERT_TRUE(LoadAll());
   SignIn("u1");
-  ZarnNet::GlobalSettings::isSyncingAllowed = false;  // the queue is held
+  ZarnNet::Net().isSyncingAllowed = false;  // the queue is held
   auto& s = PlayerData().stats;
   s.data.currentGameVersion = "1.0";
   s.Save();
@@ -340,7 +340,7 @@ TEST_F(Section, UnreadableFilesAreMovedAsideAndTheSectionWaitsForTheServer) {
   auto& s = PlayerData().settings;
   EXPECT_TRUE(s.awaitingServerCopy);
   SignIn("u1");
-  ZarnNet::GlobalSettings::isSyncingAllowed = false;
+  ZarnNet::Net().isSyncingAllowed = false;
   s.data.graphicsTrackDetails = 3;
   s.Save();
   Settle();

@@ -46,7 +46,7 @@ class Sync : public udtest::UserDataTest {
   }
   void SignIn(const std::string& label) {
     const auto [id, password] = backend_.Account(label);
-    ZarnNet::GlobalSettings::credential =
+    ZarnNet::Net().credential =
         std::make_shared<ZarnNet::Credential>(id, label, password, ZarnNet::Authentication::User);
   }
   static bool PumpLoadAll() {
@@ -155,7 +155,7 @@ TEST_F(Sync, APullIsDueAfterTwoMinutesOrWhenTheClockWentBack) {
   EXPECT_TRUE(PlayerData().IsPullDue());
   DeviceMillis() -= 121'000 + 5'000;  // set back behind the last pull
   EXPECT_TRUE(PlayerData().IsPullDue());
-  ZarnNet::GlobalSettings::isSyncingAllowed = false;  // a race is running
+  ZarnNet::Net().isSyncingAllowed = false;  // a race is running
   EXPECT_FALSE(PlayerData().IsPullDue());
 }
 

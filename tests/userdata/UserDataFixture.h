@@ -25,7 +25,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "net/Credential.h"
 #include "net/FoundationHooks.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "net/NetServices.h"
 #include "net/WebRequest.h"
 #include "net/ZNRequestHandler.h"
@@ -57,7 +57,6 @@ class UserDataTest : public ::testing::Test {
     engine::Preferences::DeleteAll();
     GamePaths::RefreshFixed();
     glimra::testkit::FreshNet();
-    ZarnNet::GlobalSettings::Reset();
     ZarnothUtils::TimeUtil::ResetState();
     DeviceMillis() = 1'700'000'000'000;
     ZarnothUtils::DateTime::SetUtcNowSource(&FakeUtcNow);
@@ -75,7 +74,7 @@ class UserDataTest : public ::testing::Test {
     ZarnothUtils::FoundationServices::Install({});
     ZarnothUtils::DateTime::SetUtcNowSource(nullptr);
     ZarnothUtils::TimeUtil::ResetState();
-    ZarnNet::GlobalSettings::Reset();
+    glimra::testkit::FreshNet();
     engine::Application::SetPersistentDataPath(savedData_);
     engine::Application::SetBackendUrl(savedBackend_);
     GamePaths::RefreshFixed();
@@ -89,8 +88,8 @@ class UserDataTest : public ::testing::Test {
     return engine::Engine::StepUntil([&] { return done; }, maxFrames);
   }
   static void SignIn(const std::string& userId) {
-    ZarnNet::GlobalSettings::credential = std::make_shared<ZarnNet::Credential>(
-        userId, "player-" + userId, "pw-" + userId, ZarnNet::Authentication::User);
+    ZarnNet::Net().credential = std::make_shared<ZarnNet::Credential>(userId, "player-" + userId, "pw-" + userId,
+                                                                      ZarnNet::Authentication::User);
   }
   // Frames until every pending file write has landed.
   static void Settle() { engine::Engine::StepFrames(3); }

@@ -11,7 +11,7 @@
 
 #include "WalletFixture.h"
 #include "net/Credential.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "net/endpoints/CoreEndpoints.h"
 #include "net/endpoints/UserDataEndpoints.h"
 #include "platform/signin/LocalSignInProvider.h"
@@ -49,7 +49,7 @@ class WalletServerSync : public udtest::WalletTest {
   bool SignIn(const std::string& player) {
     const auto login = testkit::SignInThroughClient(platform::SignInKey::FromFile(keyFile_), player);
     if (!login) return false;
-    ZarnNet::GlobalSettings::credential = std::make_shared<ZarnNet::Credential>(*login);
+    ZarnNet::Net().credential = std::make_shared<ZarnNet::Credential>(*login);
     return true;
   }
   // Another device of the same account uploads a section saved at `savedTime`.

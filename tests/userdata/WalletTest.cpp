@@ -394,7 +394,7 @@ class WalletSync : public udtest::WalletTest {
   }
   void SignInAs(const std::string& label) {
     const auto [id, password] = backend_.Account(label);
-    ZarnNet::GlobalSettings::credential =
+    ZarnNet::Net().credential =
         std::make_shared<ZarnNet::Credential>(id, label, password, ZarnNet::Authentication::User);
   }
   udtest::FakeUserDataBackend backend_;

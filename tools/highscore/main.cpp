@@ -28,7 +28,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "net/NetServices.h"
 #include "net/Credential.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "net/HighscoreManager.h"
 #include "net/WebRequest.h"
 #include "net/endpoints/CoreEndpoints.h"
@@ -118,7 +118,7 @@ int RunSubmit(const Submit& args) {
     std::cout << "refused " << (loginFailure ? loginFailure->ToString() : std::string("sign-in: no answer")) << "\n";
     return 1;
   }
-  ZarnNet::GlobalSettings::credential = std::make_shared<ZarnNet::Credential>(*login);
+  ZarnNet::Net().credential = std::make_shared<ZarnNet::Credential>(*login);
 
   const ZarnNet::Glimra::BoardId board = ZarnNet::Glimra::BoardId::GetCareerBoardId(args.level);
   const std::string boardText = board.ToString();

@@ -57,7 +57,7 @@
 #include "foundation/files/GamePaths.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "net/Credential.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "net/WebRequest.h"
 #include "net/endpoints/CoreEndpoints.h"
 #include "net/endpoints/UserDataEndpoints.h"
@@ -132,12 +132,12 @@ bool LoadCredential() {
         settled = true;
       })
       .Done([&](const std::shared_ptr<ZarnNet::Credential>& c) {
-        ZarnNet::GlobalSettings::credential = c;
+        ZarnNet::Net().credential = c;
         settled = true;
       });
   Pump([&] { return settled; });
   if (!failure.empty()) throw DamagedCredential(failure);
-  return ZarnNet::GlobalSettings::credential != nullptr;
+  return ZarnNet::Net().credential != nullptr;
 }
 
 // Reads every section file without asking the backend.
@@ -207,7 +207,7 @@ int SignIn(const std::string& player, const std::string& keyFile, const std::str
   credential->Save(GamePaths::credential()).Finally([&] { saved = true; });
   Pump([&] { return saved; });
 
-  ZarnNet::GlobalSettings::credential = credential;
+  ZarnNet::Net().credential = credential;
   // The account's data decides: none on the server is a new account, which takes over what
   // was played signed out and uploads all of it; an existing account's data replaces it.
   std::shared_ptr<ZarnNet::API::GetUserDataUpdatesResponse> answer;

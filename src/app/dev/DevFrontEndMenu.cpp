@@ -10,7 +10,7 @@
 #include "menus/popups/RaceMessagePopup.h"
 #include "menus/popups/RewardPopups.h"
 #include "net/Credential.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "net/UserRecords.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/UIResources.h"
@@ -44,7 +44,7 @@ engine::Handle<engine::GameObject> Build() {
 }
 
 std::string SignedInUserId() {
-  const auto& credential = ZarnNet::GlobalSettings::credential;
+  const auto& credential = ZarnNet::Net().credential;
   return credential ? credential->userId : std::string();
 }
 

@@ -36,7 +36,7 @@
 #include "ui/framework/SafeArea.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/UIResources.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "menus/mainmenu/MainMenu.h"
 
 namespace {
@@ -203,7 +203,7 @@ std::optional<std::string> OpenOverMainMenu(const std::string& name) {
   // Asked in one frame, the two openings merge into one hand-over onto NAME.
   if (!Menu<>::current()) Menu<MainMenu>::Open();
   // As the ordinary start once its main menu is up: adverts load for the menus' advert buttons.
-  ZarnNet::GlobalSettings::isAdDownloadingEnabled = true;
+  ZarnNet::Net().isAdDownloadingEnabled = true;
   if (UIResources::Has(UIResources::MenuPath(name))) {
     Menu<>* menu = Menu<>::CreateMenu(name);
     if (!menu) return "the menu \"" + name + "\" could not be made";

@@ -18,6 +18,7 @@
 #include "core/Log.h"
 #include "core/Time.h"
 #include "core/Transform.h"
+#include "engine/EngineObjects.h"
 
 namespace engine {
 
@@ -995,7 +996,7 @@ void Physics2D::Simulate(float step) {
   auto& w = R();
   RigidWorldAccess::BeforeStep();
   if (step > 0 && std::isfinite(step)) {
-    if (calmSteps && IsCalm(w.world)) {
+    if (EngineRun().calmSteps && IsCalm(w.world)) {
       CalmStep(w.world, step, w.calmStepped);
       ++w.calmStepCount;
     } else {
@@ -1013,7 +1014,7 @@ namespace detail {
 
 void SimulateRigidbodiesFixedStep() {
   auto& w = R();
-  if (!Physics2D::autoSimulation || w.lastStep == Time::fixedStepCount()) return;
+  if (!EngineRun().autoSimulation || w.lastStep == Time::fixedStepCount()) return;
   w.lastStep = Time::fixedStepCount();
   if (w.bodies.empty() && w.shapes2d.empty()) return;
   Physics2D::Simulate(Time::fixedDeltaTime());

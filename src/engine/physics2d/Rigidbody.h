@@ -207,12 +207,8 @@ class Physics2D {
   static void SetGravity(Vector3 g);
   static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layerA, int layerB);
-  // Whether the engine's fixed step runs the world (tests may step by hand).
-  static inline bool autoSimulation = true;
-  // Whether a world without dynamic bodies, joints and contacts takes the calm step: the
-  // kinematic bodies carried on as Box2D's step would, without its pair search (tests compare
-  // the two).
-  static inline bool calmSteps = true;
+  // Whether the fixed step runs the world and calm worlds take the calm step: EngineRun()'s
+  // switches (engine/EngineObjects.h).
   // Steps taken the calm way so far.
   static int64_t calmStepCount();
   static void Simulate(float step);

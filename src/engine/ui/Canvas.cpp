@@ -195,10 +195,11 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 std::vector<DrawnGraphic> DrawnGraphics() {
-  detail::CanvasBuild::recordDrawn = true;
-  Canvas::ForceUpdateCanvases();
-  detail::CanvasBuild::recordDrawn = false;
   std::vector<Canvas*> screens;
+  Canvas::ScreenCanvasesInOrder(screens);
+  for (Canvas* c : screens) c->build().recordDrawn = true;
+  Canvas::ForceUpdateCanvases();
+  for (Canvas* c : screens) c->build().recordDrawn = false;
   Canvas::ScreenCanvasesInOrder(screens);
   std::vector<DrawnGraphic> out;
   for (Canvas* c : screens) {
@@ -347,7 +348,7 @@ void Visit(Walk& w, Transform& t, const Affine& parent, float alpha, bool blocke
       w.b.scratch.Clear();
       g->PopulateMesh(w.b.scratch, w.ppu);
       DrawnGraphic* seen = nullptr;
-      if (CanvasBuild::recordDrawn && !w.b.scratch.quads().empty()) {
+      if (w.b.recordDrawn && !w.b.scratch.quads().empty()) {
         DrawnGraphic d;
         d.graphic = g;
         d.canvas = &w.canvas;

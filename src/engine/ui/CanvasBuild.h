@@ -48,9 +48,10 @@ struct CanvasBuild {
   std::vector<int> indices;
   std::vector<UIBatch> batches;
   std::vector<UIHitTarget> hits;
-  // What drew, kept only while recordDrawn is set (DrawnGraphics).
+  // What drew, kept only while recordDrawn is set (DrawnGraphics sets it on the screen
+  // canvases for one rebuild).
   std::vector<DrawnGraphic> drawn;
-  static inline bool recordDrawn = false;
+  bool recordDrawn = false;
   UIGeometry scratch;
   Mesh mesh{"canvas"};
   std::vector<int> lastIndices;  // what the mesh holds (a world canvas splits them into batches)

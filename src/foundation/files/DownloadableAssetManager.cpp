@@ -13,6 +13,7 @@
 
 #include "core/Application.h"
 #include "core/Routine.h"
+#include "foundation/FoundationObjects.h"
 #include "foundation/files/AssetCatalogue.h"
 #include "foundation/files/PathUtil.h"
 #include "foundation/files/PlayAssetDelivery.h"
@@ -110,7 +111,7 @@ std::optional<std::string> DownloadableAssetManager::Locate(const std::string& k
     return found;
   for (const std::string& folder : ZarnothUtils::PlayAssetDeliveryRuntimeData::instance().DownloadedPackFolders())
     if (auto found = LocateUnder(folder, relative)) return found;
-  if (!isUsingPlayAssetDelivery)
+  if (!Settings().isUsingPlayAssetDelivery)
     if (auto found = LocateUnder(ZarnothUtils::AssetCatalogue::Root(), relative)) return found;
   return std::nullopt;
 }
@@ -118,7 +119,7 @@ std::optional<std::string> DownloadableAssetManager::Locate(const std::string& k
 Tessolt::Promise<> DownloadableAssetManager::Initialize(const Listener& listener) {
   return Tessolt::PromiseFactory::StartNewDeferred(listener, [listener](Tessolt::Deferred<> done) {
     EnsureExistance();
-    if (isUsingPlayAssetDelivery) {
+    if (Settings().isUsingPlayAssetDelivery) {
       ZarnothUtils::PlayAssetDeliveryRuntimeData::instance().FillPackTables(platform::AssetPacks().CustomAssetPacks());
       done.Resolve();
       return;
@@ -212,6 +213,8 @@ AssetBundleGroups AssetBundleGroups::Parse(const std::string& text) {
   return groups;
 }
 
+DownloadableAssetSettings& DownloadableAssetManager::Settings() { return *FoundationObjects::Get().bundles; }
+
 void DownloadableAssetManager::Init() {
   engine::DontDestroyOnLoad(gameObject());
   const fs::path path = fs::path(engine::Application::ContentPath()) / AssetBundleGroups::fileName;
@@ -243,7 +246,7 @@ const char* DownloadableAssetManager::GroupName(AssetBundleGroup group) {
 }
 
 AssetBundleGroup DownloadableAssetManager::MapGroup(AssetBundleGroup group) {
-  return isUsingPlayAssetDelivery ? AssetBundleGroup::all : group;
+  return Settings().isUsingPlayAssetDelivery ? AssetBundleGroup::all : group;
 }
 
 GroupDownloadProgressPtr DownloadableAssetManager::GetDownloadProgress(AssetBundleGroup group) {
@@ -264,7 +267,7 @@ bool DownloadableAssetManager::IsDownloadingGroup(AssetBundleGroup group) {
   if (GetDownloadProgress(group)->isDownloadingAssets ||
       GetDownloadProgress(AssetBundleGroup::all)->isDownloadingAssets)
     return true;
-  return PlayAssetDeliveryDownloader::isDownloading;
+  return PlayAssetDeliveryDownloader::isDownloading();
 }
 
 void DownloadableAssetManager::Report(const GroupDownloadProgressPtr& record, float value) {
@@ -280,15 +283,15 @@ namespace {
 engine::Routine FollowPackDownload(engine::Handle<DownloadableAssetManager> manager,
                                    std::function<void(float)> report) {
   using D = PlayAssetDeliveryDownloader;
-  float last = D::downloadProgress;
+  float last = D::downloadProgress();
   report(last);
   bool seenDownloading = false;
   for (;;) {
     co_await engine::WaitForSecondsRealtime{0.1f};
-    if (D::isDownloading) {
+    if (D::isDownloading()) {
       seenDownloading = true;
-      if (std::fabs(D::downloadProgress - last) > 1e-6f) {
-        last = D::downloadProgress;
+      if (std::fabs(D::downloadProgress() - last) > 1e-6f) {
+        last = D::downloadProgress();
         report(last);
       }
     } else if (seenDownloading) {
@@ -387,7 +390,8 @@ Tessolt::Promise<> DownloadableAssetManager::DownloadDependencies(const Listener
   if (!manager || HasDownloadedGroup(group) || IsDownloadingGroup(group)) return nothing();
   GroupDownloadProgressPtr record = GetDownloadProgress(group);
   const DateTime now = DateTime::UtcNow();
-  const bool spaced = (now - record->lastDownload).TotalSeconds() >= bundleRetryInterval || record->lastDownload > now;
+  const bool spaced =
+      (now - record->lastDownload).TotalSeconds() >= Settings().bundleRetryInterval || record->lastDownload > now;
   if (!spaced) return nothing();
   if (manager->assetBundleGroups.KeysOf(group).empty()) return nothing();
 
@@ -395,7 +399,7 @@ Tessolt::Promise<> DownloadableAssetManager::DownloadDependencies(const Listener
   Log::CrashlyticsLog("Download " + name + " bundles start", "DownloadableAssetManager", ZarnothUtils::LogType::Log);
   manager->isDownloading = true;
   record->isDownloadingAssets = true;
-  Tessolt::Promise<> road = isUsingPlayAssetDelivery
+  Tessolt::Promise<> road = Settings().isUsingPlayAssetDelivery
                                 ? manager->PackRoad(listener, record)
                                 : manager->CatalogueRoad(listener, record, manager->assetBundleGroups.KeysOf(group));
   Tessolt::Deferred<> result;

@@ -23,6 +23,14 @@
 #include "foundation/time/DateTime.h"
 
 enum class AssetBundleGroup : int32_t { vital = 0, main = 1, optional = 2, all = 3 };
+
+// The bundles' road in the FoundationObjects record.
+struct DownloadableAssetSettings {
+  // The smallest spacing between two attempts for one group, in seconds.
+  float bundleRetryInterval = 2.0f;
+  // Which road the bundles take: the store's asset packs, or the remote catalogue (tests).
+  bool isUsingPlayAssetDelivery = ZarnothUtils::BuildInfo::buildAppBundle;
+};
 enum class AssetBundlePriority : int32_t { optional = 0, main = 1, vital = 2 };
 
 struct AssetBundleGroupInfo {
@@ -60,10 +68,8 @@ class DownloadableAssetManager : public ZarnothUtils::SceneSingleton<Downloadabl
  public:
   using Listener = engine::Handle<engine::Component>;
   static constexpr const char* bundlesFolder = "Bundles";
-  // The smallest spacing between two attempts for one group, in seconds.
-  static inline float bundleRetryInterval = 2.0f;
-  // Which road the bundles take: the store's asset packs, or the remote catalogue (tests).
-  static inline bool isUsingPlayAssetDelivery = ZarnothUtils::BuildInfo::buildAppBundle;
+  // The installed record's road and retry spacing (DownloadableAssetSettings).
+  static DownloadableAssetSettings& Settings();
 
   AssetBundleGroups assetBundleGroups;
   std::map<AssetBundleGroup, GroupDownloadProgressPtr> downloadProgresses;

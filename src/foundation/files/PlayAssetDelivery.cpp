@@ -6,6 +6,7 @@
 
 #include "core/Log.h"
 #include "core/Routine.h"
+#include "foundation/FoundationObjects.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/promise/Value.h"
 #include "foundation/util/Log.h"
@@ -18,9 +19,13 @@ using Status = PlayAssetDeliveryDownloader::Status;
 using platform::AssetPackStatus;
 
 PlayAssetDeliveryRuntimeData& PlayAssetDeliveryRuntimeData::instance() {
-  static PlayAssetDeliveryRuntimeData data;
-  return data;
+  return PlayAssetDeliveryDownloader::State().tables;
 }
+
+AssetPackRun& PlayAssetDeliveryDownloader::State() { return *FoundationObjects::Get().assetPacks; }
+Status PlayAssetDeliveryDownloader::cachedStatus() { return State().status; }
+bool PlayAssetDeliveryDownloader::isDownloading() { return State().isDownloading; }
+float PlayAssetDeliveryDownloader::downloadProgress() { return State().downloadProgress; }
 
 void PlayAssetDeliveryRuntimeData::FillPackTables(const std::vector<CustomAssetPackDataEntry>& packs) {
   m_BundleNameToAssetPack.clear();
@@ -36,13 +41,6 @@ std::vector<std::string> PlayAssetDeliveryRuntimeData::DownloadedPackFolders() c
   std::vector<std::string> out;
   for (const auto& [name, folder] : m_AssetPackNameToDownloadPath) out.push_back(folder);
   return out;
-}
-
-void PlayAssetDeliveryRuntimeData::Clear() {
-  std::lock_guard lock(folders_);
-  m_AssetPackNameToDownloadPath.clear();
-  m_BundleNameToAssetPack.clear();
-  m_customAssetPacks.clear();
 }
 
 bool PlayAssetDeliveryUtil::DoesPackExistOnDisk(const std::string& packName) {
@@ -70,16 +68,16 @@ namespace {
 
 // The status query's body, answering through `answer` once.
 void QueryStatus(std::function<void(Status)> answer) {
-  using D = PlayAssetDeliveryDownloader;
-  if (D::m_status == Status::Completed) return answer(Status::Completed);
-  auto store = [answer](Status status) {
-    D::m_status = status;
+  std::shared_ptr<AssetPackRun> run = FoundationObjects::Get().assetPacks;
+  if (run->status == Status::Completed) return answer(Status::Completed);
+  auto store = [answer, run](Status status) {
+    run->status = status;
     answer(status);
   };
   platform::AssetPackService& packs = platform::AssetPacks();
   if (!packs.AreCoreAssetPacksDownloaded()) return store(Status::NeedsDownload);
   std::vector<std::string> names;
-  for (const auto& [name, entry] : PlayAssetDeliveryRuntimeData::instance().m_customAssetPacks) names.push_back(name);
+  for (const auto& [name, entry] : run->tables.m_customAssetPacks) names.push_back(name);
   if (names.empty()) return store(Status::Uninitialized);
   packs.GetStates(names, [store](std::vector<platform::AssetPackState> states) {
     Status found = Status::Completed;
@@ -112,10 +110,12 @@ void Settle(const PlayAssetDeliveryDownloader::Listener& listener, Tessolt::Defe
     deferred.Resolve();
 }
 
+// Holds the state of the run it started in: a record installed meanwhile does not free it.
 engine::Routine DownloadRoutine(PlayAssetDeliveryDownloader::Listener listener, Tessolt::Deferred<> deferred) {
-  using D = PlayAssetDeliveryDownloader;
+  const std::shared_ptr<AssetPackRun> run = FoundationObjects::Get().assetPacks;
+  AssetPackRun& state = *run;
   platform::AssetPackService& packs = platform::AssetPacks();
-  const auto& data = PlayAssetDeliveryRuntimeData::instance();
+  const auto& data = state.tables;
   std::vector<std::string> list;
   if (!packs.AreCoreAssetPacksDownloaded()) list = packs.CoreAssetPackNames();
   for (const auto& [name, entry] : data.m_customAssetPacks)
@@ -133,31 +133,31 @@ engine::Routine DownloadRoutine(PlayAssetDeliveryDownloader::Listener listener, 
       Settle(listener, deferred, std::string());
       co_return;
     }
-    D::downloadProgress = 0;
-    D::isDownloading = true;
+    state.downloadProgress = 0;
+    state.isDownloading = true;
     co_await engine::WaitForSecondsRealtime{0.1f};
     while (!op->isDone()) {
-      D::downloadProgress = op->progress();
-      if (D::abortDownload) {
-        D::abortDownload = false;
+      state.downloadProgress = op->progress();
+      if (state.abortDownload) {
+        state.abortDownload = false;
         engine::Log::Info("Aborting Play Asset Delivery downloads...");
         packs.Cancel(list);
         co_await engine::NextFrame{};
-        D::isDownloading = false;
-        if (D::abortDeferred) {
-          Tessolt::Deferred<> abort = *D::abortDeferred;
-          D::abortDeferred.reset();
+        state.isDownloading = false;
+        if (state.abortDeferred) {
+          Tessolt::Deferred<> abort = *state.abortDeferred;
+          state.abortDeferred.reset();
           abort.Resolve();
         }
-        D::m_status = Status::NeedsDownload;
+        state.status = Status::NeedsDownload;
         if (Alive(listener)) deferred.Reject(Tessolt::Value());
         co_return;
       }
       co_await engine::WaitForSecondsRealtime{0.1f};
     }
-    D::isDownloading = false;
+    state.isDownloading = false;
     if (!op->failedPacks().empty()) {
-      D::m_status = Status::Failed;
+      state.status = Status::Failed;
       Settle(listener, deferred, std::string("Some packs failed to download."));
       co_return;
     }
@@ -169,7 +169,7 @@ engine::Routine DownloadRoutine(PlayAssetDeliveryDownloader::Listener listener, 
     Settle(listener, deferred, std::string("Could not access the missing pack names."));
     co_return;
   }
-  D::downloadProgress = 1;
+  state.downloadProgress = 1;
   auto answered = std::make_shared<std::optional<Status>>();
   QueryStatus([answered](Status status) { *answered = status; });
   auto ready = [answered] { return answered->has_value(); };
@@ -193,7 +193,7 @@ Tessolt::Promise<Status> PlayAssetDeliveryDownloader::GetStatus(const Listener& 
 
 Tessolt::Promise<> PlayAssetDeliveryDownloader::DownloadAll(const Listener& listener) {
   return Tessolt::PromiseFactory::StartNewDeferred(listener, [listener](Tessolt::Deferred<> done) {
-    if (isDownloading) {
+    if (State().isDownloading) {
       done.Reject(Tessolt::Value(std::string("Downloader is busy.")));
       return;
     }
@@ -205,29 +205,22 @@ Tessolt::Promise<> PlayAssetDeliveryDownloader::DownloadAll(const Listener& list
 
 Tessolt::Promise<> PlayAssetDeliveryDownloader::AbortDownload(const Listener&) {
   return Tessolt::PromiseFactory::StartNewDeferred([](Tessolt::Deferred<> done) {
-    if (!isDownloading || m_status == Status::Completed) {
+    AssetPackRun& run = State();
+    if (!run.isDownloading || run.status == Status::Completed) {
       done.Resolve();
       return;
     }
-    abortDeferred = done;
-    abortDownload = true;
+    run.abortDeferred = done;
+    run.abortDownload = true;
   });
-}
-
-void PlayAssetDeliveryDownloader::Reset() {
-  downloadProgress = 0;
-  isDownloading = false;
-  m_status = Status::Uninitialized;
-  abortDeferred.reset();
-  abortDownload = false;
-  PlayAssetDeliveryRuntimeData::instance().Clear();
 }
 
 std::optional<std::string> PlayAssetDeliveryAssetBundleProvider::Provide(const std::string& internalId) {
   const std::string name = fs::path(internalId).stem().string();
-  const auto& bundles = PlayAssetDeliveryRuntimeData::instance().m_BundleNameToAssetPack;
+  const AssetPackRun& run = PlayAssetDeliveryDownloader::State();
+  const auto& bundles = run.tables.m_BundleNameToAssetPack;
   const auto found = bundles.find(name);
-  if (found == bundles.end() || PlayAssetDeliveryDownloader::m_status == Status::Completed) return std::nullopt;
+  if (found == bundles.end() || run.status == Status::Completed) return std::nullopt;
   // A pack already on the device (one installed with the game, or one this run has seen) has
   // arrived, whatever another pack's state makes the overall status.
   const std::string& pack = found->second.AssetPackName;

@@ -21,6 +21,7 @@ using platform::CustomAssetPackDataEntry;
 // The pack tables of the running application.
 class PlayAssetDeliveryRuntimeData {
  public:
+  // The installed record's (AssetPackRun::tables).
   static PlayAssetDeliveryRuntimeData& instance();
 
   // Pack name -> its folder on the device: the packs known to be present.
@@ -34,7 +35,6 @@ class PlayAssetDeliveryRuntimeData {
   void FillPackTables(const std::vector<CustomAssetPackDataEntry>& packs);
   // The folders of the packs known to be present (any thread).
   std::vector<std::string> DownloadedPackFolders() const;
-  void Clear();
 
  private:
   friend class PlayAssetDeliveryUtil;
@@ -53,12 +53,11 @@ class PlayAssetDeliveryDownloader {
   using Listener = engine::Handle<engine::Component>;
   enum class Status : int32_t { Uninitialized = 0, NeedsDownload = 1, Completed = 2, Failed = 3 };
 
-  static inline float downloadProgress = 0;
-  static inline bool isDownloading = false;
-  static inline Status m_status = Status::Uninitialized;
-  static inline std::optional<Tessolt::Deferred<>> abortDeferred;
-  static inline bool abortDownload = false;
-  static Status cachedStatus() { return m_status; }
+  // The installed record's download (AssetPackRun).
+  static struct AssetPackRun& State();
+  static Status cachedStatus();
+  static bool isDownloading();
+  static float downloadProgress();
 
   // One frame later: the status, also stored (a cached Completed is answered as it is).
   static Tessolt::Promise<Status> GetStatus(const Listener& listener);
@@ -68,9 +67,17 @@ class PlayAssetDeliveryDownloader {
   static Tessolt::Promise<> DownloadAll(const Listener& listener);
   // One frame later: resolves once no download runs any more.
   static Tessolt::Promise<> AbortDownload(const Listener& listener);
+};
 
-  // The start-of-run state (tests).
-  static void Reset();
+// The asset packs' run, in the FoundationObjects record: the pack tables and the one download.
+struct AssetPackRun {
+  PlayAssetDeliveryRuntimeData tables;
+  float downloadProgress = 0;
+  bool isDownloading = false;
+  PlayAssetDeliveryDownloader::Status status = PlayAssetDeliveryDownloader::Status::Uninitialized;
+  // An abort asked for while a download runs, resolved once it stopped.
+  std::optional<Tessolt::Deferred<>> abortDeferred;
+  bool abortDownload = false;
 };
 
 // The asset system's bundle provider for the game's bundles.

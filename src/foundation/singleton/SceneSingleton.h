@@ -14,7 +14,8 @@
 // that object's component is then the instance.
 //
 // Derived classes that override Awake or OnDestroy call the base versions. The object is not
-// kept across scene loads unless the service marks it itself.
+// kept across scene loads unless the service marks it itself. The registered instance is the
+// FoundationObjects record's (SingletonInstances.h).
 #include <concepts>
 #include <exception>
 #include <string>
@@ -25,6 +26,7 @@
 #include "core/Log.h"
 #include "core/Resources.h"
 #include "core/Scene.h"
+#include "foundation/singleton/SingletonInstances.h"
 #include "foundation/singleton/TypeNames.h"
 
 namespace ZarnothUtils {
@@ -51,9 +53,12 @@ class SceneSingleton : public engine::Component {
   // The registered instance; finds or creates one first. Null when creation failed.
   static T* instance();
   // A live instance is registered; never creates.
-  static bool hasInstance() { return m_instance.IsAlive(); }
+  static bool hasInstance() { return weakInstance() != nullptr; }
   // The registered instance or null; never creates.
-  static T* weakInstance() { return m_instance.Get(); }
+  static T* weakInstance() {
+    const auto* registered = FindSlotEntry(Singletons().scene, Slot());
+    return registered ? static_cast<T*>(registered->Get()) : nullptr;
+  }
   static void EnsureExistance() {
     if (!hasInstance()) instance();
   }
@@ -66,13 +71,15 @@ class SceneSingleton : public engine::Component {
  private:
   static void Register(T* candidate);
   static T* FromTemplate();
-
-  inline static engine::Handle<T> m_instance;
+  static std::size_t Slot() {
+    static const std::size_t slot = NewSingletonSlot();
+    return slot;
+  }
 };
 
 template <class T>
 T* SceneSingleton<T>::instance() {
-  if (m_instance.IsAlive()) return m_instance.Get();
+  if (T* registered = weakInstance()) return registered;
   T* candidate = engine::FindObjectOfType<T>();
   if (!candidate) {
     if constexpr (MakesOwnInstanceObject<T>) {
@@ -91,8 +98,8 @@ T* SceneSingleton<T>::instance() {
   }
   // Waking normally registers the new object; one created inside a construction scope has
   // not woken yet.
-  if (!m_instance.IsAlive() && candidate) Register(candidate);
-  return m_instance.Get();
+  if (!hasInstance() && candidate) Register(candidate);
+  return weakInstance();
 }
 
 template <class T>
@@ -125,20 +132,22 @@ T* SceneSingleton<T>::FromTemplate() {
 
 template <class T>
 void SceneSingleton<T>::Register(T* candidate) {
-  m_instance = engine::Handle<T>(candidate);
+  SlotEntry(Singletons().scene, Slot()) = engine::Handle<engine::Component>(static_cast<engine::Component*>(candidate));
   static_cast<SceneSingleton*>(candidate)->Init();
 }
 
 template <class T>
 void SceneSingleton<T>::Awake() {
   // A newcomer while another is registered stays alive and unregistered.
-  if (m_instance.IsAlive()) return;
+  if (hasInstance()) return;
   Register(static_cast<T*>(this));
 }
 
 template <class T>
 void SceneSingleton<T>::OnDestroy() {
-  if (m_instance.Identity() == static_cast<const void*>(static_cast<T*>(this))) m_instance.Reset();
+  auto& registered = Singletons().scene;
+  if (Slot() < registered.size() && registered[Slot()].Identity() == static_cast<const engine::Component*>(this))
+    registered[Slot()].Reset();
 }
 
 }  // namespace ZarnothUtils

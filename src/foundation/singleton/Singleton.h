@@ -1,6 +1,7 @@
 #pragma once
 // The base of the one global host object: created on first use under a lock, kept across scene
-// loads, and never created again once the application is quitting.
+// loads, and never created again once the application is quitting. The registered instance and
+// the quitting mark are the FoundationObjects record's (SingletonInstances.h).
 //
 //   class GlobalSceneBehaviour : public Singleton<GlobalSceneBehaviour> { ... };
 #include <mutex>
@@ -11,6 +12,7 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Scene.h"
+#include "foundation/singleton/SingletonInstances.h"
 #include "foundation/singleton/TypeNames.h"
 
 template <class T>
@@ -24,13 +26,16 @@ class Singleton : public engine::Component {
   void OnDestroy() override {}
 
  protected:
-  static bool applicationIsQuitting() { return applicationIsQuitting_; }
+  static bool applicationIsQuitting() {
+    const char* quitting = ZarnothUtils::FindSlotEntry(ZarnothUtils::Singletons().quitting, Slot());
+    return quitting && *quitting;
+  }
 
   // Called each time Instance registers an object.
   virtual void OnInit() { engine::Log::Debug("Singleton<T>.OnInit - Type=" + ZarnothUtils::FullTypeName<T>()); }
 
   void OnApplicationQuit() override {
-    applicationIsQuitting_ = true;
+    ZarnothUtils::SlotEntry(ZarnothUtils::Singletons().quitting, Slot()) = 1;
     engine::Log::Debug("[Singleton] OnApplicationQuit - name=" + name() +
                        ", instanceId=" + std::to_string(gameObject().GetInstanceID()));
   }
@@ -39,42 +44,53 @@ class Singleton : public engine::Component {
   // A test's engine reset starts every closed type from scratch.
   static void HookReset() {
     static const int id = engine::Engine::AddResetListener([] {
-      applicationIsQuitting_ = false;
-      _instance.Reset();
+      auto& instances = ZarnothUtils::Singletons();
+      if (Slot() < instances.quitting.size()) instances.quitting[Slot()] = 0;
+      if (Slot() < instances.global.size()) instances.global[Slot()].Reset();
     });
     (void)id;
   }
-
-  inline static engine::Handle<T> _instance;
-  // Recursive: the instance's own wake-up may ask for Instance again on the same thread.
-  inline static std::recursive_mutex _lock;
-  inline static bool applicationIsQuitting_ = false;
+  static std::size_t Slot() {
+    static const std::size_t slot = ZarnothUtils::NewSingletonSlot();
+    return slot;
+  }
+  // One a closed type, holding no state; recursive: the instance's own wake-up may ask for
+  // Instance again on the same thread.
+  static std::recursive_mutex& Lock() {
+    static std::recursive_mutex lock;
+    return lock;
+  }
 };
 
 template <class T>
 T* Singleton<T>::Instance() {
   HookReset();
   const std::string name = ZarnothUtils::FullTypeName<T>();
-  if (applicationIsQuitting_) {
+  if (applicationIsQuitting()) {
     engine::Log::Warning("[Singleton] Instance '" + name +
                          "' already destroyed on application quit. Won't create again - returning null.");
     return nullptr;
   }
-  std::lock_guard<std::recursive_mutex> guard(_lock);
-  if (!_instance.IsAlive()) {
-    _instance = engine::Handle<T>(engine::FindObjectOfType<T>());
+  std::lock_guard<std::recursive_mutex> guard(Lock());
+  // Looked up at each use: another type's first use may grow the table.
+  auto entry = []() -> engine::Handle<engine::Component>& {
+    return ZarnothUtils::SlotEntry(ZarnothUtils::Singletons().global, Slot());
+  };
+  if (!entry().IsAlive()) {
+    entry() = engine::Handle<engine::Component>(engine::FindObjectOfType<T>());
     if (engine::FindObjectsOfType<T>().size() > 1) {
       engine::Log::Error(
           "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopenning "
           "the scene might fix it.");
-      return _instance.Get();
+      return static_cast<T*>(entry().Get());
     }
-    if (!_instance.IsAlive()) {
+    if (!entry().IsAlive()) {
       auto go = engine::GameObject::Create("(singleton) " + name);
-      _instance = engine::Handle<T>(go->AddComponent<T>());
+      T* made = go->AddComponent<T>();
+      entry() = engine::Handle<engine::Component>(made);
       engine::DontDestroyOnLoad(go);
     }
-    static_cast<Singleton*>(_instance.Get())->OnInit();
+    static_cast<Singleton*>(static_cast<T*>(entry().Get()))->OnInit();
   }
-  return _instance.Get();
+  return static_cast<T*>(entry().Get());
 }

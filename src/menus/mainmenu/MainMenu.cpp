@@ -229,7 +229,7 @@ void MainMenu::OnEnter() {
   Audio::ChangeMusicPlaylist(Audio::PlayLists::MenuMusic, 1.0f, 2.0f, true, 1.0f);
   MissionManager::instance().RefreshDailyGoals();
   UserDataManager& data = PlayerData();
-  if (ZarnNet::GlobalSettings::isLoggedIn() && ZarnNet::GlobalSettings::isSyncingAllowed) data.UploadUserData();
+  if (ZarnNet::GlobalSettings::isLoggedIn() && ZarnNet::Net().isSyncingAllowed) data.UploadUserData();
   if (engine::Component* global = Tessolt::PromiseFactory::GlobalHost()) {
     const engine::Handle<engine::Component> host(global);
     auto optional = [host] {
@@ -242,8 +242,7 @@ void MainMenu::OnEnter() {
   HandleAnnouncements();
   if (BetaLogic::areTeamsEnabled() && data.teams.data.ShouldSendHighestBikePower())
     data.teams.data.SendHighestBikePower(Host(*this));
-  if (ZarnNet::GlobalSettings::isLoggedIn())
-    SingularInterface::SetCustomUserId(ZarnNet::GlobalSettings::credential->userId);
+  if (ZarnNet::GlobalSettings::isLoggedIn()) SingularInterface::SetCustomUserId(ZarnNet::Net().credential->userId);
   PlayerInput::SetMultiTouchEnabled(true);
   UpdateRewardedAdsWidgetVisibility();
   data.ShowDiskFullIfNeeded();

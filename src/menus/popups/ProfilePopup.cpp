@@ -122,7 +122,7 @@ void ProfilePopup::OnEnter() {
 }
 
 void ProfilePopup::InitPlayer() {
-  const auto& credential = ZarnNet::GlobalSettings::credential;
+  const auto& credential = ZarnNet::Net().credential;
   const std::string userId = credential ? credential->userId : std::string();
   UserDataManager& data = PlayerData();
   std::shared_ptr<Team> team;

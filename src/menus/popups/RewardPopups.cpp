@@ -8,7 +8,7 @@
 #include "menus/MenuObjects.h"
 #include "menus/popups/PopupMessages.h"
 #include "net/Credential.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "net/WebRequest.h"
 #include "ui/UIServices.h"
 #include "ui/framework/PopupLayout.h"
@@ -106,7 +106,7 @@ DailyRewardPopup* DailyRewardPopup::Init(const std::string& amount, const std::s
 }
 
 bool DailyRewardPopup::didSwitchUser() const {
-  const auto& credential = ZarnNet::GlobalSettings::credential;
+  const auto& credential = ZarnNet::Net().credential;
   const std::string signedIn = credential ? credential->userId : std::string();
   UserDataManager& data = PlayerData();
   return userId != signedIn || !data.didLoadAll || !data.storeInfo.isLoaded;

@@ -5,7 +5,7 @@
 #include "menus/MenuObjects.h"
 #include "menus/popups/RewardPopups.h"
 #include "net/Credential.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "progression/economy/PurchaseKeys.h"
 #include "ui/framework/LoadingScreen.h"
 #include "ui/framework/MenuTransition.h"
@@ -24,7 +24,7 @@ constexpr const char* kNoBreakSpace = "\xC2\xA0";
 std::string ClaimKey(const std::string& user) { return "proPassDailyClaim:" + user; }
 
 std::string SignedInUser() {
-  const auto& credential = ZarnNet::GlobalSettings::credential;
+  const auto& credential = ZarnNet::Net().credential;
   return credential ? credential->userId : std::string();
 }
 

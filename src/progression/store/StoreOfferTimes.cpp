@@ -14,7 +14,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/Errors.h"
 #include "foundation/util/SharedRandom.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "progression/ProgressionObjects.h"
 #include "progression/economy/StoreManager.h"
 #include "progression/store/StoreCatalogue.h"
@@ -83,8 +83,7 @@ SaleState CurrentSale() {
 
 void SaveStoreWhenAllowed() {
   auto& store = PlayerData().storeInfo;
-  if (PlayerData().didLoadAll && ZarnNet::GlobalSettings::isSyncingAllowed && !ZarnNet::GlobalSettings::isLoggingIn)
-    store.Save();
+  if (PlayerData().didLoadAll && ZarnNet::Net().isSyncingAllowed && !ZarnNet::Net().isLoggingIn) store.Save();
 }
 
 }  // namespace

@@ -172,8 +172,8 @@ Tessolt::Promise<CareerMode*> CareerMode::LoadGame(const std::string& levelId, c
                     })
                     .Untyped());
           mode->gameCore->allowPlayerToThrottle = false;
-          ZarnNet::GlobalSettings::isSyncingAllowed = false;
-          ZarnNet::GlobalSettings::isAdDownloadingEnabled = false;
+          ZarnNet::Net().isSyncingAllowed = false;
+          ZarnNet::Net().isAdDownloadingEnabled = false;
           (void)screen;
           Tessolt::Promise<>::All(alive, std::move(players))
               .Then([mode, alive, screenAlive, result] {

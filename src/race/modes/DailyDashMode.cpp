@@ -224,8 +224,8 @@ Tessolt::Promise<DailyDashMode*> DailyDashMode::Load(DailyDashMode* mode, Loadin
                                 .Untyped());
         }
         mode->gameCore->allowPlayerToThrottle = false;
-        ZarnNet::GlobalSettings::isSyncingAllowed = false;
-        ZarnNet::GlobalSettings::isAdDownloadingEnabled = false;
+        ZarnNet::Net().isSyncingAllowed = false;
+        ZarnNet::Net().isAdDownloadingEnabled = false;
 
         Tessolt::Promise<>::All(alive, std::move(players))
             .Then([mode, alive, screenAlive, screenOf, result] {

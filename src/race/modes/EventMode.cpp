@@ -124,11 +124,11 @@ Tessolt::Promise<std::shared_ptr<Opponent>> DownloadFasterOpponent(const Opponen
 Tessolt::Promise<std::shared_ptr<Opponent>> DownloadMyReplay(const Opponent::Listener& listener, const BoardId& boardId,
                                                              std::shared_ptr<Opponent> opponent) {
   Tessolt::Deferred<std::shared_ptr<Opponent>> result;
-  const auto& credential = ZarnNet::GlobalSettings::credential;
+  const auto& credential = ZarnNet::Net().credential;
   if (!credential) return NextFrameValue(opponent);
   ZarnNet::Glimra::ReplayDownload::Download(listener, boardId, credential->userId, 0)
       .Then([result, opponent](const ZarnNet::Glimra::ReplayDownload::Bytes& bytes) {
-        const auto& me = ZarnNet::GlobalSettings::credential;
+        const auto& me = ZarnNet::Net().credential;
         if (bytes && me) {
           ReplayRef replay;
           try {
@@ -299,7 +299,7 @@ Tessolt::Promise<EventMode*> EventMode::StartRace(StartArgs args) {
                   auto* mode = static_cast<EventMode*>(made->Get());
                   LoadingScreen* screen = screenAlive ? static_cast<LoadingScreen*>(screenAlive.Get()) : nullptr;
                   if (mode->level) mode->level->Batch();
-                  ZarnNet::GlobalSettings::isAdDownloadingEnabled = false;
+                  ZarnNet::Net().isAdDownloadingEnabled = false;
                   const int32_t tier = EventRules::MaxBikePowerTier(mode->raceEvent);
                   mode->maxBikePowerAllowed =
                       BikeTools::CreateWithRarity(BikePartRarityTools::maxRarity, tier, -1).totalStats();
@@ -466,8 +466,8 @@ Tessolt::Promise<> EventMode::LoadGameInternal(const StartArgs& args) {
               }
               gameCore->allowPlayerInput = false;
               gameCore->allowPlayerToThrottle = false;
-              ZarnNet::GlobalSettings::isSyncingAllowed = false;
-              ZarnNet::GlobalSettings::isAdDownloadingEnabled = false;
+              ZarnNet::Net().isSyncingAllowed = false;
+              ZarnNet::Net().isAdDownloadingEnabled = false;
               respawnBehindGateTime = engine::Time::realtimeSinceStartup();
               done.Resolve();
             })
@@ -843,8 +843,8 @@ void EventMode::Restart() {
   PlayerInput::SetMultiTouchEnabled(true);
   gameCore->allowPlayerInput = true;
   gameCore->allowPlayerToThrottle = true;
-  ZarnNet::GlobalSettings::isSyncingAllowed = false;
-  ZarnNet::GlobalSettings::isAdDownloadingEnabled = false;
+  ZarnNet::Net().isSyncingAllowed = false;
+  ZarnNet::Net().isAdDownloadingEnabled = false;
   ++numberOfRestartsThisSession;
   ShowNameTags();
   respawnBehindGateTime = engine::Time::realtimeSinceStartup();
@@ -925,8 +925,8 @@ engine::Routine EventMode::DelayedFinishRace() {
   UpdateHUD();
   PlayerInput::SetMultiTouchEnabled(false);
   gameCore->allowPlayerInput = false;
-  ZarnNet::GlobalSettings::isSyncingAllowed = true;
-  ZarnNet::GlobalSettings::isAdDownloadingEnabled = true;
+  ZarnNet::Net().isSyncingAllowed = true;
+  ZarnNet::Net().isAdDownloadingEnabled = true;
   if (me->recording) me->recording->FinalizeReplay(f.raceTime, true);
 
   auto submitted = std::make_shared<bool>(true);
@@ -998,7 +998,7 @@ engine::Routine EventMode::DelayedFinishRace() {
 void EventMode::SubmitTime(Finish& f, std::shared_ptr<bool> done) {
   Player* me = currentPlayer();
   if (!me || !me->recording) return;
-  const auto& credential = ZarnNet::GlobalSettings::credential;
+  const auto& credential = ZarnNet::Net().credential;
   (void)credential;
   // Teams are not in this game: a team event's run has no team to count for.
   if (raceEvent.isTeamEvent) {
@@ -1059,7 +1059,7 @@ void EventMode::ExitToMenu() {
     if (!alive) return;
     auto* m = static_cast<EventMode*>(alive.Get());
     m->isExiting = true;
-    ZarnNet::GlobalSettings::isAdDownloadingEnabled = true;
+    ZarnNet::Net().isAdDownloadingEnabled = true;
     const auto& ads = RaceServices::Get().adsLevelCompleted;
     const std::string kind = m->raceEvent.type.empty() ? std::string("events") : m->raceEvent.type;
     if (!ads) {
@@ -1092,7 +1092,7 @@ void EventMode::ForceExitToMenu() {
   isExiting = true;
   gameInput.Unpause();
   SaveSecondsUsedRacing();
-  ZarnNet::GlobalSettings::isAdDownloadingEnabled = true;
+  ZarnNet::Net().isAdDownloadingEnabled = true;
   const auto& ads = RaceServices::Get().adsLevelCompleted;
   if (!gameCore->hasRaceStarted || !ads) {
     DoExitToMenu();

@@ -4,7 +4,7 @@
 // from the end screen, and a podium preloaded behind the loading screen.
 #include "core/Routine.h"
 #include "foundation/promise/Promise.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "race/core/GameMode.h"
 
 class LoadingScreen;
@@ -53,8 +53,8 @@ class GhostRaceMode : public PlayMode<T> {
   // A settled finish: the sections sync and the scores upload again, the screen takes input.
   template <class Screen>
   void SettleFinish(Screen* screen) {
-    ZarnNet::GlobalSettings::isSyncingAllowed = true;
-    ZarnNet::GlobalSettings::isAdDownloadingEnabled = true;
+    ZarnNet::Net().isSyncingAllowed = true;
+    ZarnNet::Net().isAdDownloadingEnabled = true;
     if (screen) screen->SetInteractable(true);
     this->finishRaceRoutine = {};
     T& mode = static_cast<T&>(*this);

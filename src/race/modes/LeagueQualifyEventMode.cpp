@@ -168,7 +168,7 @@ Tessolt::Promise<LeagueQualifyEventMode*> LeagueQualifyEventMode::StartRace(cons
                           if (mode->level) mode->level->Batch();
                           Audio::OnEnterRace(mode->level);
                           Audio::ChangeMusicPlaylist(Audio::PlayLists::RaceMusic, 1, 4, true, 0);
-                          ZarnNet::GlobalSettings::isAdDownloadingEnabled = false;
+                          ZarnNet::Net().isAdDownloadingEnabled = false;
                           mode->maxBikePowerAllowed = MaxBikePower();
                           LoadingScreen* screen = LoadingScreen::weakInstance();
                           if (screen) {
@@ -224,8 +224,8 @@ Tessolt::Promise<> LeagueQualifyEventMode::LoadGameInternal(const Equipment& giv
                 racing->ApplySettings();
                 racing->SetHidden(true);
               }
-              ZarnNet::GlobalSettings::isSyncingAllowed = false;
-              ZarnNet::GlobalSettings::isAdDownloadingEnabled = false;
+              ZarnNet::Net().isSyncingAllowed = false;
+              ZarnNet::Net().isAdDownloadingEnabled = false;
               respawnBehindGateTime = engine::Time::realtimeSinceStartup();
               done.Resolve();
             })
@@ -468,8 +468,8 @@ void LeagueQualifyEventMode::Restart() {
   UpdateHUD();
   PlayerInput::SetMultiTouchEnabled(true);
   gameCore->allowPlayerInput = true;
-  ZarnNet::GlobalSettings::isSyncingAllowed = false;
-  ZarnNet::GlobalSettings::isAdDownloadingEnabled = false;
+  ZarnNet::Net().isSyncingAllowed = false;
+  ZarnNet::Net().isAdDownloadingEnabled = false;
   ShowNameTags();
   respawnBehindGateTime = engine::Time::realtimeSinceStartup();
 }
@@ -529,8 +529,8 @@ engine::Routine LeagueQualifyEventMode::DelayedFinishRace() {
   HUD::instance()->Hide();
   PlayerInput::SetMultiTouchEnabled(false);
   gameCore->allowPlayerInput = false;
-  ZarnNet::GlobalSettings::isSyncingAllowed = true;
-  ZarnNet::GlobalSettings::isAdDownloadingEnabled = true;
+  ZarnNet::Net().isSyncingAllowed = true;
+  ZarnNet::Net().isAdDownloadingEnabled = true;
   ReplayRef recording = me->recording;
   if (recording) recording->FinalizeReplay(f.raceTime, true);
   SaveSecondsUsedRacing();

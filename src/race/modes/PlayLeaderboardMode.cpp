@@ -16,7 +16,7 @@
 #include "level/LevelMeta.h"
 #include "level/builder/Level.h"
 #include "net/Credential.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "progression/missions/MissionManager.h"
 #include "race/RaceServices.h"
 #include "race/core/hud/HUD.h"
@@ -124,7 +124,7 @@ Tessolt::Promise<> PlayLeaderboardMode::WatchRace(const std::string& boardId, st
     engine::Handle<engine::Component> listener(host->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
     auto arrived = std::make_shared<std::vector<std::shared_ptr<Opponent>>>();
     std::vector<Tessolt::Promise<>> waits;
-    const auto& credential = ZarnNet::GlobalSettings::credential;
+    const auto& credential = ZarnNet::Net().credential;
     bool ownRunAmong = false;
     for (const Opponent::OpponentKey& key : keys) {
       if (key.userId.empty()) continue;
@@ -252,8 +252,8 @@ Tessolt::Promise<> PlayLeaderboardMode::LoadGameInternal(const std::string& leve
                 camera->OnRestart();
               }
               watchReplayStartTimer = 1;
-              ZarnNet::GlobalSettings::isSyncingAllowed = false;
-              ZarnNet::GlobalSettings::isAdDownloadingEnabled = false;
+              ZarnNet::Net().isSyncingAllowed = false;
+              ZarnNet::Net().isAdDownloadingEnabled = false;
               if (HUDGame* racing = HUD::instance()->game()) racing->ApplySettings();
               InitNameTags();
               if (LoadingScreen* screen = screenAlive ? static_cast<LoadingScreen*>(screenAlive.Get()) : nullptr) {

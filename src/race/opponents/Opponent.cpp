@@ -4,7 +4,7 @@
 
 #include "core/Log.h"
 #include "foundation/promise/PromiseFactory.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "net/NetServices.h"
 #include "net/ReplayDownload.h"
 #include "net/UserRecords.h"
@@ -14,7 +14,6 @@
 #include "userdata/sections/Profile.h"
 
 namespace API = ZarnNet::API;
-using ZarnNet::GlobalSettings;
 using ZarnNet::Glimra::ReplayDownload;
 using ZarnNet::Glimra::UserData::Profile;
 using ZarnNet::Glimra::UserData::UserDataBlob;
@@ -54,7 +53,7 @@ void Opponent::RepairMissingValues() {
 }
 
 bool Opponent::IsMe() const {
-  return GlobalSettings::credential && user && !user->userId.empty() && GlobalSettings::credential->IsMe(user->userId);
+  return ZarnNet::Net().credential && user && !user->userId.empty() && ZarnNet::Net().credential->IsMe(user->userId);
 }
 
 std::shared_ptr<Opponent> Opponent::CreateWithName(const std::string& name) {

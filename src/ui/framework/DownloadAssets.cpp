@@ -37,7 +37,7 @@ bool OpenPopup(Tessolt::Deferred<> deferred, AssetBundleGroup group) {
 }
 
 // The pack download this popup follows beside its record: start-up's own download has no record.
-bool FollowsPacks() { return DownloadableAssetManager::isUsingPlayAssetDelivery; }
+bool FollowsPacks() { return DownloadableAssetManager::Settings().isUsingPlayAssetDelivery; }
 
 }  // namespace
 
@@ -96,12 +96,12 @@ bool DownloadAssets::RecordDownloaded() const {
 
 bool DownloadAssets::RecordDownloading() const {
   if (downloadProgress && downloadProgress->isDownloadingAssets) return true;
-  return FollowsPacks() && Downloader::isDownloading;
+  return FollowsPacks() && Downloader::isDownloading();
 }
 
 float DownloadAssets::RecordProgress() const {
   float progress = downloadProgress ? downloadProgress->progress : 0.0f;
-  if (FollowsPacks() && Downloader::isDownloading) progress = std::max(progress, Downloader::downloadProgress);
+  if (FollowsPacks() && Downloader::isDownloading()) progress = std::max(progress, Downloader::downloadProgress());
   return progress;
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/Preferences.h"
 #include "foundation/prefs/StoredPrefsUtil.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"
 
@@ -46,13 +46,13 @@ void TopBarView::SetDailyGoalProgressFlag(bool value) {
   const bool onGoals = menu && menu->menuName() == "DailyGoalsMenu";
   StoredPrefsUtil::SetBool(kUnseenDailyGoalsProgressKey, value && !onGoals);
   if (TopBarView* bar = Existing()) bar->RefreshDailyGoalsProgress();
-  if (ZarnNet::GlobalSettings::isSyncingAllowed) engine::Preferences::Save();
+  if (ZarnNet::Net().isSyncingAllowed) engine::Preferences::Save();
 }
 
 void TopBarView::SetAchievementProgressFlag(bool value) {
   StoredPrefsUtil::SetBool(kUnseenAchievementProgressKey, value);
   if (TopBarView* bar = Existing()) bar->RefreshProfileNotificationIcon();
-  if (ZarnNet::GlobalSettings::isSyncingAllowed) engine::Preferences::Save();
+  if (ZarnNet::Net().isSyncingAllowed) engine::Preferences::Save();
 }
 
 void TopBarView::UpdateDailyDashNotificationIfAny() {

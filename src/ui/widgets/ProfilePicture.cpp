@@ -15,7 +15,7 @@
 
 void ProfilePicture::LoadAvatar(const Listener& listener) {
   if (ZarnNet::GlobalSettings::isLoggedIn() && PlayerData().stats.data.hasChosenProfilePicture) {
-    LoadAvatar(ZarnNet::GlobalSettings::credential->userId, "", false, listener, {});
+    LoadAvatar(ZarnNet::Net().credential->userId, "", false, listener, {});
     return;
   }
   UseDefaultAvatar();

@@ -6,7 +6,7 @@
 #include "foundation/time/DateTimeJson.h"
 #include "foundation/util/Log.h"
 #include "net/Credential.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "net/Json.h"
 #include "net/endpoints/TeamEndpoints.h"
 #include "userdata/UserDataManager.h"
@@ -372,7 +372,7 @@ void Teams::UploadProgress(const Host& host, Done onDone, bool previous) {
   const std::string listId = listIdText.str();
   std::vector<int64_t> progress;
   for (const auto& g : *list) progress.push_back(g ? g->localPlayerProgress : 0);
-  const auto& credential = ZarnNet::GlobalSettings::credential;
+  const auto& credential = ZarnNet::Net().credential;
   const std::string username = credential ? credential->username : std::string();
   Keltrin::SetTeamGoals::SendRequest(host,
                                      [listId, progress, username](Keltrin::SetTeamGoalsRequest& r) {

@@ -16,6 +16,7 @@
 #include "core/Transform.h"
 #include "engine/EngineTest.h"
 #include "engine/physics2d/Rigidbody.h"
+#include "shared/FreshEngine.h"
 
 using namespace engine;
 
@@ -60,7 +61,7 @@ struct Outcome {
 };
 
 Outcome Ride(bool calm) {
-  Physics2D::calmSteps = calm;
+  glimra::testkit::FreshEngine().calmSteps = calm;
   Outcome out;
   trace = &out.trace;
   Physics2D::SetGravity(Vector3(0, -35, 0));
@@ -186,7 +187,6 @@ Outcome Ride(bool calm) {
     out.ragdollSteps += ragdolls[0]->activeSelf();
   }
   out.calmSteps = Physics2D::calmStepCount() - calmBefore;
-  Physics2D::calmSteps = true;
   trace = nullptr;
   return out;
 }

@@ -20,6 +20,7 @@
 #include "foundation/time/DateTime.h"
 #include "platform/assetpacks/LocalAssetPacks.h"
 #include "shared/FakeAssetPacks.h"
+#include "shared/FreshFoundation.h"
 #include "shared/TempDir.h"
 
 namespace {
@@ -71,16 +72,15 @@ class AssetPackDeliveryTest : public ::testing::Test {
     std::ofstream(dir_.path() / "AssetBundleGroups.json")
         << R"({"assetBundles":[{"key":"Player","priority":"vital"},{"key":"SledParts","priority":"main"},)"
            R"({"key":"Extras","priority":"main"},{"key":"Frames","priority":"optional"}]})";
-    PlayAssetDeliveryDownloader::Reset();
-    DownloadableAssetManager::isUsingPlayAssetDelivery = true;
+    glimra::testkit::FreshFoundation();
+    DownloadableAssetManager::Settings().isUsingPlayAssetDelivery = true;
     DateTime::SetUtcNowSource(&FakeNow);
     host_ = engine::GameObject::Create("host");
     listener_ = engine::Handle<engine::Component>(host_->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
   }
   void TearDown() override {
     engine::Engine::Reset();
-    PlayAssetDeliveryDownloader::Reset();
-    DownloadableAssetManager::isUsingPlayAssetDelivery = ZarnothUtils::BuildInfo::buildAppBundle;
+    glimra::testkit::FreshFoundation();
     DateTime::SetUtcNowSource(nullptr);
     engine::Application::SetContentPath(previous_);
   }
@@ -131,7 +131,7 @@ TEST_F(AssetPackDeliveryTest, TheStatusFollowsThePacksStates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PlayAssetDeliveryDownloader::Reset();
+    glimra::testkit::FreshAssetPacks();
     *packs_.fake = glimra::testkit::FakeAssetPacks();
     for (size_t i = 0; i < c.packs.size(); ++i) {
       const std::string name = "pack" + std::to_string(i);
@@ -149,7 +149,7 @@ TEST_F(AssetPackDeliveryTest, TheStatusFollowsThePacksStates) {
     }
   }
   // Once Completed the store is not asked again.
-  PlayAssetDeliveryDownloader::Reset();
+  glimra::testkit::FreshAssetPacks();
   *packs_.fake = glimra::testkit::FakeAssetPacks();
   packs_->AddPack("p", AssetPackDeliveryType::FastFollow, AssetPackStatus::Completed);
   Initialize();
@@ -225,7 +225,7 @@ TEST_F(AssetPackDeliveryTest, DownloadAllEndsWithEachOfItsMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PlayAssetDeliveryDownloader::Reset();
+    glimra::testkit::FreshAssetPacks();
     *packs_.fake = glimra::testkit::FakeAssetPacks();
     if (c.hasPack) packs_->AddPack("p", AssetPackDeliveryType::FastFollow, AssetPackStatus::NotInstalled);
     packs_->libraryMissing = c.libraryMissing;
@@ -235,23 +235,23 @@ TEST_F(AssetPackDeliveryTest, DownloadAllEndsWithEachOfItsMessages) {
     auto done = Watch(PlayAssetDeliveryDownloader::DownloadAll(listener_));
     engine::Engine::StepFrames(3);
     if (packs_->lastDownload) {
-      EXPECT_TRUE(PlayAssetDeliveryDownloader::isDownloading);
+      EXPECT_TRUE(PlayAssetDeliveryDownloader::isDownloading());
       packs_->lastDownload->fraction = 0.4f;
       engine::Engine::StepFrames(8);
-      EXPECT_FLOAT_EQ(PlayAssetDeliveryDownloader::downloadProgress, 0.4f) << "copied from the operation";
+      EXPECT_FLOAT_EQ(PlayAssetDeliveryDownloader::downloadProgress(), 0.4f) << "copied from the operation";
       packs_->lastDownload->downloaded = c.downloaded;
       packs_->lastDownload->failed = c.failed;
       packs_->states["p"] = c.stateAfter;
       packs_->lastDownload->done = true;
     }
     engine::Engine::StepFrames(12);
-    EXPECT_FALSE(PlayAssetDeliveryDownloader::isDownloading);
+    EXPECT_FALSE(PlayAssetDeliveryDownloader::isDownloading());
     EXPECT_EQ(done->resolved, c.resolves);
     EXPECT_EQ(done->rejected, !c.resolves);
     EXPECT_EQ(done->reason, c.message);
     EXPECT_EQ(PlayAssetDeliveryDownloader::cachedStatus(), c.status);
     if (c.resolves) {
-      EXPECT_FLOAT_EQ(PlayAssetDeliveryDownloader::downloadProgress, 1.0f);
+      EXPECT_FLOAT_EQ(PlayAssetDeliveryDownloader::downloadProgress(), 1.0f);
     }
   }
 }
@@ -274,7 +274,7 @@ TEST_F(AssetPackDeliveryTest, ABusyDownloaderRefusesASecondAndPresentPacksNeedNo
   EXPECT_TRUE(first->resolved) << "the first goes on untouched";
 
   // Every pack present: no download, resolved after the status query.
-  PlayAssetDeliveryDownloader::m_status = Status::NeedsDownload;
+  PlayAssetDeliveryDownloader::State().status = Status::NeedsDownload;
   const int queries = packs_->stateQueries;
   auto again = Watch(PlayAssetDeliveryDownloader::DownloadAll(listener_));
   engine::Engine::StepFrames(4);
@@ -294,7 +294,7 @@ TEST_F(AssetPackDeliveryTest, AbortCancelsTheRunningDownload) {
   QueryStatus();
   auto download = Watch(PlayAssetDeliveryDownloader::DownloadAll(listener_));
   engine::Engine::StepFrames(3);
-  ASSERT_TRUE(PlayAssetDeliveryDownloader::isDownloading);
+  ASSERT_TRUE(PlayAssetDeliveryDownloader::isDownloading());
   auto abort = Watch(PlayAssetDeliveryDownloader::AbortDownload(listener_));
   engine::Engine::StepFrames(10);
   EXPECT_TRUE(abort->resolved);
@@ -302,8 +302,8 @@ TEST_F(AssetPackDeliveryTest, AbortCancelsTheRunningDownload) {
   EXPECT_EQ(download->reason, "") << "no reason";
   ASSERT_EQ(packs_->cancels.size(), 1u);
   EXPECT_EQ(packs_->cancels[0], std::vector<std::string>{"p"});
-  EXPECT_FALSE(PlayAssetDeliveryDownloader::isDownloading);
-  EXPECT_FALSE(PlayAssetDeliveryDownloader::abortDeferred.has_value());
+  EXPECT_FALSE(PlayAssetDeliveryDownloader::isDownloading());
+  EXPECT_FALSE(PlayAssetDeliveryDownloader::State().abortDeferred.has_value());
   EXPECT_EQ(PlayAssetDeliveryDownloader::cachedStatus(), Status::NeedsDownload);
 }
 
@@ -320,7 +320,7 @@ TEST_F(AssetPackDeliveryTest, TheProviderRefusesOnlyBundlesOfPacksNotArrived) {
       << "a bundle of no game pack";
   EXPECT_EQ(PlayAssetDeliveryAssetBundleProvider::Provide("/x/baseBundle"), std::nullopt)
       << "its pack is on the device, though another is missing";
-  PlayAssetDeliveryDownloader::m_status = Status::Completed;
+  PlayAssetDeliveryDownloader::State().status = Status::Completed;
   EXPECT_EQ(PlayAssetDeliveryAssetBundleProvider::Provide("/x/Bundles/lateBundle"), std::nullopt);
 }
 
@@ -338,7 +338,7 @@ TEST_F(AssetPackDeliveryTest, GroupsTakeTheirPriorities) {
     EXPECT_THROW(AssetBundleGroups::Parse(bad), std::runtime_error);
   }
   EXPECT_EQ(DownloadableAssetManager::MapGroup(AssetBundleGroup::main), AssetBundleGroup::all);
-  DownloadableAssetManager::isUsingPlayAssetDelivery = false;
+  DownloadableAssetManager::Settings().isUsingPlayAssetDelivery = false;
   EXPECT_EQ(DownloadableAssetManager::MapGroup(AssetBundleGroup::main), AssetBundleGroup::main);
 }
 
@@ -350,14 +350,14 @@ TEST_F(AssetPackDeliveryTest, AGroupDownloadStartsOnlyWhenItShould) {
   ASSERT_NE(manager, nullptr);
 
   // A group without entries never downloads (the catalogue road keeps groups apart).
-  DownloadableAssetManager::isUsingPlayAssetDelivery = false;
+  DownloadableAssetManager::Settings().isUsingPlayAssetDelivery = false;
   manager->assetBundleGroups = AssetBundleGroups::Parse(R"({"assetBundles":[{"key":"x","priority":"main"}]})");
   auto empty = Watch(DownloadableAssetManager::DownloadDependencies(listener_, AssetBundleGroup::vital));
   EXPECT_FALSE(empty->resolved);
   engine::Engine::StepFrames(1);
   EXPECT_TRUE(empty->resolved) << "the next frame";
   EXPECT_FALSE(DownloadableAssetManager::HasDownloadedGroup(AssetBundleGroup::vital));
-  DownloadableAssetManager::isUsingPlayAssetDelivery = true;
+  DownloadableAssetManager::Settings().isUsingPlayAssetDelivery = true;
 
   auto first = Watch(DownloadableAssetManager::DownloadDependencies(listener_, AssetBundleGroup::main));
   EXPECT_TRUE(manager->isDownloading);
@@ -413,7 +413,7 @@ TEST_F(AssetPackDeliveryTest, APackOnTheDeviceServesItsKeysOnceArrived) {
   QueryStatus();
   packs_->locations["late"] = pack.string();
   packs_->states["late"] = AssetPackStatus::Completed;
-  PlayAssetDeliveryDownloader::m_status = Status::NeedsDownload;
+  PlayAssetDeliveryDownloader::State().status = Status::NeedsDownload;
   EXPECT_EQ(QueryStatus(), Status::Completed);
   const auto found = DownloadableAssetManager::Locate("lateBundle/thing");
   ASSERT_TRUE(found.has_value());
@@ -434,7 +434,7 @@ class AssetCatalogueTest : public AssetPackDeliveryTest {
  protected:
   void SetUp() override {
     AssetPackDeliveryTest::SetUp();
-    DownloadableAssetManager::isUsingPlayAssetDelivery = false;
+    DownloadableAssetManager::Settings().isUsingPlayAssetDelivery = false;
     ZarnothUtils::AssetCatalogue::Reset();
     savedBackend_ = engine::Application::BackendUrl();
     savedCache_ = engine::Application::TemporaryCachePath();

@@ -13,6 +13,7 @@
 #include "foundation/singleton/DataAssetSingleton.h"
 #include "foundation/singleton/SceneSingleton.h"
 #include "foundation/singleton/Singleton.h"
+#include "shared/FreshFoundation.h"
 #include "shared/TempDir.h"
 
 using engine::LogCapture;
@@ -251,6 +252,23 @@ TEST_F(SingletonTest, GlobalBaseReturnsNullOnceQuitting) {
                            "create again - returning null."));
   engine::Engine::Reset();
   engine::Application::SetPersistentDataPath(previous);
+}
+
+// The registered instances are the installed record's: a fresh record registers the objects
+// still in the scene anew (their Init runs again) and makes no second one.
+TEST_F(SingletonTest, AFreshRecordRegistersTheSceneObjectsAnew) {
+  Bare* bare = Bare::instance();
+  Host* host = Host::Instance();
+  ASSERT_NE(bare, nullptr);
+  ASSERT_NE(host, nullptr);
+  glimra::testkit::FreshFoundation();
+  EXPECT_FALSE(Bare::hasInstance());
+  EXPECT_EQ(Bare::instance(), bare);
+  EXPECT_EQ(bare->inits, 2);
+  EXPECT_EQ(Host::Instance(), host);
+  EXPECT_EQ(host->inits, 2);
+  EXPECT_EQ(engine::FindObjectsOfType<Bare>().size(), 1u);
+  EXPECT_EQ(engine::FindObjectsOfType<Host>().size(), 1u);
 }
 
 TEST_F(SingletonTest, DataAssetIsLoadedByItsTypeName) {

@@ -18,12 +18,13 @@
 #include "level/builder/Level.h"
 #include "level/environments/Environments.h"
 #include "level/manager/LevelManager.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "net/WebRequest.h"
 #include "shared/Pump.h"
 #include "shared/ServerProcess.h"
 #include "shared/TempDir.h"
 #include "shared/FreshLevel.h"
+#include "shared/FreshNet.h"
 
 namespace fs = std::filesystem;
 
@@ -89,7 +90,7 @@ class LevelDownload : public ::testing::Test {
     engine::Application::SetTemporaryCachePath((dir_ / "cache").string());
     engine::Application::SetBackendUrl("");
     GamePaths::RefreshFixed();
-    ZarnNet::GlobalSettings::Reset();
+    glimra::testkit::FreshNet();
     LevelEnvironments::RegisterAll();
     server_ = std::make_unique<LevelServer>(dir_ / "server");
     clockOffsetTicks = 0;

@@ -13,11 +13,12 @@
 #include "level/environments/Environments.h"
 #include "level/manager/LevelManager.h"
 #include "net/endpoints/LevelRecords.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "net/WebRequest.h"
 #include "shared/Pump.h"
 #include "shared/ServerProcess.h"
 #include "shared/TempDir.h"
+#include "shared/FreshNet.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +46,7 @@ class PublishedLevelsFromUser : public ::testing::Test {
     engine::Application::SetTemporaryCachePath((dir_ / "cache").string());
     engine::Application::SetBackendUrl("");
     GamePaths::RefreshFixed();
-    ZarnNet::GlobalSettings::Reset();
+    glimra::testkit::FreshNet();
     LevelEnvironments::RegisterAll();
   }
   void TearDown() override {

@@ -14,8 +14,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "menus/endrace/EndRaceLeaderboard.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "net/UserRecords.h"
+#include "shared/FreshNet.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class EndRaceLeaderboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
-    ZarnNet::GlobalSettings::Reset();
+    glimra::testkit::FreshNet();
     canvas = engine::CreateUIObject("Canvas");
     canvas->AddComponent<engine::Canvas>();
     engine::AsRect(*canvas)->SetSizeDelta({1920, 1080});

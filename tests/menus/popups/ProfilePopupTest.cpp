@@ -18,11 +18,12 @@
 #include "menus/popups/ProfilePopup.h"
 #include "menus/widgets/ProfileWidget.h"
 #include "net/Credential.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "shared/FreshGarage.h"
 #include "shared/FreshUserData.h"
 #include "net/WebRequest.h"
 #include "shared/TempDir.h"
+#include "shared/FreshNet.h"
 #include "ui/framework/StandardPopups.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
@@ -46,7 +47,7 @@ class ProfilePopupTest : public ::testing::Test {
     GarageContent::Load(*files_);
     glimra::testkit::FreshUserData();
     PlayerData().equipment.data.OnLoad();
-    ZarnNet::GlobalSettings::credential = nullptr;
+    glimra::testkit::FreshNet();
     savedTable_ = UD::PlayerProgression::levelTable;
     UD::PlayerProgression::levelTable.assign(99, {1000, std::nullopt});
     engine::Canvas::SetScreenSize(1280, 720);
@@ -56,7 +57,7 @@ class ProfilePopupTest : public ::testing::Test {
   void TearDown() override {
     Popup<>::DestroyAll();
     UD::PlayerProgression::levelTable = savedTable_;
-    ZarnNet::GlobalSettings::credential = nullptr;
+    glimra::testkit::FreshNet();
     engine::Engine::Reset();
     engine::Application::SetPersistentDataPath(savedPath_);
   }
@@ -100,7 +101,7 @@ TEST_F(ProfilePopupTest, TheTabsTitleAndCloseButtonShareTheTopRowApart) {
 }
 
 TEST_F(ProfilePopupTest, OwnProfileShowsTheSignedInIdAndName) {
-  ZarnNet::GlobalSettings::credential =
+  ZarnNet::Net().credential =
       std::make_shared<ZarnNet::Credential>("u-42", "Snowy", "pw", ZarnNet::Authentication::User);
   PlayerData().playerProgression.data.SetLevel(7);
   ProfilePopup* popup = Popup<ProfilePopup>::Open();

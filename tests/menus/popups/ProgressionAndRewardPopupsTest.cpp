@@ -26,10 +26,11 @@
 #include "foundation/time/TimeUtil.h"
 #include "menus/widgets/LevelUpWidget.h"
 #include "net/Credential.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "shared/FreshMenus.h"
 #include "shared/FreshUserData.h"
 #include "shared/TempDir.h"
+#include "shared/FreshNet.h"
 #include "ui/framework/StandardPopups.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
@@ -48,7 +49,7 @@ class PopupsTest : public ::testing::Test {
     savedPath_ = engine::Application::PersistentDataPath();
     engine::Application::SetPersistentDataPath(dir_.path().string());
     glimra::testkit::FreshUserData();
-    ZarnNet::GlobalSettings::credential = nullptr;
+    glimra::testkit::FreshNet();
     savedTable_ = UD::PlayerProgression::levelTable;
     engine::Canvas::SetScreenSize(1280, 720);
     RegisterStandardPopupResources();
@@ -62,7 +63,7 @@ class PopupsTest : public ::testing::Test {
   void TearDown() override {
     Popup<>::DestroyAll();
     UD::PlayerProgression::levelTable = savedTable_;
-    ZarnNet::GlobalSettings::credential = nullptr;
+    glimra::testkit::FreshNet();
     LocalizationManager::Reset();
     engine::Engine::Reset();
     engine::Application::SetPersistentDataPath(savedPath_);
@@ -213,8 +214,7 @@ TEST_F(PopupsTest, CardsAndTierNames) {
 }
 
 TEST_F(PopupsTest, DailyRewardShowsItsIconsIgnoresBackAndGrantsOnlyToItsUser) {
-  ZarnNet::GlobalSettings::credential =
-      std::make_shared<ZarnNet::Credential>("u-1", "One", "pw", ZarnNet::Authentication::User);
+  ZarnNet::Net().credential = std::make_shared<ZarnNet::Credential>("u-1", "One", "pw", ZarnNet::Authentication::User);
   UserDataManager& data = PlayerData();
   data.didLoadAll = true;
   data.storeInfo.isLoaded = true;
@@ -249,8 +249,7 @@ TEST_F(PopupsTest, DailyRewardShowsItsIconsIgnoresBackAndGrantsOnlyToItsUser) {
   ASSERT_TRUE(popup);
   popup->Init("amount", "u-1", 0, 5);
   popup->onClosed = [&] { ++grants; };
-  ZarnNet::GlobalSettings::credential =
-      std::make_shared<ZarnNet::Credential>("u-2", "Two", "pw", ZarnNet::Authentication::User);
+  ZarnNet::Net().credential = std::make_shared<ZarnNet::Credential>("u-2", "Two", "pw", ZarnNet::Authentication::User);
   EXPECT_TRUE(popup->didSwitchUser());
   engine::Engine::StepFrame();
   ASSERT_TRUE(Settle());
@@ -298,8 +297,7 @@ TEST_F(PopupsTest, TheStoresDailyCheckOffersAHeldPasssRewardOnceADay) {
   using ZarnothUtils::DateTime;
   using ZarnothUtils::DateTimeKind;
   using ZarnothUtils::TimeUtil;
-  ZarnNet::GlobalSettings::credential =
-      std::make_shared<ZarnNet::Credential>("u-1", "One", "pw", ZarnNet::Authentication::User);
+  ZarnNet::Net().credential = std::make_shared<ZarnNet::Credential>("u-1", "One", "pw", ZarnNet::Authentication::User);
   UserDataManager& data = PlayerData();
   data.didLoadAll = true;
   data.storeInfo.isLoaded = true;

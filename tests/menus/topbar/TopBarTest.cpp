@@ -22,7 +22,7 @@
 #include "menus/topbar/TopBar.h"
 #include "menus/topbar/TopBarScreens.h"
 #include "net/Credential.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "ui/teams/TeamLogo.h"
 #include "race/core/GameMode.h"
 #include "shared/FreshUserData.h"
@@ -425,7 +425,7 @@ TEST_F(TopBarTest, GiftedHardCurrencyIsEarnedOnceOnArrivalOrWhenTheBarGoesFirst)
 // ---------------------------------------------------------------- profile, dots and flags
 
 TEST_F(TopBarTest, InitProfileFillsTheMiniProfile) {
-  ZarnNet::GlobalSettings::credential =
+  ZarnNet::Net().credential =
       std::make_shared<ZarnNet::Credential>("u-7", "Frosty", "pw", ZarnNet::Authentication::User);
   TopBar& bar = Bar();
   bar.InitProfile();
@@ -433,7 +433,7 @@ TEST_F(TopBarTest, InitProfileFillsTheMiniProfile) {
   EXPECT_FALSE(bar.playerProfile->teamLogo->gameObject().activeSelf()) << "no team";
   Engine::StepFrame();
   EXPECT_FALSE(bar.playerProfile->loginButton->activeSelf()) << "signed in";
-  ZarnNet::GlobalSettings::credential = nullptr;
+  ZarnNet::Net().credential = nullptr;
   Engine::StepFrame();
   EXPECT_TRUE(bar.playerProfile->loginButton->activeSelf());
 }

@@ -13,12 +13,13 @@
 #include "level/LevelMeta.h"
 #include "level/environments/Environments.h"
 #include "level/manager/LevelManager.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "progression/career/CareerCacheLevelData.h"
 #include "progression/career/CareerFixture.h"
 #include "progression/career/CareerTrackDataManager.h"
 #include "shared/Pump.h"
 #include "shared/ServerProcess.h"
+#include "shared/FreshNet.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +41,7 @@ class ZoneFetch : public careertest::CareerFixture {
     engine::Application::SetContentPath(kData.string());
     engine::Application::SetPersistentDataPath((dir_ / "data").string());
     GamePaths::RefreshFixed();
-    ZarnNet::GlobalSettings::Reset();
+    glimra::testkit::FreshNet();
     LevelEnvironments::RegisterAll();
     CareerFixture::SetUp();
     // Zone 3's pack: two built-in levels under other ids, published as a folder.

@@ -145,8 +145,7 @@ TEST_F(OpponentTest, RepairFillsWhatIsMissing) {
   EXPECT_EQ(nameless.user->username, "<unknown>");
 
   // The player: its own team from the team section.
-  ZarnNet::GlobalSettings::credential =
-      std::make_shared<ZarnNet::Credential>("u-1", "me", "pw", ZarnNet::Authentication::User);
+  ZarnNet::Net().credential = std::make_shared<ZarnNet::Credential>("u-1", "me", "pw", ZarnNet::Authentication::User);
   ZarnNet::NetServices::Edit([](ZarnNet::NetServices& s) {
     s.savedTeam = [] { return std::optional<ZarnNet::SavedTeam>(ZarnNet::SavedTeam{"t-9", "Vidda", "", "", "", ""}); };
   });

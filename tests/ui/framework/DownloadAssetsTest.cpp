@@ -12,6 +12,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/time/DateTime.h"
 #include "shared/FakeAssetPacks.h"
+#include "shared/FreshFoundation.h"
 #include "ui/framework/DownloadAssets.h"
 
 namespace {
@@ -39,9 +40,9 @@ std::shared_ptr<Outcome> Watch(Tessolt::Promise<> promise) {
 class DownloadAssetsTest : public PopupFixture {
  protected:
   void SetUp() override {
+    glimra::testkit::FreshFoundation();
     PopupFixture::SetUp();
-    PlayAssetDeliveryDownloader::Reset();
-    DownloadableAssetManager::isUsingPlayAssetDelivery = true;
+    DownloadableAssetManager::Settings().isUsingPlayAssetDelivery = true;
     DateTime::SetUtcNowSource(&FakeNow);
     packs_->AddPack("p", AssetPackDeliveryType::FastFollow, AssetPackStatus::NotInstalled);
     host_ = engine::GameObject::Create("host");
@@ -55,8 +56,7 @@ class DownloadAssetsTest : public PopupFixture {
   }
   void TearDown() override {
     PopupFixture::TearDown();
-    PlayAssetDeliveryDownloader::Reset();
-    DownloadableAssetManager::isUsingPlayAssetDelivery = ZarnothUtils::BuildInfo::buildAppBundle;
+    glimra::testkit::FreshFoundation();
     DateTime::SetUtcNowSource(nullptr);
   }
   DownloadAssets* Open() {
@@ -150,7 +150,7 @@ TEST_F(DownloadAssetsTest, AFailureShowsTheErrorViewWithItsRetryAndCancel) {
 TEST_F(DownloadAssetsTest, ItFollowsAPackDownloadStartUpBegan) {
   auto startup = Watch(PlayAssetDeliveryDownloader::DownloadAll(listener_));
   Engine::StepFrames(3);
-  ASSERT_TRUE(PlayAssetDeliveryDownloader::isDownloading);
+  ASSERT_TRUE(PlayAssetDeliveryDownloader::isDownloading());
   auto finished = Watch(DownloadAssets::FinishStartedDownload(listener_, AssetBundleGroup::main));
   Engine::StepFrames(2);
   Settle();
@@ -187,7 +187,7 @@ TEST_F(DownloadAssetsTest, TheOpeningOperationsAnswerWithoutThePopup) {
 
 // In an asset-pack build a Completed store status is the main group's presence.
 TEST_F(DownloadAssetsTest, ACompletedPackStatusResolvesAtOnce) {
-  PlayAssetDeliveryDownloader::m_status = PlayAssetDeliveryDownloader::Status::Completed;
+  PlayAssetDeliveryDownloader::State().status = PlayAssetDeliveryDownloader::Status::Completed;
   auto present = Watch(DownloadAssets::EnsureDownloadCompleted(listener_, AssetBundleGroup::main, true));
   Engine::StepFrames(1);
   EXPECT_TRUE(present->resolved);

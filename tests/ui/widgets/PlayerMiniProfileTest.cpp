@@ -16,12 +16,13 @@
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "net/Credential.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "userdata/Analytics.h"
 #include "shared/FreshUserData.h"
 #include "shared/ServicesScope.h"
 #include "shared/TempDir.h"
+#include "shared/FreshNet.h"
 #include "engine/ui/Canvas.h"
 #include "ui/UIServices.h"
 #include "ui/framework/StandardPopups.h"
@@ -36,7 +37,7 @@ class PlayerMiniProfileTest : public ::testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     glimra::testkit::FreshUserData();
-    ZarnNet::GlobalSettings::credential = nullptr;
+    glimra::testkit::FreshNet();
     engine::Canvas::SetScreenSize(1280, 720);
     RegisterStandardPopupResources();
     auto go = engine::CreateUIObject("MiniProfile");
@@ -48,7 +49,7 @@ class PlayerMiniProfileTest : public ::testing::Test {
     profile->profilePicture = go->AddComponent<ProfilePicture>();
   }
   void TearDown() override {
-    ZarnNet::GlobalSettings::credential = nullptr;
+    glimra::testkit::FreshNet();
     engine::Engine::Reset();
   }
 
@@ -95,9 +96,9 @@ TEST_F(PlayerMiniProfileTest, LoginButtonForSignedOutAndGuestPlayers) {
     if (c.signedIn) {
       auto credential = std::make_shared<ZarnNet::Credential>("u1", "Player", "pw", ZarnNet::Authentication::User);
       credential->isGuestAccount = c.guest;
-      ZarnNet::GlobalSettings::credential = credential;
+      ZarnNet::Net().credential = credential;
     } else {
-      ZarnNet::GlobalSettings::credential = nullptr;
+      ZarnNet::Net().credential = nullptr;
     }
     engine::Engine::StepFrame();
     EXPECT_EQ(profile->loginButton->activeSelf(), c.shown) << c.name;

@@ -12,11 +12,12 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "net/Credential.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "net/UserRecords.h"
 #include "net/endpoints/ScoreRecords.h"
 #include "shared/FreshUserData.h"
 #include "shared/ServicesScope.h"
+#include "shared/FreshNet.h"
 #include "ui/UIServices.h"
 #include "ui/accounts/AvatarManager.h"
 #include "ui/widgets/ProfilePicture.h"
@@ -36,7 +37,7 @@ class ProfilePictureTest : public ::testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     glimra::testkit::FreshUserData();
-    ZarnNet::GlobalSettings::credential = nullptr;
+    glimra::testkit::FreshNet();
     services->getAvatar = [this](const engine::Handle<engine::Component>&, const std::string& id,
                                  const std::string& url, bool chosen) {
       requests.push_back({id, url, chosen, {}});
@@ -48,7 +49,7 @@ class ProfilePictureTest : public ::testing::Test {
     picture->avatarImage->SetEnabled(false);
   }
   void TearDown() override {
-    ZarnNet::GlobalSettings::credential = nullptr;
+    glimra::testkit::FreshNet();
     engine::Engine::Reset();
   }
   static engine::TextureRef Picture() { return std::make_shared<engine::Texture2D>(4, 4); }
@@ -130,7 +131,7 @@ TEST_F(ProfilePictureTest, OwnPicture) {
   };
   for (const Case& c : cases) {
     requests.clear();
-    ZarnNet::GlobalSettings::credential =
+    ZarnNet::Net().credential =
         c.signedIn ? std::make_shared<ZarnNet::Credential>("me-1", "Me", "pw", ZarnNet::Authentication::User) : nullptr;
     PlayerData().stats.data.hasChosenProfilePicture = c.chosen;
     picture->avatarImage->texture = nullptr;

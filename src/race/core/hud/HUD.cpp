@@ -450,7 +450,7 @@ void HUDGame::isLoginButtonEnabled(bool enabled) {
 void HUDGame::OnClickLogin() {
   HUDCallLog::Add("HUDGame.OnClickLogin");
   loginExiting_ = false;
-  loginSyncingWasAllowed_ = ZarnNet::GlobalSettings::isSyncingAllowed;
+  loginSyncingWasAllowed_ = ZarnNet::Net().isSyncingAllowed;
   if (mode && mode->gameCore) mode->gameCore->isPaused(true);
   engine::Time::SetTimeScale(0);
   LoginPopup* popup = LoginPopup::Open();
@@ -475,7 +475,7 @@ void HUDGame::OnClickLogin() {
     HUDGame* game = self.Get();
     if (!game || game->loginExiting_) return;
     if (game->mode && game->mode->gameCore) game->mode->gameCore->isPaused(false);
-    ZarnNet::GlobalSettings::isSyncingAllowed = game->loginSyncingWasAllowed_;
+    ZarnNet::Net().isSyncingAllowed = game->loginSyncingWasAllowed_;
   };
 }
 

@@ -350,8 +350,8 @@ Tessolt::Promise<> DrillyardMode::LoadGameInternal(LoadingScreen* loadingScreen)
         if (RaceCamera* camera = raceCamera()) {
           camera->SetMode(watchRace ? RaceCamera::Mode::SpectatePlayer : RaceCamera::Mode::Player);
         }
-        ZarnNet::GlobalSettings::isSyncingAllowed = false;
-        ZarnNet::GlobalSettings::isAdDownloadingEnabled = false;
+        ZarnNet::Net().isSyncingAllowed = false;
+        ZarnNet::Net().isAdDownloadingEnabled = false;
         Tessolt::Promise<>::All(alive, std::move(players))
             .Then([this, alive, screenAlive, done] {
               if (!alive) return;

@@ -20,7 +20,7 @@
 #include "core/Time.h"
 #include "foundation/time/RaceTimeUtil.h"
 #include "net/Credential.h"
-#include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "race/core/GameCore.h"
 #include "ui/widgets/ProfilePicture.h"
 #include "race/core/PausePopup.h"
@@ -34,6 +34,7 @@
 #include "userdata/MyUserData.h"
 #include "userdata/sections/Teams.h"
 #include "shared/ServicesScope.h"
+#include "shared/FreshNet.h"
 #include "race/RaceServices.h"
 
 namespace {
@@ -556,8 +557,7 @@ TEST_F(HUDRaceTest, TheDuelHasItsOwnTopBarAndOtherModesTheCareerOne) {
 // Place, lap and time are written into both bars, whichever shows; the lap counter that pops
 // is the visible bar's; the names: yours in the duel's yellow, the opponent's as given.
 TEST_F(HUDRaceTest, BothTopBarsFollowPlaceLapAndTimeAndTheDuelBarNamesBothRiders) {
-  ZarnNet::GlobalSettings::credential =
-      std::make_shared<ZarnNet::Credential>("id", "Maja", "pw", ZarnNet::Authentication::User);
+  ZarnNet::Net().credential = std::make_shared<ZarnNet::Credential>("id", "Maja", "pw", ZarnNet::Authentication::User);
   for (GameModeType type : {GameModeType::Career, GameModeType::Versus}) {
     HUD::instance()->RemoveGame();
     mode->type = type;
@@ -602,7 +602,7 @@ TEST_F(HUDRaceTest, BothTopBarsFollowPlaceLapAndTimeAndTheDuelBarNamesBothRiders
     game.SetOpponent("Rival", nullptr, nullptr);
     EXPECT_EQ(v.opponentNameLabel->text(), "Rival");
   }
-  ZarnNet::GlobalSettings::credential.reset();
+  ZarnNet::Net().credential.reset();
   HUD::instance()->RemoveGame();
   mode->type = GameModeType::Versus;
   EXPECT_EQ(Shown().versus.yourNameLabel->text(), "<color=#FFD23C>You</color>") << "nobody signed in";
@@ -799,15 +799,13 @@ class HUDLoginTest : public HUDRaceTest {
   void SetUp() override {
     HUDRaceTest::SetUp();
     RegisterRacePopups();
-    ZarnNet::GlobalSettings::credential.reset();
-    ZarnNet::GlobalSettings::isSyncingAllowed = true;
+    glimra::testkit::FreshNet();
     StandinPopupCalls::Clear();
     mode->type = GameModeType::Career;
     mode->gameCore = std::make_unique<GameCore>(mode);
   }
   void TearDown() override {
-    ZarnNet::GlobalSettings::credential.reset();
-    ZarnNet::GlobalSettings::isSyncingAllowed = true;
+    glimra::testkit::FreshNet();
     engine::Time::SetTimeScale(1);
     HUDRaceTest::TearDown();
   }
@@ -834,10 +832,10 @@ TEST_F(HUDLoginTest, ButtonShowsInACareerRaceWithNobodySignedInUntilTheStart) {
     mode->type = c.type;
     mode->gameCore->hasRaceStarted = false;
     if (c.signedIn)
-      ZarnNet::GlobalSettings::credential =
+      ZarnNet::Net().credential =
           std::make_shared<ZarnNet::Credential>("id", "me", "pw", ZarnNet::Authentication::User);
     else
-      ZarnNet::GlobalSettings::credential.reset();
+      ZarnNet::Net().credential.reset();
     HUDGame& game = Shown();
     mode->gameCore->hasRaceStarted = c.started;
     engine::Engine::StepFrame();
@@ -859,7 +857,7 @@ TEST_F(HUDLoginTest, LoginFromTheRacePausesItAndResumesByTheOutcome) {
   };
   for (const Case& c : cases) {
     StandinPopupCalls::Clear();
-    ZarnNet::GlobalSettings::isSyncingAllowed = true;
+    ZarnNet::Net().isSyncingAllowed = true;
     HUDGame& game = Shown();
     ASSERT_TRUE(game.isLoginButtonEnabled()) << c.what;
     game.loginButton->onClick.Invoke();
@@ -869,7 +867,7 @@ TEST_F(HUDLoginTest, LoginFromTheRacePausesItAndResumesByTheOutcome) {
     EXPECT_TRUE(mode->gameCore->isPaused()) << c.what;
     EXPECT_EQ(engine::Time::timeScale(), 0.0f) << c.what;
     // Something in the sign-in turns syncing off; the close restores it.
-    ZarnNet::GlobalSettings::isSyncingAllowed = false;
+    ZarnNet::Net().isSyncingAllowed = false;
     if (c.outcome != Outcome::Closed) {
       popup->LoggedIn(c.outcome == Outcome::NewAccount, "email");
       EXPECT_EQ(engine::Time::timeScale(), 1.0f) << c.what;
@@ -882,7 +880,7 @@ TEST_F(HUDLoginTest, LoginFromTheRacePausesItAndResumesByTheOutcome) {
     ASSERT_TRUE(engine::Engine::StepUntil([] { return !PopupTransition::isTransitioning(); }, 120)) << c.what;
     EXPECT_EQ(engine::Time::timeScale(), 1.0f) << c.what;
     EXPECT_EQ(mode->gameCore->isPaused(), !c.resumed) << c.what;
-    EXPECT_EQ(ZarnNet::GlobalSettings::isSyncingAllowed, c.resumed) << c.what;
+    EXPECT_EQ(ZarnNet::Net().isSyncingAllowed, c.resumed) << c.what;
     mode->gameCore->isPaused(false);
   }
 }
