@@ -83,10 +83,9 @@ engine::Text* Label(engine::RectTransform& box, const LabelDef& def) {
 
 engine::Image* Panel(engine::RectTransform& box, const PanelDef& def) {
   auto* image = box.gameObject().AddComponent<engine::Image>();
-  image->color = def.color;
   image->raycastTarget = def.raycastTarget;
-  image->preserveAspect = def.preserveAspect;
   if (def.plain) box.gameObject().AddComponent<engine::PlainColour>();
+  image->preserveAspect = def.preserveAspect;
   if (def.sprite) {
     image->sprite = FrameworkSprite(def.sprite);
     if (image->sprite) {
@@ -97,7 +96,7 @@ engine::Image* Panel(engine::RectTransform& box, const PanelDef& def) {
       image->preserveAspect = true;
     }
   }
-  if (!image->sprite && def.fallbackColor) image->color = *def.fallbackColor;
+  image->color = image->sprite || !def.fallbackColor ? def.color : *def.fallbackColor;
   return image;
 }
 
