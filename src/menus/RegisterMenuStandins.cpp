@@ -10,6 +10,7 @@
 #include "menus/dailydash/DailyDashMenu.h"
 #include "menus/garage/BikeMenu.h"
 #include "menus/garage/BikesMenu.h"
+#include "menus/store/BuyProPassPopup.h"
 #include "menus/garage/CustomizationMenu.h"
 #include "menus/garage/GarageMenu.h"
 #include "menus/offers/BattlepassPopup.h"
@@ -141,5 +142,7 @@ void RegisterMenuStandins() {
   UIResources::RegisterPopup<DailyDashLockedPopup>(
       [] { return PopupPanel<DailyDashLockedPopup>("Popup/DailyDashLockedPopup/Title"); });
   UIResources::RegisterPopup<BattlepassPopup>(BattlepassPanel);
+  UIResources::RegisterPopup<BuyProPassPopup>(
+      [] { return PopupPanel<BuyProPassPopup>("Popup/BuyProPassPopup/Title"); });
   RegisterDailyDashMenu();
 }
