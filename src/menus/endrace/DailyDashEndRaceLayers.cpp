@@ -3,32 +3,35 @@
 #include "core/GameObject.h"
 #include "core/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "foundation/scene/SceneBehaviourExt.h"
 #include "menus/endrace/EndRaceRewardWidgets.h"
 #include "menus/endrace/EndRaceView.h"
 #include "race/presentation/audio/Audio.h"
+#include "ui/widgets/WidgetArt.h"
 #include "enginekit/scene/SceneObjectExt.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/Teams.h"
 
-using namespace EndRaceView;
-
 DailyDashEndRaceResultLayer* DailyDashEndRaceResultLayer::Build(engine::Transform& parent) {
-  engine::RectTransform* root = Layer(parent, "DailyDashResultLayer");
+  engine::RectTransform* root =
+      widgets::Box(parent, {.name = "DailyDashResultLayer", .stretch = widgets::Insets{}, .active = false});
   auto* layer = root->gameObject().AddComponent<DailyDashEndRaceResultLayer>();
   BuildScoreboard(*layer);
   return layer;
 }
 
 DailyDashEndRaceRewardsLayer* DailyDashEndRaceRewardsLayer::Build(engine::Transform& parent) {
-  engine::RectTransform* root = Layer(parent, "DailyDashRewardsLayer");
+  engine::RectTransform* root =
+      widgets::Box(parent, {.name = "DailyDashRewardsLayer", .stretch = widgets::Insets{}, .active = false});
   auto* layer = root->gameObject().AddComponent<DailyDashEndRaceRewardsLayer>();
-  Panel(*root, {0.02f, 0.03f, 0.08f, 0.75f});
-  engine::RectTransform* totals = Box(*root, "Rewards", {0.5f, 1}, {0, -230}, {1700, 140});
+  widgets::Panel(*root, EndRaceView::Tint({0.02f, 0.03f, 0.08f, 0.75f}));
+  engine::RectTransform* totals =
+      widgets::Box(*root, {.name = "Rewards", .anchor = {0.5f, 1}, .position = {0, -230}, .size = {1700, 140}});
   auto total = [&](const char* name, float x) {
-    engine::RectTransform* box = Box(*totals, name, {0.5f, 0.5f}, {x, 0}, {320, 120});
-    Panel(*box, {0.1f, 0.16f, 0.3f, 0.95f});
+    engine::RectTransform* box = widgets::Box(*totals, {.name = name, .position = {x, 0}, .size = {320, 120}});
+    widgets::Panel(*box, EndRaceView::Tint({0.1f, 0.16f, 0.3f, 0.95f}));
     auto* counter = box->gameObject().AddComponent<EndRaceRewardsLayerXPSoft>();
     counter->flyingReward = EndRaceFlyingReward::Make(*box, std::string(name) + "Counter");
     return counter;
@@ -38,10 +41,13 @@ DailyDashEndRaceRewardsLayer* DailyDashEndRaceRewardsLayer::Build(engine::Transf
   layer->xpReward = total("XPReward", 0);
   layer->rewindReward = total("RewindReward", 340);
   layer->nitroReward = total("NitroReward", 680);
-  layer->rewardParent = Box(*root, "PartRows", {0.5f, 0.5f}, {0, 80}, {1300, 140});
-  engine::RectTransform* claim = Box(*root, "Claim", {0.5f, 0}, {0, 160}, {1300, 140});
+  layer->rewardParent = widgets::Box(*root, {.name = "PartRows", .position = {0, 80}, .size = {1300, 140}});
+  engine::RectTransform* claim =
+      widgets::Box(*root, {.name = "Claim", .anchor = {0.5f, 0}, .position = {0, 160}, .size = {1300, 140}});
   layer->claimButtonRoot = &claim->gameObject();
-  Button(*claim, "ClaimButton", {0, 0}, {400, 120}, "Menus/EndRaceMenu/Claim", [layer] { layer->OnClickClaimAll(); });
+  widgets::Button(*claim,
+                  EndRaceView::TermButton({.name = "ClaimButton", .size = {400, 120}}, "Menus/EndRaceMenu/Claim"))
+      ->onClick.AddListener([layer] { layer->OnClickClaimAll(); });
   return layer;
 }
 

@@ -10,9 +10,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "menus/endrace/EndRaceView.h"
 #include "progression/challenges/TrackChallengeIcons.h"
 #include "race/presentation/audio/Audio.h"
 #include "ui/widgets/WidgetArt.h"
+
+using EndRaceView::Tint;
 
 namespace {
 
@@ -21,9 +24,6 @@ constexpr const char* kLockedTerm = "Popup/TrackChallengeInfoPopup/Locked";
 void PlaySound(const std::string& sound) {
   if (Audio::hasInstance()) Audio::PlaySound(sound);
 }
-
-// A plain box of the tint that takes the taps, as every panel of the end-of-race screen.
-widgets::PanelDef Tint(engine::Color color) { return {.sprite = nullptr, .color = color, .raycastTarget = true}; }
 
 std::string ToLower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

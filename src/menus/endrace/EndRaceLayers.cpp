@@ -22,6 +22,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "enginekit/scene/SceneObjectExt.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/remote/GameABTests.h"
@@ -53,7 +54,6 @@
 #include "userdata/sections/Missions.h"
 #include "userdata/sections/Profile.h"
 
-using namespace EndRaceView;
 using ZarnothUtils::RaceTimeUtil;
 using ZarnothUtils::TimeUtil;
 
@@ -123,23 +123,29 @@ bool ArcadeThrottleDown() {
 // ---------------------------------------------------------------- challenge toast
 
 EndRaceTrackChallenge* EndRaceTrackChallenge::Build(engine::Transform& parent, int index) {
-  engine::RectTransform* root =
-      Box(parent, fmt::format("TrackChallenge{}", index), {0.5f, 0.5f}, {0, -120.0f * index}, {900, 100});
+  engine::RectTransform* root = widgets::Box(
+      parent, {.name = fmt::format("TrackChallenge{}", index), .position = {0, -120.0f * index}, .size = {900, 100}});
   auto* toast = root->gameObject().AddComponent<EndRaceTrackChallenge>();
-  toast->animationNode = Box(*root, "Node", {0.5f, 0.5f}, {0, 0}, {900, 100});
-  Panel(*toast->animationNode, {0.1f, 0.16f, 0.3f, 0.95f});
+  toast->animationNode = widgets::Box(*root, {.name = "Node", .size = {900, 100}});
+  widgets::Panel(*toast->animationNode, EndRaceView::Tint({0.1f, 0.16f, 0.3f, 0.95f}));
   // The texts lie between the status mark and icon (up to x 170) and the flying reward (from 680).
   toast->title =
-      Label(*Box(*toast->animationNode, "Title", {0, 0.5f}, {430, 15}, {500, 60}), 30, engine::TextAnchor::MiddleLeft);
-  toast->progressText = Label(*Box(*toast->animationNode, "ProgressText", {0, 0.5f}, {430, -25}, {500, 40}), 26,
-                              engine::TextAnchor::MiddleLeft);
-  engine::RectTransform* bar = Box(*toast->animationNode, "StoredBar", {0, 0}, {430, 8}, {500, 8});
+      widgets::Label(*widgets::Box(*toast->animationNode,
+                                   {.name = "Title", .anchor = {0, 0.5f}, .position = {430, 15}, .size = {500, 60}}),
+                     {.fontSize = 30, .alignment = engine::TextAnchor::MiddleLeft});
+  toast->progressText = widgets::Label(
+      *widgets::Box(*toast->animationNode,
+                    {.name = "ProgressText", .anchor = {0, 0.5f}, .position = {430, -25}, .size = {500, 40}}),
+      {.fontSize = 26, .alignment = engine::TextAnchor::MiddleLeft});
+  engine::RectTransform* bar = widgets::Box(
+      *toast->animationNode, {.name = "StoredBar", .anchor = {0, 0}, .position = {430, 8}, .size = {500, 8}});
   toast->storedBar = bar->gameObject().AddComponent<engine::Image>();
   toast->storedBar->type = engine::Image::Type::Filled;
   const char* statusNames[] = {"Neutral", "InTheGreen", "NotCompleted"};
   const engine::Color statusColors[] = {{0.5f, 0.5f, 0.5f, 1}, {0.2f, 0.8f, 0.3f, 1}, {0.9f, 0.3f, 0.2f, 1}};
   for (int i = 0; i < 3; ++i) {
-    engine::RectTransform* node = Box(*toast->animationNode, statusNames[i], {0, 0.5f}, {40, 0}, {50, 50});
+    engine::RectTransform* node = widgets::Box(
+        *toast->animationNode, {.name = statusNames[i], .anchor = {0, 0.5f}, .position = {40, 0}, .size = {50, 50}});
     node->gameObject().AddComponent<engine::Image>()->color = statusColors[i];
     toast->statusNodes[static_cast<size_t>(i)] = &node->gameObject();
   }
@@ -176,7 +182,7 @@ void EndRaceTrackChallenge::Show() {
   gameObject().SetActive(true);
   const bool hasReward = !challengeReward.isEmpty();
   if (hasReward) {
-    const int32_t bp = challengeReward.ItemCount(BattlePassXpName());
+    const int32_t bp = challengeReward.ItemCount(EndRaceView::BattlePassXpName());
     flyingReward->Init(challengeReward.soft, challengeReward.xp, bp, 0, 0, 0, 0, 0, true);
   }
   animationNode->SetAnchoredPosition({-1400, 0});
@@ -214,7 +220,8 @@ std::string EndRaceResultLayer::PlacementTerm(int32_t placement) {
 }
 
 EndRaceResultLayer* EndRaceResultLayer::Build(engine::Transform& parent) {
-  engine::RectTransform* root = Layer(parent, "ResultLayer");
+  engine::RectTransform* root =
+      widgets::Box(parent, {.name = "ResultLayer", .stretch = widgets::Insets{}, .active = false});
   auto* layer = root->gameObject().AddComponent<EndRaceResultLayer>();
   BuildScoreboard(*layer);
   for (int i = 0; i < kToasts; ++i) {
@@ -222,19 +229,20 @@ EndRaceResultLayer* EndRaceResultLayer::Build(engine::Transform& parent) {
     engine::AsRect(layer->trackChallengeToasts[static_cast<size_t>(i)]->transform())
         ->SetAnchoredPosition({0, -250.0f - 110.0f * i});
   }
-  engine::RectTransform* tip = Box(*root, "TrackChallengePlacementTip", {0.5f, 0}, {0, 120}, {1200, 50});
-  Label(*tip, 28, engine::TextAnchor::MiddleCenter)
-      ->SetText(LocalizationManager::GetTranslation("Menus/EndRaceMenu/ChallengePlacementTip"));
+  engine::RectTransform* tip = widgets::Box(
+      *root, {.name = "TrackChallengePlacementTip", .anchor = {0.5f, 0}, .position = {0, 120}, .size = {1200, 50}});
+  widgets::Label(
+      *tip, {.fontSize = 28, .text = LocalizationManager::GetTranslation("Menus/EndRaceMenu/ChallengePlacementTip")});
   layer->trackChallengePlacementTip = &tip->gameObject();
   return layer;
 }
 
 void EndRaceResultLayer::BuildScoreboard(EndRaceResultLayer& layer) {
   engine::RectTransform* root = engine::AsRect(layer.transform());
-  layer.placementLabel =
-      Label(*Box(*root, "PlacementLabel", {0.5f, 1}, {0, -200}, {1200, 100}), 72, engine::TextAnchor::MiddleCenter);
-  layer.placementLabel->bold = true;
-  layer.rowsParent = Box(*root, "Scoreboard", {0.5f, 0.5f}, {0, 60}, {1200, 420});
+  layer.placementLabel = widgets::Label(
+      *widgets::Box(*root, {.name = "PlacementLabel", .anchor = {0.5f, 1}, .position = {0, -200}, .size = {1200, 100}}),
+      {.fontSize = 72, .bold = true});
+  layer.rowsParent = widgets::Box(*root, {.name = "Scoreboard", .position = {0, 60}, .size = {1200, 420}});
 }
 
 void EndRaceResultLayer::Initialize(const UserTrackResult& results, int32_t placement,
@@ -259,21 +267,30 @@ void EndRaceResultLayer::Initialize(const UserTrackResult& results, int32_t plac
     const std::string diff =
         !isPlayer && playerTime ? RaceTimeUtil::FormatTimeDiff(row.time, *playerTime) : std::string();
     const std::string name = RowName(row);
-    engine::RectTransform* entry =
-        Box(*rowsParent, "PlayerEntry", {0.5f, 1}, {0, -50.0f - 90.0f * static_cast<float>(i)}, {1200, 80});
+    engine::RectTransform* entry = widgets::Box(*rowsParent, {.name = "PlayerEntry",
+                                                              .anchor = {0.5f, 1},
+                                                              .position = {0, -50.0f - 90.0f * static_cast<float>(i)},
+                                                              .size = {1200, 80}});
     // The player's own background; others alternate dark and light by place.
-    Panel(*entry, isPlayer ? engine::Color{0.2f, 0.45f, 0.9f, 0.95f}
-                           : ((i + 1) % 2 == 0 ? engine::Color{0.05f, 0.07f, 0.14f, 0.9f}
-                                               : engine::Color{0.14f, 0.18f, 0.3f, 0.9f}));
+    widgets::Panel(*entry, EndRaceView::Tint(isPlayer ? engine::Color{0.2f, 0.45f, 0.9f, 0.95f}
+                                                      : ((i + 1) % 2 == 0 ? engine::Color{0.05f, 0.07f, 0.14f, 0.9f}
+                                                                          : engine::Color{0.14f, 0.18f, 0.3f, 0.9f})));
     const engine::Color text = isPlayer ? engine::Color::white() : engine::Color{0.8f, 0.85f, 0.95f, 1};
-    Label(*Box(*entry, "Placement", {0, 0.5f}, {60, 0}, {100, 80}), 40, engine::TextAnchor::MiddleCenter, text)
-        ->SetText(std::to_string(i + 1));
-    Label(*Box(*entry, "Name", {0, 0.5f}, {420, 0}, {560, 80}), 36, engine::TextAnchor::MiddleLeft, text)
-        ->SetText(name);
-    Label(*Box(*entry, "Time", {1, 0.5f}, {-380, 0}, {260, 80}), 36, engine::TextAnchor::MiddleRight, text)
-        ->SetText(time);
-    Label(*Box(*entry, "Diff", {1, 0.5f}, {-120, 0}, {200, 80}), 30, engine::TextAnchor::MiddleRight, text)
-        ->SetText(diff);
+    struct Column {
+      const char* name;
+      float anchorX, x, width, fontSize;
+      engine::TextAnchor alignment;
+      std::string shown;
+    };
+    const Column columns[] = {{"Placement", 0, 60, 100, 40, engine::TextAnchor::MiddleCenter, std::to_string(i + 1)},
+                              {"Name", 0, 420, 560, 36, engine::TextAnchor::MiddleLeft, name},
+                              {"Time", 1, -380, 260, 36, engine::TextAnchor::MiddleRight, time},
+                              {"Diff", 1, -120, 200, 30, engine::TextAnchor::MiddleRight, diff}};
+    for (const Column& c : columns)
+      widgets::Label(
+          *widgets::Box(*entry,
+                        {.name = c.name, .anchor = {c.anchorX, 0.5f}, .position = {c.x, 0}, .size = {c.width, 80}}),
+          {.fontSize = c.fontSize, .alignment = c.alignment, .color = text, .text = c.shown});
     rows.push_back(fmt::format("{} {} {}{}", i + 1, name, time, diff.empty() ? "" : " " + diff));
   }
   hasLoaded = true;
@@ -316,20 +333,22 @@ void EndRaceResultLayer::Continue() {
 // ---------------------------------------------------------------- podium layer
 
 EndRacePodiumLayer* EndRacePodiumLayer::Build(engine::Transform& parent) {
-  engine::RectTransform* root = Layer(parent, "PodiumLayer");
+  engine::RectTransform* root =
+      widgets::Box(parent, {.name = "PodiumLayer", .stretch = widgets::Insets{}, .active = false});
   auto* layer = root->gameObject().AddComponent<EndRacePodiumLayer>();
   // The sun glows behind the riders: the podium's picture is drawn over them, clear where empty.
-  engine::RectTransform* big = Box(*root, "SunGlowBig", {0.5f, 0.5f}, {0, 120}, {900, 900});
+  engine::RectTransform* big = widgets::Box(*root, {.name = "SunGlowBig", .position = {0, 120}, .size = {900, 900}});
   layer->sunGlowBig = big->gameObject().AddComponent<engine::Image>();
   layer->sunGlowBig->sprite = widgets::FrameworkSprite("goal_flare");
   layer->sunGlowBig->color = {1, 0.85f, 0.4f, 0.35f};
   layer->sunGlowBig->raycastTarget = false;
-  engine::RectTransform* small = Box(*root, "SunGlowSmall", {0.5f, 0.5f}, {0, 120}, {520, 520});
+  engine::RectTransform* small =
+      widgets::Box(*root, {.name = "SunGlowSmall", .position = {0, 120}, .size = {520, 520}});
   layer->sunGlowSmall = small->gameObject().AddComponent<engine::Image>();
   layer->sunGlowSmall->sprite = widgets::FrameworkSprite("glow");
   layer->sunGlowSmall->color = {1, 0.95f, 0.7f, 0.5f};
   layer->sunGlowSmall->raycastTarget = false;
-  engine::RectTransform* image = Box(*root, "PodiumImage", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+  engine::RectTransform* image = widgets::Box(*root, {.name = "PodiumImage", .size = {1920, 1080}});
   layer->podiumImage = image->gameObject().AddComponent<engine::RawImage>();
   layer->podiumImage->raycastTarget = false;
 
@@ -373,9 +392,10 @@ EndRacePodiumLayer* EndRacePodiumLayer::Build(engine::Transform& parent) {
     fx->transform().SetLocalPosition({0, 1.75f, 0});
     slot.fxHolder = &fx->transform();
     MenuBackground::SetLayerRecursively(rider->transform(), engine::kOffscreenRigLayer);
-    engine::RectTransform* name = Box(*root, fmt::format("PodiumName{}", i + 1), {0.5f, 0.5f},
-                                      {steps[i].x * 280, -300 + steps[i].height * 100}, {420, 60});
-    slot.nameLabel = Label(*name, 36, engine::TextAnchor::MiddleCenter);
+    engine::RectTransform* name = widgets::Box(*root, {.name = fmt::format("PodiumName{}", i + 1),
+                                                       .position = {steps[i].x * 280, -300 + steps[i].height * 100},
+                                                       .size = {420, 60}});
+    slot.nameLabel = widgets::Label(*name, {.fontSize = 36});
   }
   auto eye = node("PodiumRenderCamera", {0, 1.7f, 6.8f});
   eye->transform().SetLocalRotation(engine::LookRotation({0, -0.35f, -6.8f}, engine::Vector3::up()));
@@ -551,14 +571,16 @@ void EndRacePodiumLayer::OnDestroy() {
 // ---------------------------------------------------------------- rewards layer
 
 EndRaceRewardsLayer* EndRaceRewardsLayer::Build(engine::Transform& parent) {
-  engine::RectTransform* root = Layer(parent, "RewardsLayer");
+  engine::RectTransform* root =
+      widgets::Box(parent, {.name = "RewardsLayer", .stretch = widgets::Insets{}, .active = false});
   auto* layer = root->gameObject().AddComponent<EndRaceRewardsLayer>();
-  Panel(*root, {0.02f, 0.03f, 0.08f, 0.75f});
-  engine::RectTransform* totals = Box(*root, "Rewards", {0.5f, 1}, {0, -230}, {1300, 140});
+  widgets::Panel(*root, EndRaceView::Tint({0.02f, 0.03f, 0.08f, 0.75f}));
+  engine::RectTransform* totals =
+      widgets::Box(*root, {.name = "Rewards", .anchor = {0.5f, 1}, .position = {0, -230}, .size = {1300, 140}});
   layer->rewardsRoot = &totals->gameObject();
   auto total = [&](const char* name, float x) {
-    engine::RectTransform* box = Box(*totals, name, {0.5f, 0.5f}, {x, 0}, {380, 120});
-    Panel(*box, {0.1f, 0.16f, 0.3f, 0.95f});
+    engine::RectTransform* box = widgets::Box(*totals, {.name = name, .position = {x, 0}, .size = {380, 120}});
+    widgets::Panel(*box, EndRaceView::Tint({0.1f, 0.16f, 0.3f, 0.95f}));
     auto* counter = box->gameObject().AddComponent<EndRaceRewardsLayerXPSoft>();
     counter->flyingReward = EndRaceFlyingReward::Make(*box, std::string(name) + "Counter");
     return counter;
@@ -566,36 +588,45 @@ EndRaceRewardsLayer* EndRaceRewardsLayer::Build(engine::Transform& parent) {
   layer->softReward = total("SoftReward", -420);
   layer->xpReward = total("XPReward", 0);
   layer->modCoinReward = total("ModCoinReward", 420);
-  engine::RectTransform* parts = Box(*root, "PartRows", {0.5f, 0.5f}, {0, 80}, {1300, 140});
+  engine::RectTransform* parts = widgets::Box(*root, {.name = "PartRows", .position = {0, 80}, .size = {1300, 140}});
   layer->rewardParent = parts;
-  engine::RectTransform* chest = Box(*root, "ModChestReward", {0.5f, 0.5f}, {-300, 80}, {400, 140});
+  engine::RectTransform* chest =
+      widgets::Box(*root, {.name = "ModChestReward", .position = {-300, 80}, .size = {400, 140}});
   layer->modChestWidget = RewardsWidget::Make(*chest, "RewardsWidget");
   layer->modChestReward = &chest->gameObject();
   layer->victoryPointsReward = EndRaceRewardsLayerVP::Build(*root);
-  engine::RectTransform* divider = Box(*root, "RewardDevider", {0.5f, 0.5f}, {0, 80}, {6, 140});
-  Panel(*divider, {1, 1, 1, 0.5f});
+  engine::RectTransform* divider =
+      widgets::Box(*root, {.name = "RewardDevider", .position = {0, 80}, .size = {6, 140}});
+  widgets::Panel(*divider, EndRaceView::Tint({1, 1, 1, 0.5f}));
   layer->rewardDevider = &divider->gameObject();
   for (int i = 0; i < kToasts; ++i) {
     layer->trackChallengeToasts[static_cast<size_t>(i)] = EndRaceTrackChallenge::Build(*root, i);
     engine::AsRect(layer->trackChallengeToasts[static_cast<size_t>(i)]->transform())
         ->SetAnchoredPosition({0, -120.0f - 110.0f * i});
   }
-  engine::RectTransform* doubled = Box(*root, "DoubleReward", {0.5f, 0}, {0, 330}, {600, 100});
+  engine::RectTransform* doubled =
+      widgets::Box(*root, {.name = "DoubleReward", .anchor = {0.5f, 0}, .position = {0, 330}, .size = {600, 100}});
   layer->doubleFlyingReward = EndRaceFlyingReward::Make(*doubled, "DoubleFlyingReward");
-  layer->rewardParam = Label(*Box(*doubled, "Multiplier", {1, 0.5f}, {60, 0}, {120, 100}), 56,
-                             engine::TextAnchor::MiddleCenter, {1, 0.85f, 0.2f, 1});
+  layer->rewardParam = widgets::Label(
+      *widgets::Box(*doubled, {.name = "Multiplier", .anchor = {1, 0.5f}, .position = {60, 0}, .size = {120, 100}}),
+      {.fontSize = 56, .color = {1, 0.85f, 0.2f, 1}});
   layer->doubleRewardRoot = &doubled->gameObject();
   layer->battlePassProgress = BattlePassProgressInfo::Build(*root);
   engine::AsRect(layer->battlePassProgress->transform())->SetAnchoredPosition({0, -320});
   layer->battlePassProgress->gameObject().SetActive(false);
-  engine::RectTransform* claim = Box(*root, "Claim", {0.5f, 0}, {0, 160}, {1300, 140});
+  engine::RectTransform* claim =
+      widgets::Box(*root, {.name = "Claim", .anchor = {0.5f, 0}, .position = {0, 160}, .size = {1300, 140}});
   layer->claimButtonRoot = &claim->gameObject();
-  Button(*claim, "ClaimButton", {-220, 0}, {400, 120}, "Menus/EndRaceMenu/Claim",
-         [layer] { layer->OnClickClaimAll(); });
-  engine::RectTransform* orDouble = Box(*claim, "ClaimOrDouble", {0.5f, 0.5f}, {260, 0}, {480, 120});
+  widgets::Button(*claim, EndRaceView::TermButton({.name = "ClaimButton", .position = {-220, 0}, .size = {400, 120}},
+                                                  "Menus/EndRaceMenu/Claim"))
+      ->onClick.AddListener([layer] { layer->OnClickClaimAll(); });
+  engine::RectTransform* orDouble =
+      widgets::Box(*claim, {.name = "ClaimOrDouble", .position = {260, 0}, .size = {480, 120}});
   layer->claimOrDoubleRoot = &orDouble->gameObject();
-  layer->watchAdButton = Button(*orDouble, "WatchAdButton", {0, 0}, {460, 120}, "Menus/EndRaceMenu/WatchAdDouble",
-                                [layer] { layer->OnClickWatchAd(); });
+  layer->watchAdButton = widgets::Button(
+      *orDouble,
+      EndRaceView::TermButton({.name = "WatchAdButton", .size = {460, 120}}, "Menus/EndRaceMenu/WatchAdDouble"));
+  layer->watchAdButton->onClick.AddListener([layer] { layer->OnClickWatchAd(); });
   return layer;
 }
 
@@ -618,7 +649,7 @@ void EndRaceRewardsLayer::Initialize(const CareerEndRace& race, bool wonRace, co
   softReward->InitSoft(trackReward.soft, false);
   xpReward->gameObject().SetActive(combinedReward.xp > 0);
   xpReward->InitXP(trackReward.xp);
-  battlePassXp = combinedReward.ItemCount(BattlePassXpName());
+  battlePassXp = combinedReward.ItemCount(EndRaceView::BattlePassXpName());
   ShowBattlePassProgress();
   modCoinReward->gameObject().SetActive(combinedReward.modCoin > 0);
   modCoinReward->InitModCoin(trackReward.modCoin);
@@ -889,21 +920,26 @@ std::string EndRaceRewardsLayer::StatusLine() const {
 // ---------------------------------------------------------------- level-up layer
 
 EndRaceLevelUpLayer* EndRaceLevelUpLayer::Build(engine::Transform& parent) {
-  engine::RectTransform* root = Layer(parent, "LevelUpLayer");
+  engine::RectTransform* root =
+      widgets::Box(parent, {.name = "LevelUpLayer", .stretch = widgets::Insets{}, .active = false});
   auto* layer = root->gameObject().AddComponent<EndRaceLevelUpLayer>();
-  engine::RectTransform* background = Box(*root, "Background", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
-  Panel(*background, {0.02f, 0.03f, 0.08f, 0.85f});
+  engine::RectTransform* background = widgets::Box(*root, {.name = "Background", .size = {1920, 1080}});
+  widgets::Panel(*background, EndRaceView::Tint({0.02f, 0.03f, 0.08f, 0.85f}));
   layer->background = &background->gameObject();
-  engine::RectTransform* content = Box(*root, "Content", {0.5f, 0.5f}, {0, 0}, {1920, 900});
+  engine::RectTransform* content = widgets::Box(*root, {.name = "Content", .size = {1920, 900}});
   layer->content = &content->gameObject();
   // The three places the slides run between: off to the left, the middle, off to the right.
-  layer->animationOutsideLeft = Box(*content, "OutsideLeft", {0.5f, 0.5f}, {-1900, 60}, {10, 10});
-  layer->animationCenter = Box(*content, "Center", {0.5f, 0.5f}, {0, 60}, {10, 10});
-  layer->animationOutsideRight = Box(*content, "OutsideRight", {0.5f, 0.5f}, {1900, 60}, {10, 10});
-  engine::RectTransform* graphics = Box(*content, "LevelUpGraphics", {0.5f, 0.5f}, {0, 60}, {900, 520});
+  layer->animationOutsideLeft =
+      widgets::Box(*content, {.name = "OutsideLeft", .position = {-1900, 60}, .size = {10, 10}});
+  layer->animationCenter = widgets::Box(*content, {.name = "Center", .position = {0, 60}, .size = {10, 10}});
+  layer->animationOutsideRight =
+      widgets::Box(*content, {.name = "OutsideRight", .position = {1900, 60}, .size = {10, 10}});
+  engine::RectTransform* graphics =
+      widgets::Box(*content, {.name = "LevelUpGraphics", .position = {0, 60}, .size = {900, 520}});
   layer->levelUpAnimateAwayGraphics = graphics;
   layer->levelUpWidget = LevelUpWidget::Build(*graphics);
-  engine::RectTransform* rewards = Box(*content, "RewardContent", {0.5f, 0.5f}, {1900, 60}, {1400, 520});
+  engine::RectTransform* rewards =
+      widgets::Box(*content, {.name = "RewardContent", .position = {1900, 60}, .size = {1400, 520}});
   layer->rewardContentParent = rewards;
   auto* row = rewards->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
   row->spacing = 40;
@@ -920,7 +956,9 @@ EndRaceLevelUpLayer* EndRaceLevelUpLayer::Build(engine::Transform& parent) {
     };
     return display;
   };
-  Button(*content, "ClaimButton", {0, -360}, {400, 120}, "Menus/EndRaceMenu/Claim", [layer] { layer->OnClickClaim(); });
+  widgets::Button(*content, EndRaceView::TermButton({.name = "ClaimButton", .position = {0, -360}, .size = {400, 120}},
+                                                    "Menus/EndRaceMenu/Claim"))
+      ->onClick.AddListener([layer] { layer->OnClickClaim(); });
   return layer;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "foundation/time/RaceTimeUtil.h"
 #include "menus/endrace/EndRaceView.h"
 #include "net/BoardId.h"
@@ -19,8 +20,8 @@
 #include "net/HighscoreManager.h"
 #include "net/UserRecords.h"
 #include "net/endpoints/ScoreEndpoints.h"
+#include "ui/widgets/WidgetArt.h"
 
-using namespace EndRaceView;
 using ZarnothUtils::RaceTimeUtil;
 
 namespace {
@@ -40,12 +41,14 @@ std::string FormatTime(float time) { return RaceTimeUtil::FormatTime(std::option
 // ---------------------------------------------------------------- a row
 
 EndRaceLeaderboardScore* EndRaceLeaderboardScore::Build(engine::Transform& parent, const std::string& name) {
-  engine::RectTransform* root = Box(parent, name, {0.5f, 1}, {0, 0}, {1000, EndRaceLeaderboard::rowHeight - 6});
+  engine::RectTransform* root =
+      widgets::Box(parent, {.name = name, .anchor = {0.5f, 1}, .size = {1000, EndRaceLeaderboard::rowHeight - 6}});
   auto* row = root->gameObject().AddComponent<EndRaceLeaderboardScore>();
   row->masker = root->gameObject().AddComponent<engine::CanvasGroup>();
-  row->barImage = Panel(*root, kBarDark);
+  row->barImage = widgets::Panel(*root, EndRaceView::Tint(kBarDark));
   auto text = [&](const char* n, float x, float w, engine::TextAnchor a) {
-    return Label(*Box(*root, n, {0.5f, 0.5f}, {x, 0}, {w, 70}), 30, a);
+    return widgets::Label(*widgets::Box(*root, {.name = n, .position = {x, 0}, .size = {w, 70}}),
+                          {.fontSize = 30, .alignment = a});
   };
   row->rankText = text("Rank", -420, 140, engine::TextAnchor::MiddleCenter);
   row->userNameText = text("Name", -160, 360, engine::TextAnchor::MiddleLeft);
@@ -53,7 +56,9 @@ EndRaceLeaderboardScore* EndRaceLeaderboardScore::Build(engine::Transform& paren
   row->timeDifferenceText = text("TimeDifference", 270, 140, engine::TextAnchor::MiddleRight);
   row->rankDifferenceText = text("RankDifference", 420, 120, engine::TextAnchor::MiddleCenter);
   engine::Button* race =
-      Button(*root, "RaceButton", {420, 0}, {130, 60}, "Menus/EndRaceMenu/Race", [row] { row->Race(); });
+      widgets::Button(*root, EndRaceView::TermButton({.name = "RaceButton", .position = {420, 0}, .size = {130, 60}},
+                                                     "Menus/EndRaceMenu/Race"));
+  race->onClick.AddListener([row] { row->Race(); });
   row->raceButton = &race->gameObject();
   row->raceButton->SetActive(false);
   return row;
@@ -105,11 +110,13 @@ void EndRaceLeaderboardScore::Race() {
 // ---------------------------------------------------------------- the panel
 
 EndRaceLeaderboard* EndRaceLeaderboard::Build(engine::Transform& parent) {
-  engine::RectTransform* root = Box(parent, "EndRaceLeaderboard", {0.5f, 0.5f}, {0, 0}, {1100, viewHeight + 140});
-  Panel(*root, {0.04f, 0.07f, 0.14f, 0.97f});
+  engine::RectTransform* root = widgets::Box(parent, {.name = "EndRaceLeaderboard", .size = {1100, viewHeight + 140}});
+  widgets::Panel(*root, EndRaceView::Tint({0.04f, 0.07f, 0.14f, 0.97f}));
   auto* panel = root->gameObject().AddComponent<EndRaceLeaderboard>();
   panel->group = root->gameObject().AddComponent<engine::CanvasGroup>();
-  engine::RectTransform* view = Box(*root, "Scroller", {0.5f, 0}, {0, 40 + viewHeight / 2}, {1040, viewHeight});
+  engine::RectTransform* view = widgets::Box(
+      *root,
+      {.name = "Scroller", .anchor = {0.5f, 0}, .position = {0, 40 + viewHeight / 2}, .size = {1040, viewHeight}});
   view->gameObject().AddComponent<engine::RectMask2D>();
   engine::RectTransform* content = engine::AsRect(*engine::CreateUIObject("Content", view));
   panel->scroller = view->gameObject().AddComponent<engine::ScrollRect>();

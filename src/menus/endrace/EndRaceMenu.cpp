@@ -12,6 +12,7 @@
 #include "engine/render/QualityUtil.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "garage/mods/ModChestInstance.h"
 #include "garage/mods/ModItemManager.h"
@@ -26,13 +27,12 @@
 #include "race/core/Rewind.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
 #include "userdata/sections/Career.h"
 #include "userdata/sections/Stats.h"
-
-using namespace EndRaceView;
 
 namespace {
 
@@ -143,9 +143,9 @@ void EndRaceMenu::BuildView() {
   canvasGroup_ = root->AddComponent<engine::CanvasGroup>();
   canvasGroup_->interactable = pendingInteractable_;
   root->AddComponent<EndRaceMenuView>()->menu = engine::Handle<EndRaceMenu>(this);
-  engine::RectTransform* backdrop = engine::AsRect(*engine::CreateUIObject("Background", &root->transform()));
-  backdrop->Stretch();
-  Panel(*backdrop, {0.03f, 0.05f, 0.1f, 0.9f});
+  engine::RectTransform* backdrop =
+      widgets::Box(root->transform(), {.name = "Background", .stretch = widgets::Insets{}});
+  widgets::Panel(*backdrop, EndRaceView::Tint({0.03f, 0.05f, 0.1f, 0.9f}));
   engine::Handle<engine::GameObject> layersObject = engine::CreateUIObject("Layers", &root->transform());
   engine::Transform& layers = layersObject->transform();
   engine::AsRect(layers)->Stretch();
@@ -154,44 +154,53 @@ void EndRaceMenu::BuildView() {
   dailyDashResultLayer_ = DailyDashEndRaceResultLayer::Build(layers);
   rewardLayer_ = EndRaceRewardsLayer::Build(layers);
   levelUpLayer_ = EndRaceLevelUpLayer::Build(layers);
-  table_ = Label(*Box(resultLayer_->transform(), "Table", {0.5f, 0}, {0, 260}, {1600, 200}), 28,
-                 engine::TextAnchor::MiddleCenter);
+  table_ =
+      widgets::Label(*widgets::Box(resultLayer_->transform(),
+                                   {.name = "Table", .anchor = {0.5f, 0}, .position = {0, 260}, .size = {1600, 200}}),
+                     {.fontSize = 28});
 
   // Both bars hang from their own edge (pivot there): shown at 0 they lie wholly on the screen.
-  trackNameBar_ = Box(root->transform(), "TrackNameBar", {0.5f, 1}, {0, -kBarHidden}, {1920, 130});
-  trackNameBar_->SetPivot({0.5f, 1});
-  Panel(*trackNameBar_, {0.08f, 0.12f, 0.22f, 0.97f});
-  trackNumber_ =
-      Label(*Box(*trackNameBar_, "TrackNumber", {0, 0.5f}, {200, 0}, {300, 130}), 56, engine::TextAnchor::MiddleCenter);
-  trackName_ = Label(*Box(*trackNameBar_, "TrackName", {0.5f, 0.5f}, {100, 0}, {1200, 130}), 56,
-                     engine::TextAnchor::MiddleCenter);
+  trackNameBar_ = widgets::Box(root->transform(), {.name = "TrackNameBar",
+                                                   .anchor = {0.5f, 1},
+                                                   .pivot = {0.5f, 1},
+                                                   .position = {0, -kBarHidden},
+                                                   .size = {1920, 130}});
+  widgets::Panel(*trackNameBar_, EndRaceView::Tint({0.08f, 0.12f, 0.22f, 0.97f}));
+  trackNumber_ = widgets::Label(
+      *widgets::Box(*trackNameBar_,
+                    {.name = "TrackNumber", .anchor = {0, 0.5f}, .position = {200, 0}, .size = {300, 130}}),
+      {.fontSize = 56});
+  trackName_ =
+      widgets::Label(*widgets::Box(*trackNameBar_, {.name = "TrackName", .position = {100, 0}, .size = {1200, 130}}),
+                     {.fontSize = 56});
   trackNameBar_->gameObject().SetActive(false);
 
-  bottomBar_ = Box(root->transform(), "BottomBar", {0.5f, 0}, {0, kBarHidden}, {1920, 170});
-  bottomBar_->SetPivot({0.5f, 0});
-  Panel(*bottomBar_, {0.08f, 0.12f, 0.22f, 0.97f});
-  auto group = [&](const char* name) {
-    engine::RectTransform* g = Box(*bottomBar_, name, {0.5f, 0.5f}, {0, 0}, {1920, 170});
-    return g;
-  };
-  engine::RectTransform* won = group("WonButtons");
-  engine::RectTransform* lost = group("LostButtons");
+  bottomBar_ = widgets::Box(
+      root->transform(),
+      {.name = "BottomBar", .anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, kBarHidden}, .size = {1920, 170}});
+  widgets::Panel(*bottomBar_, EndRaceView::Tint({0.08f, 0.12f, 0.22f, 0.97f}));
+  engine::RectTransform* won = widgets::Box(*bottomBar_, {.name = "WonButtons", .size = {1920, 170}});
+  engine::RectTransform* lost = widgets::Box(*bottomBar_, {.name = "LostButtons", .size = {1920, 170}});
   wonButtons_ = &won->gameObject();
   lostButtons_ = &lost->gameObject();
-  const engine::Vector2 size{300, 120};
+  auto button = [this](engine::RectTransform& group, const char* name, float x, const char* term,
+                       void (EndRaceMenu::*onClick)()) {
+    engine::Button* b =
+        widgets::Button(group, EndRaceView::TermButton({.name = name, .position = {x, 0}, .size = {300, 120}}, term));
+    b->onClick.AddListener([this, onClick] { (this->*onClick)(); });
+    return b;
+  };
   // The won group leads with the next track, the lost one with the restart; both end with the menu.
-  Button(*won, "MenuButton", {-660, 0}, size, "Menus/EndRaceMenu/Menu", [this] { OnClickMenuButton(); });
-  rewindButtonWon_ =
-      Button(*won, "RewindButton", {-330, 0}, size, "Menu/EndRaceMenu/Rewind", [this] { OnClickRewind(); });
-  Button(*won, "WatchButton", {0, 0}, size, "Menus/EndRaceMenu/Watch", [this] { OnClickWatchButton(); });
-  Button(*won, "RestartButton", {330, 0}, size, "Menus/EndRaceMenu/Restart", [this] { OnClickRestartButton(); });
-  Button(*won, "NextTrackButton", {660, 0}, size, "Menus/EndRaceMenu/NextTrack", [this] { OnClickNextTrackButton(); });
-  Button(*lost, "MenuButton", {-660, 0}, size, "Menus/EndRaceMenu/Menu", [this] { OnClickMenuButton(); });
-  rewindButtonLost_ =
-      Button(*lost, "RewindButton", {-330, 0}, size, "Menu/EndRaceMenu/Rewind", [this] { OnClickRewind(); });
-  Button(*lost, "GarageButton", {0, 0}, size, "Menus/EndRaceMenu/Garage", [this] { OnClickGarage(); });
-  Button(*lost, "StoreButton", {330, 0}, size, "Menus/EndRaceMenu/Store", [this] { OnClickStore(); });
-  Button(*lost, "RestartButton", {660, 0}, size, "Menus/EndRaceMenu/Restart", [this] { OnClickRestartButton(); });
+  button(*won, "MenuButton", -660, "Menus/EndRaceMenu/Menu", &EndRaceMenu::OnClickMenuButton);
+  rewindButtonWon_ = button(*won, "RewindButton", -330, "Menu/EndRaceMenu/Rewind", &EndRaceMenu::OnClickRewind);
+  button(*won, "WatchButton", 0, "Menus/EndRaceMenu/Watch", &EndRaceMenu::OnClickWatchButton);
+  button(*won, "RestartButton", 330, "Menus/EndRaceMenu/Restart", &EndRaceMenu::OnClickRestartButton);
+  button(*won, "NextTrackButton", 660, "Menus/EndRaceMenu/NextTrack", &EndRaceMenu::OnClickNextTrackButton);
+  button(*lost, "MenuButton", -660, "Menus/EndRaceMenu/Menu", &EndRaceMenu::OnClickMenuButton);
+  rewindButtonLost_ = button(*lost, "RewindButton", -330, "Menu/EndRaceMenu/Rewind", &EndRaceMenu::OnClickRewind);
+  button(*lost, "GarageButton", 0, "Menus/EndRaceMenu/Garage", &EndRaceMenu::OnClickGarage);
+  button(*lost, "StoreButton", 330, "Menus/EndRaceMenu/Store", &EndRaceMenu::OnClickStore);
+  button(*lost, "RestartButton", 660, "Menus/EndRaceMenu/Restart", &EndRaceMenu::OnClickRestartButton);
   bottomBar_->gameObject().SetActive(false);
   view_ = root;
 }

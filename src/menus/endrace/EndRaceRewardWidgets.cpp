@@ -21,10 +21,9 @@
 #include "menus/widgets/PartComparison.h"
 #include "race/presentation/audio/Audio.h"
 #include "ui/widgets/AnimatedWidgets.h"
+#include "ui/widgets/WidgetArt.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
-
-using namespace EndRaceView;
 
 namespace {
 
@@ -67,23 +66,28 @@ engine::AnimatorControllerRef ShineController() {
 // ---------------------------------------------------------------- part row
 
 EndRaceRewardsLayerReward* EndRaceRewardsLayerReward::Build(engine::Transform& parent) {
-  engine::RectTransform* root = Box(parent, "PartReward", {0.5f, 0.5f}, {0, 0}, {280, 140});
-  Panel(*root, {0.12f, 0.2f, 0.36f, 0.95f});
+  engine::RectTransform* root = widgets::Box(parent, {.name = "PartReward", .size = {280, 140}});
+  widgets::Panel(*root, EndRaceView::Tint({0.12f, 0.2f, 0.36f, 0.95f}));
   auto* row = root->gameObject().AddComponent<EndRaceRewardsLayerReward>();
-  engine::RectTransform* holder = Box(*root, "RewardAndShineParent", {0.5f, 0.5f}, {0, 20}, {200, 80});
-  engine::RectTransform* container = Box(*holder, "RewardAndShine", {0.5f, 0.5f}, {0, 0}, {200, 80});
+  engine::RectTransform* holder =
+      widgets::Box(*root, {.name = "RewardAndShineParent", .position = {0, 20}, .size = {200, 80}});
+  engine::RectTransform* container = widgets::Box(*holder, {.name = "RewardAndShine", .size = {200, 80}});
   container->gameObject().AddComponent<engine::CanvasGroup>();
   row->shineAnimator = container->gameObject().AddComponent<engine::Animator>();
   row->shineAnimator->SetController(ShineController());
   row->rewardAndShineContainerParent = &holder->gameObject();
   row->rewardAndShineContainer = &container->gameObject();
-  row->partNameLabel =
-      Label(*Box(*root, "PartName", {0.5f, 1}, {0, -20}, {280, 40}), 24, engine::TextAnchor::MiddleCenter);
-  engine::RectTransform* stats = Box(*root, "StatComparison", {0.5f, 0}, {0, 50}, {280, 30});
+  row->partNameLabel = widgets::Label(
+      *widgets::Box(*root, {.name = "PartName", .anchor = {0.5f, 1}, .position = {0, -20}, .size = {280, 40}}),
+      {.fontSize = 24});
+  engine::RectTransform* stats =
+      widgets::Box(*root, {.name = "StatComparison", .anchor = {0.5f, 0}, .position = {0, 50}, .size = {280, 30}});
   row->statComparison = stats->gameObject().AddComponent<StatComparison>();
-  row->statComparison->label = Label(*stats, 20, engine::TextAnchor::MiddleCenter);
+  row->statComparison->label = widgets::Label(*stats, {.fontSize = 20});
   row->equipButton =
-      Button(*root, "EquipButton", {0, -50}, {200, 40}, "General/Button/Equip", [row] { row->OnClickEquip(); });
+      widgets::Button(*root, EndRaceView::TermButton({.name = "EquipButton", .position = {0, -50}, .size = {200, 40}},
+                                                     "General/Button/Equip"));
+  row->equipButton->onClick.AddListener([row] { row->OnClickEquip(); });
   root->gameObject().SetActive(false);
   return row;
 }
@@ -96,7 +100,7 @@ bool EndRaceRewardsLayerReward::Initialize(const std::string& itemId) {
   const std::string id = Trim(itemId);
   BikePart* part = BikeUpgrades().GetBikePart(id);
   if (!part) {
-    if (id == BattlePassXpName() && !id.empty())
+    if (id == EndRaceView::BattlePassXpName() && !id.empty())
       engine::Log::Debug("Battle pass experience");
     else
       engine::Log::Error("Cannot find part '" + id + "'");
@@ -223,17 +227,22 @@ void EndRaceRewardsLayerReward::MoveTo(engine::Transform& target, float seconds)
 // ---------------------------------------------------------------- victory points
 
 EndRaceRewardsLayerVP* EndRaceRewardsLayerVP::Build(engine::Transform& parent) {
-  engine::RectTransform* root = Box(parent, "VictoryPointsReward", {0.5f, 0.5f}, {300, 80}, {400, 140});
+  engine::RectTransform* root =
+      widgets::Box(parent, {.name = "VictoryPointsReward", .position = {300, 80}, .size = {400, 140}});
   auto* vp = root->gameObject().AddComponent<EndRaceRewardsLayerVP>();
-  engine::RectTransform* deck = Box(*root, "ChestIcon", {0, 0.5f}, {70, 0}, {120, 120});
+  engine::RectTransform* deck =
+      widgets::Box(*root, {.name = "ChestIcon", .anchor = {0, 0.5f}, .position = {70, 0}, .size = {120, 120}});
   vp->iconDeck = deck->gameObject().AddComponent<UIDeck>();
   vp->iconDeck->defaultState = "closed";
-  Panel(*Box(*deck, "closed", {0.5f, 0.5f}, {0, 0}, {120, 120}), {0.45f, 0.3f, 0.15f, 1});
-  Panel(*Box(*deck, "open", {0.5f, 0.5f}, {0, 0}, {120, 120}), {1, 0.8f, 0.3f, 1});
-  vp->vpText = Label(*Box(*root, "Keys", {0.5f, 0.5f}, {60, 0}, {240, 120}), 48, engine::TextAnchor::MiddleCenter);
-  engine::RectTransform* gained = Box(*root, "Gained", {0.5f, 1}, {60, 30}, {240, 60});
+  widgets::Panel(*widgets::Box(*deck, {.name = "closed", .size = {120, 120}}),
+                 EndRaceView::Tint({0.45f, 0.3f, 0.15f, 1}));
+  widgets::Panel(*widgets::Box(*deck, {.name = "open", .size = {120, 120}}), EndRaceView::Tint({1, 0.8f, 0.3f, 1}));
+  vp->vpText =
+      widgets::Label(*widgets::Box(*root, {.name = "Keys", .position = {60, 0}, .size = {240, 120}}), {.fontSize = 48});
+  engine::RectTransform* gained =
+      widgets::Box(*root, {.name = "Gained", .anchor = {0.5f, 1}, .position = {60, 30}, .size = {240, 60}});
   vp->rewardCanvas = gained->gameObject().AddComponent<engine::CanvasGroup>();
-  Label(*gained, 40, engine::TextAnchor::MiddleCenter, {1, 0.85f, 0.2f, 1})->SetText("+1");
+  widgets::Label(*gained, {.fontSize = 40, .color = {1, 0.85f, 0.2f, 1}, .text = "+1"});
   root->gameObject().SetActive(false);
   return vp;
 }

@@ -1,27 +1,16 @@
 #pragma once
-// The end-of-race screen's look, made in code: rectangles, panels, labels and buttons on the
-// screen's own canvas (1920x1080 reference, stretched to the safe area).
-#include <functional>
+// The end-of-race screen's look, made in code with the widgets' builders on the screen's own
+// canvas (1920x1080 reference, stretched to the safe area): what its panels and buttons share.
 #include <string>
 
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace EndRaceView {
 
-// A rectangle of `size` centred on `position` from `anchor` of `parent`.
-engine::RectTransform* Box(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
-                           engine::Vector2 position, engine::Vector2 size);
-// A full-screen layer, inactive.
-engine::RectTransform* Layer(engine::Transform& parent, const std::string& name);
-engine::Image* Panel(engine::RectTransform& rt, engine::Color color);
-engine::Text* Label(engine::RectTransform& rt, float size, engine::TextAnchor align,
-                    engine::Color color = engine::Color::white());
-// A button named `name` (what a script clicks) with its term's text, centred at position.
-engine::Button* Button(engine::Transform& parent, const std::string& name, engine::Vector2 position,
-                       engine::Vector2 size, const std::string& term, std::function<void()> onClick);
+// A plain box of the tint that takes the taps, as every panel of the screen.
+widgets::PanelDef Tint(engine::Color color);
+// A button in `box` (its name is what a script clicks): a plain blue box with its term's text.
+widgets::ButtonDef TermButton(widgets::BoxDef box, const std::string& term);
 // The season's battle pass experience item id (empty without a season).
 std::string BattlePassXpName();
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "core/GameObject.h"
 #include "core/Time.h"
@@ -85,36 +87,22 @@ std::string DailyGoalEntry::state() const {
 
 namespace {
 
-engine::Image* Art(engine::GameObject& go, std::string_view sprite, engine::Color fallback, bool sliced = true) {
-  auto* image = go.AddComponent<engine::Image>();
-  image->sprite = widgets::FrameworkSprite(sprite);
-  image->type = image->sprite && sliced ? engine::Image::Type::Sliced : engine::Image::Type::Simple;
-  image->preserveAspect = image->sprite && !sliced;
-  image->color = image->sprite ? engine::Color::white() : fallback;
-  return image;
+// A picture of the interface's atlas kept to its aspect, or a plain box of the fallback without it.
+widgets::PanelDef Picture(const char* sprite, engine::Color fallback) {
+  return {.sprite = sprite, .preserveAspect = true, .fallbackColor = fallback};
 }
 
-engine::Image* Picture(engine::RectTransform& box, std::string_view sprite, engine::Color fallback) {
-  engine::Image* image = Art(box.gameObject(), sprite, fallback, false);
-  image->raycastTarget = false;
-  return image;
+// A face of the interface's atlas that takes the taps, or a plain box of the fallback without it.
+widgets::PanelDef Face(const char* sprite, engine::Color fallback) {
+  return {.sprite = sprite, .raycastTarget = true, .fallbackColor = fallback};
 }
 
 // A button drawn with a sprite of the interface's atlas, its label over it.
-engine::Button* SpriteButton(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
-                             engine::Vector2 position, engine::Vector2 size, std::string_view sprite,
-                             engine::Color fallback, std::string_view label, engine::Text** text = nullptr) {
-  engine::RectTransform* rt =
-      widgets::Box(parent, {.name = name, .anchor = anchor, .position = position, .size = size});
-  Art(rt->gameObject(), sprite, fallback);
-  auto* button = rt->gameObject().AddComponent<engine::Button>();
-  if (!label.empty() || text) {
-    engine::Text* t = widgets::Label(*widgets::Box(*rt, {.name = "Label", .position = {0, 4}, .size = size}),
-                                     {.fontSize = 36, .bold = true, .text = std::string(label)});
-    t->raycastTarget = false;
-    if (text) *text = t;
-  }
-  return button;
+widgets::ButtonDef SpriteButton(widgets::BoxDef box, const char* sprite, engine::Color fallback, std::string label) {
+  return {.box = std::move(box),
+          .panel = Face(sprite, fallback),
+          .label = {.fontSize = 36, .bold = true, .text = std::move(label)},
+          .labelPosition = {0, 4}};
 }
 
 engine::CanvasGroup* Group(engine::GameObject& go, float alpha) {
@@ -157,12 +145,12 @@ DailyGoalEntry* DailyGoalEntry::Create(engine::Transform& parent) {
   DailyGoalEntry* e = entry;
   engine::RectTransform* content = widgets::Box(*root, {.name = "Content", .size = {1500, kEntryHeight}});
   entry->content = content;
-  entry->background = Art(content->gameObject(), "goal_regular", kPanel);
+  entry->background = widgets::Panel(*content, Face("goal_regular", kPanel));
 
   // The claimable border, over the background and under everything else.
   engine::RectTransform* border =
       widgets::Box(*content, {.name = "ClaimBackground", .size = {1520, kEntryHeight + 20}});
-  Art(border->gameObject(), "goal_claim_border", {1, 0.8f, 0.2f, 0.5f})->raycastTarget = false;
+  widgets::Panel(*border, {.sprite = "goal_claim_border", .fallbackColor = engine::Color{1, 0.8f, 0.2f, 0.5f}});
   entry->claimBackground = Group(border->gameObject(), 0);
 
   entry->goalDescription = widgets::Label(
@@ -174,13 +162,11 @@ DailyGoalEntry* DailyGoalEntry::Create(engine::Transform& parent) {
   entry->progressCanvasGroup = Group(progress->gameObject(), 1);
   engine::RectTransform* track =
       widgets::Box(*progress, {.name = "ProgressSlider", .anchor = {0, 0.5f}, .position = {260, 0}, .size = {500, 26}});
-  engine::Image* groove = Picture(*track, "goal_progress_track", {0.05f, 0.08f, 0.12f, 1});
-  groove->type = engine::Image::Type::Sliced;
-  groove->preserveAspect = false;
+  widgets::Panel(*track, {.sprite = "goal_progress_track", .fallbackColor = engine::Color{0.05f, 0.08f, 0.12f, 1}});
   engine::RectTransform* fill = widgets::Box(*track, {.name = "Fill", .size = {500, 26}});
-  entry->progressFill = Picture(*fill, "goal_progress_fill", {0.4f, 0.85f, 0.3f, 1});
+  entry->progressFill =
+      widgets::Panel(*fill, {.sprite = "goal_progress_fill", .fallbackColor = engine::Color{0.4f, 0.85f, 0.3f, 1}});
   entry->progressFill->type = engine::Image::Type::Filled;
-  entry->progressFill->preserveAspect = false;
   entry->progressFill->fillAmount = 0;
   entry->progressText = widgets::Label(
       *widgets::Box(*progress, {.name = "ProgressText", .anchor = {1, 0.5f}, .position = {-120, 0}, .size = {220, 40}}),
@@ -194,7 +180,8 @@ DailyGoalEntry* DailyGoalEntry::Create(engine::Transform& parent) {
   entry->difficultTag =
       &widgets::Box(*content, {.name = "DifficultTag", .anchor = {0, 1}, .position = {90, -4}, .size = {140, 40}})
            ->gameObject();
-  Picture(*engine::AsRect(entry->difficultTag->transform()), "goal_difficult_tag", {0.8f, 0.2f, 0.25f, 1});
+  widgets::Panel(*engine::AsRect(entry->difficultTag->transform()),
+                 Picture("goal_difficult_tag", {0.8f, 0.2f, 0.25f, 1}));
   widgets::Label(*widgets::Box(entry->difficultTag->transform(), {.name = "Label", .size = {140, 40}}),
                  {.fontSize = 22, .bold = true, .text = "Hard"});
 
@@ -205,39 +192,45 @@ DailyGoalEntry* DailyGoalEntry::Create(engine::Transform& parent) {
       {.name = "Checkmark", .anchor = {1, 0.5f}, .position = entry->checkmarkStartPosition, .size = {80, 80}});
   entry->checkmarkCanvasGroup = Group(check->gameObject(), 0);
   engine::RectTransform* checkArt = widgets::Box(*check, {.name = "Mark", .size = {80, 80}});
-  Picture(*checkArt, "goal_checkmark", {0.4f, 1, 0.33f, 1});
+  widgets::Panel(*checkArt, Picture("goal_checkmark", {0.4f, 1, 0.33f, 1}));
 
-  entry->claimButton = SpriteButton(*content, "ClaimButton", {1, 0.5f}, {-150, 0}, {240, 100}, "button_primary",
-                                    {0.35f, 0.75f, 0.3f, 1}, "Claim");
+  entry->claimButton = widgets::Button(
+      *content, SpriteButton({.name = "ClaimButton", .anchor = {1, 0.5f}, .position = {-150, 0}, .size = {240, 100}},
+                             "button_primary", {0.35f, 0.75f, 0.3f, 1}, "Claim"));
   entry->claimButton->onClick.AddListener([e] { e->OnClickClaim(); });
   // The flare turns behind the claim button while the reward waits.
   engine::RectTransform* flare = widgets::Box(
       *content, {.name = "ClaimableFlare", .anchor = {1, 0.5f}, .position = {-150, 0}, .size = {300, 300}});
-  Picture(*flare, "goal_flare", {1, 0.9f, 0.4f, 0.25f});
+  widgets::Panel(*flare, Picture("goal_flare", {1, 0.9f, 0.4f, 0.25f}));
   flare->SetSiblingIndex(entry->claimButton->transform().GetSiblingIndex());
-  entry->rewardedAdButton = SpriteButton(*content, "RewardedAdButton", {1, 0.5f}, {-150, 0}, {240, 100},
-                                         "button_warning", {0.98f, 0.62f, 0.12f, 1}, "");
+  // Its label and its advert's mark lie side by side.
+  engine::RectTransform* adBox = widgets::Box(
+      *content, {.name = "RewardedAdButton", .anchor = {1, 0.5f}, .position = {-150, 0}, .size = {240, 100}});
+  widgets::Panel(*adBox, Face("button_warning", {0.98f, 0.62f, 0.12f, 1}));
+  entry->rewardedAdButton = adBox->gameObject().AddComponent<engine::Button>();
   widgets::Label(
       *widgets::Box(entry->rewardedAdButton->transform(), {.name = "Label", .position = {30, 4}, .size = {140, 80}}),
-      {.fontSize = 40, .bold = true, .text = "x2"})
-      ->raycastTarget = false;
-  Picture(*widgets::Box(entry->rewardedAdButton->transform(),
-                        {.name = "AdIcon", .anchor = {0, 0.5f}, .position = {60, 2}, .size = {64, 64}}),
-          "goal_advert", {1, 1, 1, 1});
+      {.fontSize = 40, .bold = true, .text = "x2"});
+  widgets::Panel(*widgets::Box(entry->rewardedAdButton->transform(),
+                               {.name = "AdIcon", .anchor = {0, 0.5f}, .position = {60, 2}, .size = {64, 64}}),
+                 Picture("goal_advert", {1, 1, 1, 1}));
   entry->rewardedAdButton->onClick.AddListener([e] { e->OnClickRewardedClaim(); });
-  entry->actionButton = SpriteButton(*content, "ActionButton", {1, 0.5f}, {-150, 0}, {240, 100}, "button_secondary",
-                                     {0.18f, 0.42f, 0.75f, 1}, "Go", &entry->actionButtonText);
+  entry->actionButton = widgets::Button(
+      *content,
+      SpriteButton({.name = "ActionButton", .anchor = {1, 0.5f}, .position = {-150, 0}, .size = {240, 100}},
+                   "button_secondary", {0.18f, 0.42f, 0.75f, 1}, "Go"),
+      &entry->actionButtonText);
   entry->actionButton->onClick.AddListener([e] { e->OnClickActionButton(); });
-  entry->rerollButton =
-      SpriteButton(*content, "RerollButton", {0, 0.5f}, {80, 0}, {110, 110}, "goal_reroll", {0.25f, 0.6f, 1, 1}, "");
+  engine::RectTransform* reroll =
+      widgets::Box(*content, {.name = "RerollButton", .anchor = {0, 0.5f}, .position = {80, 0}, .size = {110, 110}});
+  widgets::Panel(*reroll, Face("goal_reroll", {0.25f, 0.6f, 1, 1}));
+  entry->rerollButton = reroll->gameObject().AddComponent<engine::Button>();
   entry->rerollButton->onClick.AddListener([e] { e->OnClickReroll(); });
-  if (auto* image = entry->rerollButton->gameObject().GetComponent<engine::Image>())
-    image->type = engine::Image::Type::Simple;
   entry->rerollAdIcon =
       &widgets::Box(entry->rerollButton->transform(),
                     {.name = "RerollAdIcon", .anchor = {1, 1}, .position = {-6, -6}, .size = {48, 48}})
            ->gameObject();
-  Picture(*engine::AsRect(entry->rerollAdIcon->transform()), "goal_advert", {1, 0.8f, 0.2f, 1});
+  widgets::Panel(*engine::AsRect(entry->rerollAdIcon->transform()), Picture("goal_advert", {1, 0.8f, 0.2f, 1}));
 
   // The animations: the checkmark pops in; the claim punches the reward and then ends the
   // animation; the flare turns and the claim button pulses while claimable; the doubling moves
@@ -642,20 +635,27 @@ void DailyGoalsMenu::RegisterTemplate() {
         {.fontSize = 56, .bold = true, .text = Term("Menus/DailyGoals/Title")});
     engine::RectTransform* timer =
         widgets::Box(*rt, {.name = "Timer", .anchor = {0.5f, 1}, .position = {60, -262}, .size = {260, 50}});
-    Picture(*widgets::Box(*timer, {.name = "TimerIcon", .anchor = {0, 0.5f}, .position = {22, 0}, .size = {44, 44}}),
-            "goal_timer", {1, 1, 1, 0.8f});
+    widgets::Panel(
+        *widgets::Box(*timer, {.name = "TimerIcon", .anchor = {0, 0.5f}, .position = {22, 0}, .size = {44, 44}}),
+        Picture("goal_timer", {1, 1, 1, 0.8f}));
     menu->subtitle = widgets::Label(*widgets::Box(*timer, {.name = "Subtitle", .position = {24, 0}, .size = {212, 50}}),
                                     {.fontSize = 32});
     DailyGoalsMenu* m = menu;
-    SpriteButton(*rt, "DailyGoalsTab", {0, 1}, {170, -220}, {260, 90}, "button_secondary", {0.25f, 0.6f, 1, 1}, "Goals")
+    widgets::Button(
+        *rt, SpriteButton({.name = "DailyGoalsTab", .anchor = {0, 1}, .position = {170, -220}, .size = {260, 90}},
+                          "button_secondary", {0.25f, 0.6f, 1, 1}, "Goals"))
         ->onClick.AddListener([m] { m->OnClickDailyGoalTab(); });
-    menu->modBoxButton = SpriteButton(*rt, "ModBoxTab", {0, 1}, {170, -320}, {260, 90}, "button_secondary",
-                                      {0.25f, 0.6f, 1, 1}, "Mod boxes");
+    menu->modBoxButton = widgets::Button(
+        *rt, SpriteButton({.name = "ModBoxTab", .anchor = {0, 1}, .position = {170, -320}, .size = {260, 90}},
+                          "button_secondary", {0.25f, 0.6f, 1, 1}, "Mod boxes"));
     menu->modBoxButton->onClick.AddListener([m] { m->OnClickModBoxTab(); });
-    menu->dailyDashButton = SpriteButton(*rt, "DailyDashButton", {1, 0}, {-260, 80}, {380, 110}, "button_warning",
-                                         {0.98f, 0.62f, 0.12f, 1}, "Daily Dash");
+    menu->dailyDashButton = widgets::Button(
+        *rt, SpriteButton({.name = "DailyDashButton", .anchor = {1, 0}, .position = {-260, 80}, .size = {380, 110}},
+                          "button_warning", {0.98f, 0.62f, 0.12f, 1}, "Daily Dash"));
     menu->dailyDashButton->onClick.AddListener([m] { m->OnClickGoToDDMenu(); });
-    SpriteButton(*rt, "InfoButton", {1, 0}, {-520, 80}, {110, 110}, "button_secondary", {0.25f, 0.6f, 1, 1}, "?")
+    widgets::Button(*rt,
+                    SpriteButton({.name = "InfoButton", .anchor = {1, 0}, .position = {-520, 80}, .size = {110, 110}},
+                                 "button_secondary", {0.25f, 0.6f, 1, 1}, "?"))
         ->onClick.AddListener([m] { m->OnClickInfo(); });
     // Four entries and their gaps fit between the timer and the foot.
     engine::RectTransform* goals = widgets::Box(

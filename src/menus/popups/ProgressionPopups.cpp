@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
 
 #include <fmt/format.h>
 
@@ -170,17 +169,6 @@ void RankProgressionPopupClass::Init(int32_t playerLevel, int32_t classStartLeve
 
 namespace {
 
-// An image of the interface's atlas under a tint; sliced pictures keep their corners at any size.
-engine::Image* Art(engine::GameObject& go, std::string_view sprite, engine::Color tint, bool sliced) {
-  auto* image = go.AddComponent<engine::Image>();
-  image->sprite = widgets::FrameworkSprite(sprite);
-  image->type = image->sprite && sliced ? engine::Image::Type::Sliced : engine::Image::Type::Simple;
-  image->preserveAspect = !sliced;
-  image->color = tint;
-  image->raycastTarget = false;
-  return image;
-}
-
 RankProgressionPopupCard* BuildCard(engine::Transform& parent, const std::string& name, float x) {
   engine::RectTransform* box =
       widgets::Box(parent, {.name = name, .anchor = {0, 0.5f}, .position = {x, -120}, .size = {150, 180}});
@@ -188,14 +176,14 @@ RankProgressionPopupCard* BuildCard(engine::Transform& parent, const std::string
   // One card face a state, each with its mark: earned has a tick, locked a padlock, open none.
   auto face = [&](const char* state, engine::Color tint) {
     engine::RectTransform* r = widgets::Box(*box, {.name = state, .size = {150, 180}});
-    Art(r->gameObject(), "popup_panel", tint, true);
+    widgets::Panel(*r, {.color = tint});
     return r;
   };
   engine::RectTransform* archived = face("Archived", {0.3f, 0.7f, 0.35f, 1});
   // The tick on a dark badge: the icon's green would vanish on the green face.
   engine::RectTransform* badge =
       widgets::Box(*archived, {.name = "Tick", .anchor = {1, 1}, .position = {-28, -28}, .size = {44, 44}});
-  Art(badge->gameObject(), "popup_panel", {0.08f, 0.12f, 0.2f, 1}, true);
+  widgets::Panel(*badge, {.color = {0.08f, 0.12f, 0.2f, 1}});
   auto* tick = widgets::Box(*badge, {.name = "Mark", .size = {34, 34}})->gameObject().AddComponent<engine::Image>();
   if (const engine::SpriteAtlasRef& icons = widgets::Icons()) tick->sprite = icons->GetSprite("mark_check");
   tick->preserveAspect = true;
@@ -203,8 +191,8 @@ RankProgressionPopupCard* BuildCard(engine::Transform& parent, const std::string
   card->archived = &archived->gameObject();
   card->open = &face("Open", {0.25f, 0.55f, 0.95f, 1})->gameObject();
   engine::RectTransform* locked = face("Locked", {0.3f, 0.3f, 0.35f, 1});
-  Art(widgets::Box(*locked, {.name = "Padlock", .size = {64, 64}})->gameObject(), "topbar_lock", {1, 1, 1, 0.5f},
-      false);
+  widgets::Panel(*widgets::Box(*locked, {.name = "Padlock", .size = {64, 64}}),
+                 {.sprite = "topbar_lock", .color = {1, 1, 1, 0.5f}, .preserveAspect = true});
   card->locked = &locked->gameObject();
   card->bikeLabel = widgets::Label(
       *widgets::Box(*box, {.name = "BikeLabel", .anchor = {0.5f, 1}, .position = {0, -30}, .size = {140, 40}}),
@@ -249,7 +237,7 @@ engine::Handle<engine::GameObject> BuildRank() {
                                                               .pivot = {0, 0.5f},
                                                               .position = {0, 60},
                                                               .size = {kContentWidth, 30}});
-  Art(bar->gameObject(), "goal_progress_track", engine::Color::white(), true);
+  widgets::Panel(*bar, {.sprite = "goal_progress_track"});
   auto* levelBar = bar->gameObject().AddComponent<LevelProgressionBar>();
   levelBar->slider = bar->gameObject().AddComponent<engine::Slider>();
   // It shows the level; keys and pads pass it by.
@@ -259,7 +247,7 @@ engine::Handle<engine::GameObject> BuildRank() {
   fill->SetAnchors({0, 0}, {0, 1});
   fill->SetSizeDelta({0, 0});
   fill->SetPivot({0, 0.5f});
-  Art(fill->gameObject(), "goal_progress_fill", {1, 0.85f, 0.35f, 1}, false)->preserveAspect = false;
+  widgets::Panel(*fill, {.sprite = "goal_progress_fill", .color = {1, 0.85f, 0.35f, 1}});
   levelBar->slider->fillRect = fill;
   levelBar->fillArea = &fill->gameObject();
   levelBar->levelProgressionBarMarkerTemplate = &BuildMarker;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <memory>
-#include <string_view>
 
 #include "core/Assets.h"
 #include "core/Log.h"
@@ -32,9 +31,6 @@
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 
-using EndRaceView::Box;
-using EndRaceView::Label;
-using EndRaceView::Panel;
 using engine::Vector3;
 
 namespace {
@@ -74,7 +70,7 @@ engine::Camera* RigCamera(engine::Transform& parent, const std::string& name, Ve
 }
 
 engine::RawImage* Picture(engine::RectTransform& display) {
-  engine::RectTransform* rt = Box(display, "Picture", {0.5f, 0.5f}, {0, 0}, {600, 400});
+  engine::RectTransform* rt = widgets::Box(display, {.name = "Picture", .size = {600, 400}});
   auto* image = rt->gameObject().AddComponent<engine::RawImage>();
   image->raycastTarget = false;
   return image;
@@ -95,14 +91,12 @@ std::string CurrenciesWithSprites(const Reward& bundle) {
 }  // namespace
 
 BattlePassDisplayReward* BattlePassDisplayReward::Build(engine::Transform& parent) {
-  engine::RectTransform* root = Box(parent, "BattlePassDisplayReward", {0.5f, 0.5f}, {0, 0}, {640, 640});
+  engine::RectTransform* root = widgets::Box(parent, {.name = "BattlePassDisplayReward", .size = {640, 640}});
   auto* panel = root->gameObject().AddComponent<BattlePassDisplayReward>();
 
   // The picture ends above the tier label, which ends above the buttons.
   auto group = [root](const char* name) {
-    engine::RectTransform* rt = Box(*root, name, {0.5f, 0.5f}, {0, 30}, {600, 400});
-    rt->gameObject().SetActive(false);
-    return rt;
+    return widgets::Box(*root, {.name = name, .position = {0, 30}, .size = {600, 400}, .active = false});
   };
   engine::RectTransform* riderGroup = group("RiderDisplay");
   engine::RectTransform* bikeGroup = group("BikeDisplay");
@@ -114,18 +108,21 @@ BattlePassDisplayReward* BattlePassDisplayReward::Build(engine::Transform& paren
   panel->bikeImage = Picture(*bikeGroup);
   panel->trailImage = Picture(*trailGroup);
 
-  panel->titleText =
-      Label(*Box(*root, "TitleText", {0.5f, 1}, {0, -30}, {600, 50}), 34, engine::TextAnchor::MiddleCenter);
-  panel->extraCurrencyRewardsLabel = Label(*Box(*root, "ExtraCurrencyRewardsLabel", {0.5f, 1}, {0, -70}, {600, 36}), 26,
-                                           engine::TextAnchor::MiddleCenter);
-  engine::RectTransform* tierBox = Box(*root, "TierLabelBackground", {0, 1}, {80, -30}, {140, 44});
-  panel->tierLabelBackground = Panel(*tierBox, {0.3f, 0.3f, 0.35f, 1});
-  panel->tierLabelBackground->sprite = widgets::FrameworkSprite("popup_panel");
-  panel->tierLabelBackground->type = engine::Image::Type::Sliced;
-  panel->tierLabel =
-      Label(*Box(*root, "TierLabel", {0.5f, 0}, {0, 120}, {600, 36}), 26, engine::TextAnchor::MiddleCenter);
+  panel->titleText = widgets::Label(
+      *widgets::Box(*root, {.name = "TitleText", .anchor = {0.5f, 1}, .position = {0, -30}, .size = {600, 50}}),
+      {.fontSize = 34});
+  panel->extraCurrencyRewardsLabel = widgets::Label(
+      *widgets::Box(
+          *root, {.name = "ExtraCurrencyRewardsLabel", .anchor = {0.5f, 1}, .position = {0, -70}, .size = {600, 36}}),
+      {.fontSize = 26});
+  engine::RectTransform* tierBox =
+      widgets::Box(*root, {.name = "TierLabelBackground", .anchor = {0, 1}, .position = {80, -30}, .size = {140, 44}});
+  panel->tierLabelBackground = widgets::Panel(*tierBox, {.color = {0.3f, 0.3f, 0.35f, 1}, .raycastTarget = true});
+  panel->tierLabel = widgets::Label(
+      *widgets::Box(*root, {.name = "TierLabel", .anchor = {0.5f, 0}, .position = {0, 120}, .size = {600, 36}}),
+      {.fontSize = 26});
   panel->tierNrTextLabel =
-      Label(*Box(*tierBox, "TierNrText", {0.5f, 0.5f}, {0, 0}, {140, 44}), 28, engine::TextAnchor::MiddleCenter);
+      widgets::Label(*widgets::Box(*tierBox, {.name = "TierNrText", .size = {140, 44}}), {.fontSize = 28});
   panel->rewardsWidget = RewardsWidget::Make(*root, "RewardsWidget");
   // Smaller and higher than its own size: its item's name clears the tier label under it.
   if (engine::RectTransform* w = engine::AsRect(panel->rewardsWidget->transform())) {
@@ -133,22 +130,19 @@ BattlePassDisplayReward* BattlePassDisplayReward::Build(engine::Transform& paren
     w->SetLocalScale({0.8f, 0.8f, 1});
   }
   panel->rewardsWidget->gameObject().SetActive(false);
-  engine::RectTransform* label3d = Box(*root, "Preview3DLabel", {1, 1}, {-50, -30}, {70, 40});
-  Label(*label3d, 26, engine::TextAnchor::MiddleCenter)->SetText("3D");
+  engine::RectTransform* label3d =
+      widgets::Box(*root, {.name = "Preview3DLabel", .anchor = {1, 1}, .position = {-50, -30}, .size = {70, 40}});
+  widgets::Label(*label3d, {.fontSize = 26, .text = "3D"});
   panel->preview3DLabel = &label3d->gameObject();
   panel->preview3DLabel->SetActive(false);
-  engine::RectTransform* mark = Box(*root, "NotificationSymbol", {0.5f, 0}, {120, 100}, {30, 30});
-  engine::Image* dot = Panel(*mark, engine::Color::white());
-  dot->sprite = widgets::FrameworkSprite("dot");
-  dot->preserveAspect = true;
+  engine::RectTransform* mark = widgets::Box(
+      *root, {.name = "NotificationSymbol", .anchor = {0.5f, 0}, .position = {120, 100}, .size = {30, 30}});
+  widgets::Panel(*mark, {.sprite = "dot", .raycastTarget = true, .preserveAspect = true});
   panel->notificationSymbol = &mark->gameObject();
-  auto button = [root](const char* name, const char* term, std::string_view face) {
-    engine::Button* b = EndRaceView::Button(*root, name, {0, -270}, {320, 80}, term, [] {});
-    if (auto* image = b->gameObject().GetComponent<engine::Image>()) {
-      image->sprite = widgets::FrameworkSprite(face);
-      image->type = engine::Image::Type::Sliced;
-      image->color = engine::Color::white();
-    }
+  auto button = [root](const char* name, const char* term, const char* face) {
+    widgets::ButtonDef def = EndRaceView::TermButton({.name = name, .position = {0, -270}, .size = {320, 80}}, term);
+    def.panel = {.sprite = face, .raycastTarget = true};
+    engine::Button* b = widgets::Button(*root, def);
     b->gameObject().SetActive(false);
     return b;
   };

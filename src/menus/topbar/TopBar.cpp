@@ -129,34 +129,18 @@ constexpr float kTabWidth = 104;
 constexpr float kTabStep = 110;
 constexpr float kCounterStep = 160;
 
-// A face of the interface's atlas (glimra-uiart), or its plain colour without it.
-engine::Image* Face(engine::GameObject& go, std::string_view sprite,
-                    engine::Color fallback = {0.16f, 0.26f, 0.5f, 1.0f}) {
-  auto* image = go.AddComponent<engine::Image>();
-  image->sprite = widgets::FrameworkSprite(sprite);
-  image->type = image->sprite ? engine::Image::Type::Sliced : engine::Image::Type::Simple;
-  image->color = image->sprite ? engine::Color::white() : fallback;
-  return image;
-}
-
-// A mark of the interface's atlas that takes no pointers.
-engine::Image* Mark(engine::RectTransform& box, std::string_view sprite) {
-  auto* image = box.gameObject().AddComponent<engine::Image>();
-  image->raycastTarget = false;
-  image->preserveAspect = true;
-  image->sprite = widgets::FrameworkSprite(sprite);
-  return image;
-}
+// A button's face of the interface's atlas (glimra-uiart), or this plain colour without it.
+const engine::Color kFaceFallback{0.16f, 0.26f, 0.5f, 1.0f};
 
 engine::Button* TabButton(engine::RectTransform& parent, const char* name, float x, const char* icon, const char* term,
                           TopBar* bar, void (TopBar::*act)()) {
   auto* box = widgets::Box(
       parent, {.name = name, .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {x, 0}, .size = {kTabWidth, 110}});
-  Face(box->gameObject(), "button_secondary");
+  widgets::Panel(*box, {.sprite = "button_secondary", .raycastTarget = true, .fallbackColor = kFaceFallback});
   auto* button = box->gameObject().AddComponent<engine::Button>();
   auto* iconBox = widgets::Box(
       *box, {.name = "Icon", .anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -8}, .size = {60, 60}});
-  Mark(*iconBox, icon);
+  widgets::Panel(*iconBox, {.sprite = icon, .preserveAspect = true});
   auto* labelBox = widgets::Box(
       *box, {.name = "Label", .anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 6}, .size = {kTabWidth, 36}});
   widgets::Label(*labelBox, {.fontSize = 24, .wrap = false, .term = term});
@@ -169,10 +153,7 @@ engine::Button* TabButton(engine::RectTransform& parent, const char* name, float
 
 engine::GameObject* Dot(engine::RectTransform& on) {
   auto* dot = widgets::Box(on, {.name = "NotificationDot", .anchor = {1, 1}, .position = {-10, -10}, .size = {30, 30}});
-  auto* image = dot->gameObject().AddComponent<engine::Image>();
-  image->sprite = widgets::FrameworkSprite("dot");
-  image->color = image->sprite ? engine::Color::white() : engine::Color{0.95f, 0.2f, 0.2f, 1.0f};
-  image->raycastTarget = false;
+  widgets::Panel(*dot, {.sprite = "dot", .fallbackColor = engine::Color{0.95f, 0.2f, 0.2f, 1.0f}});
   dot->gameObject().SetActive(false);
   return &dot->gameObject();
 }
@@ -825,7 +806,8 @@ engine::Handle<engine::GameObject> TopBar::Build() {
   rt->SetPivot({0.5f, 1});
   rt->SetAnchoredPosition({0, 0});
   rt->SetSizeDelta({0, kHeight});
-  Face(*go, "topbar", {0.05f, 0.08f, 0.16f, 0.92f});
+  widgets::Panel(
+      *rt, {.sprite = "topbar", .raycastTarget = true, .fallbackColor = engine::Color{0.05f, 0.08f, 0.16f, 0.92f}});
   auto* bar = go->AddComponent<TopBar>();
   engine::Handle<TopBar> self(bar);
 
@@ -837,11 +819,14 @@ engine::Handle<engine::GameObject> TopBar::Build() {
   bar->backButtonHighlight->color = {1, 0.85f, 0.3f, 1};
   bar->backButtonHighlight->raycastTarget = false;
   highlight->gameObject().SetActive(false);
-  Face(back->gameObject(), "button_secondary", {0.25f, 0.6f, 1.0f, 1.0f});
+  widgets::Panel(
+      *back,
+      {.sprite = "button_secondary", .raycastTarget = true, .fallbackColor = engine::Color{0.25f, 0.6f, 1.0f, 1.0f}});
   bar->backButton = back->gameObject().AddComponent<engine::Button>();
-  Mark(*widgets::Box(*back,
-                     {.name = "Arrow", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {10, 0}, .size = {40, 40}}),
-       "topbar_back");
+  widgets::Panel(
+      *widgets::Box(*back,
+                    {.name = "Arrow", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {10, 0}, .size = {40, 40}}),
+      {.sprite = "topbar_back", .preserveAspect = true});
   bar->backButton->onClick.AddListener([self] {
     if (TopBar* b = self.Get()) b->OnClickClose();
   });
@@ -867,7 +852,7 @@ engine::Handle<engine::GameObject> TopBar::Build() {
   if (engine::Transform* icon = goalsRect->Find("Icon"))
     bar->dailyGoalsButtonIcon = icon->gameObject().GetComponent<engine::Image>();
   auto* lock = widgets::Box(*goalsRect, {.name = "Lock", .position = {0, 10}, .size = {48, 48}});
-  Mark(*lock, "topbar_lock");
+  widgets::Panel(*lock, {.sprite = "topbar_lock", .preserveAspect = true});
   bar->dailyGoalsButtonLock = &lock->gameObject();
   bar->dailyGoalsNotificationRoot = Dot(*goalsRect);
   bar->shopButton =
@@ -903,9 +888,10 @@ engine::Handle<engine::GameObject> TopBar::Build() {
                                    .pivot = {1, 0.5f},
                                    .position = {x + 4, -46},
                                    .size = {40, 40}});
-    Mark(*buy, "topbar_buy")->raycastTarget = true;
-    if (!buy->gameObject().GetComponent<engine::Image>()->sprite)
-      buy->gameObject().GetComponent<engine::Image>()->color = {0.3f, 0.8f, 0.35f, 1};
+    widgets::Panel(*buy, {.sprite = "topbar_buy",
+                          .raycastTarget = true,
+                          .preserveAspect = true,
+                          .fallbackColor = engine::Color{0.3f, 0.8f, 0.35f, 1}});
     auto* buyButton = buy->gameObject().AddComponent<engine::Button>();
     auto act = s.buy;
     buyButton->onClick.AddListener([self, act] {
@@ -924,8 +910,9 @@ engine::Handle<engine::GameObject> TopBar::Build() {
   auto* options = widgets::Box(
       *rt,
       {.name = "OptionsButton", .anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-20, 0}, .size = {110, 110}});
-  Face(options->gameObject(), "button_secondary");
-  Mark(*widgets::Box(*options, {.name = "Icon", .size = {64, 64}}), "topbar_options");
+  widgets::Panel(*options, {.sprite = "button_secondary", .raycastTarget = true, .fallbackColor = kFaceFallback});
+  widgets::Panel(*widgets::Box(*options, {.name = "Icon", .size = {64, 64}}),
+                 {.sprite = "topbar_options", .preserveAspect = true});
   options->gameObject().AddComponent<engine::Button>()->onClick.AddListener([self] {
     if (TopBar* b = self.Get()) b->OnClickOptions();
   });

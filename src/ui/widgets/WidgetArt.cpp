@@ -52,15 +52,15 @@ engine::SpriteRef FrameworkSprite(std::string_view name) {
 
 engine::RectTransform* Box(engine::Transform& parent, const BoxDef& def) {
   engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(def.name, &parent));
-  if (def.stretch) {
-    rt->SetPivot(def.pivot);
-    rt->Stretch(def.stretch->left, def.stretch->bottom, def.stretch->right, def.stretch->top);
-    return rt;
-  }
-  rt->SetAnchors(def.anchor, def.anchor);
   rt->SetPivot(def.pivot);
-  rt->SetAnchoredPosition(def.position);
-  rt->SetSizeDelta(def.size);
+  if (def.stretch) {
+    rt->Stretch(def.stretch->left, def.stretch->bottom, def.stretch->right, def.stretch->top);
+  } else {
+    rt->SetAnchors(def.anchor, def.anchor);
+    rt->SetAnchoredPosition(def.position);
+    rt->SetSizeDelta(def.size);
+  }
+  if (!def.active) rt->gameObject().SetActive(false);
   return rt;
 }
 
@@ -83,18 +83,20 @@ engine::Text* Label(engine::RectTransform& box, const LabelDef& def) {
 
 engine::Image* Panel(engine::RectTransform& box, const PanelDef& def) {
   auto* image = box.gameObject().AddComponent<engine::Image>();
-  image->color = def.color;
   image->raycastTarget = def.raycastTarget;
   if (def.plain) box.gameObject().AddComponent<engine::PlainColour>();
-  if (!def.sprite) return image;
-  image->sprite = FrameworkSprite(def.sprite);
-  if (image->sprite) {
-    image->type =
-        image->sprite->border == engine::Vector4{} ? engine::Image::Type::Simple : engine::Image::Type::Sliced;
-  } else if (const auto& icons = Icons()) {
-    image->sprite = icons->GetSprite(def.sprite);
-    image->preserveAspect = true;
+  image->preserveAspect = def.preserveAspect;
+  if (def.sprite) {
+    image->sprite = FrameworkSprite(def.sprite);
+    if (image->sprite) {
+      image->type =
+          image->sprite->border == engine::Vector4{} ? engine::Image::Type::Simple : engine::Image::Type::Sliced;
+    } else if (const auto& icons = Icons()) {
+      image->sprite = icons->GetSprite(def.sprite);
+      image->preserveAspect = true;
+    }
   }
+  image->color = image->sprite || !def.fallbackColor ? def.color : *def.fallbackColor;
   return image;
 }
 
@@ -102,7 +104,9 @@ engine::Button* Button(engine::Transform& parent, const ButtonDef& def, engine::
   engine::RectTransform* rt = Box(parent, def.box);
   Panel(*rt, def.panel);
   auto* button = rt->gameObject().AddComponent<engine::Button>();
-  engine::Text* text = Label(*Box(*rt, {.name = "Label", .size = def.box.size, .stretch = def.labelInsets}), def.label);
+  engine::Text* text = Label(
+      *Box(*rt, {.name = "Label", .position = def.labelPosition, .size = def.box.size, .stretch = def.labelInsets}),
+      def.label);
   if (label) *label = text;
   return button;
 }

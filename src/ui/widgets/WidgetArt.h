@@ -33,7 +33,7 @@ struct Insets {
 };
 
 // A UI object anchored at one point of its parent, or stretched over it when `stretch` is set
-// (anchor, position and size then unused).
+// (anchor, position and size then unused); made inactive unless `active` (a layer shown later).
 struct BoxDef {
   std::string name = "Box";
   engine::Vector2 anchor{0.5f, 0.5f};
@@ -41,6 +41,7 @@ struct BoxDef {
   engine::Vector2 position{};
   engine::Vector2 size{};
   std::optional<Insets> stretch = {};
+  bool active = true;
 };
 
 // A text showing `text` that takes no pointers unless asked; `term`, when set, is localised into it
@@ -61,23 +62,27 @@ struct LabelDef {
   bool raycastTarget = false;
 };
 
-// A tinted picture of the interface's atlas (sliced when it has borders) or else of the icon
-// atlas (kept to its aspect); without the content, or without a sprite, a plain box of the tint.
+// A tinted picture of the interface's atlas (sliced when it has borders, kept to its aspect when
+// `preserveAspect`) or else of the icon atlas (kept to its aspect); without the content, or
+// without a sprite, a plain box of `fallbackColor` when set, else of the tint.
 // `plain` marks a box drawn without a picture on purpose (a backdrop, a scrim, a swatch).
 struct PanelDef {
   const char* sprite = "popup_panel";
   engine::Color color = engine::Color::white();
   bool raycastTarget = false;
   bool plain = false;
+  bool preserveAspect = false;
+  std::optional<engine::Color> fallbackColor = {};
 };
 
-// A box with its panel (which takes the taps) and a label of the box's size centred on it, or
-// stretched over it inset by `labelInsets` when those are set.
+// A box with its panel (which takes the taps) and a label of the box's size centred on it (moved
+// by `labelPosition`), or stretched over it inset by `labelInsets` when those are set.
 struct ButtonDef {
   BoxDef box{};
   PanelDef panel{.raycastTarget = true};
   LabelDef label{.bold = true};
   std::optional<Insets> labelInsets = {};
+  engine::Vector2 labelPosition{};
 };
 
 inline BoxDef DefaultBoxDef() { return {}; }
