@@ -89,6 +89,7 @@
 #include "progression/missions/MissionManager.h"
 #include "ui/framework/BackButtonHandler.h"
 #include "userdata/Analytics.h"
+#include "userdata/UserDataRun.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
@@ -201,7 +202,7 @@ engine::Routine EntryPoint::Boot() {
   Analytics::StartupEvent("agreed_to_terms_of_service");
   // Without its libraries analytics never starts collecting: start-up goes on without it.
   auto analyticsReady = [] {
-    return Analytics::areFirebaseAnalyticsInitialized || Analytics::hasAnsweredDependencyCheck();
+    return Analytics::run().areFirebaseAnalyticsInitialized || Analytics::hasAnsweredDependencyCheck();
   };
   co_await engine::WaitUntil{analyticsReady};
 

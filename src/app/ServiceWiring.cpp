@@ -117,11 +117,8 @@ void WireServices() {
   RegisterTeamGoalKinds();
   // The program's player data, garage catalogues, meta game tables, menu state and the adverts'
   // and consent's run state: the app makes them once; a test's fresh ones in place stay.
-  if (!UserDataObjects::Get().userData) {
-    UserDataObjects objects;
-    objects.userData = std::make_shared<UserDataManager>();
-    UserDataObjects::Install(std::move(objects));
-  }
+  if (!UserDataObjects::Get().userData)
+    UserDataObjects::Edit([](UserDataObjects& r) { r.userData = std::make_shared<UserDataManager>(); });
   if (!GarageObjects::Get().catalogues) {
     GarageObjects objects;
     objects.catalogues = std::make_shared<GarageCatalogues>();

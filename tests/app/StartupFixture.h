@@ -28,6 +28,7 @@
 #include "shared/FreshPlatform.h"
 #include "shared/FreshProgression.h"
 #include "shared/FreshStartup.h"
+#include "shared/FreshUserData.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataFixture.h"
 
@@ -54,7 +55,7 @@ class StartupTest : public udtest::UserDataTest {
   static void Clean() {
     glimra::testkit::FreshGarage();
     glimra::testkit::FreshStartup();
-    Analytics::ResetLifeCycle();
+    glimra::testkit::FreshUserDataRun();
     GameABTests::ResetRemoteConfig();
     platform::RemoteConfigService::Reset();
     ZarnothUtils::PlayAssetDeliveryDownloader::Reset();
