@@ -57,6 +57,7 @@
 #include "userdata/sections/Career.h"
 #include "userdata/UserDataFixture.h"
 #include "userdata/nations/UserNation.h"
+#include "race/RaceObjects.h"
 
 namespace {
 
@@ -447,11 +448,11 @@ TEST_F(EntryPointTest, ResumingReschedulesNotificationsOnlyAfterAnHourInTheMenus
     const auto last = now.AddSeconds(-c.secondsAgo);
     platform::Notifications::State().lastRescheduleTime = last.Ticks();
     GameMode* race = c.inRace ? reinterpret_cast<GameMode*>(entry) : nullptr;  // only compared with null
-    GameMode::current = race;
+    Race().currentMode = race;
     engine::Engine::SetApplicationPaused(true);
     EXPECT_EQ(platform::Notifications::State().lastRescheduleTime, last.Ticks()) << "pausing never reschedules";
     engine::Engine::SetApplicationPaused(false);
-    GameMode::current = nullptr;
+    Race().currentMode = nullptr;
     EXPECT_EQ(platform::Notifications::State().lastRescheduleTime != last.Ticks(), c.rescheduled);
   }
   entry->didEnterMainMenu = false;
