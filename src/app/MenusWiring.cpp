@@ -13,6 +13,7 @@ void RegisterMenus() {
   RegisterCareerScreens();
   RegisterMissionScreens();
   RegisterSkillSchoolMenus();
+  RegisterGarageWidgetPopups();
 }
 
 void WireMenus() {
@@ -256,5 +257,19 @@ void WireMissionScreens() {
 namespace glimra::app {
 
 void RegisterSkillSchoolMenus() { skillschool::RegisterTemplates(); }
+
+}  // namespace glimra::app
+
+// ---------------------------------------------------------------------------------------------
+// The garage's comparison and information popups.
+#include "menus/garage/DetailComparisonPopup.h"
+#include "menus/garage/GarageItemInfoPopup.h"
+
+namespace glimra::app {
+
+void RegisterGarageWidgetPopups() {
+  DetailComparisonPopup::RegisterTemplate();
+  GarageItemInfoPopup::RegisterTemplate();
+}
 
 }  // namespace glimra::app

@@ -123,12 +123,8 @@ void RegisterMenuStandins() {
   UIResources::RegisterMenu<StoreMenu>([] {
     return MenuPanel<StoreMenu>("Menu/StoreMenu/Title", {0.12f, 0.1f, 0.22f, 1.0f});
   });
-  UIResources::RegisterMenu<BikeMenu>([] {
-    return MenuPanel<BikeMenu>("Menu/BikeMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
-  });
-  UIResources::RegisterMenu<BikesMenu>([] {
-    return MenuPanel<BikesMenu>("Menu/BikesMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
-  });
+  BikeMenu::RegisterTemplate();
+  BikesMenu::RegisterTemplate();
   UIResources::RegisterMenu<GarageMenu>([] {
     return MenuPanel<GarageMenu>("Menu/GarageMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
   });

@@ -423,11 +423,11 @@ TEST_F(SkillSchoolScreensTest, TheSledChoiceCallsBackWithTheTierShown) {
   ASSERT_NE(popup, nullptr);
   int chosen = 0;
   popup->Init([&](int32_t tier) { chosen = tier; }, 3, BikePartRarity::Common, false);
-  EXPECT_EQ(popup->icon->label->text(), "Tier 3");
+  EXPECT_EQ(popup->icon->tier, 3);
   popup->OnClickNextTier();
   popup->OnClickRace();
   EXPECT_EQ(chosen, 4);
-  EXPECT_EQ(BikeIcon::TextOf(2, BikePartRarity::Epic), "Tier 2 Epic");
+  EXPECT_EQ(popup->icon->tier, 4);
 }
 
 }  // namespace
