@@ -48,7 +48,7 @@ int Launch(engine::Graphics& graphics) {
 void NewProcess() {
   engine::Engine::Reset();
   glimra::testkit::FreshStartup();
-  Analytics::ResetLifeCycle();
+  glimra::testkit::FreshUserDataRun();
   glimra::testkit::FreshGarage();
   glimra::testkit::FreshUserData();
   glimra::app::WireServices();

@@ -124,7 +124,7 @@ void BM_PauseOpen(benchmark::State& state) {
     // Resumed: the popup closes, a touch of the throttle takes the race on.
     Press(SDLK_ESCAPE);
     engine::Engine::StepUntil([] { return !Popup<>::current(); }, 120);
-    if (GameMode* mode = GameMode::current) mode->gameInput.Unpause();
+    if (GameMode* mode = GameMode::current()) mode->gameInput.Unpause();
     engine::Engine::StepFrames(30);
     state.ResumeTiming();
   }

@@ -24,7 +24,7 @@ void TrackBillboardPlacer::Awake() {
 void TrackBillboardPlacer::Start() {
   auto wait = [](engine::Handle<TrackBillboardPlacer> self) -> engine::Routine {
     while (self && !self->level) {
-      GameMode* mode = GameMode::current;
+      GameMode* mode = GameMode::current();
       // A placer inside another level (a menu's background) waits on: the race is not its own.
       Level* own = self->GetComponentInParent<Level>();
       if (mode && mode->gameCore && mode->gameCore->level && (!own || own == mode->gameCore->level)) {
@@ -42,7 +42,7 @@ void TrackBillboardPlacer::Start() {
 }
 
 bool TrackBillboardPlacer::IsDrillyardMode() {
-  return GameMode::current && GameMode::current->gameModeType() == GameModeType::Drillyard;
+  return GameMode::current() && GameMode::current()->gameModeType() == GameModeType::Drillyard;
 }
 
 std::vector<TrackBillboardPlacer::Placement> TrackBillboardPlacer::Layout(float length, int32_t& trackCount) const {

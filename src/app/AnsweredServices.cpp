@@ -87,7 +87,7 @@ void WireAnsweredServices() {
 
   LevelServices::Edit([](LevelServices& s) {
     s.currentLevelData = []() -> std::shared_ptr<LevelData> {
-      const GameMode* mode = GameMode::current;
+      const GameMode* mode = GameMode::current();
       if (!mode || !mode->gameCore || !mode->gameCore->level) return nullptr;
       return mode->gameCore->level->levelData;
     };

@@ -89,6 +89,7 @@
 #include "progression/missions/MissionManager.h"
 #include "ui/framework/BackButtonHandler.h"
 #include "userdata/Analytics.h"
+#include "userdata/UserDataRun.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
@@ -191,8 +192,8 @@ engine::Routine EntryPoint::Boot() {
   SetLoggingSettings();
   Tessolt::PromiseFactory::GlobalHost();
   if (auto* graphics = engine::Graphics::latest()) graphics->SetVerticalSync(false);
-  Audio::menuTheme = Audio::Theme::Default;
-  Audio::raceTheme = Audio::Theme::Default;
+  Audio::run().menuTheme = Audio::Theme::Default;
+  Audio::run().raceTheme = Audio::Theme::Default;
   if (!loading && !developerStart_) {
     loading = &LoadingScreen::OpenImmediate();
     loading->InitStandard(false);
@@ -201,7 +202,7 @@ engine::Routine EntryPoint::Boot() {
   Analytics::StartupEvent("agreed_to_terms_of_service");
   // Without its libraries analytics never starts collecting: start-up goes on without it.
   auto analyticsReady = [] {
-    return Analytics::areFirebaseAnalyticsInitialized || Analytics::hasAnsweredDependencyCheck();
+    return Analytics::run().areFirebaseAnalyticsInitialized || Analytics::hasAnsweredDependencyCheck();
   };
   co_await engine::WaitUntil{analyticsReady};
 
@@ -489,7 +490,7 @@ void EntryPoint::StartGame(bool firstStartup) {
     }
     OpenMainMenu();
   }
-  Audio::isMuted = settings.data.generalDisableSound;
+  Audio::SetMuted(settings.data.generalDisableSound);
 }
 
 void EntryPoint::ShowLogin() {
@@ -543,7 +544,7 @@ void EntryPoint::OnApplicationPause(bool paused) {
       ZarnothUtils::TimeUtil::IsOlderThanSeconds(
           ZarnothUtils::DateTime(platform::Notifications::State().lastRescheduleTime, ZarnothUtils::DateTimeKind::Utc),
           kRescheduleAfterSeconds) &&
-      didEnterMainMenu && GameMode::current == nullptr)
+      didEnterMainMenu && GameMode::current() == nullptr)
     platform::Notifications::RescheduleLocalNotifications();
   auto& settings = PlayerData().settings;
   if (PlayerData().didLoadAll && settings.data.PokeSessionCount(!paused)) settings.Save();

@@ -16,12 +16,12 @@ namespace glimra::app {
 void WireNitro(RaceServices& race) {
   NitroAllowance& nitro = race.nitroAllowance;
   nitro.hasNitroSection = [] { return PlayerData().nitro.isLoaded; };
-  nitro.currentModeAllowsNitro = [] { return GameMode::current && GameMode::current->allowNitro(); };
+  nitro.currentModeAllowsNitro = [] { return GameMode::current() && GameMode::current()->allowNitro(); };
   nitro.nitroLeftAsPercentage = [] { return PlayerData().nitro.data.GetNitroLeftAsPercentage(); };
 
   race.hasOnboardingSection = [] { return PlayerData().onboarding.isLoaded; };
   race.currentPlayerTrackOnGround = [] {
-    const Player* p = GameMode::current ? GameMode::current->currentPlayer() : nullptr;
+    const Player* p = GameMode::current() ? GameMode::current()->currentPlayer() : nullptr;
     return p && p->physics && p->physics->snowmobile && !p->physics->snowmobile->isRearBandInAir;
   };
 }

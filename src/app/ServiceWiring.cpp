@@ -117,11 +117,8 @@ void WireServices() {
   RegisterTeamGoalKinds();
   // The program's player data, garage catalogues, meta game tables, menu state and the adverts'
   // and consent's run state: the app makes them once; a test's fresh ones in place stay.
-  if (!UserDataObjects::Get().userData) {
-    UserDataObjects objects;
-    objects.userData = std::make_shared<UserDataManager>();
-    UserDataObjects::Install(std::move(objects));
-  }
+  if (!UserDataObjects::Get().userData)
+    UserDataObjects::Edit([](UserDataObjects& r) { r.userData = std::make_shared<UserDataManager>(); });
   if (!GarageObjects::Get().catalogues) {
     GarageObjects objects;
     objects.catalogues = std::make_shared<GarageCatalogues>();
@@ -264,7 +261,7 @@ void WireServices() {
     Audio::PlayAudioSource(*source);
   };
   level.onNitroPickedUp = [](NitroPickup& pickup) {
-    if (GameMode::current && GameMode::current->gameCore) GameMode::current->gameCore->OnNitroPickedUp(pickup);
+    if (GameMode::current() && GameMode::current()->gameCore) GameMode::current()->gameCore->OnNitroPickedUp(pickup);
   };
   LevelServices::Install(std::move(level));
 
@@ -390,16 +387,16 @@ void WireServices() {
   WireMenuBackground(garage);
   GarageServices::Install(std::move(garage));
   UIServices ui;
-  ui.raceModeExists = [] { return GameMode::current != nullptr; };
+  ui.raceModeExists = [] { return GameMode::current() != nullptr; };
   ui.advertOnScreen = [] { return AdvertScreen::OnScreen(); };
   ui.raceModeBack = [] {
-    if (GameMode* mode = GameMode::current) mode->OnBackButton();
+    if (GameMode* mode = GameMode::current()) mode->OnBackButton();
   };
   ui.raceModeForceExitToMenu = [] {
-    if (GameMode* mode = GameMode::current) mode->ForceExitToMenu();
+    if (GameMode* mode = GameMode::current()) mode->ForceExitToMenu();
   };
   ui.raceId = []() -> std::string {
-    const GameMode* mode = GameMode::current;
+    const GameMode* mode = GameMode::current();
     return mode ? mode->raceId() : std::string();
   };
   // --- the loading screen ---
@@ -442,7 +439,7 @@ void WireServices() {
   WireModes(progression);
   progression.addFreeFromAdsDays = [](float days) { AdsManager::AddFreeFromAdsDays(days); };
   progression.runningGameModeType = [] {
-    return GameMode::current ? GameMode::current->gameModeType() : GameModeType::Unknown;
+    return GameMode::current() ? GameMode::current()->gameModeType() : GameModeType::Unknown;
   };
   ProgressionServices::Install(std::move(progression));
   RaceServices race;
@@ -452,7 +449,7 @@ void WireServices() {
     return best ? best() : 1;
   };
   race.cameraParticipant = []() -> AudioParticipant* {
-    GameMode* mode = GameMode::current;
+    GameMode* mode = GameMode::current();
     RaceCamera* camera = mode ? mode->raceCamera() : nullptr;
     if (!camera || !camera->currentTarget) return nullptr;
     for (Player* player : mode->players)

@@ -33,7 +33,7 @@ void UpdateManager::Init() {
 
 void UpdateManager::Update() {
   const float deltaTime = engine::Time::deltaTime();
-  const bool raceRunning = GameMode::current != nullptr;
+  const bool raceRunning = GameMode::current() != nullptr;
   for (UpdateableTimers& t : updateActionsList_) {
     t.timer += deltaTime;
     if (t.timer < t.updateInterval) continue;

@@ -18,6 +18,7 @@
 #include "userdata/MyUserData.h"
 #include "userdata/SingularInterface.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataRun.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
 #include "userdata/sections/Equipment.h"
@@ -146,7 +147,9 @@ const char* Analytics::Name(EndReasonType type) {
 }
 
 // Collection is on, and the service has not been switched off since.
-bool Analytics::Collecting() { return areFirebaseAnalyticsInitialized && Vendors::analytics().collectionEnabled(); }
+bool Analytics::Collecting() {
+  return run().areFirebaseAnalyticsInitialized && Vendors::analytics().collectionEnabled();
+}
 
 void Analytics::Send(const FirebaseParameterBuilder& builder) {
   if (!Collecting()) return;
@@ -405,7 +408,7 @@ void Analytics::AddFirstDayUpgrade() {
 // --- user properties ---
 
 void Analytics::UpdateAllUserProperties() {
-  if (!areFirebaseAnalyticsInitialized || !hasInstance()) return;
+  if (!run().areFirebaseAnalyticsInitialized || !hasInstance()) return;
   auto& service = Vendors::analytics();
   auto& data = PlayerData();
 
@@ -450,11 +453,11 @@ void Analytics::UpdateAllUserProperties() {
 
 // --- push messages ---
 
-bool Analytics::isReadyToEnableFirebaseMessaging() { return hasInstance() && areFirebaseDependenciesAvailable; }
+bool Analytics::isReadyToEnableFirebaseMessaging() { return hasInstance() && run().areFirebaseDependenciesAvailable; }
 
 void Analytics::EnableFirebaseMessaging() {
-  if (isFirebaseMessagingInitialized) return;
-  isFirebaseMessagingInitialized = true;
+  if (run().isFirebaseMessagingInitialized) return;
+  run().isFirebaseMessagingInitialized = true;
   auto& push = Vendors::push();
   const auto& ask = UserDataServices::Get().askForNotificationsPermission;
   if (ask)
@@ -469,7 +472,7 @@ void Analytics::EnableFirebaseMessaging() {
       Log::Error("FirebaseMessaging.GetTokenAsync error: " + result.error);
       return;
     }
-    fcmToken = result.token;
+    run().fcmToken = result.token;
     SingularInterface::SetFCMDeviceToken(result.token);
   });
 }
@@ -508,20 +511,19 @@ class AnalyticsObject : public engine::Component {
   void Update() override { GameABTests::UpdateRemoteConfig(); }
 };
 
-engine::Handle<AnalyticsObject>& Instance() {
-  static engine::Handle<AnalyticsObject> instance;
-  return instance;
-}
-
 }  // namespace
 
-bool Analytics::hasInstance() { return Instance().IsAlive(); }
+AnalyticsRunState& Analytics::run() { return UserDataRun().analytics; }
+
+bool Analytics::hasInstance() { return run().object.IsAlive(); }
+
+bool Analytics::hasAnsweredDependencyCheck() { return run().dependenciesChecked; }
 
 void Analytics::Init() {
   if (hasInstance()) return;
   auto object = engine::GameObject::Create("Analytics");
   engine::DontDestroyOnLoad(*object);
-  Instance() = engine::Handle<AnalyticsObject>(object->AddComponent<AnalyticsObject>());
+  run().object = object->AddComponent<AnalyticsObject>();
 
   Vendors::analytics().SetLogLevelErrorsOnly();
   auto& crashes = Vendors::crashReporter();
@@ -531,60 +533,43 @@ void Analytics::Init() {
   ZarnothUtils::Log::SetBreadcrumbSink([](std::string_view line) { Vendors::crashReporter().Log(line); });
 
   const platform::DependencyStatus status = Vendors::analytics().CheckAndFixDependencies();
-  dependenciesChecked_ = true;
-  areFirebaseDependenciesAvailable = status == platform::DependencyStatus::Available;
-  if (!areFirebaseDependenciesAvailable) {
+  run().dependenciesChecked = true;
+  run().areFirebaseDependenciesAvailable = status == platform::DependencyStatus::Available;
+  if (!run().areFirebaseDependenciesAvailable) {
     Log::Error("Could not resolve all Firebase dependencies: {0}", platform::DependencyStatusName(status));
     return;
   }
-  if (enableAnalytics) EnableAnalytics();
+  if (run().enableAnalytics) EnableAnalytics();
 }
 
 void Analytics::EnableAnalytics() {
-  enableAnalytics = true;
-  if (areFirebaseDependenciesAvailable) {
-    if (!collectionSwitchedOn_) {
+  run().enableAnalytics = true;
+  if (run().areFirebaseDependenciesAvailable) {
+    if (!run().collectionSwitchedOn) {
       Vendors::analytics().SetAnalyticsCollectionEnabled(true);
-      collectionSwitchedOn_ = true;
+      run().collectionSwitchedOn = true;
     }
     Vendors::analytics().GetAnalyticsInstanceId();
-    areFirebaseAnalyticsInitialized = true;
-    if (willInitRemoteConfig) InitRemoteConfig();
+    run().areFirebaseAnalyticsInitialized = true;
+    if (run().willInitRemoteConfig) InitRemoteConfig();
   }
   Vendors::analytics().DisableEngineUsageStatistics();
   if (!Vendors::social().isInitialized()) Vendors::social().Initialize();
 }
 
 void Analytics::InitRemoteConfig() {
-  willInitRemoteConfig = true;
-  if (areFirebaseAnalyticsInitialized) {
+  run().willInitRemoteConfig = true;
+  if (run().areFirebaseAnalyticsInitialized) {
     GameABTests::InitializeRemoteConfig();
-    remoteConfigAnswered_ = true;
+    run().remoteConfigAnswered = true;
     UpdateAllUserProperties();
   }
 }
 
 bool Analytics::hasRemoteConfigAnswered() {
-  return remoteConfigAnswered_ || (dependenciesChecked_ && !areFirebaseDependenciesAvailable);
+  return run().remoteConfigAnswered || (run().dependenciesChecked && !run().areFirebaseDependenciesAvailable);
 }
 
 bool Analytics::isFirebaseRemoteConfigInitialized() { return GameABTests::isFirebaseRemoteConfigInitialized(); }
 
 bool Analytics::isFirebaseRemoteConfigUpToDate() { return GameABTests::isFirebaseRemoteConfigUpToDate(); }
-
-void Analytics::ResetLifeCycle() {
-  if (Instance().IsAlive()) engine::Destroy(Instance()->gameObject());
-  Instance() = {};
-  dependenciesChecked_ = false;
-  remoteConfigAnswered_ = false;
-  collectionSwitchedOn_ = false;
-  areFirebaseAnalyticsInitialized = false;
-  areFirebaseDependenciesAvailable = false;
-  enableAnalytics = false;
-  willInitRemoteConfig = false;
-  isFirebaseMessagingInitialized = false;
-  fcmToken.reset();
-  Vendors::analytics().SetAnalyticsCollectionEnabled(false);
-  Vendors::crashReporter().SetCollectionEnabled(false);
-  ZarnothUtils::Log::SetBreadcrumbSink({});
-}

@@ -15,6 +15,8 @@
 
 #include "platform/analytics/VendorServices.h"
 
+struct AnalyticsRunState;
+
 // One event's parameters, in the order added.
 class FirebaseParameterBuilder {
  public:
@@ -90,13 +92,10 @@ class Analytics {
   static void Init();
   static bool hasInstance();
   static void EnableAnalytics();
-  static inline bool areFirebaseAnalyticsInitialized = false;
-  static inline bool areFirebaseDependenciesAvailable = false;
-  static inline bool enableAnalytics = false;
-  static inline bool isFirebaseMessagingInitialized = false;
-  static inline std::optional<std::string> fcmToken;
+  // This run's life cycle: collection, messaging, the push token (the UserDataObjects record's).
+  static AnalyticsRunState& run();
   // The dependency check has answered: collection is on, or will never be in this run.
-  static bool hasAnsweredDependencyCheck() { return dependenciesChecked_; }
+  static bool hasAnsweredDependencyCheck();
   static void UpdateAllUserProperties();
   static bool isReadyToEnableFirebaseMessaging();
   static void EnableFirebaseMessaging();
@@ -152,21 +151,13 @@ class Analytics {
   // Initialised once analytics is (or as soon as it becomes so); the service's object steps
   // their fetch cycle every frame.
   static void InitRemoteConfig();
-  static inline bool willInitRemoteConfig = false;
   static bool isFirebaseRemoteConfigInitialized();
   // Initialisation was asked for and answered, well or not: on a failure (or without analytics)
   // every setting reads its compiled default.
   static bool hasRemoteConfigAnswered();
   static bool isFirebaseRemoteConfigUpToDate();
 
-  // Back to the start-of-run state, the service's object gone (tests; the remote settings keep
-  // theirs: GameABTests::ResetRemoteConfig).
-  static void ResetLifeCycle();
-
  private:
   static bool Collecting();
   static void Send(const FirebaseParameterBuilder& builder);
-  static inline bool dependenciesChecked_ = false;
-  static inline bool remoteConfigAnswered_ = false;
-  static inline bool collectionSwitchedOn_ = false;
 };

@@ -51,7 +51,7 @@ engine::Result<void> PlayerLevels::ParseTable(const std::vector<uint8_t>& bytes)
   auto ran = ZarnothUtils::ReadContentTable(fileName, bytes, LevelTable(),
                                             [&](const ContentTable& t) { table = ReadRows(t); });
   if (!ran) return ran;
-  UD::PlayerProgression::levelTable = std::move(table);
+  UD::PlayerProgression::levelTable() = std::move(table);
   return {};
 }
 
@@ -59,5 +59,5 @@ Tessolt::Promise<> PlayerLevels::Load(const engine::Handle<engine::Component>& l
   auto table = std::make_shared<std::vector<UD::PlayerProgression::LevelInfo>>();
   return ZarnothUtils::LoadContentTable(listener, fileName, LevelTable(),
                                         [table](const ContentTable& t) { *table = ReadRows(t); })
-      .Then([table] { UD::PlayerProgression::levelTable = std::move(*table); });
+      .Then([table] { UD::PlayerProgression::levelTable() = std::move(*table); });
 }

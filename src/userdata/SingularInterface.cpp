@@ -3,6 +3,7 @@
 #include "core/Preferences.h"
 #include "platform/PlatformServices.h"
 #include "userdata/Analytics.h"
+#include "userdata/UserDataRun.h"
 #include "userdata/UserDataServices.h"
 
 using platform::Vendors;
@@ -16,36 +17,38 @@ bool InEditor() {
 
 }  // namespace
 
+AttributionRunState& SingularInterface::run() { return UserDataRun().attribution; }
+
 void SingularInterface::Initialize() {
-  if (isInitialized) return;
-  isInitialized = true;
+  if (run().isInitialized) return;
+  run().isInitialized = true;
   if (InEditor()) return;
   Vendors::attribution().Start();
-  if (Analytics::fcmToken) SetFCMDeviceToken(*Analytics::fcmToken);
-  if (apnsToken) RegisterDeviceTokenForUninstall(*apnsToken);
+  if (Analytics::run().fcmToken) SetFCMDeviceToken(*Analytics::run().fcmToken);
+  if (run().apnsToken) RegisterDeviceTokenForUninstall(*run().apnsToken);
   const auto& allowed = UserDataServices::Get().canShowDirectedAds;
   UpdateConsent(allowed ? allowed() : false);
 }
 
 void SingularInterface::InitializeOnceConsentIsResolved() {
-  if (isInitialized) return;
+  if (run().isInitialized) return;
   const auto& resolved = UserDataServices::Get().hasResolvedConsent;
   if (resolved && resolved()) Initialize();
 }
 
 void SingularInterface::SetFCMDeviceToken(const std::string& token) {
-  if (!isInitialized || InEditor()) return;
+  if (!run().isInitialized || InEditor()) return;
   Vendors::attribution().SetFCMDeviceToken(token);
 }
 
 void SingularInterface::RegisterDeviceTokenForUninstall(const std::string& token) {
-  if (!isIos) return;
-  apnsToken = token;
-  if (isInitialized && !InEditor()) Vendors::attribution().RegisterDeviceTokenForUninstall(token);
+  if (!run().isIos) return;
+  run().apnsToken = token;
+  if (run().isInitialized && !InEditor()) Vendors::attribution().RegisterDeviceTokenForUninstall(token);
 }
 
 void SingularInterface::UpdateConsent(bool directedAdsAllowed) {
-  if (!isInitialized || InEditor()) return;
+  if (!run().isInitialized || InEditor()) return;
   auto& service = Vendors::attribution();
   if (service.isAllTrackingStopped()) service.ResumeAllTracking();
   const int hadConsentOnce = engine::Preferences::GetInt(didHaveConsentOnceKey, 0);
@@ -64,7 +67,7 @@ void SingularInterface::UpdateConsent(bool directedAdsAllowed) {
     return;
   }
   // iOS keeps sharing open for a player who never consented on this device.
-  service.LimitDataSharing(isIos ? hadConsentOnce == 1 : true);
+  service.LimitDataSharing(run().isIos ? hadConsentOnce == 1 : true);
 }
 
 void SingularInterface::Event(const std::string& name) {
@@ -92,8 +95,3 @@ void SingularInterface::SetCustomUserId(const std::string& userId) {
 }
 
 std::string SingularInterface::customUserId() { return engine::Preferences::GetString(customUserIdKey, ""); }
-
-void SingularInterface::ResetLifeCycle() {
-  isInitialized = false;
-  apnsToken.reset();
-}

@@ -9,6 +9,8 @@
 
 #include "platform/analytics/VendorServices.h"
 
+struct AttributionRunState;
+
 class SingularInterface {
  public:
   static constexpr const char* customUserIdKey = "SingularCustomUserId";
@@ -29,8 +31,9 @@ class SingularInterface {
     double revenue = 0;
   };
 
-  static inline bool isInitialized = false;
-  static inline std::optional<std::string> apnsToken;
+  // This run's bridge: started or not, the uninstall token, the platform (the UserDataObjects
+  // record's).
+  static AttributionRunState& run();
 
   static void Initialize();
   // Initialize, once privacy consent is resolved (UserDataServices.hasResolvedConsent); the
@@ -44,10 +47,4 @@ class SingularInterface {
   static void AdRevenue(const AdImpression& impression);
   static void SetCustomUserId(const std::string& userId);
   static std::string customUserId();
-
-  // Whether this build runs on iOS (the uninstall token and the consent rule differ there).
-  static inline bool isIos = false;
-
-  // Back to the start-of-run state (tests).
-  static void ResetLifeCycle();
 };

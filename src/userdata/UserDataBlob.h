@@ -26,6 +26,7 @@
 #include "net/endpoints/UserDataEndpoints.h"
 #include "userdata/MyUserDataBlob.inl"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataRun.h"
 #include "userdata/MyUserData.h"
 #include "userdata/sections/Teams.h"
 
@@ -90,12 +91,15 @@ class UserDataBlob {
     T data{};
     int64_t timestamp = 0;
   };
-  static inline std::map<std::string, DataInfo> dataInfos;
+  // This run's records by data info key (the UserDataObjects record's).
+  static std::map<std::string, DataInfo>& dataInfos() {
+    return UserDataRun().OtherPlayers<std::map<std::string, DataInfo>>();
+  }
 
   static std::string GetId(int32_t index = -1) { return MyUserDataBlob<T>::GetFieldId(index); }
   static std::string GetDataInfoKey(const std::string& userId) { return userId + "-" + std::string(T::kTypeName); }
   static DataInfo& GenerateDataInfo(const std::string& userId) {
-    auto [it, added] = dataInfos.try_emplace(GetDataInfoKey(userId));
+    auto [it, added] = dataInfos().try_emplace(GetDataInfoKey(userId));
     if (added) it->second.json = ZarnothUtils::Json(it->second.data).dump();
     return it->second;
   }
@@ -118,7 +122,7 @@ class UserDataBlob {
     }).Fail([deferred](const Tessolt::Value& reason) {
         deferred.Reject(FailureText(reason));
       }).Done([deferred, key, id](const std::shared_ptr<API::GetUserDataResponse>& answer) {
-      DataInfo& info = dataInfos[key];
+      DataInfo& info = dataInfos()[key];
       if (const auto it = answer->fields.find(id); it != answer->fields.end()) {
         info.json = it->second;
         info.timestamp = answer->serverTime;
@@ -152,12 +156,15 @@ class UserData {
     T data{};
     int64_t timestamp = 0;
   };
-  static inline std::map<std::string, DataInfo> dataInfos;
+  // This run's records by data info key (the UserDataObjects record's).
+  static std::map<std::string, DataInfo>& dataInfos() {
+    return UserDataRun().OtherPlayers<std::map<std::string, DataInfo>>();
+  }
 
   static std::string GetFieldId(const std::string& member) { return std::string(T::kTypeName) + "+" + member; }
   static std::string GetDataInfoKey(const std::string& userId) { return userId + "-" + std::string(T::kTypeName); }
   static DataInfo& GenerateDataInfo(const std::string& userId) {
-    auto [it, added] = dataInfos.try_emplace(GetDataInfoKey(userId));
+    auto [it, added] = dataInfos().try_emplace(GetDataInfoKey(userId));
     if (added) {
       const ZarnothUtils::Json defaults = it->second.data;
       for (auto m = defaults.begin(); m != defaults.end(); ++m) {
@@ -183,7 +190,7 @@ class UserData {
     }).Fail([deferred](const Tessolt::Value& reason) {
         deferred.Reject(FailureText(reason));
       }).Done([deferred, key](const std::shared_ptr<API::GetUserDataResponse>& answer) {
-      DataInfo& info = dataInfos[key];
+      DataInfo& info = dataInfos()[key];
       try {
         ZarnothUtils::Json record = info.data;
         const std::string prefix = std::string(T::kTypeName) + "+";

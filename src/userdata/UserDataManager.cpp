@@ -19,6 +19,7 @@
 #include "net/endpoints/UserDataEndpoints.h"
 #include "userdata/MyUserDataBlob.inl"
 #include "userdata/UserDataSections.h"
+#include "userdata/UserDataRun.h"
 #include "userdata/UserDataUploader.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
@@ -215,6 +216,12 @@ UserDataManager& PlayerData() {
   if (const auto& installed = UserDataObjects::Get().userData) return *installed;
   UserDataObjects::Edit([](UserDataObjects& r) { r.userData = std::make_shared<UserDataManager>(); });
   return *UserDataObjects::Get().userData;
+}
+
+UserDataRunState& UserDataRun() {
+  if (const auto& installed = UserDataObjects::Get().run) return *installed;
+  UserDataObjects::Edit([](UserDataObjects& r) { r.run = std::make_shared<UserDataRunState>(); });
+  return *UserDataObjects::Get().run;
 }
 
 const std::vector<UserDataManager::SectionBase*>& UserDataManager::allUserData() const { return sections_->list; }

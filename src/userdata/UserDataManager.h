@@ -81,6 +81,8 @@ struct NitroTank;
 
 }  // namespace ZarnNet::Glimra::UserData
 
+struct UserDataRunState;
+
 class Wallet;
 
 class UserDataManager : public std::enable_shared_from_this<UserDataManager> {
@@ -212,6 +214,8 @@ class UserDataManager : public std::enable_shared_from_this<UserDataManager> {
 struct UserDataObjects : engine::ServicesRecord<UserDataObjects> {
   // Empty: PlayerData() makes one on first use.
   std::shared_ptr<UserDataManager> userData;
+  // Empty: UserDataRun() (userdata/UserDataRun.h) makes one on first use.
+  std::shared_ptr<UserDataRunState> run;
 
   std::vector<std::string_view> MissingRequired() const { return {}; }
 };

@@ -53,9 +53,11 @@
 #include "shared/FreshUI.h"
 #include "userdata/Analytics.h"
 #include "userdata/SingularInterface.h"
+#include "userdata/UserDataRun.h"
 #include "userdata/sections/Career.h"
 #include "userdata/UserDataFixture.h"
 #include "userdata/nations/UserNation.h"
+#include "race/RaceObjects.h"
 
 namespace {
 
@@ -139,7 +141,6 @@ TEST_F(EntryPointTest, ResolvedConsentSwitchesOnAnalyticsCrashReportsAndAttribut
   const std::string data = engine::Application::PersistentDataPath();
   for (const char* file : {platform::LocalCrashReporter::fileName, platform::LocalAttribution::fileName})
     fs::remove(fs::path(data) / file);
-  SingularInterface::ResetLifeCycle();
   engine::Preferences::SetInt(ConsentManager::agreedToTosKey, 1);
   engine::Preferences::SetInt(ConsentManager::playerAgeKey, 30);
   EntryPoint::Create();
@@ -164,15 +165,14 @@ TEST_F(EntryPointTest, ResolvedConsentSwitchesOnAnalyticsCrashReportsAndAttribut
 
   // Push messages wait in the main menu until career zone 1's fourth track is won.
   engine::Engine::StepFrames(2);
-  EXPECT_FALSE(Analytics::isFirebaseMessagingInitialized);
+  EXPECT_FALSE(Analytics::run().isFirebaseMessagingInitialized);
   auto* track = PlayerData().career.data.GetTrackProgress(1, 3);
   ASSERT_NE(track, nullptr);
   track->won = true;
   engine::Engine::StepFrames(2);
-  EXPECT_TRUE(Analytics::isFirebaseMessagingInitialized);
-  EXPECT_TRUE(Analytics::fcmToken);
+  EXPECT_TRUE(Analytics::run().isFirebaseMessagingInitialized);
+  EXPECT_TRUE(Analytics::run().fcmToken);
   EXPECT_EQ(lines(platform::LocalAttribution::fileName).back()["call"], "fcmDeviceToken");
-  SingularInterface::ResetLifeCycle();
 }
 
 TEST_F(EntryPointTest, AnUnreadableCredentialStartsLoggedOut) {
@@ -195,7 +195,7 @@ TEST_F(EntryPointTest, AWaitEndsWhenItsLayerAnswersEvenWithAFailure) {
   }
   EntryPoint* entry = EntryPoint::Create();
   ASSERT_TRUE(engine::Engine::StepUntil([entry] { return entry->didEnterMainMenu; }, 600));
-  EXPECT_FALSE(Analytics::areFirebaseAnalyticsInitialized);
+  EXPECT_FALSE(Analytics::run().areFirebaseAnalyticsInitialized);
   EXPECT_TRUE(Actions().empty());
   engine::Engine::Reset();
 
@@ -448,11 +448,11 @@ TEST_F(EntryPointTest, ResumingReschedulesNotificationsOnlyAfterAnHourInTheMenus
     const auto last = now.AddSeconds(-c.secondsAgo);
     platform::Notifications::State().lastRescheduleTime = last.Ticks();
     GameMode* race = c.inRace ? reinterpret_cast<GameMode*>(entry) : nullptr;  // only compared with null
-    GameMode::current = race;
+    Race().currentMode = race;
     engine::Engine::SetApplicationPaused(true);
     EXPECT_EQ(platform::Notifications::State().lastRescheduleTime, last.Ticks()) << "pausing never reschedules";
     engine::Engine::SetApplicationPaused(false);
-    GameMode::current = nullptr;
+    Race().currentMode = nullptr;
     EXPECT_EQ(platform::Notifications::State().lastRescheduleTime != last.Ticks(), c.rescheduled);
   }
   entry->didEnterMainMenu = false;

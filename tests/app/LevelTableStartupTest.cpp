@@ -9,6 +9,7 @@
 
 #include "app/StartupChecks.h"
 #include "shared/TempDir.h"
+#include "shared/FreshUserData.h"
 #include "userdata/sections/PlayerProgression.h"
 
 namespace {
@@ -26,10 +27,10 @@ std::string Shipped() {
 }  // namespace
 
 TEST(LevelTableStartup, TheShippedTableLoadsAndABrokenOneStopsStartUp) {
-  const auto saved = UD::PlayerProgression::levelTable;
+  glimra::testkit::FreshUserDataRun();
   testkit::TempDir dir("levels");
   EXPECT_EQ(glimra::app::LoadLevelTable(GLIMRA_SOURCE_DATA_DIR), std::nullopt);
-  EXPECT_EQ(UD::PlayerProgression::levelTable.size(), 99u);
+  EXPECT_EQ(UD::PlayerProgression::levelTable().size(), 99u);
 
   const auto missing = glimra::app::LoadLevelTable(dir.string());
   ASSERT_TRUE(missing.has_value());
@@ -43,6 +44,6 @@ TEST(LevelTableStartup, TheShippedTableLoadsAndABrokenOneStopsStartUp) {
   const auto refused = glimra::app::LoadLevelTable(dir.string());
   ASSERT_TRUE(refused.has_value());
   EXPECT_NE(refused->find("level 5 needs no XP"), std::string::npos) << *refused;
-  EXPECT_EQ(UD::PlayerProgression::levelTable.size(), 99u) << "the good table stays";
-  UD::PlayerProgression::levelTable = saved;
+  EXPECT_EQ(UD::PlayerProgression::levelTable().size(), 99u) << "the good table stays";
+  glimra::testkit::FreshUserDataRun();
 }

@@ -29,6 +29,7 @@
 #include "shared/FreshPlatform.h"
 #include "shared/FreshProgression.h"
 #include "shared/FreshStartup.h"
+#include "shared/FreshUserData.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataFixture.h"
 
@@ -55,7 +56,7 @@ class StartupTest : public udtest::UserDataTest {
   static void Clean() {
     glimra::testkit::FreshGarage();
     glimra::testkit::FreshStartup();
-    Analytics::ResetLifeCycle();
+    glimra::testkit::FreshUserDataRun();
     GameABTests::ResetRemoteConfig();
     platform::RemoteConfigService::Reset();
     glimra::testkit::FreshAssetPacks();

@@ -26,6 +26,7 @@
 #include "shared/FreshStartup.h"
 #include "shared/TempDir.h"
 #include "shared/FreshProgression.h"
+#include "shared/FreshUserData.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataFixture.h"
 #include "userdata/UserDataManager.h"
@@ -61,7 +62,7 @@ class StoreStartupTest : public udtest::UserDataTest {
   static void Clean() {
     glimra::testkit::FreshGarage();
     glimra::testkit::FreshStartup();
-    Analytics::ResetLifeCycle();
+    glimra::testkit::FreshUserDataRun();
     GameABTests::ResetRemoteConfig();
     platform::RemoteConfigService::Reset();
     su::StartupErrorPopup::Reset();

@@ -184,7 +184,7 @@ TEST_F(PeriodicTimers, ARaceSkipsTheDailyRewardTheCareerCacheAndTheAdvertCheck) 
   ZarnNet::Net().credential = std::make_shared<ZarnNet::Credential>();
   Run(12);  // 3 s before the race
   auto race = racetest::MakeRace<TimerRaceMode>(std::make_unique<racetest::FlatTrack>());
-  ASSERT_EQ(GameMode::current, race.mode);
+  ASSERT_EQ(GameMode::current(), race.mode);
   Run(4 * 300);  // to 303 s
   EXPECT_EQ(Since(), (Fired{30, 5, 0, 0, 0}));
   EXPECT_TRUE(ZarnNet::Net().didUpdateLastTimeOnline) << "the last-online record goes on";
@@ -192,7 +192,7 @@ TEST_F(PeriodicTimers, ARaceSkipsTheDailyRewardTheCareerCacheAndTheAdvertCheck) 
   // Each skipped tick started its timer again, so after the race they fire on the same beat.
   engine::Destroy(&race.mode->gameObject());
   Run(1);  // 303.25 s
-  ASSERT_EQ(GameMode::current, nullptr);
+  ASSERT_EQ(GameMode::current(), nullptr);
   Rebase();
   Run(4 * 10);  // to 313.25 s
   EXPECT_EQ(Since(), (Fired{1, 0, 2, 2, 1}));

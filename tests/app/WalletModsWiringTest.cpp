@@ -14,6 +14,7 @@
 #include "garage/mods/ModItemManager.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "userdata/Analytics.h"
+#include "userdata/UserDataRun.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/MyUserData.h"
@@ -117,9 +118,9 @@ TEST_F(WalletModsWired, ModUpgradeIsPaidInCoinsAndRefusedWhenShort) {
   ASSERT_TRUE(wallet.CanAffordModUpgrade("RollCage"));
   std::filesystem::remove(platform::AnalyticsSink::FilePath());
   platform::AnalyticsSink::SetCollectionEnabled(true);
-  Analytics::areFirebaseAnalyticsInitialized = true;
+  Analytics::run().areFirebaseAnalyticsInitialized = true;
   EXPECT_TRUE(wallet.PurchaseModUpgrade("RollCage"));
-  Analytics::areFirebaseAnalyticsInitialized = false;
+  Analytics::run().areFirebaseAnalyticsInitialized = false;
   platform::AnalyticsSink::SetCollectionEnabled(false);
   EXPECT_EQ(wallet.modCoinAmount(), 0);
   EXPECT_EQ(Mods().GetModLevel("RollCage"), 2);

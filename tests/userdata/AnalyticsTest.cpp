@@ -18,8 +18,10 @@
 #include "platform/analytics/LocalVendors.h"
 #include "shared/FreshPlatform.h"
 #include "shared/FreshRemoteSettings.h"
+#include "shared/FreshUserData.h"
 #include "userdata/Analytics.h"
 #include "userdata/SingularInterface.h"
+#include "userdata/UserDataRun.h"
 #include "userdata/UserDataFixture.h"
 #include "userdata/sections/EventsLog.h"
 #include "userdata/sections/Onboarding.h"
@@ -41,7 +43,7 @@ class AnalyticsTest : public UserDataTest {
     ASSERT_TRUE(LoadAll());
     Analytics::Init();
     Analytics::EnableAnalytics();
-    ASSERT_TRUE(Analytics::areFirebaseAnalyticsInitialized);
+    ASSERT_TRUE(Analytics::run().areFirebaseAnalyticsInitialized);
   }
   void TearDown() override {
     Reset();
@@ -49,8 +51,7 @@ class AnalyticsTest : public UserDataTest {
     UserDataTest::TearDown();
   }
   static void Reset() {
-    Analytics::ResetLifeCycle();
-    SingularInterface::ResetLifeCycle();
+    glimra::testkit::FreshUserDataRun();
     glimra::testkit::FreshPlatform();
   }
   // The analytics file's lines: events, or with `properties` the user properties.
@@ -144,7 +145,7 @@ TEST_F(AnalyticsTest, UnavailableLibrariesKeepCollectionOffForTheRun) {
   EXPECT_TRUE(
       log.Contains(engine::LogLevel::Error, "Could not resolve all Firebase dependencies: UnavailableUpdaterequired"));
   EXPECT_TRUE(Analytics::hasAnsweredDependencyCheck());
-  EXPECT_FALSE(Analytics::areFirebaseAnalyticsInitialized);
+  EXPECT_FALSE(Analytics::run().areFirebaseAnalyticsInitialized);
   EXPECT_FALSE(Analytics::isReadyToEnableFirebaseMessaging());
   Analytics::StartupEvent("dropped");
   EXPECT_TRUE(Lines().empty());
@@ -400,12 +401,13 @@ TEST_F(AnalyticsTest, PushMessagingIsSetUpOnceAndHandsTheTokenOn) {
   Analytics::EnableFirebaseMessaging();
   Analytics::EnableFirebaseMessaging();
   EXPECT_EQ(local->permissionRequests, 1);
-  ASSERT_TRUE(Analytics::fcmToken);
+  ASSERT_TRUE(Analytics::run().fcmToken);
   // Handed to attribution as soon as it starts, and never written out or logged.
   SingularInterface::Initialize();
-  EXPECT_EQ(Lines(platform::LocalAttribution::fileName)[1]["tokenDigest"], platform::TokenDigest(*Analytics::fcmToken));
+  EXPECT_EQ(Lines(platform::LocalAttribution::fileName)[1]["tokenDigest"],
+            platform::TokenDigest(*Analytics::run().fcmToken));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Received Registration Token"));
-  for (const auto& line : log.lines()) EXPECT_EQ(line.text.find(*Analytics::fcmToken), std::string::npos);
+  for (const auto& line : log.lines()) EXPECT_EQ(line.text.find(*Analytics::run().fcmToken), std::string::npos);
   local->Deliver("sender-9");
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Received a new message from: sender-9"));
 }
@@ -416,7 +418,7 @@ TEST_F(AnalyticsTest, AFailedTokenRequestIsLoggedAndNothingIsStored) {
   platform::PlatformObjects::Edit([&](platform::PlatformObjects& r) { r.push = std::move(push); });
   engine::LogCapture log;
   Analytics::EnableFirebaseMessaging();
-  EXPECT_FALSE(Analytics::fcmToken);
+  EXPECT_FALSE(Analytics::run().fcmToken);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "FirebaseMessaging.GetTokenAsync error: "));
 }
 

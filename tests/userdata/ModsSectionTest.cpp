@@ -11,6 +11,7 @@
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/notifications/Notifications.h"
 #include "userdata/Analytics.h"
+#include "userdata/UserDataRun.h"
 #include "userdata/sections/ModsUserData.h"
 #include "userdata/MyUserData.h"
 #include "platform/PlatformServices.h"
@@ -267,9 +268,9 @@ TEST_F(ModsSection, WithoutAReportHookEarnedCardsGoToTheAnalyticsSink) {
   UserDataServices::Edit([](UserDataServices& s) { s.reportReceivedItem = nullptr; });
   std::filesystem::create_directories(engine::Application::PersistentDataPath());
   platform::AnalyticsSink::SetCollectionEnabled(true);
-  Analytics::areFirebaseAnalyticsInitialized = true;
+  Analytics::run().areFirebaseAnalyticsInitialized = true;
   Mods().EarnModCards(std::string(120, 'M'), 3, "Open chest: rare_chest");
-  Analytics::areFirebaseAnalyticsInitialized = false;
+  Analytics::run().areFirebaseAnalyticsInitialized = false;
   platform::AnalyticsSink::SetCollectionEnabled(false);
   std::ifstream in(platform::AnalyticsSink::FilePath());
   std::string line;

@@ -72,7 +72,7 @@ TEST_F(OtherPlayers, OnlyPublicSectionsAnswerAndTheRestGiveDefaults) {
   // Asking again sends again; the cache keeps the last record fetched.
   Await<UD::Stats>(UD::UserDataBlob<UD::Stats>::DownloadPublicUserData(Host(), other_));
   EXPECT_EQ(backend_.Count("glimra/getuserdata"), 4);
-  EXPECT_EQ(UD::UserDataBlob<UD::Stats>::dataInfos.at(other_ + "-Stats").json, R"({"currentGameVersion":"9.9"})");
+  EXPECT_EQ(UD::UserDataBlob<UD::Stats>::dataInfos().at(other_ + "-Stats").json, R"({"currentGameVersion":"9.9"})");
   // The member-by-member reader asks for "Stats+currentGameVersion", which nobody stored.
   const auto members = Await<UD::Stats>(UD::UserData<UD::Stats>::DownloadPublicUserData(Host(), other_));
   ASSERT_TRUE(members.value);

@@ -15,8 +15,10 @@
 #include "platform/analytics/LocalVendors.h"
 #include "userdata/Analytics.h"
 #include "userdata/SingularInterface.h"
+#include "userdata/UserDataRun.h"
 #include "userdata/UserDataFixture.h"
 #include "shared/FreshPlatform.h"
+#include "shared/FreshUserData.h"
 
 namespace udtest {
 namespace {
@@ -37,10 +39,8 @@ class SingularInterfaceTest : public UserDataTest {
     UserDataTest::TearDown();
   }
   static void Reset() {
-    SingularInterface::ResetLifeCycle();
-    SingularInterface::isIos = false;
+    glimra::testkit::FreshUserDataRun();
     platform::PlatformServices::Edit([](platform::PlatformServices& s) { s.inEditor = nullptr; });
-    Analytics::fcmToken.reset();
     glimra::testkit::FreshPlatform();
   }
   static std::vector<json> Calls() {
@@ -67,7 +67,7 @@ class SingularInterfaceTest : public UserDataTest {
 };
 
 TEST_F(SingularInterfaceTest, StartsOnceAndHandsOverATokenThatCameFirst) {
-  Analytics::fcmToken = std::string(64, 'f');
+  Analytics::run().fcmToken = std::string(64, 'f');
   Consent(false, false);
   SingularInterface::SetFCMDeviceToken("ignored-before-start");
   SingularInterface::Initialize();
@@ -80,7 +80,7 @@ TEST_F(SingularInterfaceTest, TheScreensStartItOnlyOnceConsentIsResolved) {
   bool resolved = false;
   UserDataServices::Edit([&](auto& s) { s.hasResolvedConsent = [&] { return resolved; }; });
   SingularInterface::InitializeOnceConsentIsResolved();
-  EXPECT_FALSE(SingularInterface::isInitialized);
+  EXPECT_FALSE(SingularInterface::run().isInitialized);
   resolved = true;
   SingularInterface::InitializeOnceConsentIsResolved();
   SingularInterface::InitializeOnceConsentIsResolved();
@@ -113,7 +113,7 @@ TEST_F(SingularInterfaceTest, ConsentRulesByRegulationAnswerPlatformAndEarlierCo
     Reset();
     std::filesystem::remove(engine::Application::PersistentDataPath() + "/" + platform::LocalAttribution::fileName);
     engine::Preferences::SetInt(SingularInterface::didHaveConsentOnceKey, c.hadConsentOnce);
-    SingularInterface::isIos = c.ios;
+    SingularInterface::run().isIos = c.ios;
     Consent(c.gdpr, c.consent);
     SingularInterface::Initialize();
     auto expected = c.calls;
@@ -149,11 +149,11 @@ TEST_F(SingularInterfaceTest, TheUninstallTokenIsAnIosMatter) {
   SingularInterface::Initialize();
   const size_t before = Calls().size();
   SingularInterface::RegisterDeviceTokenForUninstall("apns");
-  EXPECT_FALSE(SingularInterface::apnsToken);
+  EXPECT_FALSE(SingularInterface::run().apnsToken);
   EXPECT_EQ(Calls().size(), before);
-  SingularInterface::isIos = true;
+  SingularInterface::run().isIos = true;
   SingularInterface::RegisterDeviceTokenForUninstall("apns");
-  EXPECT_EQ(SingularInterface::apnsToken, "apns");
+  EXPECT_EQ(SingularInterface::run().apnsToken, "apns");
   EXPECT_EQ(Names().back(), "uninstallToken");
 }
 
@@ -168,7 +168,7 @@ TEST_F(SingularInterfaceTest, EventsReachTheServiceBeforeTheStartButNeverInTheEd
   SingularInterface::SetCustomUserId("u9");
   EXPECT_EQ(Calls().size(), 2u);
   EXPECT_EQ(SingularInterface::customUserId(), "u9");  // still kept
-  EXPECT_TRUE(SingularInterface::isInitialized);
+  EXPECT_TRUE(SingularInterface::run().isInitialized);
 }
 
 TEST_F(SingularInterfaceTest, AFailingServiceLosesTheCallsButNotTheStoredState) {

@@ -17,6 +17,7 @@
 #include "UserDataFixture.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "userdata/Analytics.h"
+#include "userdata/UserDataRun.h"
 #include "shared/FreshRemoteSettings.h"
 #include "platform/ui/UiHooks.h"
 #include "userdata/UserDataServices.h"
@@ -32,17 +33,14 @@ class WalletTest : public UserDataTest {
     UserDataTest::SetUp();
     glimra::testkit::FreshRemoteSettings();
     platform::UiHooks::Clear();
+    glimra::testkit::FreshUserDataRun();
     platform::AnalyticsSink::SetCollectionEnabled(true);
-    Analytics::areFirebaseAnalyticsInitialized = true;
-    savedLevels_ = UD::PlayerProgression::levelTable;
-    UD::PlayerProgression::levelTable.clear();
+    Analytics::run().areFirebaseAnalyticsInitialized = true;
     InstallCatalogue({});
     ASSERT_TRUE(LoadAll());
   }
   void TearDown() override {
-    UD::PlayerProgression::levelTable = savedLevels_;
-    platform::AnalyticsSink::SetCollectionEnabled(false);
-    Analytics::areFirebaseAnalyticsInitialized = false;
+    glimra::testkit::FreshUserDataRun();
     platform::UiHooks::Clear();
     UserDataServices::Install({});
     UserDataTest::TearDown();
@@ -115,9 +113,6 @@ class WalletTest : public UserDataTest {
   int chestsOpened = 0;
   int freeChestSlots = 0;
   int modSaves = 0;
-
- private:
-  std::vector<UD::PlayerProgression::LevelInfo> savedLevels_;
 };
 
 }  // namespace udtest

@@ -128,7 +128,7 @@ TEST_F(Sections, TheShippedLevelTableClimbsSteadilyAndAZeroXpTableIsRefused) {
   const auto bytes = Bytes(ReadText(engine::Application::ContentPath() + "/" + PlayerLevels::fileName));
   const auto parsed = PlayerLevels::ParseTable(bytes);
   ASSERT_TRUE(parsed) << parsed.error();
-  const auto& table = UD::PlayerProgression::levelTable;
+  const auto& table = UD::PlayerProgression::levelTable();
   ASSERT_GE(table.size(), 98u);
   for (size_t i = 1; i < 98; ++i) EXPECT_GE(table[i].xpForNextLevel, table[i - 1].xpForNextLevel) << i + 1;
   EXPECT_LE(table[0].xpForNextLevel, 150);
@@ -162,11 +162,11 @@ TEST_F(Sections, TheShippedLevelTableClimbsSteadilyAndAZeroXpTableIsRefused) {
        "Player Levels.csv line 1: no column \"XP For Next Level\""},
   };
   for (const auto& [name, text, says] : refused) {
-    UD::PlayerProgression::levelTable = {{100, std::nullopt}};
+    UD::PlayerProgression::levelTable() = {{100, std::nullopt}};
     const auto parsed = PlayerLevels::ParseTable(Bytes(text));
     EXPECT_FALSE(parsed) << name;
     EXPECT_NE(parsed.error().find(says), std::string::npos) << name << ": " << parsed.error();
-    EXPECT_EQ(UD::PlayerProgression::levelTable.size(), 1u) << name << ": the table in use stays";
+    EXPECT_EQ(UD::PlayerProgression::levelTable().size(), 1u) << name << ": the table in use stays";
   }
 }
 

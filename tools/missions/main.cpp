@@ -72,6 +72,7 @@
 #include "progression/missions/MissionManager.h"
 #include "progression/missions/MissionPlayer.h"
 #include "userdata/Analytics.h"
+#include "userdata/UserDataRun.h"
 #include "userdata/PlayerLevels.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
@@ -125,7 +126,7 @@ bool LoadRewards() {
 
 bool LoadFolder() {
   platform::AnalyticsSink::SetCollectionEnabled(true);
-  Analytics::areFirebaseAnalyticsInitialized = true;
+  Analytics::run().areFirebaseAnalyticsInitialized = true;
   GameABTests::InitializeRemoteConfig();
   GameABTests::FetchRemoteConfigNow();
   bool settled = false;

@@ -63,6 +63,7 @@
 #include "net/endpoints/UserDataEndpoints.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "userdata/Analytics.h"
+#include "userdata/UserDataRun.h"
 #include "foundation/remote/GameABTests.h"
 #include "platform/signin/LocalSignInProvider.h"
 #include "userdata/PlayerLevels.h"
@@ -401,7 +402,7 @@ bool LoadOffline() {
   LoadCredential();
   // The tool reports as the game does once consent is resolved.
   platform::AnalyticsSink::SetCollectionEnabled(true);
-  Analytics::areFirebaseAnalyticsInitialized = true;
+  Analytics::run().areFirebaseAnalyticsInitialized = true;
   GameABTests::InitializeRemoteConfig();
   GameABTests::FetchRemoteConfigNow();
   bool settled = false;

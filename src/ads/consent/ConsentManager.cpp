@@ -15,6 +15,7 @@
 #include "platform/analytics/VendorServices.h"
 #include "platform/consent/ConsentPlatform.h"
 #include "userdata/SingularInterface.h"
+#include "userdata/UserDataRun.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ void ConsentManager::UpdateConsent() {
   const bool gdprConsent = hasGDPRConsent();
   if (platform::Vendors::social().isInitialized())
     platform::Vendors::social().SetAdvertiserTrackingEnabled(HasVendorConsent(TCFVendor::Facebook));
-  if (SingularInterface::isInitialized)
+  if (SingularInterface::run().isInitialized)
     SingularInterface::UpdateConsent(gdprConsent);
   else
     SingularInterface::Initialize();

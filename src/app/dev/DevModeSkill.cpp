@@ -27,6 +27,7 @@
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/DrillyardInfo.h"
 #include "userdata/sections/Equipment.h"
+#include "race/RaceObjects.h"
 
 namespace {
 
@@ -196,9 +197,9 @@ void StartSkill(const std::vector<std::string>& args, const std::string& input, 
     Fail("Developer mode: skill " + args[1] + " has no track " + args[2]);
     return;
   }
-  DrillyardMode::watchRace = input == "watch";
+  Race().watchRace = input == "watch";
   // The teacher's made-up name differs from one data folder to the next: a watched run shows none.
-  if (input == "watch") NameTagGameMode::hidePlayerNames = true;
+  if (input == "watch") Race().hidePlayerNames = true;
   gWatchStarted = false;
   auto host = engine::GameObject::Create("DevModeSkill");
   engine::DontDestroyOnLoad(*host);

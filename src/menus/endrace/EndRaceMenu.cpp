@@ -560,7 +560,7 @@ void EndRaceMenu::LeaveToMenus() {
   GameMode* mode = gameMode_;
   const auto exitToCareer = career_ ? career_->exitToCareerMenu : std::function<bool()>();
   auto leave = [mode, exitToCareer] {
-    if (!mode || GameMode::current != mode) return;
+    if (!mode || GameMode::current() != mode) return;
     if (exitToCareer && exitToCareer())
       mode->ExitToCareerMenu();
     else
@@ -587,7 +587,7 @@ void EndRaceMenu::OnClickWatchButton() {
 }
 
 void EndRaceMenu::OnClickRewind() {
-  GameMode* mode = GameMode::current;
+  GameMode* mode = GameMode::current();
   if (!mode || mode != gameMode_ || mode->isExiting || !mode->rewind || !mode->rewind->canOpen()) return;
   Stash();
   mode->isWatchingReplay = false;

@@ -63,7 +63,7 @@ SledBuyResult BuySled(int32_t tier, const Price& price) {
 }
 
 bool SledEquipBlockedByRace() {
-  GameMode* mode = GameMode::current;
+  GameMode* mode = GameMode::current();
   return mode && UIResources::ShortTypeName(typeid(*mode)) != "EditorPublishMode";
 }
 

@@ -46,6 +46,7 @@
 #include "userdata/Analytics.h"
 #include "userdata/BetaLogic.h"
 #include "userdata/SingularInterface.h"
+#include "userdata/UserDataRun.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
@@ -297,7 +298,7 @@ void MainMenu::Update() {
 
   if (UserDataServices::Get().hasResolvedConsent && UserDataServices::Get().hasResolvedConsent())
     SingularInterface::Initialize();
-  if (Analytics::isReadyToEnableFirebaseMessaging() && !Analytics::isFirebaseMessagingInitialized &&
+  if (Analytics::isReadyToEnableFirebaseMessaging() && !Analytics::run().isFirebaseMessagingInitialized &&
       data.career.isLoaded) {
     const auto* track = data.career.data.GetTrackProgress(1, 3);
     if (track && track->won) Analytics::EnableFirebaseMessaging();

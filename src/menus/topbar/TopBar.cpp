@@ -275,7 +275,7 @@ void TopBar::Show() {
     if (!gIsActive) SetIsActive(true);
     InitProfile();
   }
-  if (GameMode::current) return;
+  if (GameMode::current()) return;
   RefreshDailyGoalsProgress();
   RefreshProfileNotificationIcon();
   CreateStoreMenuIfMissing(false);
@@ -314,7 +314,7 @@ void TopBar::Update() {
     // Leaving the store lets the counters a purchase's flight held count again.
     if (menuSeen_ && menu_ && menu_ == StoreSingle().Get())
       for (Currency c : kCounted) SetCountPaused(c, false);
-    const bool inRace = GameMode::current != nullptr;
+    const bool inRace = GameMode::current() != nullptr;
     if (garageButton) garageButton->gameObject().SetActive(!inRace);
     if (dailyGoalsButton) dailyGoalsButton->gameObject().SetActive(!inRace);
     if (playerProfile) playerProfile->gameObject().SetActive(!inRace);

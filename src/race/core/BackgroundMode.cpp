@@ -7,9 +7,11 @@
 #include "level/manager/LevelManager.h"
 #include "race/ai/FuzzyAI.h"
 #include "race/participant/Player.h"
+#include "race/RaceObjects.h"
 
 int BackgroundMode::TargetPlayers() {
-  return useDebugNumberOfPlayers ? std::clamp(debugNumberOfPlayers, 0, kMaxPlayers) : 0;
+  const std::optional<int>& count = Race().debugNumberOfPlayers;
+  return count ? std::clamp(*count, 0, kMaxPlayers) : 0;
 }
 
 void BackgroundMode::AddRiders() {

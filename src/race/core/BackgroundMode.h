@@ -1,15 +1,13 @@
 #pragma once
 // The free-ride developer mode on a generated level: the local rider, then rule-based computer
-// riders (FuzzyAI) while the mode holds fewer players than the debug rider count (0 unless
-// `useDebugNumberOfPlayers`, never more than 8). It has no end; throttle or Go, held, starts
+// riders (FuzzyAI) while the mode holds fewer players than the debug rider count (0 unless the
+// race record's `debugNumberOfPlayers` is set, never more than 8). It has no end; throttle or Go, held, starts
 // the race again on every fixed step (each call reopens the gate and resets the clock).
 #include "race/core/GameMode.h"
 
 class BackgroundMode : public TypedGameMode<BackgroundMode> {
  public:
   static constexpr int kMaxPlayers = 8;
-  static inline bool useDebugNumberOfPlayers = false;
-  static inline int debugNumberOfPlayers = 0;
 
   void OnBackButton() override {}
   void FixedUpdate() override;

@@ -45,10 +45,14 @@
 #include "userdata/sections/Stats.h"
 #include "race/RaceServices.h"
 
+GameMode* GameMode::current() { return Race().currentMode; }
+
 GameMode::GameMode() = default;
 
-GameMode::~GameMode() {
-  if (current == this) current = nullptr;
+GameMode::~GameMode() { Unregister(); }
+
+void GameMode::Unregister() {
+  if (const auto state = registeredIn_.lock(); state && state->currentMode == this) state->currentMode = nullptr;
 }
 
 void GameMode::Awake() {
@@ -63,7 +67,8 @@ void GameMode::Awake() {
   trickDetector->raiseOnFrontflip = [hub] {
     if (auto h = hub.lock()) h->CallOnFrontflip();
   };
-  current = this;
+  Race().currentMode = this;
+  registeredIn_ = RaceObjects::Get().state;
   PlayerInput::didUseNitro = false;
   // Every race, whichever menu or harness started it, hears the keyboard and pads.
   playerInput = &PlayerInput::CreateWithDefaultBindings();
@@ -86,7 +91,7 @@ void GameMode::OnDestroy() {
   if (gameCore) gameCore->Destroy();
   players.clear();
   m_currentPlayer = nullptr;
-  if (current == this) current = nullptr;
+  Unregister();
 }
 
 void GameMode::Update() { FrameStep(engine::Time::deltaTime()); }
@@ -588,7 +593,7 @@ void GameMode::Unload() {
   PlayerInput::SetMultiTouchEnabled(false);
   Audio::OnLeaveRace();
   RaceEscape::SetRaceRunning(false);
-  if (current == this) current = nullptr;
+  Unregister();
   engine::Destroy(&gameObject());
   engine::Assets::UnloadUnusedAssets();
   TopBarView::Activate(true);
@@ -793,5 +798,5 @@ void PlayModeBase::DeactivateFinishLineEffects(GameMode& mode) {
 
 ModsGameMode* ModsGameMode::Current() {
   if (const auto& mode = RaceServices::Get().modsGameMode) return mode();
-  return GameMode::current;
+  return GameMode::current();
 }

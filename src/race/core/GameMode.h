@@ -1,6 +1,6 @@
 #pragma once
 // The scene component at the root of every race. One mode exists during a race and registers
-// itself as GameMode::current; it owns the game core, the game input, its own list of the
+// itself as GameMode::current(); it owns the game core, the game input, its own list of the
 // participants in race order, the trick detector and the mods event hub, and carries the race
 // loop every mode shares: the per-frame step, the fixed step (game core step, restart and
 // pause requests) and the default start, finish and restart. Modes change it by overriding the
@@ -36,6 +36,7 @@ class Player;
 class PlayerInput;
 class Rewind;
 class RaceButtonHandler;
+struct RaceState;
 
 class GameMode : public engine::Component, public ModsGameMode, public RaceCameraGameMode, public ParticipantRace {
  public:
@@ -47,7 +48,8 @@ class GameMode : public engine::Component, public ModsGameMode, public RaceCamer
   static constexpr float rankingInterval = 0.25f;
 
   bool refreshPositionOnCrossingFinishLine = false;
-  static inline GameMode* current = nullptr;
+  // The mode that registered itself, none between races (the RaceObjects record's).
+  static GameMode* current();
   std::unique_ptr<Equipment> equipment;
   GameInput gameInput;
   std::unique_ptr<GameCore> gameCore;
@@ -242,7 +244,11 @@ class GameMode : public engine::Component, public ModsGameMode, public RaceCamer
   // Keys beside the popup's buttons: a new press of the pause control resumes, of the
   // restart control restarts. Held presses do not count until released.
   void UpdatePausePopupKeys();
+  // Clears the current mode of the run state this mode registered in when it is still this one;
+  // the state may be gone already (a mode freed at exit).
+  void Unregister();
   bool popupPauseHeld_ = true, popupRestartHeld_ = true;
+  std::weak_ptr<RaceState> registeredIn_;
 };
 
 // Logs and destroys a mode whose template made another type than asked.

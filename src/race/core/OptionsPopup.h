@@ -14,8 +14,8 @@ class OptionsPopup : public Popup<OptionsPopup> {
   void OnClickBackButton() override { Close(); }
 
   // Raised after a trail option changed; subscribe with a lifetime token so that a destroyed
-  // subscriber is never called.
-  static inline ModsEvent<> onTrailOptionClicked;
+  // subscriber is never called. This run's listeners (the RaceObjects record's).
+  static ModsEvent<>& onTrailOptionClicked();
 
   // "Disable trails": no cosmetic or speed trail unless "only normal trails" is on.
   static void SetDisableTrails(bool on);

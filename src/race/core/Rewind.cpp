@@ -198,7 +198,7 @@ void Rewind::UpdateRivalArrow(bool finished, float furthest, engine::Vector3 tar
 }
 
 Rewind::RewindState Rewind::GetAvailableState() const {
-  if (GameMode::current != &mode_ || !mode_.isRewindEnabled() || !isShowing) return RewindState::Disabled;
+  if (GameMode::current() != &mode_ || !mode_.isRewindEnabled() || !isShowing) return RewindState::Disabled;
   if (rewindAmount() < 1) return RewindState::ErrorNoRewinds;
   if (displayTime <= minTimeFromStart) return RewindState::ErrorTooCloseToStart;
   if (isCrashing) return RewindState::ErrorInvalidPosition;

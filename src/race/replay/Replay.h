@@ -30,7 +30,6 @@ class Replay : public LevelReplay {
  public:
   static constexpr int32_t magicNumber = replayfile::magicNumber;
   static constexpr int32_t versionNumber = replayfile::versionNumber;
-  static inline bool loggedFaltyDataWarning = false;
 
   using Json = ZarnothUtils::Json;
 

@@ -7,6 +7,7 @@
 
 #include "core/Log.h"
 #include "race/replay/Replay.h"
+#include "race/RaceObjects.h"
 
 namespace {
 
@@ -60,8 +61,8 @@ const PlayerSnapshot& Replay::Blend(const PlayerSnapshot& from, const PlayerSnap
 }
 
 const PlayerSnapshot& Replay::Faulty(const PlayerSnapshot& from) {
-  if (!loggedFaltyDataWarning) {
-    loggedFaltyDataWarning = true;
+  if (!Race().loggedFaltyDataWarning) {
+    Race().loggedFaltyDataWarning = true;
     engine::Log::Warning("Faulty replay data detected");
   }
   return from;

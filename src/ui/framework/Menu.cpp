@@ -13,6 +13,7 @@
 #include "engine/render/QualityUtil.h"
 #include "enginekit/scene/UIHelpers.h"
 #include "platform/activity/HostActivity.h"
+#include "ui/UIObjects.h"
 #include "ui/UIServices.h"
 #include "ui/framework/TopBarView.h"
 
@@ -86,7 +87,7 @@ void Menu<void>::OnDisable() {
 
 void Menu<void>::OnDestroy() {
   if (isHidingBackgroundScene) CoverBackground(false);
-  if (m_current.Identity() == this) m_current.Reset();
+  if (UI().currentMenu.Identity() == this) UI().currentMenu.Reset();
 }
 
 void Menu<void>::CoverBackground(bool cover) {
@@ -104,8 +105,10 @@ void Menu<void>::OnCloseTransitionStarted() {
 
 void Menu<void>::OnClickClose() { Close(); }
 
+Menu<>* Menu<void>::recordedCurrent() { return UI().currentMenu.Get(); }
+
 Menu<>* Menu<void>::current() {
-  if (Menu<>* recorded = m_current.Get()) return recorded;
+  if (Menu<>* recorded = UI().currentMenu.Get()) return recorded;
   MenuTransition* transition = MenuTransition::instance();
   if (!transition) return nullptr;
   // Asked every frame (the back key, the interface's navigation): the menus' own list, not the
@@ -180,7 +183,7 @@ Menu<>* Menu<void>::OpenMenu(Menu<>* opened, Action onComplete) {
   }
   opened->transitions.menu = engine::Handle<engine::Component>(opened);
   MenuTransition::Begin(from, opened, std::move(onComplete), false);
-  m_current = engine::Handle<Menu<>>(opened);
+  UI().currentMenu = engine::Handle<Menu<>>(opened);
   return opened;
 }
 
@@ -198,7 +201,7 @@ Menu<>* Menu<void>::OpenMenuImmediate(Menu<>* opened, Action onComplete) {
   opened->SetTransitionEnabled(false);
   opened->transitions.menu = engine::Handle<engine::Component>(opened);
   MenuTransition::Begin(from.Get(), opened, std::move(onComplete), false)->ForceStartTransition();
-  m_current = engine::Handle<Menu<>>(opened);
+  UI().currentMenu = engine::Handle<Menu<>>(opened);
   if (from) from->SetTransitionEnabled(fromWas);
   engine::Handle<Menu<>> self(opened);
   if (!self) return nullptr;
@@ -217,7 +220,7 @@ MenuTransition* Menu<void>::Close(Action onComplete) {
   OnClose();
   Menu<>* to = parent();
   MenuTransition* transition = MenuTransition::Begin(this, to, std::move(onComplete), true);
-  m_current = engine::Handle<Menu<>>(to);
+  UI().currentMenu = engine::Handle<Menu<>>(to);
   return transition;
 }
 
@@ -234,13 +237,13 @@ void Menu<void>::CloseImmediate(Action onComplete) {
 }
 
 void Menu<void>::CloseAll() {
-  if (!m_current) m_current = engine::Handle<Menu<>>(current());
-  for (int steps = 0; m_current && steps < kMaxStackDepth; ++steps) m_current->Close();
+  if (!UI().currentMenu) UI().currentMenu = engine::Handle<Menu<>>(current());
+  for (int steps = 0; UI().currentMenu && steps < kMaxStackDepth; ++steps) UI().currentMenu->Close();
 }
 
 void Menu<void>::DestroyAll() {
-  if (Menu<>* top = m_current.Get()) {
-    m_current.Reset();
+  if (Menu<>* top = UI().currentMenu.Get()) {
+    UI().currentMenu.Reset();
     engine::DestroyImmediate(top->gameObject());
   }
   while (Menu<>* menu = engine::FindObjectOfType<Menu<>>(true)) engine::DestroyImmediate(menu->gameObject());
@@ -270,16 +273,16 @@ void Menu<void>::Stash(Action onComplete) {
         if (onComplete) onComplete();
       },
       false);
-  m_current = engine::Handle<Menu<>>(stash);
+  UI().currentMenu = engine::Handle<Menu<>>(stash);
 }
 
 void Menu<void>::Unstash(Action onComplete) {
   if (MenuCanvas* canvas = MenuCanvas::instance(); canvas && !canvas->gameObject().activeSelf())
     canvas->gameObject().SetActive(true);
-  for (int steps = 0; m_current && !m_current->isMenuStash() && steps < kMaxStackDepth; ++steps)
-    m_current->CloseImmediate();
-  if (m_current && m_current->isMenuStash()) {
-    m_current->CloseImmediate(std::move(onComplete));
+  for (int steps = 0; UI().currentMenu && !UI().currentMenu->isMenuStash() && steps < kMaxStackDepth; ++steps)
+    UI().currentMenu->CloseImmediate();
+  if (UI().currentMenu && UI().currentMenu->isMenuStash()) {
+    UI().currentMenu->CloseImmediate(std::move(onComplete));
   } else {
     OpenNamed(kMainMenuName, std::move(onComplete));
   }

@@ -124,7 +124,7 @@ class Menu<void> : public engine::Component, public TweenTransitionOwner, public
   static Menu<>* OpenNamedImmediate(const std::string& typeName, Action onComplete = {});
 
   // Tests: the recorded top, without the search.
-  static Menu<>* recordedCurrent() { return m_current.Get(); }
+  static Menu<>* recordedCurrent();
 
  protected:
   // The creation hook: caches the animator (kept in its state while disabled) and makes sure
@@ -140,8 +140,6 @@ class Menu<void> : public engine::Component, public TweenTransitionOwner, public
   engine::Handle<Menu<>> parent_;
   engine::Handle<engine::Animator> animator_;
   engine::Handle<engine::CanvasGroup> canvasGroup_;
-
-  inline static engine::Handle<Menu<>> m_current;
 };
 
 // The stash placeholder: no top bar.

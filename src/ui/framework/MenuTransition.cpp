@@ -7,6 +7,7 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "enginekit/scene/UIHelpers.h"
+#include "ui/UIObjects.h"
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"
 #include "ui/framework/TopBarView.h"
@@ -55,16 +56,16 @@ Menu<>* MenuTransition::to() const { return to_.Get(); }
 void MenuTransition::SetFrom(Menu<>* menu) { from_ = engine::Handle<Menu<>>(menu); }
 void MenuTransition::SetTo(Menu<>* menu) { to_ = engine::Handle<Menu<>>(menu); }
 
-MenuTransition* MenuTransition::instance() { return instance_.Get(); }
+MenuTransition* MenuTransition::instance() { return UI().menuTransition.Get(); }
 
 bool MenuTransition::isTransitioning() {
-  const MenuTransition* t = instance_.Get();
+  const MenuTransition* t = UI().menuTransition.Get();
   return t && t->requested_;
 }
 
 MenuTransition* MenuTransition::Begin(Menu<>* from, Menu<>* to, Action onComplete, bool destroyFrom) {
-  if (!instance_) instance_ = engine::Handle<MenuTransition>(MakeTransition(true));
-  MenuTransition* t = instance_.Get();
+  if (!UI().menuTransition) UI().menuTransition = engine::Handle<MenuTransition>(MakeTransition(true));
+  MenuTransition* t = UI().menuTransition.Get();
   for (;;) {
     EnsureMenuCanvas();
     if (!t->hasBegun_) break;
@@ -89,7 +90,7 @@ MenuTransition* MenuTransition::Begin(Menu<>* from, Menu<>* to, Action onComplet
     t->AddOnComplete(std::move(onComplete));
     t->requested_ = from || to;
   }
-  return instance_.Get();
+  return UI().menuTransition.Get();
 }
 
 void MenuTransition::AddOnComplete(Action action) {
@@ -106,7 +107,7 @@ void MenuTransition::ForceStartTransition() {
 }
 
 void MenuTransition::LateUpdate() {
-  if (!hasBegun_ && instance_.Get() == this) StartPlaying();
+  if (!hasBegun_ && UI().menuTransition.Get() == this) StartPlaying();
 }
 
 void MenuTransition::StartPlaying() {
@@ -115,7 +116,7 @@ void MenuTransition::StartPlaying() {
 }
 
 void MenuTransition::OnDestroy() {
-  if (instance_.Identity() == this) instance_.Reset();
+  if (UI().menuTransition.Identity() == this) UI().menuTransition.Reset();
 }
 
 engine::Routine MenuTransition::LeaveAnimator(Menu<>& menu) {
@@ -223,10 +224,10 @@ engine::Routine MenuTransition::Play() {
   }
   EventSystemManager::EnableEventSystem();
   if (MenuTransition* next = queued_.Get()) {
-    instance_ = queued_;
+    UI().menuTransition = queued_;
     next->gameObject().SetActive(true);
-  } else if (instance_.Identity() == this) {
-    instance_.Reset();
+  } else if (UI().menuTransition.Identity() == this) {
+    UI().menuTransition.Reset();
   }
   engine::Destroy(gameObject());
   EventSystemManager::EnsureExistance();

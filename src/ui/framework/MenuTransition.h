@@ -59,6 +59,4 @@ class MenuTransition : public engine::Component {
   bool hasBegun_ = false;
   engine::Handle<MenuTransition> queued_;
   std::vector<Action> onComplete_;
-
-  inline static engine::Handle<MenuTransition> instance_;
 };

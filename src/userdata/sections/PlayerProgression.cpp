@@ -6,6 +6,7 @@
 #include "platform/ui/UiHooks.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataRun.h"
 #include "userdata/Wallet.h"
 #include "userdata/sections/RecordJson.h"
 
@@ -53,9 +54,11 @@ int32_t PlayerProgression::Level() {
   return level;
 }
 
+std::vector<PlayerProgression::LevelInfo>& PlayerProgression::levelTable() { return UserDataRun().levelTable; }
+
 PlayerProgression::LevelInfo PlayerProgression::GetLevelInfo(int32_t lvl) {
-  if (lvl < 1 || lvl > static_cast<int32_t>(levelTable.size())) return {};
-  return levelTable[static_cast<size_t>(lvl - 1)];
+  if (lvl < 1 || lvl > static_cast<int32_t>(levelTable().size())) return {};
+  return levelTable()[static_cast<size_t>(lvl - 1)];
 }
 
 int64_t PlayerProgression::xpForNextLevel() const { return GetLevelInfo(std::max(1, level)).xpForNextLevel; }

@@ -72,8 +72,8 @@ struct PlayerProgression : public IUserData, public IPublicUserData {
   ProgressionResult AddXp(int64_t xp, bool showPotentialLevelUpPopup);
 
   // The level table ("Player Levels.csv"): entry n - 1 is level n. Levels past its end need
-  // no XP and give nothing.
-  static inline std::vector<LevelInfo> levelTable;
+  // no XP and give nothing. This run's table (the UserDataObjects record's).
+  static std::vector<LevelInfo>& levelTable();
   static LevelInfo GetLevelInfo(int32_t level);
   static Reward GetRewardsInRange(int32_t firstLevel, int32_t lastLevel);
   // The reward's display text: its currencies with sprites when soft or hard is above 0, else

@@ -16,6 +16,7 @@
 #include "ui/widgets/MultiToggle.h"
 #include "ui/widgets/WidgetTest.h"
 #include "userdata/Analytics.h"
+#include "userdata/UserDataRun.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(GarageTabsTest, SelectingAGarageTabSendsItsClickEvent) {
   const std::string saved = engine::Application::PersistentDataPath();
   engine::Application::SetPersistentDataPath(dir.path().string());
   platform::AnalyticsSink::SetCollectionEnabled(true);
-  Analytics::areFirebaseAnalyticsInitialized = true;
+  Analytics::run().areFirebaseAnalyticsInitialized = true;
   MultiToggleWithGraphics* tab = Tab("Tab", {0, 0});
   auto* event = tab->gameObject().AddComponent<GarageAnalyticsEventOnClick>();
   event->name = "customize_tab";
@@ -72,7 +73,7 @@ TEST_F(GarageTabsTest, SelectingAGarageTabSendsItsClickEvent) {
   engine::Engine::StepFrame();
   Click(center);  // off: nothing
   engine::Engine::StepFrame();
-  Analytics::areFirebaseAnalyticsInitialized = false;
+  Analytics::run().areFirebaseAnalyticsInitialized = false;
   platform::AnalyticsSink::SetCollectionEnabled(false);
   std::vector<nlohmann::json> clicks;
   std::ifstream in(platform::AnalyticsSink::FilePath());

@@ -166,7 +166,7 @@ TEST_F(PausePopupTest, ItsButtonsResumeRestartAndLeaveTheRace) {
   Click("ExitButton");
   EXPECT_TRUE(mode->isExiting);
   RunExit();
-  EXPECT_EQ(GameMode::current, nullptr);
+  EXPECT_EQ(GameMode::current(), nullptr);
   EXPECT_EQ(Popup<>::current(), nullptr);
 }
 

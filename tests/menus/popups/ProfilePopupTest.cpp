@@ -48,15 +48,15 @@ class ProfilePopupTest : public ::testing::Test {
     glimra::testkit::FreshUserData();
     PlayerData().equipment.data.OnLoad();
     glimra::testkit::FreshNet();
-    savedTable_ = UD::PlayerProgression::levelTable;
-    UD::PlayerProgression::levelTable.assign(99, {1000, std::nullopt});
+    glimra::testkit::FreshUserDataRun();
+    UD::PlayerProgression::levelTable().assign(99, {1000, std::nullopt});
     engine::Canvas::SetScreenSize(1280, 720);
     RegisterStandardPopupResources();
     ProfilePopup::RegisterTemplate();
   }
   void TearDown() override {
     Popup<>::DestroyAll();
-    UD::PlayerProgression::levelTable = savedTable_;
+    glimra::testkit::FreshUserDataRun();
     glimra::testkit::FreshNet();
     engine::Engine::Reset();
     engine::Application::SetPersistentDataPath(savedPath_);
@@ -75,7 +75,6 @@ class ProfilePopupTest : public ::testing::Test {
   static inline GarageContent::Files* files_ = nullptr;
   testkit::TempDir dir_{"profilepopup"};
   std::string savedPath_;
-  std::vector<UD::PlayerProgression::LevelInfo> savedTable_;
 };
 
 // The top row's parts lie inside the panel apart from each other.

@@ -50,7 +50,7 @@ class PopupsTest : public ::testing::Test {
     engine::Application::SetPersistentDataPath(dir_.path().string());
     glimra::testkit::FreshUserData();
     glimra::testkit::FreshNet();
-    savedTable_ = UD::PlayerProgression::levelTable;
+    glimra::testkit::FreshUserDataRun();
     engine::Canvas::SetScreenSize(1280, 720);
     RegisterStandardPopupResources();
     LevelUpPopup::RegisterTemplate();
@@ -62,7 +62,7 @@ class PopupsTest : public ::testing::Test {
   }
   void TearDown() override {
     Popup<>::DestroyAll();
-    UD::PlayerProgression::levelTable = savedTable_;
+    glimra::testkit::FreshUserDataRun();
     glimra::testkit::FreshNet();
     LocalizationManager::Reset();
     engine::Engine::Reset();
@@ -79,7 +79,6 @@ class PopupsTest : public ::testing::Test {
 
   testkit::TempDir dir_{"menupopups"};
   std::string savedPath_;
-  std::vector<UD::PlayerProgression::LevelInfo> savedTable_;
 };
 
 TEST_F(PopupsTest, LevelUpClaimShowsItemRewardsOnlyAndTheBackKeyStays) {
@@ -87,10 +86,10 @@ TEST_F(PopupsTest, LevelUpClaimShowsItemRewardsOnlyAndTheBackKeyStays) {
   items.itemRewards = {{"frame_gold", 1}};
   Reward currency(300, 5, 0, 0, 0, 0);
   // Levels 1..12: 10 and 11 give currency only, 12 an item.
-  UD::PlayerProgression::levelTable.assign(12, {100, std::nullopt});
-  UD::PlayerProgression::levelTable[9].reward = currency;
-  UD::PlayerProgression::levelTable[10].reward = currency;
-  UD::PlayerProgression::levelTable[11].reward = items;
+  UD::PlayerProgression::levelTable().assign(12, {100, std::nullopt});
+  UD::PlayerProgression::levelTable()[9].reward = currency;
+  UD::PlayerProgression::levelTable()[10].reward = currency;
+  UD::PlayerProgression::levelTable()[11].reward = items;
   LocalizationManager::SetTerm(LevelUpPopup::kRewardTitleTerm, "Level {0} reward");
   struct Case {
     int from, to;

@@ -25,24 +25,23 @@ class LevelUpWidgetTest : public ::testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     glimra::testkit::FreshUserData();
-    savedTable_ = PlayerProgression::levelTable;
+    glimra::testkit::FreshUserDataRun();
     // Levels 1..6: 100 xp each; level 5 gives 50 soft, level 6 20 soft and 3 hard.
-    PlayerProgression::levelTable = {{100, std::nullopt},
-                                     {100, std::nullopt},
-                                     {100, std::nullopt},
-                                     {100, std::nullopt},
-                                     {100, Reward(50, 0, 0, 0, 0, 0)},
-                                     {100, Reward(20, 3, 0, 0, 0, 0)}};
+    PlayerProgression::levelTable() = {{100, std::nullopt},
+                                       {100, std::nullopt},
+                                       {100, std::nullopt},
+                                       {100, std::nullopt},
+                                       {100, Reward(50, 0, 0, 0, 0, 0)},
+                                       {100, Reward(20, 3, 0, 0, 0, 0)}};
     LocalizationManager::SetTerm(LevelUpWidget::kLevelRewardTerm, "Reward {0}");
     LocalizationManager::SetTerm(LevelUpWidget::kNextLevelTerm, "{0} to go");
     LevelUpWidget::RegisterTemplate();
   }
   void TearDown() override {
-    PlayerProgression::levelTable = savedTable_;
+    glimra::testkit::FreshUserDataRun();
     LocalizationManager::Reset();
     engine::Engine::Reset();
   }
-  std::vector<PlayerProgression::LevelInfo> savedTable_;
 };
 
 TEST_F(LevelUpWidgetTest, ShowsLevelsMergedRewardAndExperienceLeft) {

@@ -303,9 +303,9 @@ TEST_F(GameModeLoopTest, ExitsUnloadTheRaceAndLandOnTheirMenus) {
     }
     EXPECT_EQ(engine::Time::timeScale(), 1.0f) << c.name << ": the exit ends the pause";
     EXPECT_TRUE(mode->isExiting) << c.name;
-    EXPECT_EQ(GameMode::current, mode) << c.name << ": the race stays until the loading screen has faded in";
+    EXPECT_EQ(GameMode::current(), mode) << c.name << ": the race stays until the loading screen has faded in";
     RunExit();
-    EXPECT_EQ(GameMode::current, nullptr) << c.name;
+    EXPECT_EQ(GameMode::current(), nullptr) << c.name;
     EXPECT_TRUE(backgroundLoaded) << c.name << ": the way back loads the menu background";
     EXPECT_TRUE(Bar()->isActive()) << c.name;
     EXPECT_FALSE(HUD::hasInstance() && HUD::instance()->isShowingGame()) << c.name;
@@ -325,7 +325,7 @@ TEST_F(GameModeLoopTest, ThePopupsExitLeavesTheRaceOnce) {
   mode->pausePopup.Exit();
   mode->ExitToMenu();  // a second exit while the first runs changes nothing
   RunExit();
-  EXPECT_EQ(GameMode::current, nullptr);
+  EXPECT_EQ(GameMode::current(), nullptr);
   EXPECT_EQ(menutest::StackNames(), (std::vector<std::string>{"MainMenu", "GameModeMenu", "CareerMenu"}));
 }
 
@@ -488,7 +488,7 @@ TEST_F(GameModeLoopTest, AKeyOrPadControlResumesTheRaceAfterThePopup) {
 TEST_F(GameModeLoopTest, EscapeReachesTheModeOnceThroughTheBackKey) {
   using engine::Input;
   ServicesScope<UIServices> ui([this](UIServices& s) {
-    s.raceModeExists = [] { return GameMode::current != nullptr; };
+    s.raceModeExists = [] { return GameMode::current() != nullptr; };
     s.raceModeBack = [this] { mode->OnBackButton(); };
   });
   BackButtonHandler::EnsureExistance();

@@ -31,6 +31,7 @@
 #include "race/presentation/camera/RaceCamera.h"
 #include "race/presentation/graphics/NickCanvas.h"
 #include "shared/RaceFixture.h"
+#include "race/RaceObjects.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ class NameTagsTest : public ::testing::Test {
   static void SetUpTestSuite() { racetest::UseSourceSled(true); }
   void SetUp() override {
     engine::Engine::Reset();
-    NameTagGameMode::hidePlayerNames = false;
+    Race().hidePlayerNames = false;
     LocalizationManager::SetTerm(NickCanvas::powerTerm, "Sled power");
     for (const CatalogueMod& m : ShippedMods()) {
       auto item = std::make_shared<ModItem>();
@@ -80,7 +81,7 @@ class NameTagsTest : public ::testing::Test {
     racetest::RaceOn(*mode, std::make_unique<racetest::FlatTrack>(20000, 2000, 5000));
   }
   void TearDown() override {
-    NameTagGameMode::hidePlayerNames = false;
+    Race().hidePlayerNames = false;
     glimra::testkit::FreshGarage();
     engine::Time::SetTimeScale(1);
     engine::Engine::Reset();
@@ -126,7 +127,7 @@ TEST_F(NameTagsTest, AddedParticipantsGetTheirTagsByTheModesRules) {
     TearDown();
     SetUp();
     mode->names = c.names;
-    NameTagGameMode::hidePlayerNames = c.globallyHidden;
+    Race().hidePlayerNames = c.globallyHidden;
     if (c.raceStarted) mode->gameCore->hasRaceStarted = true;
     Player* you = AddLocal();
     Player* ghost = AddGhost("Ghost Sven");

@@ -22,6 +22,7 @@
 #include "shared/FlatRaceTrack.h"
 #include "shared/RaceFixture.h"
 #include "shared/ServicesScope.h"
+#include "race/RaceObjects.h"
 
 namespace {
 
@@ -205,12 +206,12 @@ TEST_F(PlayModeTest, ModesComeFromCodeTemplatesOneOfATypeAtATime) {
   GameModeTemplates::Register<OtherMode>("OtherMode");
   OtherMode* a = TypedGameMode<OtherMode>::Create("OtherMode");
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(GameMode::current, a);
+  EXPECT_EQ(GameMode::current(), a);
   EXPECT_EQ(TypedGameMode<OtherMode>::GetInstanceIfItExists(), a);
   OtherMode* b = TypedGameMode<OtherMode>::Create("OtherMode");
   ASSERT_NE(b, nullptr);
   EXPECT_NE(a, b);
-  EXPECT_EQ(GameMode::current, b) << "the older one's unload does not clear the newer";
+  EXPECT_EQ(GameMode::current(), b) << "the older one's unload does not clear the newer";
   engine::Engine::StepFrame();
   EXPECT_EQ(engine::FindObjectsOfType<OtherMode>().size(), 1u) << "the older one was unloaded";
   GameModeTemplates::Register<TestPlayMode>("Mismatch");
@@ -228,8 +229,7 @@ TEST(BackgroundModeRiders, TheLocalRiderThenComputerRidersUpToTheDebugCountAtMos
   const Case cases[] = {{false, 20, 1}, {true, 0, 1}, {true, 3, 3}, {true, 20, 8}};
   for (const Case& c : cases) {
     engine::Engine::Reset();
-    BackgroundMode::useDebugNumberOfPlayers = c.use;
-    BackgroundMode::debugNumberOfPlayers = c.count;
+    Race().debugNumberOfPlayers = c.use ? std::optional<int>(c.count) : std::nullopt;
     auto* mode = engine::GameObject::Create("BackgroundMode")->AddComponent<BackgroundMode>();
     mode->gameCore->UseTrack(std::make_unique<FlatTrack>());
     mode->AddRiders();
@@ -241,8 +241,7 @@ TEST(BackgroundModeRiders, TheLocalRiderThenComputerRidersUpToTheDebugCountAtMos
     EXPECT_TRUE(mode->isLoaded);
     EXPECT_FALSE(mode->gameCore->hasRaceStarted);
   }
-  BackgroundMode::useDebugNumberOfPlayers = false;
-  BackgroundMode::debugNumberOfPlayers = 0;
+  Race().debugNumberOfPlayers.reset();
   engine::Engine::Reset();
 }
 

@@ -11,6 +11,7 @@
 #include "core/Log.h"
 #include "race/replay/PlayerReplay.h"
 #include "race/replay/Replay.h"
+#include "race/RaceObjects.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST(GhostPlayback, NotANumberNeitherMovesNorSpreads) {
   // the log says so once per run of the program.
   Replay bad = GhostRun(10);
   bad.snapshots[4].snowmobile.frame.angle = std::numeric_limits<float>::quiet_NaN();
-  Replay::loggedFaltyDataWarning = false;
+  Race().loggedFaltyDataWarning = false;
   engine::LogCapture log;
   bad.Play(3.0f / 30.0f);
   EXPECT_EQ(&bad.Play(3.5f / 30.0f), &bad.snapshots[3]);

@@ -20,6 +20,7 @@
 #include "garage/mods/ModItemManager.h"
 #include "race/presentation/graphics/NickCanvas.h"
 #include "shared/TempDir.h"
+#include "race/RaceObjects.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class NameTag : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    NameTagGameMode::hidePlayerNames = false;
+    Race().hidePlayerNames = false;
     LocalizationManager::SetTerm(NickCanvas::powerTerm, "Sled power");
     auto atlas = std::make_shared<engine::SpriteAtlas>(std::make_shared<engine::Texture2D>(8, 8));
     atlas->Add("mod_icon_grip", {0, 0, 4, 4});
@@ -47,7 +48,7 @@ class NameTag : public EngineTest {
     tag = NickCanvas::Create(settings, nullptr, atlas);
   }
   void TearDown() override {
-    NameTagGameMode::hidePlayerNames = false;
+    Race().hidePlayerNames = false;
     glimra::testkit::FreshGarage();
     EngineTest::TearDown();
   }
@@ -172,7 +173,7 @@ TEST_F(NameTag, ADelayedHideRunsOutUnlessShownAndAnImmediateOneJumpsToTheEnd) {
 }
 
 TEST_F(NameTag, TheGlobalSwitchKeepsEveryTagHidden) {
-  NameTagGameMode::hidePlayerNames = true;
+  Race().hidePlayerNames = true;
   tag->Init("Astrid", true, mode, 0, "", nullptr);
   EXPECT_FALSE(active());
   tag->gameObject().SetActive(true);
@@ -181,7 +182,7 @@ TEST_F(NameTag, TheGlobalSwitchKeepsEveryTagHidden) {
   tag->gameObject().SetActive(false);
   tag->InitVersusOpponent("Rival");
   EXPECT_FALSE(active());
-  NameTagGameMode::hidePlayerNames = false;
+  Race().hidePlayerNames = false;
   tag->InitVersusOpponent("Rival");
   EXPECT_TRUE(active());
   EXPECT_EQ(tag->teamName.text->text(), "Rival");

@@ -18,6 +18,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "userdata/Analytics.h"
+#include "userdata/UserDataRun.h"
 #include "platform/tuner/PerformanceTuner.h"
 #include "shared/FreshRemoteSettings.h"
 #include "shared/FreshUI.h"
@@ -251,10 +252,10 @@ TEST_F(LoadingScreenTest, TheStartButtonWorksOnceLoadingIsDone) {
   EXPECT_EQ(screen.loadingOrStartRaceText(), "Menus/LoadingScreen/GoToRace");
   EXPECT_EQ(screen.spinnerTrigger(), LoadingScreen::Race);
   platform::AnalyticsSink::SetCollectionEnabled(true);
-  Analytics::areFirebaseAnalyticsInitialized = true;
+  Analytics::run().areFirebaseAnalyticsInitialized = true;
   screen.OnClickedStartRace();
   screen.OnClickedStartRace();
-  Analytics::areFirebaseAnalyticsInitialized = false;
+  Analytics::run().areFirebaseAnalyticsInitialized = false;
   platform::AnalyticsSink::SetCollectionEnabled(false);
   EXPECT_EQ(entered, 1);
   EXPECT_EQ(screen.state(), LoadingScreen::State::FadingOut);

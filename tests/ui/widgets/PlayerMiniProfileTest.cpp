@@ -19,6 +19,7 @@
 #include "net/NetObjects.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "userdata/Analytics.h"
+#include "userdata/UserDataRun.h"
 #include "shared/FreshUserData.h"
 #include "shared/ServicesScope.h"
 #include "shared/TempDir.h"
@@ -127,10 +128,10 @@ TEST_F(PlayerMiniProfileTest, ClicksAreLogged) {
   const std::string saved = engine::Application::PersistentDataPath();
   engine::Application::SetPersistentDataPath(dir.path().string());
   platform::AnalyticsSink::SetCollectionEnabled(true);
-  Analytics::areFirebaseAnalyticsInitialized = true;
+  Analytics::run().areFirebaseAnalyticsInitialized = true;
   profile->OnClickOpenProfile();
   profile->OnClickLogin();
-  Analytics::areFirebaseAnalyticsInitialized = false;
+  Analytics::run().areFirebaseAnalyticsInitialized = false;
   platform::AnalyticsSink::SetCollectionEnabled(false);
   std::vector<nlohmann::json> clicks;
   std::ifstream in(platform::AnalyticsSink::FilePath());

@@ -495,7 +495,7 @@ void HUDGame::OnClickRestart() {
 void HUDGame::OnClickRewind() {
   HUDCallLog::Add("HUDGame.OnClickRewind");
   if (!rewindButton || !rewindButton->gameObject().activeInHierarchy() || !rewindButton->interactable()) return;
-  GameMode* current = GameMode::current;
+  GameMode* current = GameMode::current();
   if (!current || current->isExiting || !current->rewind || !current->rewind->canOpen()) return;
   current->rewind->Open();
   Audio::PlaySound("UI_interaction_general");

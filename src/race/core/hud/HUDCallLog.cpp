@@ -1,21 +1,16 @@
 #include "race/core/hud/HUDCallLog.h"
 
 #include <cstdio>
-#include <functional>
-#include <map>
+#include <memory>
+
+#include "race/RaceObjects.h"
 
 namespace {
 
-struct Ring {
-  std::vector<HUDCall> slots;
-  size_t next = 0;
-  size_t size = 0;
-  std::map<std::string, int64_t, std::less<>> counts;
-};
-
-Ring& TheRing() {
-  static Ring ring;
-  return ring;
+HUDCallRecord& TheRing() {
+  auto& record = Race().hudCalls;
+  if (!record) record = std::make_shared<HUDCallRecord>();
+  return *record;
 }
 
 }  // namespace
@@ -35,18 +30,20 @@ std::string HUDCall::ToString() const {
   return out;
 }
 
+bool HUDCallLog::isOn() { return TheRing().on; }
+
 void HUDCallLog::Start() {
   Clear();
-  on_ = true;
+  TheRing().on = true;
 }
 
 void HUDCallLog::Stop() {
-  on_ = false;
+  TheRing().on = false;
   Clear();
 }
 
 void HUDCallLog::Record(std::string_view name, std::initializer_list<float> numbers, std::string_view text) {
-  Ring& ring = TheRing();
+  HUDCallRecord& ring = TheRing();
   if (ring.slots.size() < maxKept) ring.slots.resize(maxKept);
   HUDCall& call = ring.slots[ring.next];
   call.name.assign(name);
@@ -67,7 +64,7 @@ void HUDCallLog::Record(std::string_view name, std::initializer_list<float> numb
 }
 
 std::vector<HUDCall> HUDCallLog::Calls() {
-  const Ring& ring = TheRing();
+  const HUDCallRecord& ring = TheRing();
   std::vector<HUDCall> calls;
   calls.reserve(ring.size);
   const size_t first = (ring.next + maxKept - ring.size) % maxKept;
@@ -76,13 +73,13 @@ std::vector<HUDCall> HUDCallLog::Calls() {
 }
 
 int64_t HUDCallLog::Count(std::string_view name) {
-  const Ring& ring = TheRing();
+  const HUDCallRecord& ring = TheRing();
   auto it = ring.counts.find(name);
   return it == ring.counts.end() ? 0 : it->second;
 }
 
 void HUDCallLog::Clear() {
-  Ring& ring = TheRing();
+  HUDCallRecord& ring = TheRing();
   ring.next = ring.size = 0;
   ring.counts.clear();
 }

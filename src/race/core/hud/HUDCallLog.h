@@ -6,7 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,15 @@ struct HUDCall {
   std::string ToString() const;
 };
 
+// The log's switch and ring of kept calls (the RaceObjects record's).
+struct HUDCallRecord {
+  bool on = false;
+  std::vector<HUDCall> slots;
+  size_t next = 0;
+  size_t size = 0;
+  std::map<std::string, int64_t, std::less<>> counts;
+};
+
 class HUDCallLog {
  public:
   static constexpr size_t maxKept = 1024;
@@ -27,10 +38,10 @@ class HUDCallLog {
   // Switches the log on (emptied) or off.
   static void Start();
   static void Stop();
-  static bool isOn() { return on_; }
+  static bool isOn();
 
   static void Add(std::string_view name, std::initializer_list<float> numbers = {}, std::string_view text = {}) {
-    if (on_) Record(name, numbers, text);
+    if (isOn()) Record(name, numbers, text);
   }
   // The kept calls, oldest first.
   static std::vector<HUDCall> Calls();
@@ -39,5 +50,4 @@ class HUDCallLog {
 
  private:
   static void Record(std::string_view name, std::initializer_list<float> numbers, std::string_view text);
-  static inline bool on_ = false;
 };

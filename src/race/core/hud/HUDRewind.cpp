@@ -45,14 +45,14 @@ void HUDRewind::Attach(Rewind& r) {
 
 engine::Camera* HUDRewind::camera() const {
   if (gameCamera) return gameCamera();
-  GameMode* mode = GameMode::current;
+  GameMode* mode = GameMode::current();
   if (!mode || !mode->level || !mode->level->raceCamera) return nullptr;
   return mode->level->raceCamera->gameObject().GetComponent<engine::Camera>();
 }
 
 Rewind* HUDRewind::currentRewind() const {
   if (rewind) return rewind();
-  return GameMode::current ? GameMode::current->rewind.get() : nullptr;
+  return GameMode::current() ? GameMode::current()->rewind.get() : nullptr;
 }
 
 void HUDRewind::RefreshRewindsText() {

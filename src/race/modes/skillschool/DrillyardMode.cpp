@@ -45,6 +45,7 @@
 #include "userdata/sections/DrillyardInfo.h"
 #include "userdata/sections/Onboarding.h"
 #include "userdata/sections/Stats.h"
+#include "race/RaceObjects.h"
 
 namespace {
 
@@ -332,7 +333,7 @@ Tessolt::Promise<> DrillyardMode::LoadGameInternal(LoadingScreen* loadingScreen)
           teacherRun->SetEquipment(j);
         }
         std::vector<Tessolt::Promise<>> players;
-        if (!watchRace)
+        if (!Race().watchRace)
           players.push_back(AddLocalPlayer(true, false, PlayerGravity::GravitySettings{})
                                 .Then([this, alive, screenAlive](Player* p) {
                                   if (!alive || !p) return;
@@ -348,14 +349,14 @@ Tessolt::Promise<> DrillyardMode::LoadGameInternal(LoadingScreen* loadingScreen)
                                 })
                                 .Untyped());
         if (RaceCamera* camera = raceCamera()) {
-          camera->SetMode(watchRace ? RaceCamera::Mode::SpectatePlayer : RaceCamera::Mode::Player);
+          camera->SetMode(Race().watchRace ? RaceCamera::Mode::SpectatePlayer : RaceCamera::Mode::Player);
         }
         ZarnNet::Net().isSyncingAllowed = false;
         ZarnNet::Net().isAdDownloadingEnabled = false;
         Tessolt::Promise<>::All(alive, std::move(players))
             .Then([this, alive, screenAlive, done] {
               if (!alive) return;
-              if (!currentPlayer() && !watchRace) {
+              if (!currentPlayer() && !Race().watchRace) {
                 done.Reject(Tessolt::Value(std::string("The player's sled did not load")));
                 return;
               }

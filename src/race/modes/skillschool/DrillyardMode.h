@@ -68,9 +68,8 @@ class DrillyardMode : public PlayMode<DrillyardMode> {
   bool hasCompletedTrackOnce = false;
   bool hasCalledEndWheelieTrackChallenge = false;
   double previousFramesLongestWheelie = -1;
-  // The developer watch-race switch: no local player, the race camera spectates the teacher.
-  // Only the developer mode's lesson recordings set it.
-  static inline bool watchRace = false;
+  // The developer watch-race switch (the race record's watchRace): no local player, the race
+  // camera spectates the teacher. Only the developer mode's lesson recordings set it.
 
   // What the mode laid and decided, for the end screen and harnesses.
   std::vector<LevelTrackMarking*> markings;

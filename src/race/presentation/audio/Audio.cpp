@@ -17,6 +17,7 @@
 #include "userdata/MyUserData.h"
 #include "userdata/sections/Settings.h"
 #include "race/RaceServices.h"
+#include "race/RaceObjects.h"
 
 using engine::audio::AudioSystem;
 using engine::audio::PlaylistController;
@@ -95,11 +96,10 @@ void Audio::SetDspBufferSize(int size) {
 
 // --- one-shots ---
 
-Audio::MutedFlag::operator bool() const { return IsMuted(); }
-
-Audio::MutedFlag& Audio::MutedFlag::operator=(bool muted) {
-  SetMuted(muted);
-  return *this;
+AudioRunState& Audio::run() {
+  auto& state = Race().audio;
+  if (!state) state = std::make_shared<AudioRunState>();
+  return *state;
 }
 
 bool Audio::IsMuted() {
@@ -189,10 +189,10 @@ std::string Audio::PlaylistName(PlayLists kind) {
   }
   const bool menu = kind == PlayLists::MenuMusic || kind == PlayLists::MenuMusicFallback;
   const bool race = kind == PlayLists::RaceMusic || kind == PlayLists::RaceMusicFallback;
-  if (menu && menuTheme == Theme::Halloween) name = "halloween_menu_playlist";
-  if (menu && menuTheme == Theme::Holiday) name = "holiday_menu_playlist";
-  if (race && raceTheme == Theme::Halloween) name = "halloween_race_playlist";
-  if (race && raceTheme == Theme::Holiday) name = "holiday_race_playlist";
+  if (menu && run().menuTheme == Theme::Halloween) name = "halloween_menu_playlist";
+  if (menu && run().menuTheme == Theme::Holiday) name = "holiday_menu_playlist";
+  if (race && run().raceTheme == Theme::Halloween) name = "halloween_race_playlist";
+  if (race && run().raceTheme == Theme::Holiday) name = "holiday_race_playlist";
   return name;
 }
 
@@ -215,7 +215,7 @@ Audio::PlayLists Audio::CurrentPlaylistKind() {
 void Audio::ChangeMusicPlaylist(PlayLists kind, float targetVolume, float fadeTime, bool playFirstClip,
                                 float crossfadeTime, const std::string& clipName) {
   if (!Self()) return;
-  if (kind == PlayLists::MenuMusic && !hasOptionalAssets) kind = PlayLists::MenuMusicFallback;
+  if (kind == PlayLists::MenuMusic && !run().hasOptionalAssets) kind = PlayLists::MenuMusicFallback;
   const std::string name = PlaylistName(kind);
   PlaylistController& p = AudioSystem::playlist();
   p.crossfadeTime = crossfadeTime;

@@ -26,6 +26,7 @@ class AudioSource;
 }  // namespace engine
 class Level;
 class PlayerSnapshot;
+struct AudioRunState;
 
 // What the service reads of a race participant; the participant implements it.
 class AudioParticipant {
@@ -94,20 +95,11 @@ class Audio : public ZarnothUtils::SceneSingleton<Audio> {
   static constexpr const char* playerAudioTemplatePath = "Player/PlayerAudio";
   static constexpr int dspBufferSize = 512;
 
-  static inline Theme menuTheme = Theme::Default;
-  static inline Theme raceTheme = Theme::Default;
-  // The "optional" downloadable asset group is on the device; without it the menu music
-  // takes its fallback kind.
-  static inline bool hasOptionalAssets = false;
+  // This run's music themes and asset group (the RaceObjects record's).
+  static AudioRunState& run();
   // The listener follows RaceServices::cameraParticipant, else the first participant added.
 
-  // Reads and sets the mute (muting in a race stops all sound; see SetMuted). Written as a
-  // flag, `Audio::isMuted = true`, as the callers do.
-  struct MutedFlag {
-    operator bool() const;
-    MutedFlag& operator=(bool muted);
-  };
-  static inline MutedFlag isMuted;
+  // Reads and sets the mute (muting in a race stops all sound; see SetMuted).
   static bool IsMuted();
   static void SetMuted(bool muted);
 
@@ -178,4 +170,12 @@ class Audio : public ZarnothUtils::SceneSingleton<Audio> {
   std::map<PlayLists, float> playListToMaxVolume;
   std::string lastPlayedSound;
   double lastPlayedSoundTimeStamp = 0;
+};
+
+struct AudioRunState {
+  Audio::Theme menuTheme = Audio::Theme::Default;
+  Audio::Theme raceTheme = Audio::Theme::Default;
+  // The "optional" downloadable asset group is on the device; without it the menu music
+  // takes its fallback kind.
+  bool hasOptionalAssets = false;
 };

@@ -19,6 +19,7 @@
 #include "foundation/util/Errors.h"
 #include "race/replay/PlayerSnapshot.h"
 #include "race/mods/ModsDevKeys.h"
+#include "race/RaceObjects.h"
 
 using engine::AnimationCurve;
 using engine::audio::AudioSource;
@@ -423,8 +424,14 @@ engine::Handle<engine::GameObject> PlayerAudio::MakeObject(std::shared_ptr<const
   return go;
 }
 
+PlayerAudioRunState& PlayerAudio::run() {
+  auto& state = Race().playerAudio;
+  if (!state) state = std::make_shared<PlayerAudioRunState>();
+  return *state;
+}
+
 void PlayerAudio::UpdateVoiceActor(bool riderIsMale) {
-  voiceActor = riderIsMale ? VoiceActor::Dromek : VoiceActor::Veska;
+  run().voiceActor = riderIsMale ? VoiceActor::Dromek : VoiceActor::Veska;
 }
 
 Audio::PlayResult PlayerAudio::TestCurrentVoice(const std::string& soundName) {
@@ -437,7 +444,7 @@ const PlayerAudioSettings& PlayerAudio::settings() const {
 }
 
 EngineAudio* PlayerAudio::ChooseEngine(const AudioParticipant& player) const {
-  switch (player.audioStartIndex() == 0 ? debugEngineLocal : debugEngineReplay) {
+  switch (player.audioStartIndex() == 0 ? run().debugEngineLocal : run().debugEngineReplay) {
     case DebugEngineTypeAudio::Mute:
       return nullptr;
     case DebugEngineTypeAudio::Quorvel:
@@ -565,7 +572,7 @@ void PlayerAudio::PlayLanding(const AudioParticipant& player, const PlayerSnapsh
   Audio::PlaySound(frontSki ? "impact_mechanics_weak_front" : "impact_mechanics_weak_rear",
                    c.impactMechanicsWeakVolumeAtSpeed.Evaluate(v));
   Audio::PlaySound("impact_mechanics_strong", c.impactMechanicsStrongVolumeAtSpeed.Evaluate(v));
-  if (voiceActor != VoiceActor::Muted)
+  if (run().voiceActor != VoiceActor::Muted)
     Audio::PlaySound(VoicedName("rider_voice_impact"), c.impactRiderVoiceVolumeAtSpeed.Evaluate(v));
 }
 
@@ -582,14 +589,14 @@ void PlayerAudio::PlayCrash(const AudioParticipant& player, const PlayerSnapshot
       player.audioMaterialAt(s.snowmobile.frontSki.position.x + player.audioStartLinePosition());
   if (ski.water01() > 0.5f) {
     Audio::PlaySound("rider_voice_drowning_general", 1.0f);
-  } else if (voiceActor != VoiceActor::Muted) {
+  } else if (run().voiceActor != VoiceActor::Muted) {
     Audio::PlaySound(VoicedName("rider_voice_impact"),
                      c.crashRiderVolumeAtSpeed.Evaluate(s.rider.velocity.magnitude()));
   }
 }
 
 void PlayerAudio::TryFlightScream() {
-  if (!isJumpLenghtRiderVoiceScream || hasCrossedFinishLine || voiceActor == VoiceActor::Muted) return;
+  if (!isJumpLenghtRiderVoiceScream || hasCrossedFinishLine || run().voiceActor == VoiceActor::Muted) return;
   Audio::PlaySound(VoicedName("rider_voice_flight"), 1.0f, std::nullopt, settings().riderVoiceScreamDelay);
 }
 

@@ -152,11 +152,16 @@ class EngineAudio {
   std::mt19937 random_;
 };
 
+// The rider's voice set and the developer engine sound kinds (the RaceObjects record's).
+struct PlayerAudioRunState {
+  VoiceActor voiceActor = VoiceActor::Dromek;
+  DebugEngineTypeAudio debugEngineLocal = DebugEngineTypeAudio::Exhaust;
+  DebugEngineTypeAudio debugEngineReplay = DebugEngineTypeAudio::Exhaust;
+};
+
 class PlayerAudio : public PlayerSoundObject {
  public:
-  static inline VoiceActor voiceActor = VoiceActor::Dromek;
-  static inline DebugEngineTypeAudio debugEngineLocal = DebugEngineTypeAudio::Exhaust;
-  static inline DebugEngineTypeAudio debugEngineReplay = DebugEngineTypeAudio::Exhaust;
+  static PlayerAudioRunState& run();
 
   // Registers the template "Player/PlayerAudio", read from <folder>/PlayerAudio.json on first
   // use. A file that cannot be read is logged once and gives objects without sounds.
@@ -166,7 +171,7 @@ class PlayerAudio : public PlayerSoundObject {
   // The voice set of the saved rider: `Dromek` for a male rider, else `Veska`.
   static void UpdateVoiceActor(bool riderIsMale);
   static Audio::PlayResult TestCurrentVoice(const std::string& soundName);
-  static std::string VoicedName(const std::string& base) { return base + "_" + VoiceActorName(voiceActor); }
+  static std::string VoicedName(const std::string& base) { return base + "_" + VoiceActorName(run().voiceActor); }
 
   std::shared_ptr<const PlayerAudioTemplate> content;
   std::unique_ptr<EngineAudio> engineAudioQuorvel, engineAudio4Stroke;

@@ -14,6 +14,7 @@
 #include "race/presentation/compose/ComposeShaders.h"
 #include "race/presentation/compose/PartTextureBuilders.h"
 #include "race/presentation/compose/SledPartAtlasBuilder.h"
+#include "race/RaceObjects.h"
 
 using engine::Color;
 using engine::Handle;
@@ -439,7 +440,7 @@ void SledGraphicsComposer::Apply(int lod, const LevelEffects* levelEffects, Equi
   }
 
   runtimeMaterial = sledMaterial ? sledMaterial->Clone() : std::make_shared<engine::Material>(kSledShader);
-  const bool mips = useSledAndRiderMipMaps && !highlightPart;
+  const bool mips = Race().useSledAndRiderMipMaps && !highlightPart;
   auto& bike = equipment.currentBike();
   auto diffuse = std::make_shared<engine::Texture2D>(resolution, resolution, mips);
   diffuse->name = "bikeTexture";

@@ -53,11 +53,9 @@ class SledGraphicsComposer : public engine::Component {
   };
 
   static inline const engine::Color HardcodedMudColor{0.25f, 0.1f, 0.0f, 1.0f};
-  static inline bool useWonkyPlaceholderBikeMeshes = false;
-  // Whether full-size sled and rider textures get mip chains: set by every race participant's
-  // graphics (PlayerGraphics::Create), off when the device saves memory in the garage; the race
-  // rider's skin request reads it too.
-  static inline bool useSledAndRiderMipMaps = true;
+  // Whether full-size sled and rider textures get mip chains is the race record's
+  // useSledAndRiderMipMaps: set by every race participant's graphics (PlayerGraphics::Create),
+  // off when the device saves memory in the garage; the race rider's skin request reads it too.
 
   // Set on the template.
   engine::TextureRef environmentMapMenusDefault, environmentMapIngameDefault;

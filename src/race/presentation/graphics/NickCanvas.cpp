@@ -16,6 +16,7 @@
 #include "foundation/util/Errors.h"
 #include "garage/mods/ModItem.h"
 #include "garage/mods/ModItemManager.h"
+#include "race/RaceObjects.h"
 
 using engine::Color;
 using engine::Vector2;
@@ -153,7 +154,7 @@ NickCanvas* NickCanvas::Create(const NickCanvasSettings& settings, engine::Trans
 }
 
 void NickCanvas::Start() {
-  if (NameTagGameMode::hidePlayerNames) gameObject().SetActive(false);
+  if (Race().hidePlayerNames) gameObject().SetActive(false);
 }
 
 void NickCanvas::Update() { Tick(engine::Time::deltaTime()); }
@@ -175,7 +176,7 @@ void NickCanvas::SetName(std::string_view name, bool isLocalPlayer, std::string_
 
 void NickCanvas::Init(std::string_view name, bool isLocalPlayer, const NameTagGameMode& gameMode, int,
                       std::string_view team, const EquippedMods* equipment) {
-  if (NameTagGameMode::hidePlayerNames || !gameMode.showPlayerNames()) {
+  if (Race().hidePlayerNames || !gameMode.showPlayerNames()) {
     gameObject().SetActive(false);
     return;
   }
@@ -194,7 +195,7 @@ void NickCanvas::Init(std::string_view name, bool isLocalPlayer, const NameTagGa
 }
 
 void NickCanvas::Show() {
-  if (NameTagGameMode::hidePlayerNames) return;
+  if (Race().hidePlayerNames) return;
   shouldHide = false;
   if (animator) animator->SetBool(showProperty, true);
 }
@@ -230,7 +231,7 @@ void NickCanvas::ShowBriefly(std::string_view name, bool isLocalPlayer, const Na
 }
 
 void NickCanvas::InitVersusOpponent(std::string_view name) {
-  if (NameTagGameMode::hidePlayerNames) return;
+  if (Race().hidePlayerNames) return;
   gameObject().SetActive(true);
   teamName.SetUsername(name, {});
 }

@@ -23,8 +23,7 @@ class Text;
 // What the tag asks of the race mode.
 class NameTagGameMode {
  public:
-  // The mode base's global switch: no tag shows at all.
-  static inline bool hidePlayerNames = false;
+  // The race record's hidePlayerNames is the global switch: no tag shows at all.
   virtual ~NameTagGameMode() = default;
   virtual bool showPlayerNames() const = 0;
   virtual bool allowMods() const = 0;

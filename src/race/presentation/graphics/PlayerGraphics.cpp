@@ -19,6 +19,7 @@
 #include "race/presentation/graphics/PlayerShadow.h"
 #include "race/presentation/graphics/TrackSnowEdge.h"
 #include "race/presentation/graphics/TurnAboutZ.h"
+#include "race/RaceObjects.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -59,7 +60,7 @@ PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const Ragd
   r.root->transform().SetParent(&go->transform(), false);
   s.root->transform().SetParent(&go->transform(), false);
   auto* g = go->AddComponent<PlayerGraphics>();
-  SledGraphicsComposer::useSledAndRiderMipMaps = !QualityUtil::shouldSaveMemoryInGarage();
+  Race().useSledAndRiderMipMaps = !QualityUtil::shouldSaveMemoryInGarage();
   g->rider = r.root;
   g->snowmobileGraphics = s.root;
   g->riderRoot = r.rootJoint;

@@ -42,7 +42,7 @@ class PlayerGraphics : public engine::Component {
  public:
   // With the looks, the rider's skin and the sled's atlases are made at the device's race sizes
   // (QualityUtil::raceRiderResolution, raceBikeResolution), with mip chains unless the device
-  // saves memory (SledGraphicsComposer::useSledAndRiderMipMaps, set by every Create).
+  // saves memory (the race record's useSledAndRiderMipMaps, set by every Create).
   // Throws ZarnothUtils::FormatError when a collider names a joint the rider lacks.
   static PlayerGraphics* Create(const RagdollTemplate& rider, const RagdollTemplate& sled,
                                 const NickCanvasSettings& nameTag = {}, std::shared_ptr<PlayerLooks> looks = nullptr);

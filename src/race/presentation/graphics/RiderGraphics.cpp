@@ -20,6 +20,7 @@
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"
 #include "userdata/sections/Settings.h"
+#include "race/RaceObjects.h"
 
 using engine::Quaternion;
 using engine::Vector2;
@@ -460,7 +461,7 @@ void RiderGraphics::LockStep() {
     release();
     return;
   }
-  skinSource->mipChain = SledGraphicsComposer::useSledAndRiderMipMaps;
+  skinSource->mipChain = Race().useSledAndRiderMipMaps;
   const auto skin = skinSource->GetRiderTexture(engine::Handle<engine::Component>(this), skinEquipment_, 1);
   skin.Done([this, release](const RiderSkinSource::Textures& t) {
     if (material_) {

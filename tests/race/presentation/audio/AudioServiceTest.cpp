@@ -77,14 +77,13 @@ class AudioServiceTest : public ::testing::Test {
       return go;
     });
     Audio::ClearPlayedSounds();
-    Audio::menuTheme = Audio::raceTheme = Audio::Theme::Default;
-    Audio::hasOptionalAssets = false;
+    Audio::run() = AudioRunState{};
   }
   void TearDown() override {
     engine::Resources::Unregister(Audio::playerAudioTemplatePath);
     engine::Engine::Reset();
     AudioSystem::Shutdown();
-    Audio::menuTheme = Audio::raceTheme = Audio::Theme::Default;
+    Audio::run() = AudioRunState{};
   }
   static void Seconds(double s) { engine::Engine::StepFrames(int(s * 60 + 0.5)); }
   static RecordingSoundObject* SoundOf(FakeParticipant& p) {
@@ -126,11 +125,11 @@ TEST_F(AudioServiceTest, PlaylistNamesAndKinds) {
       {K::EndRace, T::Holiday, T::Holiday, "end_race_playlist"},
   };
   for (const auto& c : names) {
-    Audio::menuTheme = c.menu;
-    Audio::raceTheme = c.race;
+    Audio::run().menuTheme = c.menu;
+    Audio::run().raceTheme = c.race;
     EXPECT_EQ(Audio::PlaylistName(c.kind), c.name);
   }
-  Audio::menuTheme = Audio::raceTheme = T::Default;
+  Audio::run().menuTheme = Audio::run().raceTheme = T::Default;
   std::set<std::string> race;
   for (int i = 0; i < 64; ++i) race.insert(Audio::PlaylistName(K::RaceMusic));
   EXPECT_EQ(race, (std::set<std::string>{"race_playlist_random_1", "race_playlist_random_2"}));
@@ -197,10 +196,10 @@ TEST_F(AudioServiceTest, CoolDownRemembersOnlyTheLastSound) {
 }
 
 TEST_F(AudioServiceTest, MutedOrSilentPlaysNothing) {
-  Audio::isMuted = true;
-  EXPECT_TRUE(Audio::isMuted);
+  Audio::SetMuted(true);
+  EXPECT_TRUE(Audio::IsMuted());
   EXPECT_FALSE(Audio::PlaySound("UI_popup").played);
-  Audio::isMuted = false;
+  Audio::SetMuted(false);
   EXPECT_FALSE(Audio::PlaySound("UI_popup", 0.0f).played);
   EXPECT_TRUE(Audio::playedSounds().empty());
   EXPECT_TRUE(Audio::PlaySound("UI_popup", 0.5f).played);

@@ -127,8 +127,7 @@ class PlayerAudioTest : public ::testing::Test {
     AudioSystem::Start({false, dir.string(), {}});
     Audio::EnsureExistance();
     Audio::ClearPlayedSounds();
-    PlayerAudio::voiceActor = VoiceActor::Dromek;
-    PlayerAudio::debugEngineLocal = PlayerAudio::debugEngineReplay = DebugEngineTypeAudio::Exhaust;
+    PlayerAudio::run() = PlayerAudioRunState{};
     ModsDevKeys::enabled = false;
     object = PlayerAudio::MakeObject(TestTemplate());
     audio = object->GetComponent<PlayerAudio>();
@@ -209,11 +208,11 @@ TEST(PlayerAudioTemplateTest, ShippedTemplateFitsTheCatalogue) {
   for (const auto& n : kSounds) EXPECT_TRUE(catalogue["sounds"].contains(n)) << n;
   for (const auto& n : kLoops) EXPECT_TRUE(catalogue["sounds"].contains(n)) << n;
   for (int v = 0; v < 9; ++v) {
-    PlayerAudio::voiceActor = static_cast<VoiceActor>(v);
+    PlayerAudio::run().voiceActor = static_cast<VoiceActor>(v);
     EXPECT_TRUE(catalogue["sounds"].contains(PlayerAudio::VoicedName("rider_voice_impact"))) << v;
     EXPECT_TRUE(catalogue["sounds"].contains(PlayerAudio::VoicedName("rider_voice_flight"))) << v;
   }
-  PlayerAudio::voiceActor = VoiceActor::Dromek;
+  PlayerAudio::run().voiceActor = VoiceActor::Dromek;
 }
 
 TEST(PlayerAudioTemplateTest, BadTemplatesNameTheFault) {
@@ -312,7 +311,7 @@ TEST_F(PlayerAudioTest, EngineSetFollowsTheEquipmentAndTheOverride) {
   };
   for (const Case& c : cases) {
     rider.engineType = c.type;
-    PlayerAudio::debugEngineLocal = c.override;
+    PlayerAudio::run().debugEngineLocal = c.override;
     Step();
     if (!c.clipPrefix) {
       EXPECT_EQ(audio->engine, nullptr);

@@ -616,7 +616,7 @@ TEST_F(SledEffectsTest, TheTrailOptionsReachEveryLiveSledAndNeverADestroyedOne) 
     s.model->Init(&track, {}, 3);  // a second level: still one subscription
     EXPECT_TRUE(s.model->listensToTrailOptions());
   }
-  const size_t listeners = OptionsPopup::onTrailOptionClicked.subscriberCount();
+  const size_t listeners = OptionsPopup::onTrailOptionClicked().subscriberCount();
 
   struct Step {
     bool disable, onlyNormal, speedTrailShown;
@@ -630,7 +630,7 @@ TEST_F(SledEffectsTest, TheTrailOptionsReachEveryLiveSledAndNeverADestroyedOne) 
 
   engine::Destroy(sleds[0].object.Get());
   engine::Engine::StepFrame();
-  EXPECT_EQ(OptionsPopup::onTrailOptionClicked.subscriberCount(), listeners - 1);
+  EXPECT_EQ(OptionsPopup::onTrailOptionClicked().subscriberCount(), listeners - 1);
   OptionsPopup::SetDisableTrails(true);  // must not reach the destroyed model
   EXPECT_FALSE(sleds[1].trail->activeSelf());
 }

@@ -102,7 +102,7 @@ void TrackParticles::Init(const ParticleTrack* t, const ParticleColours& colours
   track = t;
   if (!trailOptionsToken_) {
     trailOptionsToken_ = std::make_shared<int>(0);
-    OptionsPopup::onTrailOptionClicked.Subscribe(trailOptionsToken_, [this] { DisableTrailsOptions(); });
+    OptionsPopup::onTrailOptionClicked().Subscribe(trailOptionsToken_, [this] { DisableTrailsOptions(); });
   }
   colorRampPacked = BuildRamp(colours.lighting, colours.packed, colours.fog);
   colorRampPowder = BuildRamp(colours.lighting, colours.powder, colours.fog);
@@ -191,7 +191,7 @@ void TrackParticles::DisableTrailsOptions() {
 
 void TrackParticles::OnDestroy() {
   if (!trailOptionsToken_) return;
-  OptionsPopup::onTrailOptionClicked.Unsubscribe(trailOptionsToken_);
+  OptionsPopup::onTrailOptionClicked().Unsubscribe(trailOptionsToken_);
   trailOptionsToken_.reset();
 }
 
