@@ -13,6 +13,7 @@ void RegisterMenus() {
   RegisterCareerScreens();
   RegisterMissionScreens();
   RegisterSkillSchoolMenus();
+  RegisterGarageWidgetPopups();
 }
 
 void WireMenus() {
@@ -42,6 +43,10 @@ void WireMainMenu() {}
 // ---------------------------------------------------------------------------------------------
 // The top bar and the pause popup.
 
+#include "menus/garage/BikeMenu.h"
+#include "menus/garage/BikesMenu.h"
+#include "userdata/MyUserData.h"
+#include "userdata/UserDataManager.h"
 #include "menus/pause/PausePopup.h"
 #include "menus/topbar/TopBar.h"
 #include "platform/PlatformServices.h"
@@ -76,6 +81,16 @@ void WireTopBar() {
   RaceServices::Edit([](RaceServices& r) {
     r.openPausePopup = [](GameMode* mode, RacePause& pause) -> PausePopupView* {
       return PausePopup::OpenFor(mode, pause);
+    };
+    // The race's upgrade-or-unlock presses: the bar's back returns to the race.
+    r.openSledList = [](int32_t tier) {
+      if (TopBar* bar = TopBar::instance()) bar->OnClickUpgradeFromRace();
+      if (BikesMenu* list = Menu<BikesMenu>::OpenImmediate()) list->ViewBike(tier, true);
+    };
+    r.openSledGarage = [] {
+      if (TopBar* bar = TopBar::instance()) bar->OnClickUpgradeFromRace();
+      if (BikeMenu* garage = Menu<BikeMenu>::OpenImmediate())
+        garage->SetEntryPoint(PlayerData().equipment.data.bikeTier, false, BikePartType::Ecu);
     };
   });
 }
@@ -256,5 +271,19 @@ void WireMissionScreens() {
 namespace glimra::app {
 
 void RegisterSkillSchoolMenus() { skillschool::RegisterTemplates(); }
+
+}  // namespace glimra::app
+
+// ---------------------------------------------------------------------------------------------
+// The garage's comparison and information popups.
+#include "menus/garage/DetailComparisonPopup.h"
+#include "menus/garage/GarageItemInfoPopup.h"
+
+namespace glimra::app {
+
+void RegisterGarageWidgetPopups() {
+  DetailComparisonPopup::RegisterTemplate();
+  GarageItemInfoPopup::RegisterTemplate();
+}
 
 }  // namespace glimra::app

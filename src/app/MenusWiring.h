@@ -33,6 +33,7 @@ void RegisterEventScreens();
 void WireEventScreens();
 // The career's screens.
 void RegisterCareerScreens();
+void RegisterGarageWidgetPopups();
 void WireCareerScreens();
 // The daily goals screen, the achievement list and the mission toast (menus/missions).
 void RegisterMissionScreens();

@@ -10,6 +10,7 @@
 #include "menus/dailydash/DailyDashMenu.h"
 #include "menus/garage/BikeMenu.h"
 #include "menus/garage/BikesMenu.h"
+#include "menus/store/BuyProPassPopup.h"
 #include "menus/garage/CustomizationMenu.h"
 #include "menus/garage/GarageMenu.h"
 #include "menus/offers/BattlepassPopup.h"
@@ -123,12 +124,8 @@ void RegisterMenuStandins() {
   UIResources::RegisterMenu<StoreMenu>([] {
     return MenuPanel<StoreMenu>("Menu/StoreMenu/Title", {0.12f, 0.1f, 0.22f, 1.0f});
   });
-  UIResources::RegisterMenu<BikeMenu>([] {
-    return MenuPanel<BikeMenu>("Menu/BikeMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
-  });
-  UIResources::RegisterMenu<BikesMenu>([] {
-    return MenuPanel<BikesMenu>("Menu/BikesMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
-  });
+  BikeMenu::RegisterTemplate();
+  BikesMenu::RegisterTemplate();
   UIResources::RegisterMenu<GarageMenu>([] {
     return MenuPanel<GarageMenu>("Menu/GarageMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
   });
@@ -145,5 +142,7 @@ void RegisterMenuStandins() {
   UIResources::RegisterPopup<DailyDashLockedPopup>(
       [] { return PopupPanel<DailyDashLockedPopup>("Popup/DailyDashLockedPopup/Title"); });
   UIResources::RegisterPopup<BattlepassPopup>(BattlepassPanel);
+  UIResources::RegisterPopup<BuyProPassPopup>(
+      [] { return PopupPanel<BuyProPassPopup>("Popup/BuyProPassPopup/Title"); });
   RegisterDailyDashMenu();
 }

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "core/Assets.h"
+#include "engine/input/Input.h"
+#include "engine/render/CameraUtil.h"
 #include "core/Log.h"
 #include "core/Resources.h"
 #include "core/Scene.h"
@@ -19,6 +21,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
 #include "foundation/time/TimeUtil.h"
+#include "menuscene/BikePartIconRenderer.h"
 #include "menuscene/GarageCameras.h"
 #include "foundation/util/Log.h"
 #include "garage/BikeUpgradeManager.h"
@@ -207,6 +210,7 @@ Tessolt::Promise<> MenuBackground::Load() {
 Tessolt::Promise<> MenuBackground::Unload() {
   LoadState& state = State();
   if (current() && state.loadedSceneName) engine::SceneManager::UnloadScene(*state.loadedSceneName);
+  BikePartIconRenderer::DestroyInstance();
   state.current = nullptr;
   const bool hadScene = state.loadedSceneName.has_value();
   state.loadedSceneName.reset();
@@ -246,6 +250,9 @@ Tessolt::Promise<> MenuBackground::Initialise() {
   InitialiseRider();
   RestoreEquippedBike();
   viewedBikeTier = ClampMenuTier(PlayerData().equipment.data.bikeTier);
+  sledScrollList.sledSpacing = sledSpacing;
+  sledScrollList.SetDpi(ZarnothUtils::CameraUtil::dpi());
+  sledScrollList.ScrollTo(viewedBikeTier, true);
   if (riderTransform) riderToBikeTranslation = riderTransform->transform().localPosition() - carouselStart;
   PlaceCarousel();
   const bool drawsRealSleds = !sledLoader && MenuSledGraphics::Available();
@@ -340,11 +347,14 @@ int32_t MenuBackground::shownSledCount() const {
   return n;
 }
 
-void MenuBackground::HideNotViewedBikes(bool /*immediate*/) {
+// The sleds not viewed leave at once.
+void MenuBackground::HideNotViewedBikes(bool immediate) {
+  sledScrollList.SetShowAll(false, immediate);
   for (int32_t tier = kMinTier; tier <= kMaxTier; ++tier) SetSledShown(tier, tier == viewedBikeTier);
 }
 
-void MenuBackground::ShowAllBikes(bool /*immediate*/) {
+void MenuBackground::ShowAllBikes(bool immediate) {
+  sledScrollList.SetShowAll(true, immediate);
   gameObject().SetActive(true);
   for (int32_t tier = kMinTier; tier <= kMaxTier; ++tier) SetSledShown(tier, true);
   UpdateAllBikesDetails();
@@ -364,17 +374,56 @@ void MenuBackground::ShowRider(bool show, bool instant) {
   if (instant) UpdateRiderPosition(true);
 }
 
-void MenuBackground::JumpToBike(int32_t tier, bool /*instant*/) {
+void MenuBackground::JumpToBike(int32_t tier, bool instant) {
   viewedBikeTier = ClampMenuTier(tier);
+  sledScrollList.ScrollTo(viewedBikeTier, instant);
   PlaceCarousel();
 }
 
-// The row moves so that the viewed sled stands at the carousel's start.
+int32_t MenuBackground::Snapping(bool equip) {
+  const int32_t tier = sledScrollList.Snap();
+  SelectBike(tier, equip);
+  return tier;
+}
+
+// The row moves with the carousel's selection: the selected sled stands at the start.
 void MenuBackground::PlaceCarousel() {
   if (!bikesNode) return;
   engine::Transform& row = bikesNode->transform();
-  const engine::Vector3 at = carouselStart - carouselDirection * (sledSpacing * static_cast<float>(viewedBikeTier - 1));
+  const engine::Vector3 at = carouselStart + carouselDirection * sledScrollList.rowOffset();
   row.SetLocalPosition({at.x, row.localPosition().y, at.z});
+}
+
+// Memory-saving devices keep only the selected sled at full size: the previous one is lowered to
+// 256 before the new one is raised.
+void MenuBackground::SwapResolution(int32_t from, int32_t to) {
+  if (!QualityUtil::shouldSaveMemoryInGarage() || !skinGenerator ||
+      skinGenerator->bikeResolution <= SledScrollList::kLowResolution)
+    return;
+  using Copy = Equipment::CopySetting;
+  auto draw = [this](int32_t tier, int resolution) -> std::optional<Tessolt::Promise<>> {
+    const MenuSledSlot* s = slot(tier);
+    MenuSledGraphics* g = s && s->object ? s->object->GetComponent<MenuSledGraphics>() : nullptr;
+    if (!g) return std::nullopt;
+    Equipment copy(PlayerData().equipment.data, Copy::Everything);
+    copy.bikeTier = tier;
+    return g->SetEquipment(copy, resolution, 0);
+  };
+  engine::Handle<MenuBackground> me(this);
+  auto raise = [me, to, draw] {
+    MenuBackground* b = me.Get();
+    if (!b || !b->skinGenerator) return;
+    if (auto drawn = draw(to, b->skinGenerator->bikeResolution)) drawn->Finally([] {});
+  };
+  auto lowered = draw(from, SledScrollList::kLowResolution);
+  if (!lowered) {
+    raise();
+    return;
+  }
+  lowered->Finally([raise] {
+    engine::Assets::UnloadUnusedAssets();
+    raise();
+  });
 }
 
 void MenuBackground::SelectBike(int32_t tier, bool equip) {
@@ -393,6 +442,7 @@ void MenuBackground::ScrollToTier(int32_t tier, bool instant) {
 void MenuBackground::ReturnToCurrentBike() {
   ShowRider(true, true);
   viewedBikeTier = ClampMenuTier(PlayerData().equipment.data.bikeTier);
+  sledScrollList.ScrollTo(viewedBikeTier, true);
   PlaceCarousel();
   LoadSled(EnsureSlot(viewedBikeTier), [] {});
   ShowBikesDetails(false, false);
@@ -426,6 +476,10 @@ void MenuBackground::UpdateRiderPosition(bool snap) {
 }
 
 void MenuBackground::Update() {
+  const bool pointerDown = engine::Input::touchCount() > 0;
+  const auto swap = sledScrollList.Update(engine::Time::deltaTime(), pointerDown, lockBikesUpdate);
+  PlaceCarousel();
+  if (swap) SwapResolution(swap->from, swap->to);
   UpdateRiderPosition(false);
   UpdateGlows(engine::Time::deltaTime());
   if (sledSelectionBackdrop && backdropFadeDelay <= 0) {

@@ -20,6 +20,7 @@
 #include "garage/BikePart.h"
 #include "garage/RiderGearManager.h"
 #include "menuscene/MenuRiderGraphics.h"
+#include "menuscene/SledScrollList.h"
 #include "userdata/sections/Equipment.h"
 
 class BikeDetails;
@@ -150,6 +151,8 @@ class MenuBackground : public engine::Component {
   engine::Vector3 carouselStart;
   engine::Vector3 carouselDirection{0, 0, 1};
   float sledSpacing = 4;
+  // The row's motion: the screens feed it drags; the row follows its selection every frame.
+  SledScrollList sledScrollList;
   engine::Vector3 riderToBikeTranslation;  // rider minus carousel start, taken at initialisation
   bool showBackdrop = false;
   float backdropFadeDelay = -1;  // seconds before the backdrop follows showBackdrop
@@ -172,6 +175,8 @@ class MenuBackground : public engine::Component {
   void JumpToBike(int32_t tier, bool instant);
   void ScrollToTier(int32_t tier, bool instant);
   void SelectBike(int32_t tier, bool equip);
+  // The end of a drag: the carousel snaps and the tier it goes to is selected; returns it.
+  int32_t Snapping(bool equip);
   void ShowBikesDetails(bool show, bool equip);
 
   // --- the preview: rider, viewed sled and their equipment ---
@@ -263,6 +268,7 @@ class MenuBackground : public engine::Component {
   int dressings_ = 0;
   std::shared_ptr<PlayerLooks> looks_;  // the rider mesh catalogue the rider's changer reads
   void PlaceCarousel();
+  void SwapResolution(int32_t from, int32_t to);
 
   std::string sceneName_;
   std::vector<MenuSledSlot> slots_;  // index tier - 1

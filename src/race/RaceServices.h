@@ -63,6 +63,10 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
   // The best sled tier the player owns, for the garage's upgrade-or-unlock button (the
   // garage layer). Optional; empty: tier 1.
   std::function<int32_t()> bestOwnedBikeTier;
+  // The upgrade-or-unlock button's presses: the sled list on the tier in garage-less mode, and
+  // the sled garage on the equipped tier, each opened at once (the menus). Optional; empty: nothing.
+  std::function<void(int32_t tier)> openSledList;
+  std::function<void()> openSledGarage;
   // The store's current offers that are available consumable offers of rewinds, by name (the
   // store). Optional; empty: none.
   std::function<std::vector<std::string>()> rewindOffers;

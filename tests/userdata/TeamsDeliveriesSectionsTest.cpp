@@ -246,6 +246,7 @@ TEST_F(DeliveriesSection, CollectingForcingAndRepeatedDeliveries) {
   EXPECT_EQ(deliveries().TimeLeftUntilArrived("none"), TimeSpan(INT64_MAX));
   deliveries().Deliver("gone_from_catalogue", Minutes(1));
   deliveries().bikePartTimeReductions["part_x"] = Minutes(2);
+  deliveries().hasAppliedSubscriptionTimeReduction["part_x"] = true;
   udtest::DeviceMillis() += 11 * 60'000;
   SetServerTime(udtest::FakeUtcNow());
   EXPECT_TRUE(deliveries().hasPartsToDeliver());
@@ -254,15 +255,32 @@ TEST_F(DeliveriesSection, CollectingForcingAndRepeatedDeliveries) {
       << "arrived ids not in the catalogue are removed without being reported";
   EXPECT_TRUE(deliveries().shipment.empty());
   EXPECT_TRUE(deliveries().bikePartTimeReductions.empty());
+  EXPECT_TRUE(deliveries().hasAppliedSubscriptionTimeReduction.empty()) << "the pro-pass flag leaves with the part";
 
   deliveries().Deliver("part_y", Minutes(60));
   deliveries().Deliver("part_z", Minutes(120));
+  deliveries().hasAppliedSubscriptionTimeReduction["part_y"] = false;
+  deliveries().hasAppliedSubscriptionTimeReduction["part_z"] = true;
   deliveries().ForceArrive("part_y", changed);
   EXPECT_TRUE(changed) << "the announced one ended early";
+  EXPECT_EQ(deliveries().hasAppliedSubscriptionTimeReduction, (std::map<std::string, bool>{{"part_z", true}}));
   EXPECT_FALSE(deliveries().lastNotification->arrivalDate == deliveries().GetShipmentById("part_z")->arrivalDate);
   deliveries().ForceArrive("part_y", changed);
   EXPECT_FALSE(changed);
   EXPECT_TRUE(deliveries().IsDelivering("part_z"));
+}
+
+TEST_F(DeliveriesSection, ThePerPartMapsSurviveASaveAndAnOlderSaveReadsWithout) {
+  deliveries().Deliver("part_a", Minutes(30));
+  deliveries().bikePartTimeReductions["part_a"] = Minutes(2);
+  deliveries().hasAppliedSubscriptionTimeReduction["part_a"] = true;
+  const auto back = nlohmann::ordered_json::parse(nlohmann::ordered_json(deliveries()).dump()).get<UD::Deliveries>();
+  EXPECT_EQ(back.hasAppliedSubscriptionTimeReduction, deliveries().hasAppliedSubscriptionTimeReduction);
+  EXPECT_EQ(back.bikePartTimeReductions, deliveries().bikePartTimeReductions);
+
+  auto older = nlohmann::ordered_json(deliveries());
+  older.erase("hasAppliedSubscriptionTimeReduction");
+  EXPECT_TRUE(older.get<UD::Deliveries>().hasAppliedSubscriptionTimeReduction.empty());
 }
 
 TEST_F(DeliveriesSection, TheNextArrivalIsHandedToTheDeviceInLocalTime) {

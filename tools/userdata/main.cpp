@@ -70,6 +70,7 @@
 #include "userdata/UserDataSections.h"
 #include "userdata/MyUserData.h"
 #include "userdata/sections/DailyDash.h"
+#include "userdata/sections/Deliveries.h"
 #include "userdata/sections/ModsUserData.h"
 #include "userdata/sections/PlayerProgression.h"
 #include "userdata/sections/WalletCurrencies.h"
@@ -661,6 +662,42 @@ int DailyDashMove(const std::string& dateText) {
   return 0;
 }
 
+// Running part deliveries in whole seconds; `shift` brings every arrival forward, as waiting would.
+int DeliveriesCommand(const std::string& action, const std::string& arg) {
+  int64_t sooner = 0;
+  if (action == "shift") {
+    try {
+      size_t used = 0;
+      sooner = std::stoll(arg, &used);
+      if (used != arg.size() || sooner < 0) throw std::invalid_argument("negative");
+    } catch (const std::exception&) {
+      std::cerr << "glimra-userdata: not a count of seconds: " << arg << "\n";
+      return 2;
+    }
+    // Keeps the arrival date within the clock's range.
+    if (sooner > int64_t{100} * 365 * 24 * 3600) {
+      std::cerr << "glimra-userdata: " << arg << " seconds is more than a hundred years\n";
+      return 2;
+    }
+  }
+  LoadCredential();
+  LoadLocally();
+  auto& section = PlayerData().deliveries;
+  if (sooner > 0) {
+    for (auto& [id, shipment] : section.data.shipment)
+      shipment.arrivalDate = shipment.arrivalDate - ZarnothUtils::TimeSpan::FromSeconds(static_cast<double>(sooner));
+    section.Save();
+  }
+  for (const auto& [id, shipment] : section.data.shipment) {
+    const auto left = section.data.TimeLeftUntilArrived(id);
+    std::printf("delivery %s span %lld left %lld\n", id.c_str(),
+                static_cast<long long>(shipment.deliveryTimeSpan.ticks / ZarnothUtils::TimeSpan::TicksPerSecond),
+                static_cast<long long>(left.ticks / ZarnothUtils::TimeSpan::TicksPerSecond));
+  }
+  Settle();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -708,7 +745,18 @@ int main(int argc, char** argv) {
   dailydash->add_option("DIR", dir, "data folder")->required();
   dailydash->add_option("ACTION", action, "move")->required()->check(CLI::IsMember({"move"}));
   dailydash->add_option("DATE", date, "the day, YYYY-MM-DD")->required();
+  std::string deliveriesAction, deliveriesArg;
+  auto* deliveries = app.add_subcommand("deliveries", "the running part deliveries: list, or shift S seconds sooner");
+  deliveries->add_option("DIR", dir, "data folder")->required();
+  deliveries->add_option("ACTION", deliveriesAction, "list or shift")
+      ->required()
+      ->check(CLI::IsMember({"list", "shift"}));
+  deliveries->add_option("S", deliveriesArg, "seconds (shift)");
   GLIMRA_CLI_PARSE(app, argc, argv);
+  if (*deliveries && deliveriesAction == "shift" && deliveriesArg.empty()) {
+    std::cerr << "glimra-userdata: deliveries shift needs S\n";
+    return glimra::cli::kUsage;
+  }
   if (*chest && chestAction != "list" && chestArg.empty()) {
     std::cerr << "glimra-userdata: chest " << chestAction << " needs " << (chestAction == "gain" ? "KIND" : "SLOT")
               << "\n";
@@ -718,8 +766,9 @@ int main(int argc, char** argv) {
   if (*nations) return Nations(contentDir);
 
   // Reading a folder never makes it; every other command needs a folder it can write in.
-  const bool readsOnly =
-      *dump || (*chest && chestAction == "list") || (*wallet && walletArgs == std::vector<std::string>{"show"});
+  const bool readsOnly = *dump || (*chest && chestAction == "list") ||
+                         (*wallet && walletArgs == std::vector<std::string>{"show"}) ||
+                         (*deliveries && deliveriesAction == "list");
   if (auto problem = readsOnly ? glimra::app::CheckExistingDataFolder(dir) : glimra::app::CheckDataFolder(dir)) {
     std::cerr << "glimra-userdata: " << *problem << "\n";
     return 1;
@@ -754,6 +803,8 @@ int main(int argc, char** argv) {
       rc = Chest(chestAction, chestArg, !backend.empty());
     else if (*dailydash)
       rc = DailyDashMove(date);
+    else if (*deliveries)
+      rc = DeliveriesCommand(deliveriesAction, deliveriesArg);
   } catch (const DamagedCredential& e) {
     std::cerr << "glimra-userdata: " << e.what() << "\n";
     rc = 1;

@@ -30,9 +30,15 @@
 #include "race/modes/skillschool/DrillyardSign.h"
 #include "ui/framework/Menu.h"
 #include "menus/career/CareerMenu.h"
+#include "menus/garage/BikesMenu.h"
 #include "menus/store/BattlePassMenu.h"
 #include "menus/endrace/EndRaceLeaderboard.h"
 #include "menus/endrace/EndRaceMenu.h"
+#include "menus/garage/BikeMenu.h"
+#include "menus/garage/DeliveryPopup.h"
+#include "menus/garage/GarageBikePartUpgradePanel.h"
+#include "menus/garage/GarageBikeStats.h"
+#include "menus/garage/GarageSledPartButtons.h"
 #include "menus/missions/AchievementList.h"
 #include "menus/missions/DailyGoalsMenu.h"
 #include "menus/missions/MissionToast.h"
@@ -82,6 +88,13 @@ bool InsideMasks(const engine::RectTransform& rt) {
       return false;
   }
   return true;
+}
+
+// The sled garage in the menu stack, or none.
+BikeMenu* OpenGarage() {
+  for (BikeMenu* m : engine::FindObjectsOfType<BikeMenu>(false))
+    if (m->gameObject().activeInHierarchy()) return m;
+  return nullptr;
 }
 
 // NAME, or PARENT/NAME (the object NAME inside an object named PARENT): the active one drawn last
@@ -195,13 +208,26 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintVideo;
           } else if (rest == "pause") {
             step.kind = Step::Kind::PrintPause;
+          } else if (rest == "garage") {
+            step.kind = Step::Kind::PrintGarage;
+          } else if (rest == "upgrade") {
+            step.kind = Step::Kind::PrintUpgrade;
+          } else if (rest == "delivery") {
+            step.kind = Step::Kind::PrintDelivery;
+          } else if (rest == "sledlist") {
+            step.kind = Step::Kind::PrintSledList;
+          } else if (rest == "parts") {
+            step.kind = Step::Kind::PrintParts;
+          } else if (rest == "stats") {
+            step.kind = Step::Kind::PrintStats;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
                 "\"T print topbar\", \"T print texts\", \"T print endrace\", \"T print leaderboard\", "
                 "\"T print career\", \"T print battlepass\", \"T print goals\", \"T print toast\", \"T print "
                 "achievements\", \"T print hud\", \"T print skills\", \"T print skill\", \"T print video\", \"T print "
-                "pause\")");
+                "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\", "
+                "\"T print parts\", \"T print stats\")");
           }
         } else {
           try {
@@ -326,6 +352,23 @@ void ScriptPlayer::Update() {
         for (const std::string& line : pause->ChallengeRowLines()) Say(line);
       else
         Say("pause none");
+    } else if (step.kind == Step::Kind::PrintGarage) {
+      BikeMenu* garage = OpenGarage();
+      Say(garage ? garage->StatusLine() : "garage none");
+    } else if (step.kind == Step::Kind::PrintUpgrade) {
+      BikeMenu* garage = OpenGarage();
+      Say(garage && garage->upgradePanel ? garage->upgradePanel->StatusLine() : "upgrade none");
+    } else if (step.kind == Step::Kind::PrintDelivery) {
+      if (const auto* popup = dynamic_cast<const DeliveryPopup*>(Popup<>::current()))
+        for (const std::string& line : popup->StatusLines()) Say(line);
+      else
+        Say("delivery none");
+    } else if (step.kind == Step::Kind::PrintSledList) {
+      Say(BikesMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintParts) {
+      for (const std::string& line : GarageSledPartButtons::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintStats) {
+      Say(GarageBikeStats::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

@@ -74,7 +74,13 @@ struct Step {
     PrintSkills,
     PrintSkill,
     PrintVideo,
-    PrintPause
+    PrintPause,
+    PrintGarage,
+    PrintUpgrade,
+    PrintDelivery,
+    PrintSledList,
+    PrintParts,
+    PrintStats
   };
   double time = 0;
   Kind kind = Kind::Input;

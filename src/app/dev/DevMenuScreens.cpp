@@ -20,6 +20,7 @@
 #include "ads/consent/ConsentPopup.h"
 #include "app/dev/DevScene.h"
 #include "app/dev/DevBattlePass.h"
+#include "app/dev/DevGarageMenu.h"
 #include "app/dev/DevSkillSchool.h"
 #include "app/dev/DevStore.h"
 #include "app/MenusWiring.h"
@@ -191,6 +192,7 @@ void Register(std::function<void(const std::string&, int)> settled) {
   DevScene::Register();
   DevStore::Register();
   DevBattlePass::Register();
+  DevGarageMenu::Register();
   DevSkillSchool::Register();
   UIServices::Edit([settled = std::move(settled)](UIServices& ui) {
     ui.popupSettled = [settled](std::string_view type, int32_t result) { settled(std::string(type), result); };

@@ -1,25 +1,29 @@
 #pragma once
-// Stand-in until the garage screens come.
-// The garage's sled icon: a tier as text ("Tier 3", with the rarity's name when it is not Common).
+// A picture of a sled tier at a rarity: one sprite array per rarity, indexed by tier - 1.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/Component.h"
+#include "engine/ui/Graphic.h"
 #include "garage/BikePartTypes.h"
 
 namespace engine {
-class Text;
 class Transform;
 }  // namespace engine
 
 class BikeIcon : public engine::Component {
  public:
-  engine::Text* label = nullptr;
+  engine::Image* image = nullptr;
+  std::vector<engine::SpriteRef> commonSprites, rareSprites, epicSprites, legendarySprites;
+  engine::SpriteRef defaultSprite;
   int32_t tier = 0;
   BikePartRarity rarity = BikePartRarity::Common;
 
+  // Expects a tier of at least 1; beyond the array (or an unknown rarity) the default picture.
   void ApplyIcon(int32_t shownTier, BikePartRarity shownRarity);
-  static std::string TextOf(int32_t tier, BikePartRarity rarity);
-  // An icon under parent: a centred label filling it.
+  // The interface atlas's picture name of a tier at a rarity ("garage_sled_3_rare").
+  static std::string SpriteName(int32_t tier, BikePartRarity rarity);
+  // An icon filling parent, its arrays from the interface atlas.
   static BikeIcon* Make(engine::Transform& parent, const std::string& name);
 };

@@ -1,33 +1,60 @@
 #pragma once
-// Stand-in until the garage screens come.
-// The garage's sled choice popup: one tier shown, the recommended one at first, with buttons to
-// step it ("PreviousTierButton", "NextTierButton", tiers 1 to the highest) and "RaceButton",
-// which closes the popup and calls back with the tier shown. The rarity choice is not built:
-// asked for, it is logged and the rarity stays as given.
+// The sled choice before a race that does not use the equipped sled: ten sled images, one per
+// tier ("Tier_1" .. "Tier_10"), the chosen one opaque and the others half faded, and "RaceButton".
+// The rarity layout adds a list of images per rarity ("Rarity_0" .. "Rarity_3" pick one); its race
+// button calls back with tier x 10 + rarity, the tiers-only layout's with the tier.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "garage/BikePartTypes.h"
-#include "menus/garage/BikeIcon.h"
 #include "ui/framework/Popup.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+class NormalizedButton;
 
 class BikeSelectionPopup : public Popup<BikeSelectionPopup> {
  public:
-  using RaceCallback = std::function<void(int32_t tier)>;
+  using RaceCallback = std::function<void(int32_t value)>;
+  static constexpr int32_t kTiers = 10;
+  static constexpr int32_t kRarities = 4;
 
-  BikeIcon* icon = nullptr;
-  int32_t shownTier = 1;
-  BikePartRarity shownRarity = BikePartRarity::Common;
+  // The tiers-only layout.
+  engine::GameObject* popupBikes = nullptr;
+  std::vector<engine::Image*> bikesImages;
+  std::vector<engine::Image*> bikeSelectionImages;
+  NormalizedButton* raceButton = nullptr;
+  engine::Text* raceText = nullptr;
+  // The tiers-and-rarities layout: bikeLists[rarity] holds that rarity's images.
+  engine::GameObject* popupBikesAndRarity = nullptr;
+  std::array<engine::GameObject*, kRarities> bikeLists{};
+  std::array<std::vector<engine::Image*>, kRarities> bikeListImages;
+  std::vector<engine::Image*> bikeSelectionImagesRarity;
+  std::array<engine::GameObject*, kRarities> raritiesSelected{};
+  NormalizedButton* raceButtonRarity = nullptr;
 
-  void Init(RaceCallback onRace, int32_t recommendedTier, BikePartRarity initialRarity, bool showRarity);
-  void OnClickPreviousTier() { ShowTier(shownTier - 1); }
-  void OnClickNextTier() { ShowTier(shownTier + 1); }
+  int32_t selectedBikeTier = 1;
+  BikePartRarity selectedRarity = BikePartRarity::Common;
+  bool showRarity = false;
+
+  void Init(RaceCallback onClickRace, int32_t recommendedBike, BikePartRarity initialRarity, bool withRarity);
+  void OnSelectRarity(BikePartRarity rarity);
+  void OnSelectBike(int32_t tier);
   void OnClickRace();
-  void OnClickBackButton() override { Close(); }
+  void OnClickBackButton() override;
 
+  // The value the race button passes for the current choice.
+  int32_t chosenValue() const;
   static void RegisterTemplate();
 
  private:
-  void ShowTier(int32_t tier);
-  RaceCallback onRace_;
+  std::vector<engine::Image*>& imagesInUse();
+  std::vector<engine::Image*>& selectionInUse();
+  RaceCallback onClickRace_;
+  int32_t rarityListInUse_ = 0;
 };

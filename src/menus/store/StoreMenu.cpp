@@ -22,6 +22,7 @@ Tessolt::Promise<> StoreMenu::Init() {
 void StoreMenu::ScrollToOffer(const std::string& offerName) { scrolledTo = "offer " + offerName; }
 void StoreMenu::ScrollToSection(const std::string& section) { scrolledTo = "section " + section; }
 void StoreMenu::ScrollToTop() { scrolledTo = "top"; }
+void StoreMenu::ScrollToProPass() { scrolledTo = "propass"; }
 std::string StoreMenu::localizedTitle() const { return LocalizationManager::GetTranslation("Menu/StoreMenu/Title"); }
 void StoreMenu::BeforeLeave() {
   Menu<StoreMenu>::BeforeLeave();

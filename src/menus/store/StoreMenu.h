@@ -12,7 +12,7 @@
 class StoreMenu : public Menu<StoreMenu>, public TopBarStoreMenu {
  public:
   std::function<void()> onClose;
-  // The last scroll asked for: "top", "offer NAME" or "section NAME".
+  // The last scroll asked for: "top", "offer NAME", "section NAME" or "propass".
   std::string scrolledTo;
 
   // Laid out: resolves the next frame.
@@ -20,6 +20,7 @@ class StoreMenu : public Menu<StoreMenu>, public TopBarStoreMenu {
   void ScrollToOffer(const std::string& offerName) override;
   void ScrollToSection(const std::string& section) override;
   void ScrollToTop() override;
+  void ScrollToProPass();
   std::string localizedTitle() const override;
   // The top bar's soft, hard, nitro and rewind counters follow the wallet again.
   void BeforeLeave() override;

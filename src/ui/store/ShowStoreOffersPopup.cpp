@@ -1,5 +1,7 @@
 #include "ui/store/ShowStoreOffersPopup.h"
 
+#include <algorithm>
+
 #include "ui/widgets/FormWidgets.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
@@ -21,4 +23,21 @@ void ShowStoreOffersPopup::InitBuyMoreRewind(std::vector<std::string> rewindOffe
   if (message) message->SetText(text);
   StandinPopupCalls::Add("ShowStoreOffersPopup.InitBuyMoreRewind " + std::to_string(rewindCount) + " " +
                          std::to_string(offers.size()));
+}
+
+void ShowStoreOffersPopup::InitGetCurrencyOffer(const Price& price) {
+  titleTerm.assign(kCurrencyTitle);
+  const Wallet& wallet = PlayerData().wallet();
+  missingSoft = std::max<int64_t>(0, price.soft - wallet.softAmount());
+  missingHard = std::max<int64_t>(0, price.hard - wallet.hardAmount());
+  if (title) LocalizeLabel(*title, titleTerm);
+  if (message) LocalizeLabel(*message, std::string(kCurrencyDescription));
+  StandinPopupCalls::Add("ShowStoreOffersPopup.InitGetCurrencyOffer soft " + std::to_string(missingSoft) + " hard " +
+                         std::to_string(missingHard));
+}
+
+void ShowStoreOffersPopup::InitBuyMoreHardCurrency() {
+  titleTerm.assign(kCurrencyTitle);
+  if (title) LocalizeLabel(*title, titleTerm);
+  StandinPopupCalls::Add("ShowStoreOffersPopup.InitBuyMoreHardCurrency");
 }

@@ -20,6 +20,7 @@ void to_json(Json& j, const Deliveries& t) {
   j["shipment"] = t.shipment;
   j["lastNotification"] = t.lastNotification ? Json(*t.lastNotification) : Json(nullptr);
   j["bikePartTimeReductions"] = t.bikePartTimeReductions;
+  j["hasAppliedSubscriptionTimeReduction"] = t.hasAppliedSubscriptionTimeReduction;
 }
 
 void from_json(const Json& j, Deliveries& t) {
@@ -27,6 +28,8 @@ void from_json(const Json& j, Deliveries& t) {
   if (auto it = j.find("shipment"); it != j.end() && !it->is_null()) it->get_to(t.shipment);
   if (auto it = j.find("lastNotification"); it != j.end() && !it->is_null()) t.lastNotification = it->get<Shipment>();
   if (auto it = j.find("bikePartTimeReductions"); it != j.end() && !it->is_null()) it->get_to(t.bikePartTimeReductions);
+  if (auto it = j.find("hasAppliedSubscriptionTimeReduction"); it != j.end() && !it->is_null())
+    it->get_to(t.hasAppliedSubscriptionTimeReduction);
 }
 
 namespace {
@@ -96,6 +99,11 @@ std::optional<std::string> Deliveries::GetNextDeliveryNotification(const Shipmen
   return candidate;
 }
 
+void Deliveries::ForgetPart(const std::string& partId) {
+  bikePartTimeReductions.erase(partId);
+  hasAppliedSubscriptionTimeReduction.erase(partId);
+}
+
 std::vector<std::string> Deliveries::PopArrivedBikeParts(bool& notificationChanged) {
   notificationChanged = false;
   const auto announced = GetNextDeliveryNotification(nullptr);
@@ -112,7 +120,7 @@ std::vector<std::string> Deliveries::PopArrivedBikeParts(bool& notificationChang
   }
   for (const auto& id : remove) {
     shipment.erase(id);
-    bikePartTimeReductions.erase(id);
+    ForgetPart(id);
   }
   return parts;
 }
@@ -122,7 +130,7 @@ void Deliveries::ForceArrive(const std::string& partId, bool& notificationChange
   if (!shipment.count(partId)) return;
   const auto announced = GetNextDeliveryNotification(nullptr);
   shipment.erase(partId);
-  bikePartTimeReductions.erase(partId);
+  ForgetPart(partId);
   notificationChanged = announced && *announced == partId;
 }
 

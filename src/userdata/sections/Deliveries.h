@@ -1,7 +1,8 @@
 #pragma once
 // The Deliveries save section's record: the running shipments of upgraded sled parts (one per
 // part id, arrival on the server clock), delivery time already taken off a part's next delivery,
-// and the shipment whose announced arrival was last collected.
+// whether a part's pro-pass head start was applied, and the shipment whose announced arrival was
+// last collected.
 
 #include <map>
 #include <memory>
@@ -37,6 +38,7 @@ struct Deliveries : public IUserData, public IPublicUserData {
   std::map<std::string, Shipment> shipment;
   std::optional<Shipment> lastNotification;
   std::map<std::string, ZarnothUtils::TimeSpan> bikePartTimeReductions;
+  std::map<std::string, bool> hasAppliedSubscriptionTimeReduction;
 
   // Starts a delivery arriving after the span; an id already shipping keeps its shipment
   // (logged) and gets it back.
@@ -46,6 +48,8 @@ struct Deliveries : public IUserData, public IPublicUserData {
   // Negative once arrived; the largest span for an id without a shipment.
   ZarnothUtils::TimeSpan TimeLeftUntilArrived(const std::string& partId) const;
   bool hasPartsToDeliver() const;
+  // A part's head start and pro-pass flag go.
+  void ForgetPart(const std::string& partId);
   // The arrived known parts in map order; removes every arrived shipment. The flag: the
   // announced arrival was among them (the notifications must be scheduled again).
   std::vector<std::string> PopArrivedBikeParts(bool& notificationChanged);

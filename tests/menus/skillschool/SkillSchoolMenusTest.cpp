@@ -409,8 +409,8 @@ TEST_F(SkillSchoolScreensTest, AnAnySledTrackAsksForTheSledAtItsRecommendedTierA
   Frames(30);
   auto* choice = dynamic_cast<BikeSelectionPopup*>(Popup<>::current());
   ASSERT_NE(choice, nullptr);
-  EXPECT_EQ(choice->shownTier, 5);
-  EXPECT_EQ(choice->shownRarity, BikePartRarity::Common) << "the choice starts at Common";
+  EXPECT_EQ(choice->selectedBikeTier, 5);
+  EXPECT_FALSE(choice->showRarity) << "the skill school asks for a tier only";
   // Its level has not arrived: the race does not start.
   choice->OnClickRace();
   Frames(30);
@@ -423,11 +423,10 @@ TEST_F(SkillSchoolScreensTest, TheSledChoiceCallsBackWithTheTierShown) {
   ASSERT_NE(popup, nullptr);
   int chosen = 0;
   popup->Init([&](int32_t tier) { chosen = tier; }, 3, BikePartRarity::Common, false);
-  EXPECT_EQ(popup->icon->label->text(), "Tier 3");
-  popup->OnClickNextTier();
+  EXPECT_EQ(popup->bikesImages[2]->color.a, 1);
+  popup->OnSelectBike(4);
   popup->OnClickRace();
   EXPECT_EQ(chosen, 4);
-  EXPECT_EQ(BikeIcon::TextOf(2, BikePartRarity::Epic), "Tier 2 Epic");
 }
 
 }  // namespace

@@ -84,11 +84,11 @@ void OpponentBikePowerWarning::Init(int32_t zoneNumber, const std::string& tip, 
   if (zoneNumber != -1 && recommendedTier) recommended = recommendedTier(zoneNumber, trackNumber);
   if (upgradeUnlockButton) {
     if (!recommended) {
-      upgradeUnlockButton->Setup(-1, true);
+      upgradeUnlockButton->Init(-1, true);
     } else {
       const auto& hasDiscoveredUpgrades = RaceServices::Get().hasDiscoveredUpgrades;
       const bool discovered = hasDiscoveredUpgrades && hasDiscoveredUpgrades();
-      upgradeUnlockButton->Setup(*recommended, !discovered);
+      upgradeUnlockButton->Init(*recommended, !discovered);
       if (upgradeUnlockButton->state == UpgradeUnlockBikeButton::State::Unlock) {
         // The hint replaces the tip; the player's row stays empty.
         if (upgradeTipTextParams) {
@@ -269,11 +269,10 @@ OpponentBikePowerWarning* BuildPanel(engine::Transform& parent) {
                            tip);
   }
   panel->upgradeTipTextParams->gameObject().SetActive(false);
-  // The garage's button and the back key's menu button draw nothing of their own: the garage
-  // is not there to open, and the loading screen shows its own menu button.
+  // The back key's menu button draws nothing of its own: the loading screen shows its own.
   auto upgrade =
       widgets::Box(root->transform(), {.name = "UpgradeUnlock", .position = {-700, -480}, .size = {300, 100}});
-  panel->upgradeUnlockButton = upgrade->gameObject().AddComponent<UpgradeUnlockBikeButton>();
+  panel->upgradeUnlockButton = UpgradeUnlockBikeButton::Build(*upgrade);
   auto menu = widgets::Box(root->transform(), {.name = "Menu", .position = {700, -480}, .size = {300, 100}});
   panel->menuButton = menu->gameObject().AddComponent<engine::Button>();
   panel->menuButton->onClick.AddListener([panel] { panel->OnMenuClicked(); });

@@ -1,0 +1,294 @@
+// The sled garage headless at 1280x720 over the main menu and its background, a fresh player
+// with 4,900 soft currency:
+//   BM_BikeMenuOpen   the top bar's garage button tapped to the end of the first finished frame
+//                     that draws the garage (target: at most 100 ms of the game's own CPU, the
+//                     main thread's); beside it the wall time, the garage's own first frame, the
+//                     frames to its sleds in place (ready_*) and to its entry's end (settled_*).
+//                     An untimed first opening compiles the programs; it is reported as cold_*.
+//   BM_BikeMenuFrame  one frame's CPU with the garage up while the engine's next rarity is
+//                     delivering (the panel's timer and cut price ticking): the step and the
+//                     canvases' layout and draw lists (target 1 ms, the screen's share of a
+//                     60 Hz frame); the whole frame's submission and the wall times beside it.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include "HeadlessGame.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/dev/DevMenu.h"
+#include "core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "foundation/time/DateTime.h"
+#include "menus/garage/BikeMenu.h"
+#include "menus/garage/GarageBikePartUpgradePanel.h"
+#include "menus/garage/GarageSkipDeliveryTimePopup.h"
+#include "menus/garage/GarageSledPartButtons.h"
+#include "menus/mainmenu/MainMenu.h"
+#include "ui/framework/Menu.h"
+#include "ui/framework/MenuTransition.h"
+#include "ui/framework/Popup.h"
+#include "ui/framework/TopBarView.h"
+#include "userdata/MyUserData.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/Wallet.h"
+#include "userdata/sections/Deliveries.h"
+
+namespace {
+
+using benchgame::Clock;
+using benchgame::Median;
+using benchgame::Seconds;
+
+constexpr int kFinger = 9;
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+BikeMenu* Garage() { return dynamic_cast<BikeMenu*>(Menu<>::current()); }
+
+// The garage drawn at all (its entry under way), then with its sleds in place.
+bool GarageDrawn() {
+  BikeMenu* menu = Garage();
+  return menu && menu->gameObject().activeInHierarchy();
+}
+bool GarageReady() { return GarageDrawn() && !Garage()->waitingForSledsToLoad(); }
+
+struct Screen : benchgame::HeadlessGame {
+  Screen() : HeadlessGame("bench-garage") {
+    if (!Start("MainMenu")) return;
+    // The top bar comes up with the main menu, as the game's own start brings it.
+    TopBarView::Activate(true);
+    PlayerData().wallet().EarnSoft(4900, std::string("bench"));
+    if (!ToMainMenu()) problem = "the main menu did not open";
+    graphics->Finish();
+  }
+
+  void Settle() {
+    for (int i = 0; i < 600 && MenuTransition::isTransitioning(); ++i) Frame();
+  }
+  bool ToMainMenu() {
+    for (int i = 0; i < 600 && !dynamic_cast<MainMenu*>(Menu<>::current()); ++i) Frame();
+    Settle();
+    for (int i = 0; i < 30; ++i) Frame();
+    return dynamic_cast<MainMenu*>(Menu<>::current()) && DevMenuHarness::ClickPoint("GarageButton");
+  }
+  // A tap as a finger makes it: down one frame, up the next.
+  bool Tap(const std::string& name) {
+    const std::optional<engine::Vector2> at = DevMenuHarness::ClickPoint(name);
+    if (!at) return false;
+    engine::Input::InjectTouch(kFinger, engine::TouchPhase::Began, *at);
+    Frame();
+    engine::Input::InjectTouch(kFinger, engine::TouchPhase::Ended, *at);
+    return true;
+  }
+
+  struct Mark {
+    double wall = 0, cpu = 0;
+    int frames = 0;
+  };
+  struct Opening {
+    Mark drawn, ready, settled;
+    double drawnFrameWall = 0, drawnFrameCpu = 0;  // the garage's first frame alone
+    bool shown = false;
+  };
+  // The garage button tapped, then frames (each finished) until the garage's entry is over.
+  Opening OpenByClick() {
+    Opening o;
+    const auto t0 = Clock::now();
+    const double c0 = CpuSeconds();
+    if (!Tap("GarageButton")) return o;
+    int frames = 1;
+    bool drawn = false, ready = false;
+    auto mark = [&](Mark& m) { m = {Seconds(t0), CpuSeconds() - c0, frames}; };
+    do {
+      const auto f0 = Clock::now();
+      const double fc0 = CpuSeconds();
+      Frame();
+      graphics->Finish();
+      ++frames;
+      if (!drawn && GarageDrawn()) {
+        drawn = true;
+        mark(o.drawn);
+        o.drawnFrameWall = Seconds(f0);
+        o.drawnFrameCpu = CpuSeconds() - fc0;
+      }
+      if (!ready && GarageReady()) {
+        ready = true;
+        mark(o.ready);
+      }
+    } while (frames < 600 && !(ready && !MenuTransition::isTransitioning()));
+    mark(o.settled);
+    o.shown = ready && !MenuTransition::isTransitioning();
+    return o;
+  }
+  // The top bar's back button, as the player leaves.
+  bool CloseGarage() {
+    if (!Tap("BackButton")) return false;
+    Frame();
+    return ToMainMenu();
+  }
+};
+
+Screen& TheScreen() {
+  static Screen screen;
+  return screen;
+}
+
+void BM_BikeMenuOpen(benchmark::State& state) {
+  Screen& screen = TheScreen();
+  if (!screen.problem.empty()) {
+    state.SkipWithError(screen.problem.c_str());
+    return;
+  }
+  // The first opening compiles the garage's programs and loads its sprites.
+  const Screen::Opening cold = screen.OpenByClick();
+  if (!cold.shown || !screen.CloseGarage()) {
+    state.SkipWithError("the garage button did not open the garage");
+    return;
+  }
+  std::vector<double> drawnWall, drawnCpu, frameWall, frameCpu, readyWall, readyCpu, settledWall, settledCpu;
+  Screen::Opening last;
+  for (auto _ : state) {
+    const Screen::Opening o = screen.OpenByClick();
+    state.SetIterationTime(o.drawn.cpu);
+    drawnWall.push_back(o.drawn.wall);
+    drawnCpu.push_back(o.drawn.cpu);
+    frameWall.push_back(o.drawnFrameWall);
+    frameCpu.push_back(o.drawnFrameCpu);
+    readyWall.push_back(o.ready.wall);
+    readyCpu.push_back(o.ready.cpu);
+    settledWall.push_back(o.settled.wall);
+    settledCpu.push_back(o.settled.cpu);
+    last = o;
+    state.PauseTiming();
+    if (!o.shown) {
+      state.SkipWithError("the garage did not open");
+      break;
+    }
+    if (!screen.CloseGarage()) {
+      state.SkipWithError("the garage did not close to the main menu");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["cpu_median_ms"] = Median(drawnCpu);
+  state.counters["wall_median_ms"] = Median(drawnWall);
+  state.counters["frames"] = last.drawn.frames;
+  state.counters["garage_frame_cpu_ms"] = Median(frameCpu);
+  state.counters["garage_frame_wall_ms"] = Median(frameWall);
+  state.counters["ready_cpu_ms"] = Median(readyCpu);
+  state.counters["ready_wall_ms"] = Median(readyWall);
+  state.counters["ready_frames"] = last.ready.frames;
+  state.counters["settled_cpu_ms"] = Median(settledCpu);
+  state.counters["settled_wall_ms"] = Median(settledWall);
+  state.counters["settled_frames"] = last.settled.frames;
+  state.counters["cold_cpu_ms"] = cold.drawn.cpu * 1000;
+  state.counters["cold_wall_ms"] = cold.drawn.wall * 1000;
+}
+
+// The engine upgraded twice as a player does: the first rarity's 10 s delivery waited out and
+// fitted, then the next one bought, whose 900 s delivery the skip popup offers to cut ("No").
+bool StartLongDelivery(Screen& screen, BikeMenu& menu) {
+  if (!menu.sledPartButtons || !menu.upgradePanel) return false;
+  GarageBikePartUpgradePanel& panel = *menu.upgradePanel;
+  menu.sledPartButtons->SelectPart(BikePartType::Engine);
+  screen.Frame();
+  panel.OnClickSoft();
+  screen.Frame();
+  if (panel.status() != GarageBikePartUpgradePanel::Status::Delivering) return false;
+  auto& deliveries = PlayerData().deliveries;
+  for (auto& [id, shipment] : deliveries.data.shipment)
+    shipment.arrivalDate = shipment.arrivalDate - ZarnothUtils::TimeSpan::FromSeconds(60);
+  deliveries.Save();
+  // The garage's delivery check runs every 3 s.
+  for (int i = 0; i < 600 && panel.status() != GarageBikePartUpgradePanel::Status::FitPart; ++i) screen.Frame();
+  if (panel.status() != GarageBikePartUpgradePanel::Status::FitPart) return false;
+  panel.OnClickFitPart();
+  screen.Frame();
+  panel.OnClickSoft();
+  for (int i = 0; i < 120 && !dynamic_cast<GarageSkipDeliveryTimePopup*>(Popup<>::current()); ++i) screen.Frame();
+  if (auto* popup = dynamic_cast<GarageSkipDeliveryTimePopup*>(Popup<>::current())) popup->OnClickNo();
+  for (int i = 0; i < 120 && Popup<>::IsOpen<GarageSkipDeliveryTimePopup>(); ++i) screen.Frame();
+  return panel.status() == GarageBikePartUpgradePanel::Status::Delivering &&
+         !Popup<>::IsOpen<GarageSkipDeliveryTimePopup>();
+}
+
+struct FrameCpu {
+  double update = 0, layout = 0, wall = 0, submit = 0;  // wall: update and layout
+};
+// One measured frame, in a function of its own so that a profiler can collect it alone
+// (callgrind --toggle-collect).
+[[gnu::noinline]] FrameCpu MeasuredFrame(Screen& screen) {
+  FrameCpu f;
+  const auto w = Clock::now();
+  double t = CpuSeconds();
+  engine::Engine::StepFrame();
+  f.update = CpuSeconds() - t;
+  t = CpuSeconds();
+  engine::Canvas::ForceUpdateCanvases();
+  f.layout = CpuSeconds() - t;
+  f.wall = Seconds(w);
+  t = CpuSeconds();
+  screen.Draw();
+  f.submit = CpuSeconds() - t;
+  return f;
+}
+
+void BM_BikeMenuFrame(benchmark::State& state) {
+  Screen& screen = TheScreen();
+  if (!screen.problem.empty()) {
+    state.SkipWithError(screen.problem.c_str());
+    return;
+  }
+  if (!screen.OpenByClick().shown) {
+    state.SkipWithError("the garage button did not open the garage");
+    return;
+  }
+  BikeMenu& menu = *Garage();
+  if (!StartLongDelivery(screen, menu)) {
+    state.SkipWithError("no part delivering in the garage");
+    return;
+  }
+  // The panel's and the part icons' first pictures are over by then.
+  for (int i = 0; i < 60; ++i) screen.Frame();
+  screen.graphics->Finish();
+  std::vector<double> update, layout, submit, wall, frameWall;
+  for (auto _ : state) {
+    const auto w = Clock::now();
+    const FrameCpu f = MeasuredFrame(screen);
+    update.push_back(f.update);
+    layout.push_back(f.layout);
+    wall.push_back(f.wall);
+    submit.push_back(f.submit);
+    state.SetIterationTime(f.update + f.layout);
+    state.PauseTiming();
+    screen.graphics->Finish();
+    frameWall.push_back(Seconds(w));
+    state.ResumeTiming();
+  }
+  if (menu.upgradePanel->status() != GarageBikePartUpgradePanel::Status::Delivering)
+    state.SkipWithError("the delivery ended while measuring");
+  const auto& stats = engine::RenderSystem::lastStats();
+  state.counters["update_ms"] = Median(update);
+  state.counters["layout_ms"] = Median(layout);
+  state.counters["submit_ms"] = Median(submit);
+  state.counters["wall_median_ms"] = Median(wall);
+  state.counters["frame_wall_ms"] = Median(frameWall);
+  state.counters["triangles"] = stats.triangles;
+  state.counters["draw_calls"] = stats.drawCalls;
+  screen.CloseGarage();
+}
+
+BENCHMARK(BM_BikeMenuOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+// 240 frames: the garage's 3 s delivery check and the panel's refreshes fall inside.
+BENCHMARK(BM_BikeMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240);
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include "app/dev/DevGarageMenu.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/dev/DevMenuScreens.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "garage/BikePartTypes.h"
+#include "menus/garage/BikeSelectionPopup.h"
+#include "race/core/hud/UpgradeUnlockBikeButton.h"
+#include "ui/framework/Popup.h"
+#include "ui/framework/UIResources.h"
+
+namespace {
+
+void Say(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+engine::Handle<engine::GameObject> BuildDevGarageMenu() {
+  engine::Handle<engine::GameObject> root;
+  auto* menu = DevMenuScreens::MenuRoot<DevGarageMenu>(root, "DevGarageMenu");
+  DevMenuScreens::AddPanel(root->transform(), {.name = "Backdrop", .size = {1920, 1080}}, DevMenuScreens::kPanelColor)
+      ->GetComponent<engine::Image>()
+      ->raycastTarget = false;
+  DevMenuScreens::AddButton(root->transform(),
+                            {.name = DevGarageMenu::kSledChoice, .position = {0, 300}, .size = {500, 110}},
+                            [menu] { menu->OpenSledChoice(); });
+  for (int tier = 1; tier <= 10; ++tier) {
+    const float x = -810 + 180 * static_cast<float>(tier - 1);
+    engine::Button* button = DevMenuScreens::AddButton(
+        root->transform(), {.name = "UpgradeUnlock_" + std::to_string(tier), .position = {x, 120}, .size = {170, 100}},
+        [menu, tier] { menu->SetUpgradeUnlock(tier); });
+    // Labelled by the tier: the object's name reads like a text key.
+    if (auto* label = button->gameObject().GetComponentInChildren<engine::Text>())
+      label->SetText("Tier " + std::to_string(tier));
+  }
+  engine::RectTransform* host =
+      widgets::Box(root->transform(), {.name = "UpgradeUnlockHost", .position = {0, -120}, .size = {600, 140}});
+  menu->upgradeUnlock = UpgradeUnlockBikeButton::Build(*host);
+  return root;
+}
+
+}  // namespace
+
+void DevGarageMenu::OpenSledChoice() {
+  if (auto* popup = Popup<BikeSelectionPopup>::Open())
+    popup->Init([](int32_t value) { Say("choice " + std::to_string(value)); }, 1, BikePartRarity::Common, true);
+}
+
+void DevGarageMenu::SetUpgradeUnlock(int tier) {
+  if (!upgradeUnlock) return;
+  upgradeUnlock->Init(tier, false);
+  upgradeUnlock->Activate();
+}
+
+void DevGarageMenu::Register() { UIResources::RegisterMenu<DevGarageMenu>(BuildDevGarageMenu); }

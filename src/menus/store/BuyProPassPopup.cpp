@@ -1,0 +1,3 @@
+#include "menus/store/BuyProPassPopup.h"
+
+BuyProPassPopup* BuyProPassPopup::Open() { return OpenLeast("BuyProPassPopup.Open"); }

@@ -1,0 +1,218 @@
+// The sled garage over the loaded menu background: where the entry points open it, what an owned
+// and a tier not owned show, the arrows at the ends, equipping outside a race, the delivery
+// check's save, and the delivery popup's rows and its way into the garage.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/Preferences.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/time/TimeUtil.h"
+#include "garage/BikeUpgradeManager.h"
+#include "garage/GarageContent.h"
+#include "garage/GarageServices.h"
+#include "garage/SledEquipment.h"
+#include "menus/garage/BikeMenu.h"
+#include "menus/garage/DeliveryPopup.h"
+#include "menus/garage/GarageBikePartUpgradePanel.h"
+#include "menuscene/MenuBackground.h"
+#include "shared/FreshGarage.h"
+#include "shared/FreshUserData.h"
+#include "shared/MenuStack.h"
+#include "shared/PlainTopBar.h"
+#include "shared/TempDir.h"
+#include "ui/UIServices.h"
+#include "ui/framework/Popup.h"
+#include "ui/framework/StandardPopups.h"
+#include "ui/framework/StandinPopup.h"
+#include "ui/widgets/AnimatedWidgets.h"
+#include "userdata/MyUserData.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/UserDataServices.h"
+#include "userdata/Wallet.h"
+#include "userdata/sections/Deliveries.h"
+#include "userdata/sections/Equipment.h"
+
+namespace {
+
+using ZarnothUtils::DateTime;
+using ZarnothUtils::TimeSpan;
+
+class BikeMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = engine::Application::PersistentDataPath();
+    engine::Application::SetPersistentDataPath(dir_.path().string());
+    engine::Preferences::Reload();
+    engine::Engine::Reset();
+    menutest::RegisterInterface();
+    RegisterStandardPopupResources();
+    RegisterStandinPopups();
+    BikeMenu::RegisterTemplate();
+    glimra::testkit::FreshGarage();
+    GarageContent::Load(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR));
+    glimra::testkit::FreshUserData();
+    GarageServices garage;
+    EquipmentTools::FillGarageServices(
+        garage, []() -> ZarnNet::Glimra::UserData::Equipment& { return PlayerData().equipment.data; },
+        [] { PlayerData().equipment.Save(); });
+    garage.ownsItem = [](const std::string& id) { return PlayerData().wallet().OwnsItem(id); };
+    GarageServices::Install(std::move(garage));
+    UIServices::Edit([](auto& ui) { ui.topBar = []() -> TopBarView* { return menutest::PlainTopBar::instance(); }; });
+    UserDataServices::Edit([](auto& s) {
+      s.isKnownPart = [](const std::string& id) { return BikeUpgrades().GetBikePart(id) != nullptr; };
+    });
+    auto& equipment = PlayerData().equipment;
+    equipment.data.OnLoad();
+    equipment.data.GetBike(1) = BikeTools::CreateBasic(1);
+    PlayerData().wallet().EarnItems(BikeUpgrades().BikeId(1), 1, std::string("test"));
+    PlayerData().deliveries.isLoaded = true;
+    PlayerData().didLoadAll = true;
+    ZarnothUtils::TimeUtil::UpdateServerTime(DateTime(2026, 3, 1, 12, 0, 0));
+    bool done = false;
+    MenuBackground::Load().Done([&done] { done = true; });
+    ASSERT_TRUE(engine::Engine::StepUntil([&done] { return done; }, 600));
+    ASSERT_NE(MenuBackground::current(), nullptr);
+  }
+  void TearDown() override {
+    Popup<>::DestroyAll();
+    Menu<>::DestroyAll();
+    MenuBackground::Unload();
+    engine::Engine::StepFrame();
+    engine::Engine::Reset();
+    LocalizationManager::Reset();
+    ZarnothUtils::TimeUtil::ResetState();
+    engine::Application::SetPersistentDataPath(saved_);
+    engine::Preferences::Reload();
+  }
+  // The garage opened as an opener does, with the entry point set before it enters.
+  BikeMenu* Open(int32_t tier, bool showPart, BikePartType type) {
+    BikeMenu* menu = BikeMenu::Create();
+    if (!menu) return nullptr;
+    menu->SetEntryPoint(tier, showPart, type);
+    Menu<BikeMenu>::OpenImmediate(menu);
+    return Loaded(menu) ? menu : nullptr;
+  }
+  static bool Loaded(BikeMenu* menu) {
+    return engine::Engine::StepUntil(
+        [menu] { return menu->GetStatus() != BikeMenu::GarageStatus::Uninitialized && !menu->waitingForSledsToLoad(); },
+        1200);
+  }
+  static bool Shown(engine::GameObject* go) { return go && go->activeSelf(); }
+
+  testkit::TempDir dir_{"bikemenu"};
+  std::string saved_;
+};
+
+TEST_F(BikeMenuTest, EntryPointsPickTheTierAndThePart) {
+  const struct {
+    int32_t tier;
+    bool showPart;
+    BikePartType type;
+    const char* line;
+  } cases[] = {
+      {1, true, BikePartType::Engine, "garage tier 1 owned yes status UpgradePart part Engine"},
+      {1, true, BikePartType::Track, "garage tier 1 owned yes status UpgradePart part Track"},
+      {-1, false, BikePartType::Ecu, "garage tier 1 owned yes status UpgradeAll part fullset"},
+      {2, false, BikePartType::Ecu, "garage tier 2 owned no status UpgradeAll part fullset"},
+  };
+  for (const auto& c : cases) {
+    BikeMenu* menu = Open(c.tier, c.showPart, c.type);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->StatusLine(), c.line);
+    EXPECT_EQ(menu->entryPoint().bikeTierToShow, -1) << "the entry point is used up";
+    menu->OnClickClose();
+    menutest::Settle();
+  }
+}
+
+TEST_F(BikeMenuTest, ATierNotOwnedShowsThePurchaseAndClosingReturnsToTheLastOwned) {
+  BikeMenu* menu = Open(1, false, BikePartType::Ecu);
+  ASSERT_TRUE(menu);
+  EXPECT_FALSE(Shown(menu->leftArrow)) << "no tier below 1";
+  EXPECT_TRUE(Shown(menu->rightArrow));
+  EXPECT_EQ(menu->bottomDeck->state(), BikeMenu::kSledPartButtonsState);
+  menu->OnClickScrollRight();
+  EXPECT_EQ(MenuBackground::current()->viewedBikeTier, 2);
+  EXPECT_EQ(menu->bottomDeck->state(), BikeMenu::kPurchaseSledState);
+  EXPECT_EQ(PlayerData().equipment.data.bikeTier, 1) << "a tier not owned is never equipped";
+  EXPECT_EQ(menu->lastValidSelectedTier(), 1);
+  menu->OnClickClose();
+  menutest::Settle();
+  EXPECT_EQ(MenuBackground::current()->viewedBikeTier, 1);
+}
+
+TEST_F(BikeMenuTest, AnOwnedTierBecomesTheEquippedSled) {
+  PlayerData().wallet().EarnItems(BikeUpgrades().BikeId(3), 1, std::string("test"));
+  PlayerData().equipment.data.GetBike(3) = BikeTools::CreateBasic(3);
+  BikeMenu* menu = Open(3, false, BikePartType::Ecu);
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(PlayerData().equipment.data.bikeTier, 3);
+  EXPECT_EQ(PlayerData().equipment.data.storedEquippedBikeTier, 3);
+  EXPECT_EQ(menu->bottomDeck->state(), BikeMenu::kSledPartButtonsState);
+}
+
+TEST_F(BikeMenuTest, TheDeliveryCheckWritesOnlyWhenAShipmentLeft) {
+  BikeMenu* menu = Open(1, false, BikePartType::Ecu);
+  ASSERT_TRUE(menu);
+  auto& deliveries = PlayerData().deliveries;
+  deliveries.data.Deliver("engine_t1_rare", TimeSpan::FromSeconds(60));
+  const auto file = [&deliveries] { return deliveries.savedValue.has_value(); };
+  deliveries.savedValue.reset();
+  menu->UpdateDeliveryParts();
+  EXPECT_FALSE(file()) << "nothing arrived: nothing written";
+  EXPECT_TRUE(deliveries.data.IsDelivering("engine_t1_rare"));
+  deliveries.data.shipment.at("engine_t1_rare").arrivalDate =
+      ZarnothUtils::TimeUtil::serverTime() - TimeSpan::FromSeconds(1);
+  menu->UpdateDeliveryParts();
+  EXPECT_TRUE(deliveries.data.shipment.empty());
+  EXPECT_TRUE(file());
+}
+
+TEST_F(BikeMenuTest, TheDeliveryPopupListsSixOfSevenArrivalsAndKeepsTheTierWhenTheyDiffer) {
+  const DateTime past = ZarnothUtils::TimeUtil::serverTime() - TimeSpan::FromSeconds(5);
+  auto& deliveries = PlayerData().deliveries.data;
+  int n = 0;
+  for (int32_t tier : {1, 2})
+    for (BikePartType type : kAllBikePartTypes)
+      for (BikePartRarity rarity : {BikePartRarity::Rare, BikePartRarity::Epic, BikePartRarity::Legendary})
+        if (const BikePart* p = BikeUpgrades().GetBikePart(type, tier, rarity); p && n < 7) {
+          deliveries.Deliver(p->id, TimeSpan::FromSeconds(10)).arrivalDate = past;
+          ++n;
+        }
+  ASSERT_EQ(n, 7);
+  deliveries.Deliver("gone_from_catalogue", TimeSpan::FromSeconds(10)).arrivalDate = past;
+  ASSERT_TRUE(DeliveryPopup::hasPartsToDeliver());
+  DeliveryPopup* popup = DeliveryPopup::ShowDeliveryPopup();
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(popup->StatusLines().size(), 6u);
+  EXPECT_EQ(popup->bikeParts.size(), 7u);
+  EXPECT_TRUE(deliveries.shipment.empty()) << "every arrived part leaves, listed or not";
+  EXPECT_EQ(popup->StatusLines()[0].rfind("delivery Sled 1 ", 0), 0u) << popup->StatusLines()[0];
+  popup->OnClickBackButton();  // as the garage button
+  menutest::Settle();
+  auto* garage = dynamic_cast<BikeMenu*>(Menu<>::current());
+  ASSERT_TRUE(garage);
+  ASSERT_TRUE(Loaded(garage));
+  EXPECT_EQ(garage->StatusLine(), "garage tier 1 owned yes status UpgradeAll part fullset");
+}
+
+TEST_F(BikeMenuTest, OneArrivedPartOpensTheGarageOnThatPart) {
+  const DateTime past = ZarnothUtils::TimeUtil::serverTime() - TimeSpan::FromSeconds(5);
+  PlayerData().wallet().EarnItems("track_t1_rare", 1, std::string("test"));
+  PlayerData().deliveries.data.Deliver("track_t1_rare", TimeSpan::FromSeconds(10)).arrivalDate = past;
+  DeliveryPopup* popup = DeliveryPopup::ShowDeliveryPopup();
+  ASSERT_TRUE(popup);
+  ASSERT_EQ(popup->StatusLines(), std::vector<std::string>{"delivery Sled 1 Track Rare"});
+  popup->OnClickGarage();
+  menutest::Settle();
+  auto* garage = dynamic_cast<BikeMenu*>(Menu<>::current());
+  ASSERT_TRUE(garage);
+  ASSERT_TRUE(Loaded(garage));
+  EXPECT_EQ(garage->StatusLine(), "garage tier 1 owned yes status UpgradePart part Track");
+  EXPECT_EQ(garage->upgradePanel->status(), GarageBikePartUpgradePanel::Status::FitPart);
+}
+
+}  // namespace

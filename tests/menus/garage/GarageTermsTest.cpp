@@ -1,0 +1,50 @@
+// Every term the garage screens show is in the shipped English table: the words made per part
+// type, stat and rarity, and every term written out in the garage's sources.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "garage/BikePartTypes.h"
+
+namespace {
+
+std::string Read(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(GarageTermsTest, EveryTermTheGarageShowsIsInTheEnglishTable) {
+  const nlohmann::json table =
+      nlohmann::json::parse(Read(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Localization" / "en.json"));
+  ASSERT_TRUE(table.is_object());
+  std::set<std::string> terms;
+  for (BikePartType type : kAllBikePartTypes)
+    terms.insert("Menus/Garage/" + *BikePartTypeTools::GetLocalizationKey(type));
+  for (const char* stat : {"Speed", "Acceleration", "Traction", "Handling", "Weight"})
+    terms.insert(std::string("General/") + stat);
+  for (BikePartRarity rarity : kAllBikePartRarities)
+    terms.insert("Store/" + BikePartRarityTools::GetLocalizationKey(rarity) + "_Tier");
+  // Terms written out whole in the sources (a prefix ending in '/' is completed above).
+  const std::filesystem::path sources =
+      std::filesystem::path(GLIMRA_FIXTURES_DIR) / ".." / ".." / "src" / "menus" / "garage";
+  ASSERT_TRUE(std::filesystem::is_directory(sources));
+  const std::regex literal("\"((?:Menus|General|Store|Popups|Garage|Mods)/[A-Za-z0-9_/]*[A-Za-z0-9_])\"");
+  for (const auto& entry : std::filesystem::directory_iterator(sources)) {
+    if (entry.path().extension() != ".cpp") continue;
+    const std::string text = Read(entry.path());
+    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) terms.insert((*it)[1]);
+  }
+  ASSERT_TRUE(terms.count("Menus/Garage/Power")) << "the sources' own terms are read";
+  for (const std::string& term : terms) EXPECT_TRUE(table.contains(term)) << term << " is missing from en.json";
+}
+
+}  // namespace
