@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "foundation/csv/CSVReaderStreamingAssets.h"
+#include "foundation/csv/ContentTable.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/util/Errors.h"
 #include "foundation/util/Log.h"
 #include "garage/GarageServices.h"
 
-using ZarnothUtils::CSVReaderStreamingAssets;
+using ZarnothUtils::ContentTable;
 using ZarnothUtils::Log;
 
 void BikeUpgradeCosts::Clear() {
@@ -16,48 +16,82 @@ void BikeUpgradeCosts::Clear() {
   currentlyLoadedFilename.reset();
 }
 
-void BikeUpgradeCosts::ReadTable(CSVReaderStreamingAssets& t, Table& out) {
-  for (int32_t tier = 1; tier <= tiers; ++tier) {
-    BikeCosts costs;
-    const int32_t lines = tier < tiers ? 7 : 5;
-    for (int32_t line = 0; line < lines; ++line) {
-      if (!t.ReadNextLine())
-        throw ZarnothUtils::FormatError("The table ends inside the block of tier " + std::to_string(tier) + ".");
-      if (line == 1) {
-        t.SkipNext();
-        costs.soft = t.GetNextInt();
-        t.MoveCurrentPostIndex(8);
-        costs.hard = t.GetNextInt();
-      } else if (line == 3 || line == 4) {
-        const BikePartType type = BikePartTypeTools::Parse(t.GetNextString());
+namespace {
+
+// A block per tier: the tier's heading names the sled line's columns, the "Part" line the part
+// lines', and the notes after them are not read.
+ZarnothUtils::ContentTableDef CostSheet() {
+  ZarnothUtils::ContentTableDef tier;
+  tier.columns = {"Soft", "Hard"};
+  tier.exactWidth = false;
+  ZarnothUtils::ContentTableDef parts;
+  parts.columns = {"Part",      "Rare soft",      "Rare hard",      "Epic soft",       "Epic hard",     "Epic hours",
+                   "Epic skip", "Legendary soft", "Legendary hard", "Legendary hours", "Legendary skip"};
+  parts.exactWidth = false;
+  parts.skipBlankRows = true;
+  ZarnothUtils::ContentTableDef notes;
+  notes.exactWidth = false;
+  ZarnothUtils::ContentTableDef sheet;
+  sheet.sections = {{"Tier ", true, tier}, {"Part", false, parts}, {"Notes", false, notes}};
+  return sheet;
+}
+
+}  // namespace
+
+void BikeUpgradeCosts::ReadTable(const ContentTable& sheet, Table& out) {
+  int32_t tier = 0;
+  BikeCosts* costs = nullptr;
+  bool hasParts = false;
+  for (const ContentTable::Section& section : sheet.sections()) {
+    const ContentTable& t = *section.table;
+    if (section.marker == "Notes") continue;
+    if (section.marker == "Part") {
+      if (!costs) t.Refuse(section.line, "part costs before the first tier");
+      if (hasParts) t.Refuse(section.line, "a second block of part costs in tier " + std::to_string(tier));
+      hasParts = true;
+      for (const ContentTable::Row& row : t.rows()) {
+        const BikePartType type = BikePartTypeTools::Parse(row.Text("Part"));
         BikePartCosts part;
         BikeUpgradeCost rare;
-        rare.soft = t.GetNextInt();
-        t.SkipNext(2);
-        rare.hard = t.GetNextInt();
+        rare.soft = row.Int("Rare soft");
+        rare.hard = row.Int("Rare hard");
         rare.deliveryHours = rareDeliveryHours;
         rare.deliveryCostHard = tier;
         part.upgrades[BikePartRarity::Rare] = rare;
-        for (BikePartRarity r : {BikePartRarity::Epic, BikePartRarity::Legendary}) {
+        for (const auto& [rarity, name] :
+             {std::pair{BikePartRarity::Epic, "Epic"}, std::pair{BikePartRarity::Legendary, "Legendary"}}) {
+          const std::string prefix = std::string(name) + " ";
           BikeUpgradeCost c;
-          c.soft = t.GetNextInt();
-          t.SkipNext(2);
-          c.hard = t.GetNextInt();
-          c.deliveryHours = t.GetNextFloat();
-          c.deliveryCostHard = t.GetNextInt();
-          part.upgrades[r] = c;
+          c.soft = row.Int(prefix + "soft");
+          c.hard = row.Int(prefix + "hard");
+          c.deliveryHours = row.Float(prefix + "hours");
+          c.deliveryCostHard = row.Int(prefix + "skip");
+          part.upgrades[rarity] = c;
         }
-        costs.parts[type] = part;
+        costs->parts[type] = part;
       }
+      continue;
     }
-    out[tier] = std::move(costs);
+    if (tier == tiers) break;
+    if (costs && !hasParts) t.Refuse(section.line, "tier " + std::to_string(tier) + " has no part costs");
+    ++tier;
+    if (t.rows().empty()) t.Refuse(section.line, "tier " + std::to_string(tier) + " has no sled line");
+    costs = &out[tier];
+    *costs = BikeCosts();
+    hasParts = false;
+    const ContentTable::Row& sled = t.rows().front();
+    costs->soft = sled.Int("Soft");
+    costs->hard = sled.Int("Hard");
   }
+  if (tier < tiers || !hasParts)
+    throw ZarnothUtils::FormatError("The table ends inside the block of tier " +
+                                    std::to_string(tier < tiers ? tier + 1 : tier) + ".");
 }
 
 engine::Result<void> BikeUpgradeCosts::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes,
                                                   Table& out) {
-  CSVReaderStreamingAssets cursor(fileName, maxPostsPerLine);
-  return cursor.RunRows(bytes, [this, &out](CSVReaderStreamingAssets& t) { ReadTable(t, out); });
+  return ZarnothUtils::ReadContentTable(fileName, bytes, CostSheet(),
+                                        [this, &out](const ContentTable& t) { ReadTable(t, out); });
 }
 
 Tessolt::Promise<> BikeUpgradeCosts::LoadCosts(const Listener& listener) {
@@ -69,14 +103,12 @@ Tessolt::Promise<> BikeUpgradeCosts::LoadCosts(const Listener& listener) {
   // Read into a table of its own: readers keep the old one until the new one is whole, and a
   // failed read leaves the old one in place.
   auto fresh = std::make_shared<Table>();
-  auto cursor = std::make_shared<CSVReaderStreamingAssets>(chosen, maxPostsPerLine);
   Tessolt::Deferred<> deferred;
-  cursor
-      ->LoadFile(listener,
-                 [this, chosen, fresh](CSVReaderStreamingAssets& t) {
-                   Log::Verbose("Reading file " + chosen);
-                   ReadTable(t, *fresh);
-                 })
+  ZarnothUtils::LoadContentTable(listener, chosen, CostSheet(),
+                                 [this, chosen, fresh](const ContentTable& t) {
+                                   Log::Verbose("Reading file " + chosen);
+                                   ReadTable(t, *fresh);
+                                 })
       .Then([this, deferred, fresh]() mutable {
         bikes = fresh;
         deferred.Resolve();

@@ -15,7 +15,7 @@
 #include "garage/BikePartTypes.h"
 
 namespace ZarnothUtils {
-class CSVReaderStreamingAssets;
+class ContentTable;
 }
 
 struct BikeUpgradeCost {
@@ -39,7 +39,6 @@ class BikeUpgradeCosts {
 
   static constexpr const char* costsFileName = "Economy Sheet V3 - Baseline - Sled Upgrade Cost.csv";
   static constexpr const char* altCostsFileName = "Economy Sheet V3 - Alternative - Sled Upgrade Cost.csv";
-  static constexpr int32_t maxPostsPerLine = 60;
   static constexpr int32_t tiers = 12;
   static constexpr float rareDeliveryHours = 0.0027777778f;
 
@@ -60,8 +59,8 @@ class BikeUpgradeCosts {
   int32_t GetSoftCurrencyCost(int32_t tier, bool applyDiscount = true);
   int32_t GetHardCurrencyCost(int32_t tier, bool applyDiscount = true);
 
-  // The rows action: reads the twelve blocks into `out` (raises on a bad cell).
-  void ReadTable(ZarnothUtils::CSVReaderStreamingAssets& cursor, Table& out);
+  // Reads the twelve tier blocks into `out` (raises on a bad cell or a missing block).
+  void ReadTable(const ZarnothUtils::ContentTable& sheet, Table& out);
   // Parses a whole table text: `out` filled, or refused with the error text.
   engine::Result<void> ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes, Table& out);
   void Clear();

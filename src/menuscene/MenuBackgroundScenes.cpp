@@ -24,6 +24,7 @@
 #include "engine/render/RenderHelpers.h"
 #include "engine/render/Renderer.h"
 #include "foundation/files/DownloadableAssetManager.h"
+#include "foundation/json/ContentJson.h"
 #include "foundation/util/SharedRandom.h"
 #include "menuscene/MenuBackground.h"
 
@@ -225,7 +226,7 @@ void ReadScene(const json& o, const std::string& where, SceneDescription& s) {
 engine::Result<Description> ParseDescription(const std::string& jsonText) {
   Description d;
   try {
-    const json doc = json::parse(jsonText);
+    const json doc = ZarnothUtils::ReadContentJson(kDescriptionFile, jsonText);
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_object())
       throw ParseError("the description needs \"scenes\"");
     if (doc.contains("skies")) {

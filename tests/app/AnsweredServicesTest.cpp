@@ -75,8 +75,8 @@ class Answered : public udtest::UserDataTest {
     content_ = engine::Application::ContentPath();
     engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
     LocalizationManager::Reset();
-    std::string error;
-    ASSERT_TRUE(UserNation::BuildTable(ReadData("Nations.csv"), ReadData("Regions.csv"), error)) << error;
+    const auto built = UserNation::BuildTable(ReadData("Nations.csv"), ReadData("Regions.csv"));
+    ASSERT_TRUE(built) << built.error();
     glimra::app::WireServices();
     glimra::testkit::FreshGarage();
     ASSERT_EQ(GarageContent::Load(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR)), std::vector<std::string>{});

@@ -335,9 +335,7 @@ TEST_F(Wired, BoardIdsAskTheNationTable) {
   using ZarnNet::Glimra::BoardId;
   engine::LogCapture log;
   EXPECT_FALSE(BoardId::Parse("career-norway_fjord|nat-SE|reg-AB").nation());  // not loaded yet
-  std::string error;
-  ASSERT_TRUE(
-      UserNation::BuildTable(Bytes("SE,Sweden,Sverige\nNO,Norway,Norge\n"), Bytes("SE,AB,Stockholm,\n"), error));
+  ASSERT_TRUE(UserNation::BuildTable(Bytes("SE,Sweden,Sverige\nNO,Norway,Norge\n"), Bytes("SE,AB,Stockholm,\n")));
   auto id = BoardId::Parse("career-norway_fjord|nat-SE|reg-AB");
   EXPECT_EQ(id.nation().value_or(""), "SE");
   EXPECT_EQ(id.region().value_or(""), "AB");

@@ -93,6 +93,7 @@ TEST(SpriteAtlasFile, RefusesBrokenLists) {
       {R"({"width":2,"height":2,"sprites":[{"x":0,"y":0,"w":1,"h":1}]})", "a sprite without a name"},
       {R"({"width":2,"height":2,"sprites":[{"name":"a","x":"0","y":0,"w":1,"h":1}]})", "not made of numbers"},
       {R"([1,2])", "not a sprite list"},
+      {"{\"width\":2,\n\"height\":2,\n,}", "a.json line 3: column 1: "},
       {R"({"width":2,"height":2,"sprites":[{"name":"a","x":0,"y":0,"w":2,"h":2,"border":[1,0,1,0]}]})", nullptr},
       {R"({"width":2,"height":2,"sprites":[{"name":"a","x":0,"y":0,"w":2,"h":2,"border":[2,0,1,0]}]})",
        "a border wider than itself"},

@@ -16,17 +16,23 @@
 
 namespace {
 
-// A cost table of twelve blocks; `tierSoft` is the tier's sled price in soft currency.
+const char* const kPartNames =
+    "Part,Rare soft,,,Rare hard,Epic soft,,,Epic hard,Epic hours,Epic skip,Legendary soft,,,Legendary hard,"
+    "Legendary hours,Legendary skip\n";
+
+// A cost table of twelve blocks headed as the shipped ones are; `tierSoftBase` times the tier is
+// the tier's sled price in soft currency.
 std::string CostTable(int tierSoftBase, bool breakLastBlock = false) {
   std::string text;
   for (int tier = 1; tier <= 12; ++tier) {
-    text += "Tier\n";
-    text += "Sled," + std::to_string(tierSoftBase * tier) + ",,,,,,," + std::to_string(tier * 10) + "\n";
-    text += "Part\n";
+    const std::string n = std::to_string(tier);
+    text += "Tier " + n + ",Soft,,,,,,,Hard\n";
+    text += "Sled " + n + "," + std::to_string(tierSoftBase * tier) + ",,,,,,," + std::to_string(tier * 10) + "\n";
+    text += kPartNames;
     text += "Track," + std::to_string(100 * tier) + ",,,2,300,,,6,1.5,7,800,,,16,24,30\n";
     text +=
         std::string(breakLastBlock && tier == 12 ? "Engine,lots" : "Engine,50") + ",,,1,150,,,3,0.5,4,400,,,8,12,15\n";
-    if (tier < 12) text += "-\n-\n";
+    if (tier < 12) text += "Notes,a note\n-\n";
   }
   return text;
 }
@@ -78,6 +84,43 @@ TEST_F(CostsTest, BlocksCommonAndAbsentEntries) {
   EXPECT_EQ(absent.soft + absent.hard, 0);
   EXPECT_EQ(UpgradeCosts().GetSoftCurrencyCost(13), 0);
   EXPECT_EQ(capture.Count(engine::LogLevel::Error), 2);
+}
+
+TEST_F(CostsTest, ABadSheetIsRefusedNamingTheFileAndLine) {
+  // Each block is seven lines: tier 3's heading is line 15, its sled line 16, its part names 17.
+  auto edited = [](int line, const std::string& replacement) {
+    std::string text = CostTable(1000), out;
+    size_t start = 0;
+    for (int n = 1; start < text.size(); ++n) {
+      const size_t end = text.find('\n', start) + 1;
+      out += n == line ? replacement : text.substr(start, end - start);
+      start = end;
+    }
+    return out;
+  };
+  const std::string table = CostTable(1000);
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"a sled price that is no number", edited(16, "Sled 3,lots,,,,,,,30\n"),
+       "t.csv line 16: column \"Soft\": Input string was not in a correct format: \"lots\""},
+      {"part names without a column", edited(17, "Part,Rare soft,,,Rare hard\n"),
+       "t.csv line 17: no column \"Epic soft\""},
+      {"a tier without part costs", edited(10, ""), "t.csv line 14: tier 2 has no part costs"},
+      {"part costs before any tier", edited(1, "Notes,first\n" + std::string(kPartNames)),
+       "t.csv line 2: part costs before the first tier"},
+      {"a tier heading without its price columns", edited(8, "Tier 2,Price\n"), "t.csv line 8: no column \"Soft\""},
+      {"the table ends early", table.substr(0, table.find("Tier 6")), "The table ends inside the block of tier 6."},
+  };
+  engine::LogCapture capture;
+  for (const Case& c : cases) {
+    BikeUpgradeCosts::Table out;
+    const auto read = UpgradeCosts().ParseTable("t.csv", garagetest::Bytes(c.text), out);
+    ASSERT_FALSE(read) << c.name;
+    EXPECT_EQ(read.error(), std::string("Error when loading file t.csv: ") + c.error) << c.name;
+  }
 }
 
 TEST_F(CostsTest, SwitchReadsOnceSwapsWholeAndKeepsTheOldTableOnFailure) {

@@ -35,14 +35,14 @@ const char* kMultiSection =
     "Small Box,3,1,0,,\n"
     ",,,,,\n"
     "Chest Timers,Small Box,Late Box,,,\n"
-    "Hours,0.5,24,,,\n"
-    "Gold,15,100,,,\n"
+    "Unlock Time (hours),0.5,24,,,\n"
+    "Open Now Cost,15,100,,,\n"
     ",,,,,\n"
     "Extra Random Cards,,,,,\n"
     "Zone,Small Box,,,,\n"
     "2,4,,,,\n"
     ",,,,,\n"
-    "Lvl,Coins,Cards,,,\n"
+    "Lvl,Coin Cost,Card Requirement,,,\n"
     "1,0,2,,,\n"
     "2,10,5,,,\n"
     ",,,,,\n"
@@ -153,7 +153,7 @@ TEST_F(ModsCatalogueTest, WebSafeIdsAndNameParsing) {
 }
 
 TEST_F(ModsCatalogueTest, ABadCellStopsTheLoadWithTheReadersMessage) {
-  const auto read = ReadUpgradeCost("Chest Timers,Box,,\nHours,soon,,\nGold,5,,\n");
+  const auto read = ReadUpgradeCost("Chest Timers,Box,,\nUnlock Time (hours),soon,,\nOpen Now Cost,5,,\n");
   EXPECT_FALSE(read);
   const std::string& error = read.error();
   EXPECT_EQ(error.rfind("Error when loading file Mods Upgrade Cost.csv: ", 0), 0u) << error;
@@ -189,7 +189,7 @@ TEST_F(ModsCatalogueTest, LoadReadsBothShippedTablesAndRejectsABrokenOne) {
         path.string(), std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
   };
   write(broken / ModItemManager::modsDescFilename, ReadShipped(ModItemManager::modsDescFilename));
-  write(broken / ModItemManager::modsUpgradeCostFilename, "Lvl,Coins,Cards\n1,0,x\n");
+  write(broken / ModItemManager::modsUpgradeCostFilename, "Lvl,Coin Cost,Card Requirement\n1,0,x\n");
   engine::LogCapture capture;
   failure.clear();
   EXPECT_FALSE(run(broken.string(), failure));

@@ -44,7 +44,7 @@ TEST(MenuSceneDescription, RefusesBrokenSourcesNamingWhatIsWrong) {
     std::string text;
     const char* error;
   } cases[] = {
-      {"not json", "{", "parse"},
+      {"not json", "{", "Menu/MenuBackgroundScenes.json line 1: column 2: "},
       {"no scenes", R"({"skies": {}})", "needs \"scenes\""},
       {"unknown viewpoint",
        OneScene(R"(, "viewpoints": {"tailCamera": {"at": [0,0,0], "lookAt": [0,0,1], "fov": 30}})"),

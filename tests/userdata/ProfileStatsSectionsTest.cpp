@@ -30,10 +30,9 @@ class ProfileStatsSections : public udtest::ProgressTest {
   }
   static UD::Stats& stats() { return PlayerData().stats.data; }
   static void LoadNations(const std::string& nations, const std::string& regions) {
-    std::string error;
-    ASSERT_TRUE(UserNation::BuildTable(std::vector<uint8_t>(nations.begin(), nations.end()),
-                                       std::vector<uint8_t>(regions.begin(), regions.end()), error))
-        << error;
+    const auto built = UserNation::BuildTable(std::vector<uint8_t>(nations.begin(), nations.end()),
+                                              std::vector<uint8_t>(regions.begin(), regions.end()));
+    ASSERT_TRUE(built) << built.error();
   }
   static DateTime Utc(int y, int mo, int d, int h, int mi) {
     return DateTime(y, mo, d, h, mi, 0, 0, DateTimeKind::Utc);

@@ -37,10 +37,9 @@ class UserNationTest : public ::testing::Test {
     UserDataServices::Edit([](auto& s) { s.playerNation = nullptr; });
   }
   static void LoadShipped() {
-    std::string error;
-    ASSERT_TRUE(
-        UserNation::BuildTable(ShippedFile(UserNation::nationsPath), ShippedFile(UserNation::regionsPath), error))
-        << error;
+    const auto built =
+        UserNation::BuildTable(ShippedFile(UserNation::nationsPath), ShippedFile(UserNation::regionsPath));
+    ASSERT_TRUE(built) << built.error();
   }
 };
 
@@ -79,17 +78,16 @@ TEST_F(UserNationTest, BadTablesAreRefusedWholeNamingFileLineAndId) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::LogCapture log;
-    std::string error;
-    EXPECT_FALSE(UserNation::BuildTable(Bytes(c.nations), Bytes(c.regions), error));
-    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    const auto built = UserNation::BuildTable(Bytes(c.nations), Bytes(c.regions));
+    EXPECT_FALSE(built);
+    EXPECT_NE(built.error().find(c.expected), std::string::npos) << built.error();
     EXPECT_FALSE(UserNation::IsLoaded());
     EXPECT_THROW(UserNation::nations(), std::logic_error);
   }
   // A bad table after a good one keeps the good one.
-  std::string error;
-  ASSERT_TRUE(UserNation::BuildTable(Bytes("SE,Sweden,Sverige\n"), Bytes("SE,AB,Stockholm,\n"), error));
+  ASSERT_TRUE(UserNation::BuildTable(Bytes("SE,Sweden,Sverige\n"), Bytes("SE,AB,Stockholm,\n")));
   engine::LogCapture log;
-  EXPECT_FALSE(UserNation::BuildTable(Bytes("NO,Norway,\nNO,Norway,\n"), Bytes(""), error));
+  EXPECT_FALSE(UserNation::BuildTable(Bytes("NO,Norway,\nNO,Norway,\n"), Bytes("")));
   ASSERT_TRUE(UserNation::IsLoaded());
   EXPECT_TRUE(UserNation::GetNation("SE"));
 }
@@ -97,9 +95,8 @@ TEST_F(UserNationTest, BadTablesAreRefusedWholeNamingFileLineAndId) {
 TEST_F(UserNationTest, LookupsAndTheirLogLines) {
   engine::LogCapture log;
   EXPECT_THROW(UserNation::GetNation("SE"), std::logic_error);
-  std::string error;
   ASSERT_TRUE(UserNation::BuildTable(Bytes("SE,Sweden,Sverige\n,skipped,\nAQ,Antarctica,\n"),
-                                     Bytes("SE,AB,Stockholm,Stockholms län\nSE,C,Uppsala,\n"), error));
+                                     Bytes("SE,AB,Stockholm,Stockholms län\nSE,C,Uppsala,\n")));
   EXPECT_EQ(UserNation::nations().size(), 2u);
   EXPECT_FALSE(UserNation::GetNation(""));
   EXPECT_TRUE(log.lines().empty());
@@ -114,9 +111,8 @@ TEST_F(UserNationTest, LookupsAndTheirLogLines) {
 }
 
 TEST_F(UserNationTest, SeededPicksRepeatAndLeaveTheGeneratorSeeded) {
-  std::string error;
   ASSERT_TRUE(UserNation::BuildTable(Bytes("US,United States,\nSE,Sweden,\nAQ,Antarctica,\n"),
-                                     Bytes("SE,AB,Stockholm,\nSE,C,Uppsala,\nSE,D,Södermanland,\n"), error));
+                                     Bytes("SE,AB,Stockholm,\nSE,C,Uppsala,\nSE,D,Södermanland,\n")));
   auto se = UserNation::GetNation("SE");
   int ownNation = 0;
   for (int32_t seed = 0; seed < 200; ++seed) {

@@ -624,8 +624,12 @@ int Nations(const std::string& contentDir) {
   const auto nations = ReadBytes(fs::path(contentDir) / UserNation::nationsPath, error);
   const auto regions =
       error.empty() ? ReadBytes(fs::path(contentDir) / UserNation::regionsPath, error) : std::vector<uint8_t>();
-  if (!error.empty() || !UserNation::BuildTable(nations, regions, error)) {
+  if (!error.empty()) {
     std::cerr << "glimra-userdata: " << error << "\n";
+    return 1;
+  }
+  if (const auto built = UserNation::BuildTable(nations, regions); !built) {
+    std::cerr << "glimra-userdata: " << built.error() << "\n";
     return 1;
   }
   size_t regionCount = 0;

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/JsonText.h"
+
 namespace engine::audio {
 namespace {
 
@@ -139,8 +141,13 @@ std::string SoundCatalogue::PathOf(const std::string& file) const {
 
 CatalogueResult ParseSoundCatalogue(std::string_view text, std::string folder) {
   CatalogueResult r;
+  json root;
+  if (auto fault = ParseJsonText(text, root)) {
+    r.error = fault->line > 0 ? "line " + std::to_string(fault->line) + ": " + fault->what : fault->what;
+    return r;
+  }
   try {
-    r.catalogue = Parse(json::parse(text), std::move(folder));
+    r.catalogue = Parse(root, std::move(folder));
   } catch (const std::exception& e) {
     r.error = e.what();
   }

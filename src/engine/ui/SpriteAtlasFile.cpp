@@ -1,18 +1,24 @@
 #include "engine/ui/SpriteAtlasFile.h"
 
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
+#include "core/JsonText.h"
 #include "engine/render/ImageFile.h"
 
 namespace engine {
 
 Result<SpriteAtlasRef> LoadSpriteAtlas(const std::string& picturePath, const std::string& listPath) {
-  std::ifstream in(listPath);
+  std::ifstream in(listPath, std::ios::binary);
   if (!in) return Failure{"cannot read " + listPath};
-  nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
-  if (list.is_discarded() || !list.is_object() || !list.contains("sprites") || !list["sprites"].is_array())
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  nlohmann::json list;
+  if (auto fault = ParseJsonText(text, list))
+    return Failure{listPath + (fault->line > 0 ? " line " + std::to_string(fault->line) : std::string()) + ": " +
+                   fault->what};
+  if (!list.is_object() || !list.contains("sprites") || !list["sprites"].is_array())
     return Failure{listPath + ": not a sprite list"};
   auto loaded = LoadImageFile(picturePath);
   if (!loaded) return Failure{loaded.error()};

@@ -42,16 +42,57 @@ const CSVCell kNoCell = std::string();
 }  // namespace
 
 ContentTable::ContentTable(std::string file, std::string_view text, const ContentTableDef& def)
-    : file_(std::move(file)), namesLineNumber_(def.fixedColumns.empty() ? def.namesLine + 1 : 0) {
+    : file_(std::move(file)) {
   const auto lines = Lines(text);
+  if (def.sections.empty())
+    ReadLines(lines, 0, lines.size(), def, 0);
+  else
+    ReadSections(lines, def);
+}
+
+ContentTable::ContentTable(std::string file, const std::vector<std::string_view>& lines, size_t begin, size_t end,
+                           const ContentTableDef& def, int headerLine)
+    : file_(std::move(file)) {
+  ReadLines(lines, begin, end, def, headerLine);
+}
+
+void ContentTable::ReadSections(const std::vector<std::string_view>& lines, const ContentTableDef& def) {
+  // Where each section starts, found by its line's first cell.
+  std::vector<std::pair<size_t, const ContentSectionDef*>> starts;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    int32_t count = 0;
+    const auto cells = Split(lines[i], count);
+    const std::string first = cells.empty() ? std::string() : cells[0].value_or("");
+    const auto at = std::find_if(def.sections.begin(), def.sections.end(), [&](const ContentSectionDef& s) {
+      return s.prefix ? first.rfind(s.marker, 0) == 0 : first == s.marker;
+    });
+    if (at != def.sections.end())
+      starts.emplace_back(i, &*at);
+    else if (starts.empty() && !AllEmpty(cells))
+      Refuse(static_cast<int>(i) + 1, "a line before the first section: " + std::string(lines[i]));
+  }
+  for (size_t k = 0; k < starts.size(); ++k) {
+    const auto [begin, section] = starts[k];
+    const size_t end = k + 1 < starts.size() ? starts[k + 1].first : lines.size();
+    const int line = static_cast<int>(begin) + 1;
+    sections_.push_back(
+        {section->marker, line,
+         std::unique_ptr<ContentTable>(new ContentTable(file_, lines, begin, end, section->table, line))});
+  }
+}
+
+void ContentTable::ReadLines(const std::vector<std::string_view>& lines, size_t begin, size_t end,
+                             const ContentTableDef& def, int headerLine) {
+  namesLineNumber_ = def.fixedColumns.empty() ? static_cast<int>(begin) + def.namesLine + 1 : 0;
   const size_t headerLines = static_cast<size_t>(std::max(def.headerLines, 0));
   const bool fixed = !def.fixedColumns.empty();
   if (!fixed && (def.namesLine < 0 || static_cast<size_t>(def.namesLine) >= headerLines ||
-                 lines.size() <= static_cast<size_t>(def.namesLine)))
-    Refuse(0, "the header ends before the line of column names (line " + std::to_string(namesLineNumber_) + ")");
-  for (size_t i = 0; i < headerLines && i < lines.size(); ++i) {
+                 end - begin <= static_cast<size_t>(def.namesLine)))
+    Refuse(headerLine,
+           "the header ends before the line of column names (line " + std::to_string(namesLineNumber_) + ")");
+  for (size_t i = 0; i < headerLines && begin + i < end; ++i) {
     int32_t count = 0;
-    header_.push_back(Split(lines[i], count));
+    header_.push_back(Split(lines[begin + i], count));
   }
   if (fixed)
     names_ = def.fixedColumns;
@@ -59,7 +100,8 @@ ContentTable::ContentTable(std::string file, std::string_view text, const Conten
     for (const CSVCell& cell : header_[static_cast<size_t>(def.namesLine)]) names_.push_back(cell.value_or(""));
   if (!fixed && def.groupLine >= 0) {
     if (def.groupLine == def.namesLine || static_cast<size_t>(def.groupLine) >= header_.size())
-      Refuse(0, "the header has no line of column groups (line " + std::to_string(def.groupLine + 1) + ")");
+      Refuse(headerLine, "the header has no line of column groups (line " +
+                             std::to_string(static_cast<int>(begin) + def.groupLine + 1) + ")");
     const auto& groups = header_[static_cast<size_t>(def.groupLine)];
     std::string group;
     for (size_t i = 0; i < names_.size(); ++i) {
@@ -78,7 +120,7 @@ ContentTable::ContentTable(std::string file, std::string_view text, const Conten
   const size_t noKey = static_cast<size_t>(-1);
   const size_t key = def.key.empty() ? noKey : Column(def.key);
   std::map<std::string, int, std::less<>> keyLines;
-  for (size_t i = headerLines; i < lines.size(); ++i) {
+  for (size_t i = begin + std::min(headerLines, end - begin); i < end; ++i) {
     Row row;
     row.table_ = this;
     row.line_ = static_cast<int>(i) + 1;

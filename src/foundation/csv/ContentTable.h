@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ class Component;
 }
 
 namespace ZarnothUtils {
+
+struct ContentSectionDef;
 
 struct ContentTableDef {
   // Lines before the first row; the column names are on line `namesLine` (from 0) of them.
@@ -42,6 +45,18 @@ struct ContentTableDef {
   bool exactWidth = true;
   // Rows whose cells are all empty are left out (before the width rule).
   bool skipBlankRows = false;
+  // Non-empty: the file is a run of sections, each read as a table of its own (the fields above
+  // are then unused). A line whose first cell is a section's marker starts that section; it runs
+  // to the next such line or the end. A line before the first section must be blank.
+  std::vector<ContentSectionDef> sections;
+};
+
+struct ContentSectionDef {
+  // The first cell of the line that starts the section; with `prefix`, the cell begins with it.
+  std::string marker;
+  bool prefix = false;
+  // The section's table, its header lines counted from the marker line.
+  ContentTableDef table;
 };
 
 class ContentTable {
@@ -89,6 +104,13 @@ class ContentTable {
     int32_t cellCount_ = 0;
   };
 
+  struct Section {
+    // The marker of the section's definition (its line's first cell is in the table's header).
+    std::string marker;
+    int line = 0;
+    std::unique_ptr<ContentTable> table;
+  };
+
   // Reads the text (a leading byte-order mark skipped) under the definition.
   ContentTable(std::string file, std::string_view text, const ContentTableDef& def);
   ContentTable(const ContentTable&) = delete;
@@ -96,6 +118,8 @@ class ContentTable {
 
   const std::string& file() const { return file_; }
   const std::vector<Row>& rows() const { return rows_; }
+  // The sections in the file's order (sections mode only).
+  const std::vector<Section>& sections() const { return sections_; }
   bool HasColumn(std::string_view column) const { return Find(column).has_value(); }
   // The cells of header line `index` (from 0).
   const std::vector<CSVCell>& HeaderLine(int32_t index) const;
@@ -104,6 +128,12 @@ class ContentTable {
   [[noreturn]] void Refuse(int line, std::string what) const;
 
  private:
+  // Lines [begin, end) of the file under `def`; a header too short is refused on `headerLine`.
+  ContentTable(std::string file, const std::vector<std::string_view>& lines, size_t begin, size_t end,
+               const ContentTableDef& def, int headerLine);
+  void ReadLines(const std::vector<std::string_view>& lines, size_t begin, size_t end, const ContentTableDef& def,
+                 int headerLine);
+  void ReadSections(const std::vector<std::string_view>& lines, const ContentTableDef& def);
   std::optional<size_t> Find(std::string_view column) const;
   size_t Column(std::string_view column) const;
 
@@ -112,6 +142,7 @@ class ContentTable {
   std::vector<std::vector<CSVCell>> header_;
   std::vector<std::string> names_;
   std::vector<Row> rows_;
+  std::vector<Section> sections_;
 };
 
 // Loads the file from the shipped data and hands its table to `read`. Rejects with the loader's

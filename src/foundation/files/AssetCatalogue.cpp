@@ -10,6 +10,7 @@
 #include "core/Routine.h"
 #include "foundation/build/BuildInfo.h"
 #include "foundation/files/FileUtil.h"
+#include "foundation/json/ContentJson.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/promise/Value.h"
 #include "platform/assetpacks/LocalAssetPacks.h"
@@ -117,12 +118,7 @@ float CatalogueDownload::percentComplete() const {
 
 std::vector<CatalogueBundle> AssetCatalogue::Parse(const std::string& text) {
   if (text.size() > maxCatalogueBytes) throw std::runtime_error("the catalogue is too large");
-  nlohmann::json json;
-  try {
-    json = nlohmann::json::parse(text);
-  } catch (const std::exception& e) {
-    throw std::runtime_error(std::string("the catalogue is not JSON: ") + e.what());
-  }
+  const nlohmann::json json = ReadContentJson(catalogueFileName, text);
   if (!json.is_object() || !json.contains("bundles") || !json["bundles"].is_array())
     throw std::runtime_error("the catalogue has no \"bundles\" list");
   std::vector<CatalogueBundle> out;

@@ -9,43 +9,19 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "core/JsonText.h"
 #include "foundation/util/Errors.h"
 
 namespace ZarnothUtils {
 
 namespace {
 
-// The line of the reader's error, and "column <c>: <what>", counted in the text itself.
-ContentIssue Where(const std::string& file, std::string_view text, const nlohmann::json::parse_error& e) {
-  const size_t end = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-  int line = 1;
-  size_t column = 1;
-  for (size_t i = 0; i < end; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  std::string what = e.what();
-  // The reader's own "[json.exception.parse_error.101] parse error at line 1, column 2: " goes.
-  const size_t at = what.find("column");
-  const size_t colon = at == std::string::npos ? at : what.find(": ", at);
-  if (colon != std::string::npos) what = what.substr(colon + 2);
-  return {file, line, "column " + std::to_string(column) + ": " + what};
-}
-
 template <class Json>
 Json Parse(const std::string& file, std::string_view text) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  try {
-    return Json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ContentFormatError(Where(file, text, e));
-  } catch (const nlohmann::json::exception& e) {
-    throw ContentFormatError({file, 0, e.what()});
-  }
+  Json json;
+  if (auto fault = engine::ParseJsonText(text, json))
+    throw ContentFormatError({file, fault->line, std::move(fault->what)});
+  return json;
 }
 
 template <class Json>

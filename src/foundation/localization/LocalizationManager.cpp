@@ -4,12 +4,14 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
 #include "core/Application.h"
 #include "core/Log.h"
+#include "foundation/json/ContentJson.h"
 
 namespace {
 
@@ -37,7 +39,8 @@ bool ReadTable(const std::string& code, Table& table) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   try {
-    const nlohmann::json j = nlohmann::json::parse(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const nlohmann::json j = ZarnothUtils::ReadContentJson(path.string(), text);
     if (!j.is_object()) throw std::runtime_error("not an object of terms");
     Table t;
     for (auto it = j.begin(); it != j.end(); ++it)

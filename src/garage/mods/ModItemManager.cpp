@@ -1,18 +1,18 @@
 #include "garage/mods/ModItemManager.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "core/Component.h"
 #include "core/Log.h"
 #include "foundation/color/ColorScheme.h"
-#include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "foundation/csv/ContentTable.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/util/Log.h"
 #include "foundation/util/SharedRandom.h"
 #include "garage/GarageServices.h"
 
-using ZarnothUtils::CSVReaderStreamingAssets;
 using ZarnothUtils::Log;
 
 // ---------------------------------------------------------------- loading
@@ -29,24 +29,25 @@ ZarnothUtils::ContentTableDef DescriptionTable() {
   return def;
 }
 
+ZarnothUtils::ContentTableDef UpgradeCostSheet();
+
 }  // namespace
 
 Tessolt::Promise<std::vector<Tessolt::Value>> ModItemManager::Load(const engine::Handle<engine::Component>& listener) {
-  auto cost = std::make_shared<CSVReaderStreamingAssets>(modsUpgradeCostFilename, modsUpgradeCostCells);
   return Tessolt::Promise<>::All(
       {ZarnothUtils::LoadContentTable(listener, modsDescFilename, DescriptionTable(),
                                       [this](const ZarnothUtils::ContentTable& t) { ReadModsDescription(t); }),
-       cost->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadModsUpgradeCost(t); })});
+       ZarnothUtils::LoadContentTable(listener, modsUpgradeCostFilename, UpgradeCostSheet(),
+                                      [this](const ZarnothUtils::ContentTable& t) { ReadModsUpgradeCost(t); })});
 }
 
 engine::Result<void> ModItemManager::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes) {
   if (fileName == modsDescFilename)
     return ZarnothUtils::ReadContentTable(fileName, bytes, DescriptionTable(),
                                           [this](const ZarnothUtils::ContentTable& t) { ReadModsDescription(t); });
-  if (fileName == modsUpgradeCostFilename) {
-    CSVReaderStreamingAssets cursor(fileName, modsUpgradeCostCells);
-    return cursor.RunRows(bytes, [this](CSVReaderStreamingAssets& t) { ReadModsUpgradeCost(t); });
-  }
+  if (fileName == modsUpgradeCostFilename)
+    return ZarnothUtils::ReadContentTable(fileName, bytes, UpgradeCostSheet(),
+                                          [this](const ZarnothUtils::ContentTable& t) { ReadModsUpgradeCost(t); });
   return engine::Failure{"Not a mods table: " + fileName};
 }
 
@@ -73,104 +74,141 @@ void ModItemManager::ReadModsDescription(const ZarnothUtils::ContentTable& t) {
 
 namespace {
 
-using Table = CSVReaderStreamingAssets;
+using ZarnothUtils::ContentTable;
+using ZarnothUtils::ContentTableDef;
 
-// A data section ends at a line whose first three cells are empty, or at the end of the file.
-bool NextDataLine(Table& t) { return t.ReadNextLine() && !t.IsRowEmpty(3); }
+const char* const kLevels = "Lvl";
+const char* const kCards = "Number of cards in Chests";
+const char* const kCoins = "Mod Coins in Chests";
+const char* const kTimers = "Chest Timers";
+const char* const kCardRoll = "Card Roll distribution";
+const char* const kExtraCards = "Extra Random Cards";
+const char* const kDropRates = "Chest Drop Rates";
+
+// A section under its title line: the column names on the title line itself or on the next one.
+ContentTableDef Section(std::vector<std::string> columns, bool namesUnderTitle) {
+  ContentTableDef def;
+  def.headerLines = namesUnderTitle ? 2 : 1;
+  def.namesLine = namesUnderTitle ? 1 : 0;
+  def.columns = std::move(columns);
+  def.exactWidth = false;
+  def.skipBlankRows = true;
+  return def;
+}
+
+// The sheet's titled sections, in any order; blank lines part them.
+ContentTableDef UpgradeCostSheet() {
+  ContentTableDef roll = Section({}, false);
+  roll.fixedColumns = {"Rarity", "Weight"};
+  ContentTableDef sheet;
+  sheet.sections = {
+      {kLevels, false, Section({"Lvl", "Coin Cost", "Card Requirement"}, false)},
+      {kCards, false, Section({"Chest", "Common", "Rare", "Legendary"}, true)},
+      {kCoins, false, Section({"Chest", "Min", "Max"}, true)},
+      {kTimers, false, Section({kTimers}, false)},
+      {kCardRoll, false, roll},
+      {kExtraCards, false, Section({"Zone"}, true)},
+      {kDropRates, false, Section({"Zone"}, true)},
+  };
+  return sheet;
+}
 
 std::shared_ptr<ModChestData> Chest(const std::string& name) {
   return ModItems().GetModChestData(ModItems().ToWebSafeId(name), true);
 }
 
-// Chest names from the current cell up to the first empty cell.
-std::vector<std::shared_ptr<ModChestData>> ChestNames(Table& t) {
-  std::vector<std::shared_ptr<ModChestData>> chests;
-  while (!t.EndOfRow()) {
-    const std::string name = t.GetNextString();
-    if (name.empty()) break;
-    chests.push_back(Chest(name));
-  }
+// The chests a names line heads, from its second cell up to the first empty one.
+std::vector<std::pair<std::string, std::shared_ptr<ModChestData>>> ChestColumns(const ContentTable& t, int32_t line) {
+  std::vector<std::pair<std::string, std::shared_ptr<ModChestData>>> chests;
+  const auto& names = t.HeaderLine(line);
+  for (size_t i = 1; i < names.size() && !ZarnothUtils::CSVCells::IsEmpty(names[i]); ++i)
+    chests.emplace_back(*names[i], Chest(*names[i]));
   return chests;
 }
 
-void ReadLevels(Table& t) {
+void ReadLevels(const ContentTable& t) {
   ModItems().modUpgradeCost.clear();
-  while (NextDataLine(t)) {
+  for (const ContentTable::Row& r : t.rows()) {
     ModUpgradeCost row;
-    row.level = t.GetNextInt();
-    row.coinCost = t.GetNextInt();
-    row.cardReq = t.GetNextInt();
+    row.level = r.Int("Lvl");
+    row.coinCost = r.Int("Coin Cost");
+    row.cardReq = r.Int("Card Requirement");
     ModItems().modUpgradeCost.push_back(row);
   }
 }
 
-void ReadCards(Table& t) {
-  t.ReadNextLine();  // headings
-  while (NextDataLine(t)) {
-    auto chest = Chest(t.GetNextString());
-    chest->AddContent(ModRarity::Common, t.GetNextInt());
-    chest->AddContent(ModRarity::Rare, t.GetNextInt());
-    chest->AddContent(ModRarity::Legendary, t.GetNextInt());
+void ReadCards(const ContentTable& t) {
+  for (const ContentTable::Row& r : t.rows()) {
+    auto chest = Chest(r.Text("Chest"));
+    chest->AddContent(ModRarity::Common, r.Int("Common"));
+    chest->AddContent(ModRarity::Rare, r.Int("Rare"));
+    chest->AddContent(ModRarity::Legendary, r.Int("Legendary"));
   }
 }
 
-void ReadCoins(Table& t) {
-  t.ReadNextLine();  // headings
-  while (NextDataLine(t)) {
-    auto chest = Chest(t.GetNextString());
-    chest->minCoins = t.GetNextInt();
-    chest->maxCoins = t.GetNextInt();
+void ReadCoins(const ContentTable& t) {
+  for (const ContentTable::Row& r : t.rows()) {
+    auto chest = Chest(r.Text("Chest"));
+    chest->minCoins = r.Int("Min");
+    chest->maxCoins = r.Int("Max");
   }
 }
 
-void ReadTimers(Table& t) {
-  t.SkipNext();
-  const auto chests = ChestNames(t);
-  if (!t.ReadNextLine()) return;
-  t.SkipNext();
-  for (const auto& chest : chests)
-    chest->unlockTime = ZarnothUtils::TimeSpan::FromHours(static_cast<double>(t.GetNextFloat()));
-  if (!t.ReadNextLine()) return;
-  t.SkipNext();
-  for (const auto& chest : chests) chest->goldCostToUnlock = t.GetNextInt();
+void ReadTimers(const ContentTable& t) {
+  const auto chests = ChestColumns(t, 0);
+  for (const ContentTable::Row& r : t.rows()) {
+    const std::string what = r.Text(kTimers);
+    if (what == "Unlock Time (hours)")
+      for (const auto& [name, chest] : chests)
+        chest->unlockTime = ZarnothUtils::TimeSpan::FromHours(static_cast<double>(r.Float(name)));
+    else if (what == "Open Now Cost")
+      for (const auto& [name, chest] : chests) chest->goldCostToUnlock = r.Int(name);
+    else
+      r.Refuse("not a chest timer: \"" + what + "\"");
+  }
 }
 
-void ReadCardRoll(Table& t) {
+void ReadCardRoll(const ContentTable& t) {
   float weights[3] = {0, 0, 0};
-  for (float& w : weights) {
-    if (!t.ReadNextLine()) break;
-    t.SkipNext();
-    w = t.GetNextFloat();
+  for (const ContentTable::Row& r : t.rows()) {
+    const std::string rarity = r.Text("Rarity");
+    const char* const names[] = {"Common", "Rare", "Legendary"};
+    const auto at = std::find(std::begin(names), std::end(names), rarity);
+    if (at == std::end(names)) r.Refuse("not a card rarity: \"" + rarity + "\"");
+    weights[at - std::begin(names)] = r.Float("Weight");
   }
   for (const auto& chest : ModItems().modChests) chest->SetCardUpgradeChances(weights[0], weights[1], weights[2]);
 }
 
 template <class Apply>
-void ReadZoneTable(Table& t, Apply apply) {
-  if (!t.ReadNextLine()) return;
-  t.SkipNext();
-  const auto chests = ChestNames(t);
-  while (NextDataLine(t)) {
-    const int32_t zone = t.GetNextInt();
-    for (const auto& chest : chests) apply(*chest, zone, t);
+void ReadZoneTable(const ContentTable& t, Apply apply) {
+  const auto chests = ChestColumns(t, 1);
+  for (const ContentTable::Row& r : t.rows()) {
+    const int32_t zone = r.Int("Zone");
+    for (const auto& [name, chest] : chests) apply(*chest, zone, r, name);
   }
 }
 
 }  // namespace
 
-void ModItemManager::ReadModsUpgradeCost(CSVReaderStreamingAssets& t) {
+void ModItemManager::ReadModsUpgradeCost(const ContentTable& sheet) {
   engine::Log::Debug("start!");
-  while (t.ReadNextLine()) {
-    // Each title is compared in turn with the line a previous section reader stopped on.
-    if (t.IsFirstPost("Lvl")) ReadLevels(t);
-    if (t.IsFirstPost("Number of cards in Chests")) ReadCards(t);
-    if (t.IsFirstPost("Mod Coins in Chests")) ReadCoins(t);
-    if (t.IsFirstPost("Chest Timers")) ReadTimers(t);
-    if (t.IsFirstPost("Card Roll distribution")) ReadCardRoll(t);
-    if (t.IsFirstPost("Extra Random Cards"))
-      ReadZoneTable(t, [](ModChestData& c, int32_t zone, Table& r) { c.AddExtraCardsForZone(zone, r.GetNextInt()); });
-    if (t.IsFirstPost("Chest Drop Rates"))
-      ReadZoneTable(t, [](ModChestData& c, int32_t zone, Table& r) { c.SetDropRateForZone(zone, r.GetNextFloat()); });
+  for (const ContentTable::Section& section : sheet.sections()) {
+    const ContentTable& t = *section.table;
+    const std::string& title = section.marker;
+    if (title == kLevels) ReadLevels(t);
+    if (title == kCards) ReadCards(t);
+    if (title == kCoins) ReadCoins(t);
+    if (title == kTimers) ReadTimers(t);
+    if (title == kCardRoll) ReadCardRoll(t);
+    if (title == kExtraCards)
+      ReadZoneTable(t, [](ModChestData& c, int32_t zone, const ContentTable::Row& r, const std::string& name) {
+        c.AddExtraCardsForZone(zone, r.Int(name));
+      });
+    if (title == kDropRates)
+      ReadZoneTable(t, [](ModChestData& c, int32_t zone, const ContentTable::Row& r, const std::string& name) {
+        c.SetDropRateForZone(zone, r.Float(name));
+      });
   }
   engine::Log::Debug("done? " + std::to_string(modChests.size()));
 }

@@ -22,7 +22,6 @@
 #include "foundation/promise/Promise.h"
 
 namespace ZarnothUtils {
-class CSVReaderStreamingAssets;
 class ContentTable;
 }  // namespace ZarnothUtils
 namespace engine {
@@ -35,7 +34,6 @@ class ModItemManager {
  public:
   static constexpr const char* modsDescFilename = "Mods Description.csv";
   static constexpr const char* modsUpgradeCostFilename = "Mods Upgrade Cost.csv";
-  static constexpr int32_t modsUpgradeCostCells = 40;
   static constexpr const char* victoryChestId = "victory_chest";
   static constexpr const char* freeChestId = "free_chest";
   static constexpr const char* commonChestId = "common_chest";
@@ -54,9 +52,9 @@ class ModItemManager {
   // file <name>: <what>".
   engine::Result<void> ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes);
   // The row readers of the two tables (what Load runs on each file). The upgrade cost file is a
-  // sheet of titled sections, each read where its title cell stands.
+  // sheet of titled sections, each read as a table of its own.
   void ReadModsDescription(const ZarnothUtils::ContentTable& table);
-  void ReadModsUpgradeCost(ZarnothUtils::CSVReaderStreamingAssets& table);
+  void ReadModsUpgradeCost(const ZarnothUtils::ContentTable& sheet);
   // Empties the three lists.
   void Clear();
 

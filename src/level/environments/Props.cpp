@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "foundation/files/PathUtil.h"
+#include "foundation/json/ContentJson.h"
 #include "level/LevelServices.h"
 #include "level/TrackProp.h"
 #include "level/builder/Level.h"
@@ -246,7 +248,8 @@ void RegisterAll() {
   try {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read the file");
-    const json file = json::parse(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const json file = ZarnothUtils::ReadContentJson(path, text);
     TrackPropList read = TrackPropList::FromJson(file);
     // Every template is made once here, so a refused entry is reported at start-up and not
     // when a level first spawns it.

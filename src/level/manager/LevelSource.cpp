@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/json/ContentJson.h"
+#include "foundation/util/Errors.h"
 #include "level/TrackProp.h"
 
 namespace {
@@ -108,10 +111,13 @@ std::shared_ptr<LevelData> LevelSource::FromJson(const nlohmann::json& s, const 
 }
 
 std::shared_ptr<LevelData> LevelSource::FromFile(const std::string& path, const TrackPropList* props) {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   try {
-    return FromJson(nlohmann::json::parse(in), props);
+    return FromJson(ZarnothUtils::ReadContentJson(path, text), props);
+  } catch (const ZarnothUtils::ContentFormatError&) {
+    throw;  // names the file already
   } catch (const std::exception& e) {
     throw std::runtime_error(path + ": " + e.what());
   }

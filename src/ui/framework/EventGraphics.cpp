@@ -12,6 +12,8 @@
 #include "core/Application.h"
 #include "core/Log.h"
 #include "engine/render/ImageFile.h"
+#include "foundation/json/ContentJson.h"
+#include "foundation/util/Errors.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
 #include "foundation/time/TimeUtil.h"
@@ -38,8 +40,13 @@ std::shared_ptr<LoadingScreenSpriteHandler>& Handler() {
 }  // namespace
 
 engine::Result<LoadingScreenSpriteHandler> LoadingScreenSpriteHandler::Parse(const std::string& text) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return engine::Failure{"not a JSON object"};
+  nlohmann::json doc;
+  try {
+    doc = ZarnothUtils::ReadContentJson(shippedFile, text);
+  } catch (const ZarnothUtils::ContentFormatError& e) {
+    return engine::Failure{e.what()};
+  }
+  if (!doc.is_object()) return engine::Failure{"not a JSON object"};
   LoadingScreenSpriteHandler handler;
   const auto defaults = doc.find("defaultLoadingScreens");
   if (defaults == doc.end() || !defaults->is_array()) return engine::Failure{"no list \"defaultLoadingScreens\""};

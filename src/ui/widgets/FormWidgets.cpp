@@ -12,6 +12,8 @@
 #include "core/Log.h"
 #include "core/Resources.h"
 #include "engine/ui/Text.h"
+#include "foundation/json/ContentJson.h"
+#include "foundation/util/Errors.h"
 #include "foundation/localization/LocalizationManager.h"
 
 // ---- CheckWidget
@@ -50,8 +52,14 @@ std::shared_ptr<ZarnFontUtilSettings> ZarnFontUtilSettings::Parse(std::string_vi
     error = "larger than " + std::to_string(kMaxSourceBytes) + " bytes";
     return nullptr;
   }
-  const nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  nlohmann::json j;
+  try {
+    j = ZarnothUtils::ReadContentJson(kSourceFile, json);
+  } catch (const ZarnothUtils::ContentFormatError& e) {
+    error = e.what();
+    return nullptr;
+  }
+  if (!j.is_object()) {
     error = "not a JSON object";
     return nullptr;
   }

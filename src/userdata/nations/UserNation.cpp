@@ -67,8 +67,8 @@ std::shared_ptr<UserRegion> UserNation::GetRandomRegion(int32_t seed) const {
   return regions[static_cast<size_t>(index)];
 }
 
-bool UserNation::BuildTable(const std::vector<uint8_t>& nationsCsv, const std::vector<uint8_t>& regionsCsv,
-                            std::string& error) {
+engine::Result<void> UserNation::BuildTable(const std::vector<uint8_t>& nationsCsv,
+                                            const std::vector<uint8_t>& regionsCsv) {
   using ZarnothUtils::ContentTable;
   // Built aside and installed only when whole, so a bad row leaves no half table behind.
   Table table;
@@ -104,12 +104,11 @@ bool UserNation::BuildTable(const std::vector<uint8_t>& nationsCsv, const std::v
       nation->AddRegion(std::move(region));
     }
   } catch (const ZarnothUtils::ContentFormatError& e) {
-    error = e.what();
-    engine::Log::Error(error);
-    return false;
+    engine::Log::Error(e.what());
+    return engine::Failure{e.what()};
   }
   LoadedTable() = std::move(table);
-  return true;
+  return {};
 }
 
 Tessolt::Promise<> UserNation::LoadNations(const engine::Handle<engine::Component>& listener) {
@@ -121,11 +120,10 @@ Tessolt::Promise<> UserNation::LoadNations(const engine::Handle<engine::Componen
       .Then([done](const std::vector<Value>& results) mutable {
         const auto& nations = Tessolt::ConvertTo<ZarnothUtils::UrlRequestPtr>(results.at(0));
         const auto& regions = Tessolt::ConvertTo<ZarnothUtils::UrlRequestPtr>(results.at(1));
-        std::string error;
-        if (BuildTable(nations->bytes(), regions->bytes(), error))
+        if (const auto built = BuildTable(nations->bytes(), regions->bytes()))
           done.Resolve();
         else
-          done.Reject(error);
+          done.Reject(built.error());
       })
       .Fail([done](const Value& reason) mutable { done.Reject(reason); });
   return done.Promise();

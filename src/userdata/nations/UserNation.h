@@ -13,6 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/Object.h"
+#include "core/Result.h"
 #include "foundation/promise/Promise.h"
 
 struct UserRegion {
@@ -48,10 +49,10 @@ class UserNation {
   // Reads both tables in parallel from the shipped data and builds the table. Rejects with the
   // reader's message, or with one naming the file, line and id of a bad row.
   static Tessolt::Promise<> LoadNations(const engine::Handle<engine::Component>& listener);
-  // The build step over the two tables' bytes: true and the table installed, or false with
-  // `error` set and the table left as it was.
-  static bool BuildTable(const std::vector<uint8_t>& nationsCsv, const std::vector<uint8_t>& regionsCsv,
-                         std::string& error);
+  // The build step over the two tables' bytes: the table installed, or the refusal naming the
+  // file and line with the table left as it was.
+  static engine::Result<void> BuildTable(const std::vector<uint8_t>& nationsCsv,
+                                         const std::vector<uint8_t>& regionsCsv);
   static bool IsLoaded();
   // Both throw "Nations are not yet loaded." before a load has succeeded.
   static const std::vector<std::shared_ptr<UserNation>>& nations();

@@ -81,6 +81,8 @@ TEST(SoundCatalogueTest, RefusesFaultyLists) {
     EXPECT_FALSE(r.catalogue) << c.fault;
     EXPECT_FALSE(r.error.empty()) << c.fault;
   }
+  const auto malformed = ParseSoundCatalogue("{\n  \"groups\": ,\n}", "f");
+  EXPECT_EQ(malformed.error.rfind("line 2: column 13: ", 0), 0u) << malformed.error;
   auto ok = ParseSoundCatalogue(
       R"({"groups": {"G": {"bus": "Music"}}, "sounds": {"a": {"group": "G", "file": "d/step_1.wav"}}, "playlists": {"p": [{"file": "m.ogg"}]}})",
       "f");

@@ -192,3 +192,84 @@ TEST(ContentTable, FixedColumnsReadAFileWithoutNames) {
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->line, 0) << "the reader's own list lacks it";
 }
+
+namespace {
+
+// Two kinds of section: "Tier <n>" with its names on the marker line, "Drops" with a title line
+// over the names; blank rows are left out of both.
+ContentTableDef Sections() {
+  ContentTableDef tier = Def({"Soft", "Hard"});
+  tier.exactWidth = false;
+  tier.skipBlankRows = true;
+  ContentTableDef drops = Def({"Zone", "Rate"}, "Zone");
+  drops.headerLines = 2;
+  drops.namesLine = 1;
+  drops.skipBlankRows = true;
+  ContentTableDef def;
+  def.sections = {{"Tier ", true, tier}, {"Drops", false, drops}};
+  return def;
+}
+
+}  // namespace
+
+TEST(ContentTable, SectionsEachReadUnderTheirOwnHeader) {
+  const std::string text =
+      ",,\n"
+      "Tier 1,Soft,Hard\n"
+      "Sled,100,5,extra\n"
+      ",,\n"
+      "Drops,,\n"
+      "Zone,Rate\n"
+      "1,0.5\n"
+      "Tier 2,Hard,Soft\n"
+      "Sled,7,300\n";
+  const ContentTable table("t.csv", text, Sections());
+  ASSERT_EQ(table.sections().size(), 3u);
+  const auto& first = table.sections()[0];
+  EXPECT_EQ(first.marker, "Tier ");
+  EXPECT_EQ(first.line, 2);
+  EXPECT_EQ(first.table->HeaderLine(0)[0], std::optional<std::string>("Tier 1"));
+  ASSERT_EQ(first.table->rows().size(), 1u) << "the blank line is left out and the next marker ends it";
+  EXPECT_EQ(first.table->rows()[0].line(), 3);
+  EXPECT_EQ(first.table->rows()[0].Int("Hard"), 5);
+  const auto& drops = *table.sections()[1].table;
+  ASSERT_EQ(drops.rows().size(), 1u);
+  EXPECT_EQ(drops.rows()[0].line(), 7);
+  EXPECT_FLOAT_EQ(drops.rows()[0].Float("Rate"), 0.5f);
+  const auto& second = *table.sections()[2].table;
+  EXPECT_EQ(second.rows()[0].Int("Soft"), 300) << "each section has its own column order";
+  EXPECT_TRUE(ContentTable("t.csv", "", Sections()).sections().empty());
+}
+
+TEST(ContentTable, SectionsRefuseNamingTheLineInTheFile) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int line;
+    const char* what;
+  } cases[] = {
+      {"a line before the first section", ",,\nSled,1,2\nTier 1,Soft,Hard\n", 2,
+       "a line before the first section: Sled,1,2"},
+      {"a section without a column", "Tier 1,Soft,Hard\nSled,1,2\nTier 2,Soft,Heavy\n", 3, "no column \"Hard\""},
+      {"names under the title missing", "Tier 1,Soft,Hard\nDrops,,\nZone,Share\n", 3, "no column \"Rate\""},
+      {"a section that ends in its header", "Tier 1,Soft,Hard\nDrops,,\n", 2,
+       "the header ends before the line of column names (line 3)"},
+      {"a row of the wrong width", "Drops\nZone,Rate\n1,0.5\n2\n", 4, "expected 2 cells, found 1: 2"},
+      {"a key repeated in a section", "Drops\nZone,Rate\n1,0.5\n1,0.25\n", 4, "Zone \"1\" is on line 3 already"},
+  };
+  for (const Case& c : cases) {
+    const auto issue = IssueOf(c.text, Sections());
+    ASSERT_TRUE(issue) << c.name;
+    EXPECT_EQ(issue->file, "t.csv") << c.name;
+    EXPECT_EQ(issue->line, c.line) << c.name;
+    EXPECT_EQ(issue->what, c.what) << c.name;
+  }
+  // A cell that does not read names its line in the file, not in the section.
+  const ContentTable table("t.csv", "Tier 1,Soft,Hard\nSled,1,2\nTier 2,Soft,Hard\nSled,x,2\n", Sections());
+  try {
+    (void)table.sections()[1].table->rows()[0].Int("Soft");
+    ADD_FAILURE() << "read";
+  } catch (const ContentFormatError& e) {
+    EXPECT_EQ(e.issue.line, 4);
+  }
+}

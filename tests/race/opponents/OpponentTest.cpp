@@ -39,8 +39,8 @@ class OpponentTest : public nettest::NetTest {
  protected:
   void SetUp() override {
     NetTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(UserNation::BuildTable(ReadData("Nations.csv"), ReadData("Regions.csv"), error)) << error;
+    const auto built = UserNation::BuildTable(ReadData("Nations.csv"), ReadData("Regions.csv"));
+    ASSERT_TRUE(built) << built.error();
     // The profile as its section writes it: the nation is a record, not an id.
     ZarnNet::Glimra::UserData::Profile profile;
     profile.nation = UserNation::GetNation("SE");

@@ -275,8 +275,8 @@ TEST(RiderTextureLayout, TheCatalogueSectionIsCheckedRegionByRegion) {
       R"("helmet": [0, 0.5, 0.5, 0.5], "goggles": [0.5, 0.75, 0.25, 0.25], "torso": [0, 0, 0.5, 0.5],
          "gloves": [0.5, 0.5, 0.125, 0.25], "pants": [0.5, 0, 0.5, 0.5], "boots": [0.75, 0.75, 0.25, 0.25],
          "bootsLeft": [0.75, 0.5, 0.25, 0.25])";
-  const auto ok =
-      compose::RiderTextureLayout::FromJsonText("{" + good + R"(, "glovesLeft": [0.625, 0.5, 0.125, 0.25]})");
+  const auto ok = compose::RiderTextureLayout::FromJsonText(
+      "RiderMeta.json", "{" + good + R"(, "glovesLeft": [0.625, 0.5, 0.125, 0.25]})");
   EXPECT_EQ(ok.Region(RiderGearType::Boots, true), (compose::RigRect{0.75f, 0.5f, 0.25f, 0.25f}));
   EXPECT_EQ(ok.Region(RiderGearType::Helmet, true), ok.Region(RiderGearType::Helmet, false))
       << "a piece without a left region uses its own";
@@ -294,14 +294,14 @@ TEST(RiderTextureLayout, TheCatalogueSectionIsCheckedRegionByRegion) {
   };
   for (const auto& c : cases) {
     try {
-      compose::RiderTextureLayout::FromJsonText("{" + good + c.glovesLeft + "}");
+      compose::RiderTextureLayout::FromJsonText("RiderMeta.json", "{" + good + c.glovesLeft + "}");
       ADD_FAILURE() << c.what << ": accepted";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
     }
   }
-  EXPECT_THROW(compose::RiderTextureLayout::FromJsonText("[1, 2]"), std::runtime_error);
-  EXPECT_THROW(compose::RiderTextureLayout::FromJsonText("{"), std::runtime_error);
+  EXPECT_THROW(compose::RiderTextureLayout::FromJsonText("RiderMeta.json", "[1, 2]"), std::runtime_error);
+  EXPECT_THROW(compose::RiderTextureLayout::FromJsonText("RiderMeta.json", "{"), std::runtime_error);
 }
 
 TEST_F(RiderMeshTest, TwoRidersSetUpInOneFrameTakeTurnsForTheSkin) {

@@ -361,4 +361,21 @@ TEST_F(LoadingScreenTest, AReporterThatCannotStartIsLoggedAndTheScreenGoesOn) {
   EXPECT_FALSE(fs::exists(data_ / PerformanceTuner::fileName));
 }
 
+TEST(LoadingScreenPictures, ABrokenListIsRefusedNamingTheFileLineAndColumn) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"{\"defaultLoadingScreens\": [\n\"a\",\n]}",
+       "UI/LoadingScreenSpriteHandler.json line 3: column 1: syntax error while parsing value - unexpected ']'; "
+       "expected '[', '{', or a literal"},
+      {"[\"a\"]", "not a JSON object"},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = LoadingScreenSpriteHandler::Parse(c.text);
+    ASSERT_FALSE(parsed) << c.text;
+    EXPECT_EQ(parsed.error(), c.error);
+  }
+}
+
 }  // namespace

@@ -264,6 +264,9 @@ TEST_F(FormWidgetsTest, FontSettingsAreReadFromTheContentOrRefusedWithAReason) {
   };
   const Bad bad[] = {
       {"[1]", "not a JSON object"},
+      {"{\n  \"languageFonts\": [,]\n}",
+       "UI/ZarnFontUtilSettings.json line 2: column 21: syntax error while parsing value - unexpected ','; expected "
+       "'[', '{', or a literal"},
       {"{\"languageFonts\": 3}", "\"languageFonts\" is not a list"},
       {"{\"languageFonts\": [{\"language\": \"ja\"}]}", "a record needs the texts \"language\" and \"font\""},
       {"{\"languageFonts\": [{\"language\": \"ja\", \"font\": \"../x.ttf\"}]}",

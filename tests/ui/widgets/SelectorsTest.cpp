@@ -21,8 +21,8 @@ class SelectorsTest : public WidgetTest {
   void SetUp() override {
     WidgetTest::SetUp();
     const std::string nations = "AF,Afghanistan,\nAL,Albania,Shqiperia\nDZ,Algeria,\n";
-    std::string error;
-    ASSERT_TRUE(UserNation::BuildTable(std::vector<uint8_t>(nations.begin(), nations.end()), {}, error)) << error;
+    const auto built = UserNation::BuildTable(std::vector<uint8_t>(nations.begin(), nations.end()), {});
+    ASSERT_TRUE(built) << built.error();
   }
   void TearDown() override {
     UserNation::Unload();

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "core/Resources.h"
+#include "foundation/json/ContentJson.h"
 #include "race/presentation/compose/MeshSets.h"
 #include "race/presentation/compose/PartTextureBuilders.h"
 #include "race/presentation/compose/SkinGenerator.h"
@@ -37,8 +38,8 @@ const std::map<std::string, std::pair<BikePartType, int32_t>>& MeshMembers() {
 
 }  // namespace
 
-std::shared_ptr<CustomBikeMeshes> CustomBikeMeshesFromJsonText(const std::string& text) {
-  const auto j = nlohmann::json::parse(text);
+std::shared_ptr<CustomBikeMeshes> CustomBikeMeshesFromJsonText(const std::string& file, const std::string& text) {
+  const auto j = ZarnothUtils::ReadContentJson(file, text);
   auto out = std::make_shared<CustomBikeMeshes>();
   for (const auto& [set, members] : j.at("sets").items()) {
     auto& meshes = out->sets[set];
@@ -58,7 +59,7 @@ void RegisterComposeResources(const std::filesystem::path& contentDir) {
   engine::Resources::Register("Renderer/SledPartAtlasBuilder", [dir] {
     const auto file = dir / "SledPartAtlasBuilder.json";
     try {
-      return SledPartAtlasBuilder::Build(AtlasRigLayout::FromJsonText(ReadText(file)));
+      return SledPartAtlasBuilder::Build(AtlasRigLayout::FromJsonText(file.string(), ReadText(file)));
     } catch (const nlohmann::json::exception& e) {
       throw std::runtime_error(file.string() + ": " + e.what());
     }
@@ -72,7 +73,7 @@ void RegisterComposeResources(const std::filesystem::path& contentDir) {
       // The booth paints where the rider meshes sample: their catalogue's layout.
       const RiderTextureLayout riderLayout = RiderTextureLayout::Load(contentDir / "Player" / "RiderMeta.json");
       try {
-        *boothLayout = SkinBoothLayout::FromJsonText(riderLayout, ReadText(file));
+        *boothLayout = SkinBoothLayout::FromJsonText(riderLayout, file.string(), ReadText(file));
       } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(file.string() + ": " + e.what());
       }
@@ -82,7 +83,7 @@ void RegisterComposeResources(const std::filesystem::path& contentDir) {
   engine::Resources::RegisterData<MeshPairHandler>("MeshPairHandler", [dir] {
     const auto file = dir / "MeshPairHandler.json";
     try {
-      return std::make_shared<MeshPairHandler>(MeshPairHandler::FromJsonText(ReadText(file)));
+      return std::make_shared<MeshPairHandler>(MeshPairHandler::FromJsonText(file.string(), ReadText(file)));
     } catch (const nlohmann::json::exception& e) {
       throw std::runtime_error(file.string() + ": " + e.what());
     }
@@ -92,7 +93,7 @@ void RegisterComposeResources(const std::filesystem::path& contentDir) {
   engine::Resources::RegisterData<CustomBikeMeshes>("CustomBikeMeshes", [dir]() -> std::shared_ptr<CustomBikeMeshes> {
     const auto file = dir / "CustomBikeMeshes.json";
     try {
-      return CustomBikeMeshesFromJsonText(ReadText(file));
+      return CustomBikeMeshesFromJsonText(file.string(), ReadText(file));
     } catch (const nlohmann::json::exception& e) {
       throw std::runtime_error(file.string() + ": " + e.what());
     }

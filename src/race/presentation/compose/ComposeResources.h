@@ -17,6 +17,7 @@ void RegisterComposeResources(const std::filesystem::path& contentDir);
 
 // The mesh sets of a CustomBikeMeshes.json text: {"sets": {name: {"hood0": mesh, ...}}} with the
 // members hood0, hood1, bar0, bar1, skis0, skis1, skis2, seat0, seat1, track0, track1.
-std::shared_ptr<CustomBikeMeshes> CustomBikeMeshesFromJsonText(const std::string& text);
+// `file` names the text in errors.
+std::shared_ptr<CustomBikeMeshes> CustomBikeMeshesFromJsonText(const std::string& file, const std::string& text);
 
 }  // namespace compose

@@ -10,6 +10,7 @@
 #include "core/Transform.h"
 #include "engine/render/ImageFile.h"
 #include "foundation/files/DownloadableAssetManager.h"
+#include "foundation/json/ContentJson.h"
 #include "race/presentation/compose/ComposeShaders.h"
 
 namespace {
@@ -40,8 +41,8 @@ std::optional<std::vector<RiderGearType>> MeshPairHandler::GetGearPairs(const Ri
   return std::nullopt;
 }
 
-MeshPairHandler MeshPairHandler::FromJsonText(const std::string& text) {
-  const auto j = nlohmann::json::parse(text);
+MeshPairHandler MeshPairHandler::FromJsonText(const std::string& file, const std::string& text) {
+  const auto j = ZarnothUtils::ReadContentJson(file, text);
   MeshPairHandler h;
   for (const auto& [set, pairs] : j.at("sets").items()) {
     MeshPairs out;

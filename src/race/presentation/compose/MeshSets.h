@@ -36,8 +36,9 @@ class MeshPairHandler {
   std::optional<std::vector<RiderGearType>> GetGearPairs(const RiderGearDecal& decal) const;
   void AddGearPair(const std::string& setName, MeshPairs pairs) { setItemsToPair[setName] = std::move(pairs); }
   // {"sets": {name: [[gear type names], ...]}} with the names helmet, goggles, gloves, jersey,
-  // pants, boots, set, monosuit; raises std::runtime_error naming what is wrong.
-  static MeshPairHandler FromJsonText(const std::string& text);
+  // pants, boots, set, monosuit; raises std::runtime_error naming what is wrong (malformed JSON:
+  // ContentFormatError naming `file` and the line).
+  static MeshPairHandler FromJsonText(const std::string& file, const std::string& text);
 };
 
 enum class SkinPart : int { helmet = 0, goggles = 1, shirt = 2, gloves = 3, pants = 4, boots = 5, full = 6 };

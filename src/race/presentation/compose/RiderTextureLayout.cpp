@@ -7,6 +7,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "foundation/json/ContentJson.h"
+#include "foundation/util/Errors.h"
+
 namespace compose {
 
 namespace {
@@ -51,9 +54,10 @@ RigRect RiderTextureLayout::Region(RiderGearType type, bool isLeft) const {
   return it == regions.end() ? RigRect{} : it->second;
 }
 
-RiderTextureLayout RiderTextureLayout::FromJsonText(const std::string& sectionText) {
+RiderTextureLayout RiderTextureLayout::FromJsonText(const std::string& file, const std::string& sectionText) {
+  const auto j = ZarnothUtils::ReadContentJson(file, sectionText);
   try {
-    return FromJson(nlohmann::json::parse(sectionText));
+    return FromJson(j);
   } catch (const nlohmann::json::exception& e) {
     throw std::runtime_error(std::string("textureLayout: ") + e.what());
   }
@@ -65,9 +69,11 @@ RiderTextureLayout RiderTextureLayout::Load(const std::filesystem::path& riderMe
   std::stringstream s;
   s << in.rdbuf();
   try {
-    const auto j = nlohmann::json::parse(s.str());
+    const auto j = ZarnothUtils::ReadContentJson(riderMetaFile.string(), s.str());
     if (!j.contains("textureLayout")) throw std::runtime_error("no textureLayout section");
     return FromJson(j.at("textureLayout"));
+  } catch (const ZarnothUtils::ContentFormatError&) {
+    throw;  // names the file already
   } catch (const std::exception& e) {
     throw std::runtime_error(riderMetaFile.string() + ": " + e.what());
   }

@@ -24,8 +24,9 @@ struct RiderTextureLayout {
 
   // The section's text: an object of [x, y, width, height] by "helmet", "goggles", "torso"
   // (the jersey), "gloves", "pants", "boots", "glovesLeft", "bootsLeft"; all eight required,
-  // each inside the unit square. Throws std::runtime_error naming what is wrong.
-  static RiderTextureLayout FromJsonText(const std::string& sectionText);
+  // each inside the unit square. Throws std::runtime_error naming what is wrong (malformed JSON:
+  // ContentFormatError naming `file` and the line).
+  static RiderTextureLayout FromJsonText(const std::string& file, const std::string& sectionText);
   // The section of a rider mesh catalogue file. Throws std::runtime_error.
   static RiderTextureLayout Load(const std::filesystem::path& riderMetaFile);
 };

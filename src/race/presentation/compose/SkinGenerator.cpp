@@ -16,6 +16,7 @@
 #include "engine/render/OffscreenCamera.h"
 #include "engine/render/RenderLayers.h"
 #include "foundation/files/DownloadableAssetManager.h"
+#include "foundation/json/ContentJson.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "garage/ItemColorManager.h"
 #include "garage/SledEquipment.h"
@@ -62,9 +63,9 @@ int SlotIndex(RiderGearType type, bool isLeft) {
 
 }  // namespace
 
-SkinBoothLayout SkinBoothLayout::FromJsonText(const compose::RiderTextureLayout& riderLayout,
+SkinBoothLayout SkinBoothLayout::FromJsonText(const compose::RiderTextureLayout& riderLayout, const std::string& file,
                                               const std::string& boothText) {
-  const auto j = nlohmann::json::parse(boothText);
+  const auto j = ZarnothUtils::ReadContentJson(file, boothText);
   SkinBoothLayout l;
   const auto& slots = j.at("slots");
   if (!slots.is_array() || slots.size() != 8) throw std::runtime_error("the booth has eight slots");

@@ -42,7 +42,9 @@ struct RiderTextures {
 struct SkinBoothLayout {
   std::array<compose::RigRect, 8> slots{};
   std::array<std::string, 8> shading{};
-  static SkinBoothLayout FromJsonText(const compose::RiderTextureLayout& riderLayout, const std::string& boothText);
+  // `file` names the booth text in errors.
+  static SkinBoothLayout FromJsonText(const compose::RiderTextureLayout& riderLayout, const std::string& file,
+                                      const std::string& boothText);
 };
 
 class SkinGenerator : public engine::Component {

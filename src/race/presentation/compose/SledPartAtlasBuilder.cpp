@@ -13,6 +13,7 @@
 #include "engine/render/RenderLayers.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/json/ContentJson.h"
 #include "race/presentation/compose/ComposeShaders.h"
 
 using engine::Color;
@@ -83,8 +84,8 @@ void CustomNumberPlateRenderer::Init(const std::string& plateText, engine::FontR
     if (auto m = background->sharedMaterial()) m->SetColor(colorData.background);
 }
 
-AtlasRigLayout AtlasRigLayout::FromJsonText(const std::string& text) {
-  const auto j = nlohmann::json::parse(text);
+AtlasRigLayout AtlasRigLayout::FromJsonText(const std::string& file, const std::string& text) {
+  const auto j = ZarnothUtils::ReadContentJson(file, text);
   AtlasRigLayout layout;
   const auto& rects = j.at("rectangles");
   for (int i = 0; i < kAtlasSlotCount; ++i) {

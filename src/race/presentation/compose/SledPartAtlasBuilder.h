@@ -44,8 +44,9 @@ struct AtlasRigLayout {
   };
   std::array<compose::RigRect, kAtlasSlotCount> rectangles{};
   std::vector<PlateDesign> sidePlates, frontPlates;
-  // Raises std::runtime_error saying what is wrong.
-  static AtlasRigLayout FromJsonText(const std::string& text);
+  // Raises std::runtime_error saying what is wrong (malformed JSON: ContentFormatError naming
+  // `file` and the line).
+  static AtlasRigLayout FromJsonText(const std::string& file, const std::string& text);
 };
 
 class SledPartAtlasBuilder : public ZarnothUtils::SceneSingleton<SledPartAtlasBuilder> {

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/json/ContentJson.h"
 #include "foundation/localization/LocalizationUtil.h"
 #include "foundation/util/Errors.h"
 #include "garage/mods/ModItem.h"
@@ -80,7 +81,7 @@ NickCanvasSettings NickCanvasSettings::Load(const std::filesystem::path& file) {
   text << in.rdbuf();
   NickCanvasSettings s;
   try {
-    const nlohmann::json j = nlohmann::json::parse(text.str());
+    const nlohmann::json j = ZarnothUtils::ReadContentJson(file.string(), text.str());
     s.playerNameColor = ReadColor(j.at("playerNameColor"));
     s.opponentNameColor = ReadColor(j.at("opponentNameColor"));
     const auto& o = j.at("positionOffset");
@@ -91,6 +92,8 @@ NickCanvasSettings NickCanvasSettings::Load(const std::filesystem::path& file) {
     s.fontSize = j.value("fontSize", s.fontSize);
     if (!(s.fontSize > 0) || s.showSeconds < 0 || s.hideSeconds < 0)
       throw std::invalid_argument("fontSize must be above 0 and the fade times not below 0");
+  } catch (const ZarnothUtils::ContentFormatError&) {
+    throw;  // names the file already
   } catch (const std::exception& e) {
     throw ZarnothUtils::FormatError(file.string() + ": " + e.what());
   }

@@ -126,7 +126,7 @@ RiderMeta RiderMeta::Load(const std::filesystem::path& file) {
   };
   try {
     try {
-      meta.textureLayout = compose::RiderTextureLayout::FromJsonText(j.at("textureLayout").dump());
+      meta.textureLayout = compose::RiderTextureLayout::FromJsonText(where, j.at("textureLayout").dump());
     } catch (const std::runtime_error& e) {
       throw ZarnothUtils::FormatError(where + ": " + e.what());
     }

@@ -177,7 +177,7 @@ class BadLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(BadLayout, IsRefusedSayingWhy) {
   try {
-    AtlasRigLayout::FromJsonText(GetParam().json);
+    AtlasRigLayout::FromJsonText("layout.json", GetParam().json);
     FAIL() << "accepted";
   } catch (const std::exception& e) {
     EXPECT_NE(std::string(e.what()).find(GetParam().error), std::string::npos) << e.what();

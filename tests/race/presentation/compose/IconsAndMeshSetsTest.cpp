@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numbers>
 #include <sstream>
 
@@ -17,7 +18,11 @@
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/compose/ComposeShaders.h"
 #include "race/presentation/compose/MeshSets.h"
+#include "race/presentation/compose/RiderTextureLayout.h"
+#include "race/presentation/compose/SkinGenerator.h"
+#include "race/presentation/compose/SledPartAtlasBuilder.h"
 #include "race/presentation/graphics/RiderEquipment.h"
+#include "foundation/util/Errors.h"
 #include "shared/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -123,7 +128,7 @@ struct MeshPathCase {
 class MeshSetPaths : public ::testing::TestWithParam<MeshPathCase> {};
 
 TEST_P(MeshSetPaths, FollowTheSetsIndexRules) {
-  const auto meshes = compose::CustomBikeMeshesFromJsonText(R"({"sets": {"s": {
+  const auto meshes = compose::CustomBikeMeshesFromJsonText("meshes.json", R"({"sets": {"s": {
       "bar0": "b0", "bar1": "b1", "seat0": "s0", "seat1": "s1", "skis0": "k0", "skis1": "k1", "skis2": "k2",
       "track0": "t0", "track1": "t1", "hood0": "h0", "hood1": "h1"}}})");
   EXPECT_EQ(meshes->GetBikeMeshPath("s", GetParam().type, GetParam().index), GetParam().expected);
@@ -143,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Indices, MeshSetPaths,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeshPairs, TheFirstPairHoldingTheGearTypeAnswers) {
-  const auto h =
-      MeshPairHandler::FromJsonText(R"({"sets": {"team": [["jersey", "pants"], ["pants", "boots"], ["gloves"]]}})");
+  const auto h = MeshPairHandler::FromJsonText(
+      "pairs.json", R"({"sets": {"team": [["jersey", "pants"], ["pants", "boots"], ["gloves"]]}})");
   RiderGearDecal d;
   d.decalSetName = "team";
   struct Case {
@@ -159,7 +164,38 @@ TEST(MeshPairs, TheFirstPairHoldingTheGearTypeAnswers) {
   }
   d.decalSetName = "other";
   EXPECT_EQ(h.GetGearPairs(d), std::nullopt);
-  EXPECT_THROW(MeshPairHandler::FromJsonText(R"({"sets": {"x": [["tail"]]}})"), std::runtime_error);
+  EXPECT_THROW(MeshPairHandler::FromJsonText("pairs.json", R"({"sets": {"x": [["tail"]]}})"), std::runtime_error);
+}
+
+TEST(ComposeTexts, MalformedJsonNamesTheFileAndLine) {
+  const compose::RiderTextureLayout riderLayout;
+  using Read = std::function<void(const std::string&, const std::string&)>;
+  const std::pair<const char*, Read> readers[] = {
+      {"CustomBikeMeshes.json", [](auto& f, auto& t) { compose::CustomBikeMeshesFromJsonText(f, t); }},
+      {"MeshPairHandler.json", [](auto& f, auto& t) { MeshPairHandler::FromJsonText(f, t); }},
+      {"SledPartAtlasBuilder.json", [](auto& f, auto& t) { AtlasRigLayout::FromJsonText(f, t); }},
+      {"RiderMeta.json", [](auto& f, auto& t) { compose::RiderTextureLayout::FromJsonText(f, t); }},
+      {"SkinGenerator.json", [&](auto& f, auto& t) { SkinBoothLayout::FromJsonText(riderLayout, f, t); }},
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    int line;
+  } cases[] = {
+      {"a missing value", "{\n  \"sets\": {\n    \"s\": ,\n  }\n}\n", 3},
+      {"an unclosed object after a byte-order mark", "\xEF\xBB\xBF{\n  \"sets\": {}\n", 3},
+      {"no JSON at all", "", 1},
+  };
+  for (const auto& [file, read] : readers)
+    for (const Case& c : cases) {
+      try {
+        read(file, c.text);
+        ADD_FAILURE() << file << ", " << c.name << ": accepted";
+      } catch (const ZarnothUtils::ContentFormatError& e) {
+        EXPECT_EQ(e.issue.file, file) << c.name;
+        EXPECT_EQ(e.issue.line, c.line) << file << ", " << c.name << ": " << e.what();
+      }
+    }
 }
 
 TEST(ShippedMeshSets, ReadAndNameShippedMeshes) {
@@ -167,7 +203,7 @@ TEST(ShippedMeshSets, ReadAndNameShippedMeshes) {
   std::ifstream in(dir / "CustomBikeMeshes.json");
   std::stringstream text;
   text << in.rdbuf();
-  const auto meshes = compose::CustomBikeMeshesFromJsonText(text.str());
+  const auto meshes = compose::CustomBikeMeshesFromJsonText("CustomBikeMeshes.json", text.str());
   ASSERT_FALSE(meshes->sets.empty());
   for (const auto& [set, parts] : meshes->sets)
     for (const auto& [key, mesh] : parts)
@@ -178,7 +214,7 @@ TEST(ShippedMeshSets, ReadAndNameShippedMeshes) {
   std::ifstream pairs(dir / "MeshPairHandler.json");
   std::stringstream ptext;
   ptext << pairs.rdbuf();
-  EXPECT_FALSE(MeshPairHandler::FromJsonText(ptext.str()).setItemsToPair.empty());
+  EXPECT_FALSE(MeshPairHandler::FromJsonText("MeshPairHandler.json", ptext.str()).setItemsToPair.empty());
 }
 
 struct RotationCase {
