@@ -17,8 +17,10 @@
 #include "foundation/files/AssetCatalogue.h"
 #include "foundation/files/PathUtil.h"
 #include "foundation/files/PlayAssetDelivery.h"
+#include "foundation/json/ContentJson.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/promise/Value.h"
+#include "foundation/util/Errors.h"
 #include "foundation/util/Log.h"
 
 namespace fs = std::filesystem;
@@ -171,6 +173,7 @@ Tessolt::Promise<DownloadableAssetPtr> DownloadableAssetManager::LoadAsset(const
 // The groups and their downloads.
 
 using ZarnothUtils::DateTime;
+using ZarnothUtils::FormatError;
 using ZarnothUtils::PlayAssetDeliveryDownloader;
 
 std::vector<std::string> AssetBundleGroups::KeysOf(AssetBundleGroup group) const {
@@ -186,19 +189,14 @@ std::vector<std::string> AssetBundleGroups::KeysOf(AssetBundleGroup group) const
 }
 
 AssetBundleGroups AssetBundleGroups::Parse(const std::string& text) {
-  nlohmann::json json;
-  try {
-    json = nlohmann::json::parse(text);
-  } catch (const std::exception& e) {
-    throw std::runtime_error(std::string("not JSON: ") + e.what());
-  }
+  const nlohmann::json json = ZarnothUtils::ReadContentJson(fileName, text);
   if (!json.is_object() || !json.contains("assetBundles") || !json["assetBundles"].is_array())
-    throw std::runtime_error("no \"assetBundles\" list");
+    throw FormatError("no \"assetBundles\" list");
   AssetBundleGroups groups;
   for (const auto& entry : json["assetBundles"]) {
     if (!entry.is_object() || !entry.contains("key") || !entry["key"].is_string() || !entry.contains("priority") ||
         !entry["priority"].is_string())
-      throw std::runtime_error("an entry without its \"key\" or \"priority\" text");
+      throw FormatError("an entry without its \"key\" or \"priority\" text");
     const std::string priority = entry["priority"].get<std::string>();
     AssetBundleGroupInfo info{entry["key"].get<std::string>(), AssetBundlePriority::optional};
     if (priority == "vital")
@@ -206,8 +204,7 @@ AssetBundleGroups AssetBundleGroups::Parse(const std::string& text) {
     else if (priority == "main")
       info.priority = AssetBundlePriority::main;
     else if (priority != "optional")
-      throw std::runtime_error("the priority \"" + priority + "\" of \"" + info.key +
-                               "\" is not vital, main or optional");
+      throw FormatError("the priority \"" + priority + "\" of \"" + info.key + "\" is not vital, main or optional");
     groups.assetBundles.push_back(std::move(info));
   }
   return groups;

@@ -43,7 +43,7 @@ struct AssetBundleGroups {
   static constexpr const char* fileName = "AssetBundleGroups.json";
   // The keys of the group's entries (all: every entry).
   std::vector<std::string> KeysOf(AssetBundleGroup group) const;
-  // Throws std::runtime_error naming what is wrong.
+  // Throws FormatError naming what is wrong (malformed JSON: its file, line and column).
   static AssetBundleGroups Parse(const std::string& text);
 };
 

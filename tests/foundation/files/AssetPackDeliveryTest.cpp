@@ -18,6 +18,7 @@
 #include "foundation/files/PlayAssetDelivery.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/time/DateTime.h"
+#include "foundation/util/Errors.h"
 #include "platform/assetpacks/LocalAssetPacks.h"
 #include "shared/FakeAssetPacks.h"
 #include "shared/FreshFoundation.h"
@@ -335,7 +336,13 @@ TEST_F(AssetPackDeliveryTest, GroupsTakeTheirPriorities) {
   for (const char* bad : {"[]", R"({"assetBundles":[{"key":"a","priority":"high"}]})",
                           R"({"assetBundles":[{"key":1,"priority":"main"}]})", "{"}) {
     SCOPED_TRACE(bad);
-    EXPECT_THROW(AssetBundleGroups::Parse(bad), std::runtime_error);
+    EXPECT_THROW(AssetBundleGroups::Parse(bad), ZarnothUtils::FormatError);
+  }
+  try {
+    AssetBundleGroups::Parse("{\n  \"assetBundles\": [,]\n}");
+    ADD_FAILURE() << "malformed JSON read";
+  } catch (const ZarnothUtils::FormatError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("AssetBundleGroups.json line 2: column ", 0), 0u) << e.what();
   }
   EXPECT_EQ(DownloadableAssetManager::MapGroup(AssetBundleGroup::main), AssetBundleGroup::all);
   DownloadableAssetManager::Settings().isUsingPlayAssetDelivery = false;
