@@ -10,8 +10,8 @@ D="$work/D"
 game=("$glimra" --headless --content-dir "$content" --data-dir "$D")
 run first --input "$fixtures/startup/accept_terms.txt" --frames 300
 run inventory --dev-menu DevGarageMenu --input "$fixtures/garage/sled_inventory.txt"
-has inventory "inventory category Ecu subtab Upgrade items "
-has inventory "inventory category Hood subtab Customize items "
+has inventory "inventory category Ecu subtab Upgrade items 1 selected 0"
+has inventory "inventory category Hood subtab Customize items 12 selected 0"
 has inventory "inventory none"
 run trails --dev-menu DevGarageMenu --input "$fixtures/garage/trails.txt"
 has trails "trails default_trail hellracer_fire_trail cyber_trail gold_dust_trail selected 0 cover no"

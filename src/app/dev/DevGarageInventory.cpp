@@ -50,19 +50,18 @@ void AddHosts(engine::Transform& root) {
   engine::RectTransform* previewBox = widgets::Box(*trailsPage, {.name = "TrailPreview", .size = {600, 600}});
   trails->trailPreview = TrailPreview::Build(*previewBox);
   trails->gameObject().SetActive(false);
-  DevMenuScreens::AddButton(root, {.name = "Trails", .position = {300, -380}, .size = {500, 110}},
-                            [trailsPage, trails, colors] {
-                              trailsPage->gameObject().SetActive(true);
-                              trails->gameObject().SetActive(true);
-                              auto& saved = PlayerData().equipment.data;
-                              MenuBackground* background = MenuBackground::current();
-                              auto& bike = background && background->visualEquipment
-                                               ? background->visualEquipment->currentBike()
-                                               : saved.currentBike();
-                              trails->Init(saved.currentBike().equippedTrailId, bike);
-                              colors->Init(bike);
-                              trails->InitTrailPreview();
-                            });
+  DevMenuScreens::AddButton(
+      root, {.name = "Trails", .position = {300, -380}, .size = {500, 110}}, [trailsPage, trails, colors] {
+        trailsPage->gameObject().SetActive(true);
+        trails->gameObject().SetActive(true);
+        auto& saved = PlayerData().equipment.data;
+        MenuBackground* background = MenuBackground::current();
+        auto& bike = background && background->visualEquipment ? background->visualEquipment->currentBike()
+                                                               : saved.currentBike();
+        trails->Init(saved.currentBike().equippedTrailId, bike);
+        colors->Init(bike);
+        trails->InitTrailPreview();
+      });
   DevMenuScreens::AddButton(*trailsPage,
                             {.name = "TrailsBack", .anchor = {1, 1}, .position = {-160, -60}, .size = {260, 90}},
                             [trailsPage, trails] {

@@ -48,8 +48,8 @@ bool SameColor(const engine::Color& a, const engine::Color& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-engine::Handle<engine::GameObject> Mark(engine::RectTransform& parent, const std::string& name, engine::Vector2 position,
-                                        engine::Vector2 size, engine::Color color) {
+engine::Handle<engine::GameObject> Mark(engine::RectTransform& parent, const std::string& name,
+                                        engine::Vector2 position, engine::Vector2 size, engine::Color color) {
   engine::RectTransform* box = widgets::Box(parent, {.name = name, .position = position, .size = size});
   widgets::Panel(*box, {.color = color, .plain = true});
   box->gameObject().SetActive(false);
@@ -59,9 +59,10 @@ engine::Handle<engine::GameObject> Mark(engine::RectTransform& parent, const std
 // A row widget: a button of the item's size with a label, the icon, selection and marks.
 template <class T>
 T* MakeItem(engine::Transform& row, engine::Vector2 size, engine::Text** label) {
-  engine::Button* button = widgets::Button(row, {.box = {.name = "Item", .size = size},
-                                                 .panel = {.sprite = "garage_part_button", .raycastTarget = true},
-                                                 .label = {.fontSize = 24, .bold = true}},
+  engine::Button* button = widgets::Button(row,
+                                           {.box = {.name = "Item", .size = size},
+                                            .panel = {.sprite = "garage_part_button", .raycastTarget = true},
+                                            .label = {.fontSize = 24, .bold = true}},
                                            label);
   engine::RectTransform* box = engine::AsRect(button->transform());
   T* item = box->gameObject().template AddComponent<T>();
@@ -189,7 +190,9 @@ engine::Color InventoryBikePartColorScroller::DefaultColorFor(const BikePartDeca
   return primary ? selectedPart->baseDiffuseColor0 : selectedPart->baseDiffuseColor1;
 }
 
-void InventoryBikePartColorScroller::UpdateDefaultColor(const BikePartDecal* d) { defaultColor.color = DefaultColorFor(d); }
+void InventoryBikePartColorScroller::UpdateDefaultColor(const BikePartDecal* d) {
+  defaultColor.color = DefaultColorFor(d);
+}
 
 void InventoryBikePartColorScroller::ShowBikePart(BikePart* part, const BikePartDecal* newDecal, bool applyFullSet) {
   selectedPart = part;
@@ -233,7 +236,8 @@ void InventoryBikePartColorScroller::ShowBikePart(BikePart* part, const BikePart
   } else if (anyNew) {
     for (size_t i = 0; i < bikePartColors.size() && selection < 0; ++i) {
       const ItemColor* c = bikePartColors[i];
-      if ((c == &defaultColor || c->isOwned()) && SameColor(c->color, defaultColor.color)) selection = static_cast<int>(i);
+      if ((c == &defaultColor || c->isOwned()) && SameColor(c->color, defaultColor.color))
+        selection = static_cast<int>(i);
     }
   } else {
     selection = defaultIndex;

@@ -63,7 +63,10 @@ class InventoryBikePartColorScroller : public InventoryScroller {
 
   int numItems() const override { return static_cast<int>(bikePartColors.size()); }
   void OnClickItem(int index) override;
-  Tessolt::Promise<engine::TextureRef> RenderIcon(engine::Component& host, int index) override { (void)index; return NoIcon(host); }
+  Tessolt::Promise<engine::TextureRef> RenderIcon(engine::Component& host, int index) override {
+    (void)index;
+    return NoIcon(host);
+  }
 
  private:
   engine::Color DefaultColorFor(const BikePartDecal* decal) const;
@@ -89,7 +92,10 @@ class InventoryBrandScroller : public InventoryScroller {
 
   int numItems() const override { return static_cast<int>(brands.size()); }
   void OnClickItem(int index) override;
-  Tessolt::Promise<engine::TextureRef> RenderIcon(engine::Component& host, int index) override { (void)index; return NoIcon(host); }
+  Tessolt::Promise<engine::TextureRef> RenderIcon(engine::Component& host, int index) override {
+    (void)index;
+    return NoIcon(host);
+  }
 };
 
 class InventoryDecalScroller : public InventoryScroller {

@@ -32,8 +32,8 @@ void Show(const engine::Handle<engine::GameObject>& object, bool on) {
 
 std::string TypeKey(BikePartType type) { return BikePartTypeTools::GetLocalizationKey(type).value_or("Bar"); }
 
-engine::Handle<engine::GameObject> Mark(engine::RectTransform& parent, const std::string& name, engine::Vector2 position,
-                                        engine::Vector2 size, engine::Color color) {
+engine::Handle<engine::GameObject> Mark(engine::RectTransform& parent, const std::string& name,
+                                        engine::Vector2 position, engine::Vector2 size, engine::Color color) {
   engine::RectTransform* box = widgets::Box(parent, {.name = name, .position = position, .size = size});
   widgets::Panel(*box, {.color = color, .plain = true});
   box->gameObject().SetActive(false);
@@ -81,8 +81,8 @@ InventoryBikeTab* InventoryBikeTab::Build(engine::Transform& parent) {
   });
   engine::Button* customize = SubTabButton(*root, "CustomizeSubTab", "Menus/Garage/CustomizeSubTab", 170);
   customize->onClick.AddListener([tab] { tab->ChangePageBikeCustomize(); });
-  tab->upgradeNotificationIcon = Mark(*engine::AsRect(root->transform()), "UpgradeNotification", {-40, 470}, {24, 24},
-                                      {1, 0.3f, 0.2f, 1});
+  tab->upgradeNotificationIcon =
+      Mark(*engine::AsRect(root->transform()), "UpgradeNotification", {-40, 470}, {24, 24}, {1, 0.3f, 0.2f, 1});
   tab->customizationNotificationIcon =
       Mark(*engine::AsRect(customize->transform()), "CustomizeNotification", {130, 30}, {24, 24}, {1, 0.3f, 0.2f, 1});
 
@@ -112,8 +112,8 @@ InventoryBikeTab* InventoryBikeTab::Build(engine::Transform& parent) {
     toggle->multiToggle->onValueChanged.AddListener([tab, handler = e.handler](bool on) { (tab->*handler)(on); });
     y -= 110;
   }
-  tab->setToggle = MakeCategoryToggle(*tab->categoriesTransform, "SetToggle", "Menus/Garage/Sets", BikePartType::Hood,
-                                      y, group);
+  tab->setToggle =
+      MakeCategoryToggle(*tab->categoriesTransform, "SetToggle", "Menus/Garage/Sets", BikePartType::Hood, y, group);
   tab->setToggle->multiToggle->onValueChanged.AddListener([tab](bool on) { tab->OnToggleSet(on); });
 
   // Upgrade sub-tab: the category label and the stat bars.
@@ -130,8 +130,7 @@ InventoryBikeTab* InventoryBikeTab::Build(engine::Transform& parent) {
   engine::RectTransform* stats = widgets::Box(*upgrade, {.name = "Stats", .position = {520, 0}, .size = {600, 600}});
   tab->totalPowerProgressBar = GarageBikeStatsProgressBar::Make(*stats, "TotalPower", "Menus/Garage/Power", 250);
   tab->speedProgressBar = GarageBikeStatsProgressBar::Make(*stats, "Speed", "General/Speed", 150);
-  tab->accelerationProgressBar =
-      GarageBikeStatsProgressBar::Make(*stats, "Acceleration", "General/Acceleration", 50);
+  tab->accelerationProgressBar = GarageBikeStatsProgressBar::Make(*stats, "Acceleration", "General/Acceleration", 50);
   tab->handlingProgressBar = GarageBikeStatsProgressBar::Make(*stats, "Handling", "General/Handling", -50);
   tab->tractionProgressBar = GarageBikeStatsProgressBar::Make(*stats, "Traction", "General/Traction", -150);
   tab->weightProgressBar = GarageBikeStatsProgressBar::Make(*stats, "Weight", "General/Weight", -250);
@@ -149,8 +148,8 @@ InventoryBikeTab* InventoryBikeTab::Build(engine::Transform& parent) {
   tab->colorSelector1 = panel("ColorSelector1");
   tab->brandSelector = panel("BrandSelector");
   tab->decalSelector = panel("DecalSelector");
-  tab->scrollerColor0 =
-      InventoryBikePartColorScroller::Build(*tab->colorSelector0, "Color0List", InventoryBikePartColorScroller::Target::primary);
+  tab->scrollerColor0 = InventoryBikePartColorScroller::Build(*tab->colorSelector0, "Color0List",
+                                                              InventoryBikePartColorScroller::Target::primary);
   tab->scrollerColor1 = InventoryBikePartColorScroller::Build(*tab->colorSelector1, "Color1List",
                                                               InventoryBikePartColorScroller::Target::secondary);
   tab->scrollerBrand = InventoryBrandScroller::Build(*tab->brandSelector);
@@ -320,7 +319,8 @@ void InventoryBikeTab::ChangeCategory(BikePartType type, bool playGlowEffect, bo
   const std::string label = LocalizationManager::GetTranslation("Menus/Garage/" + TypeKey(type));
   if (upgeradeBikePartTypeLabel) upgeradeBikePartTypeLabel->SetText(label);
   if (customizeBikePartTypeLabel)
-    customizeBikePartTypeLabel->SetText(applyFullSet ? LocalizationManager::GetTranslation("Menus/Garage/Sets") : label);
+    customizeBikePartTypeLabel->SetText(applyFullSet ? LocalizationManager::GetTranslation("Menus/Garage/Sets")
+                                                     : label);
   if (scrollerBikePart) scrollerBikePart->ShowBikePartType(type, viewedBikeTier());
 
   auto place = [](engine::RectTransform* panel, float x) {
@@ -338,8 +338,8 @@ void InventoryBikeTab::ChangeCategory(BikePartType type, bool playGlowEffect, bo
     place(decalSelector, 0);
     BikePart* part = scrollerBikePart ? scrollerBikePart->selectedPart() : nullptr;
     if (scrollerDecal) scrollerDecal->ShowBikePart(part, nullptr, applyFullSet);
-    if (scrollerColor0) scrollerColor0->ShowBikePart(part, scrollerDecal ? scrollerDecal->selectedDecal() : nullptr,
-                                                     applyFullSet);
+    if (scrollerColor0)
+      scrollerColor0->ShowBikePart(part, scrollerDecal ? scrollerDecal->selectedDecal() : nullptr, applyFullSet);
     if (scrollerBrand) scrollerBrand->ShowBikePart(part, applyFullSet);
   }
   if (scrollerBikePart) scrollerBikePart->enableIconLoading = false;
@@ -389,13 +389,26 @@ void InventoryBikeTab::SelectBikePart(BikePartType type) {
   if (!toggle) return;
   toggle->SetIsOnWithoutNotify(true);
   switch (type) {
-    case BikePartType::Bar: OnToggleBar(true); break;
-    case BikePartType::Seat: OnToggleEngine(true); break;
-    case BikePartType::Ecu: OnToggleEcu(true); break;
-    case BikePartType::Skis: OnToggleSuspension(true); break;
-    case BikePartType::Track: OnToggleExhaust(true); break;
-    case BikePartType::Hood: OnTogglePlastic(true); break;
-    default: break;
+    case BikePartType::Bar:
+      OnToggleBar(true);
+      break;
+    case BikePartType::Seat:
+      OnToggleEngine(true);
+      break;
+    case BikePartType::Ecu:
+      OnToggleEcu(true);
+      break;
+    case BikePartType::Skis:
+      OnToggleSuspension(true);
+      break;
+    case BikePartType::Track:
+      OnToggleExhaust(true);
+      break;
+    case BikePartType::Hood:
+      OnTogglePlastic(true);
+      break;
+    default:
+      break;
   }
 }
 
@@ -409,13 +422,20 @@ int32_t InventoryBikeTab::viewedBikeTier() const { return PlayerData().equipment
 
 GarageBikePartCategoryToggleButton* InventoryBikeTab::ToggleFor(BikePartType type) const {
   switch (type) {
-    case BikePartType::Bar: return barToggle;
-    case BikePartType::Seat: return seatToggle;
-    case BikePartType::Ecu: return ecuToggle;
-    case BikePartType::Skis: return skisToggle;
-    case BikePartType::Track: return trackToggle;
-    case BikePartType::Hood: return hoodToggle;
-    default: return nullptr;
+    case BikePartType::Bar:
+      return barToggle;
+    case BikePartType::Seat:
+      return seatToggle;
+    case BikePartType::Ecu:
+      return ecuToggle;
+    case BikePartType::Skis:
+      return skisToggle;
+    case BikePartType::Track:
+      return trackToggle;
+    case BikePartType::Hood:
+      return hoodToggle;
+    default:
+      return nullptr;
   }
 }
 
@@ -427,8 +447,8 @@ std::vector<GarageBikePartCategoryToggleButton*> InventoryBikeTab::PartToggles()
 }
 
 void InventoryBikeTab::SetIconLoading(bool on) {
-  for (InventoryScroller* list : std::initializer_list<InventoryScroller*>{scrollerBikePart, scrollerColor0, scrollerColor1,
-                                                                          scrollerBrand, scrollerDecal})
+  for (InventoryScroller* list : std::initializer_list<InventoryScroller*>{
+           scrollerBikePart, scrollerColor0, scrollerColor1, scrollerBrand, scrollerDecal})
     if (list) list->enableIconLoading = on;
 }
 
@@ -462,7 +482,8 @@ void InventoryBikeTab::FixedUpdate() {
 void InventoryBikeTab::SetNewGearIcons() {
   for (GarageBikePartCategoryToggleButton* toggle : PartToggles()) {
     bool shown = false;
-    for (const BikePartDecal* d : newBikeDecals) shown = shown || (d->type == toggle->type && d->isOwned() && d->isNew());
+    for (const BikePartDecal* d : newBikeDecals)
+      shown = shown || (d->type == toggle->type && d->isOwned() && d->isNew());
     Show(toggle->newItemIcon, shown);
   }
 }
@@ -476,14 +497,22 @@ void InventoryBikeTab::UpdateBikeStats() {
   if (equipment.storedEquippedBikeTier == equipment.bikeTier)
     legendary = BikeTools::CreateWithRarity(BikePartRarity::Legendary, equipment.bikeTier, -1);
   auto bar = [&](GarageBikeStatsProgressBar* b, auto stat, int32_t constant) {
-    if (b) b->UpdateGraphics(stat(equipped), stat(viewed), stat(bestPossibleBike), legendary ? stat(*legendary) : 0, constant);
+    if (b)
+      b->UpdateGraphics(stat(equipped), stat(viewed), stat(bestPossibleBike), legendary ? stat(*legendary) : 0,
+                        constant);
   };
-  bar(totalPowerProgressBar, [](const Equipment::Bike& b) { return b.totalStats(); }, -1);
-  bar(speedProgressBar, [](const Equipment::Bike& b) { return b.speed; }, -1);
-  bar(accelerationProgressBar, [](const Equipment::Bike& b) { return b.acceleration; }, -1);
-  bar(handlingProgressBar, [](const Equipment::Bike& b) { return b.handling; }, -1);
-  bar(tractionProgressBar, [](const Equipment::Bike& b) { return b.traction; }, -1);
-  bar(weightProgressBar, [](const Equipment::Bike& b) { return b.weight; }, 1640);
+  bar(
+      totalPowerProgressBar, [](const Equipment::Bike& b) { return b.totalStats(); }, -1);
+  bar(
+      speedProgressBar, [](const Equipment::Bike& b) { return b.speed; }, -1);
+  bar(
+      accelerationProgressBar, [](const Equipment::Bike& b) { return b.acceleration; }, -1);
+  bar(
+      handlingProgressBar, [](const Equipment::Bike& b) { return b.handling; }, -1);
+  bar(
+      tractionProgressBar, [](const Equipment::Bike& b) { return b.traction; }, -1);
+  bar(
+      weightProgressBar, [](const Equipment::Bike& b) { return b.weight; }, 1640);
 }
 
 std::string InventoryBikeTab::StatusLine() {
@@ -494,8 +523,8 @@ std::string InventoryBikeTab::StatusLine() {
   const InventoryScroller* list = customize ? static_cast<const InventoryScroller*>(tab->scrollerDecal)
                                             : static_cast<const InventoryScroller*>(tab->scrollerBikePart);
   const int items = list ? list->numItems() : 0;
-  const int selected = customize ? (tab->scrollerDecal ? tab->scrollerDecal->selectedIndex : -1)
-                                 : (list ? list->selectedItemIndex : -1);
+  const int selected =
+      customize ? (tab->scrollerDecal ? tab->scrollerDecal->selectedIndex : -1) : (list ? list->selectedItemIndex : -1);
   return "inventory category " + TypeKey(tab->currentPartType) + " subtab " + (customize ? "Customize" : "Upgrade") +
          " items " + std::to_string(items) + " selected " + std::to_string(selected);
 }

@@ -224,8 +224,8 @@ int InventoryScroller::lastVisibleItem() const {
 }
 
 Tessolt::Promise<engine::TextureRef> InventoryScroller::NoIcon(engine::Component& host) {
-  return Tessolt::PromiseFactory::StartNew<engine::TextureRef>(
-      engine::Handle<engine::Component>(host), [] { return engine::TextureRef(); });
+  return Tessolt::PromiseFactory::StartNew<engine::TextureRef>(engine::Handle<engine::Component>(host),
+                                                               [] { return engine::TextureRef(); });
 }
 
 void InventoryScroller::Update() { Step(engine::Time::deltaTime()); }
@@ -253,8 +253,8 @@ void InventoryScroller::Step(float deltaTime) {
     const bool touching = ZarnothUtils::InputUtil::GetTouchCount() > 0;
     const bool freshTouch = touching && touchScrollerSeconds < kFreshTouchSeconds && TouchOnList();
     touchScrollerSeconds = touching ? touchScrollerSeconds + deltaTime : 0;
-    const bool mayLoad = IconsMayLoad(enableIconLoading, scroller ? scroller->velocity().y : 0, freshTouch,
-                                      !loadedIcons.empty());
+    const bool mayLoad =
+        IconsMayLoad(enableIconLoading, scroller ? scroller->velocity().y : 0, freshTouch, !loadedIcons.empty());
     if (unloadUnusedAssets && enableIconLoading) {
       unloadUnusedAssets = false;
       ResourcesUtil::UnloadUnusedAssets(*this);
@@ -288,8 +288,7 @@ void InventoryScroller::IconPass(float deltaTime, bool mayLoad) {
   if (transition || !mayLoad) return;
   int pick = -1;
   for (int i = first; i <= last && pick < 0; ++i)
-    if (!loadedIcons.count(i) && std::find(loadingIcons.begin(), loadingIcons.end(), i) == loadingIcons.end())
-      pick = i;
+    if (!loadedIcons.count(i) && std::find(loadingIcons.begin(), loadingIcons.end(), i) == loadingIcons.end()) pick = i;
   if (pick < 0) return;
   loadingIcons.push_back(pick);
   ++iconRequests_;
@@ -343,8 +342,14 @@ void PreviewCosmetic(PreviewTarget what, bool owned, const std::string& itemId,
   }
   if (!background) return;
   switch (what) {
-    case PreviewTarget::Bike: background->willResetBike = true; break;
-    case PreviewTarget::Rider: background->willResetRider = true; break;
-    case PreviewTarget::Trail: background->willResetTrail = true; break;
+    case PreviewTarget::Bike:
+      background->willResetBike = true;
+      break;
+    case PreviewTarget::Rider:
+      background->willResetRider = true;
+      break;
+    case PreviewTarget::Trail:
+      background->willResetTrail = true;
+      break;
   }
 }

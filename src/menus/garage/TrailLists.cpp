@@ -64,8 +64,8 @@ engine::RectTransform* MakeList(engine::Transform& parent, const std::string& na
   return view;
 }
 
-engine::Handle<engine::GameObject> Mark(engine::RectTransform& parent, const std::string& name, engine::Vector2 position,
-                                        engine::Vector2 size, engine::Color color) {
+engine::Handle<engine::GameObject> Mark(engine::RectTransform& parent, const std::string& name,
+                                        engine::Vector2 position, engine::Vector2 size, engine::Color color) {
   engine::RectTransform* box = widgets::Box(parent, {.name = name, .position = position, .size = size});
   widgets::Panel(*box, {.color = color, .plain = true});
   box->gameObject().SetActive(false);
@@ -131,19 +131,22 @@ TrailScroller* TrailScroller::Build(engine::Transform& parent) {
   MakeList(*root, "TrailList", {400, 740}, list->scrollView, list->listView);
   list->listView->itemHeight = list->cellSize;
   list->listView->createItem = [list](engine::RectTransform& content) {
-    engine::Button* button = widgets::Button(content, {.box = {.name = "Trail", .size = {380, list->cellSize - 10}},
-                                                       .panel = {.sprite = "garage_part_button", .raycastTarget = true}});
+    engine::Button* button =
+        widgets::Button(content, {.box = {.name = "Trail", .size = {380, list->cellSize - 10}},
+                                  .panel = {.sprite = "garage_part_button", .raycastTarget = true}});
     engine::RectTransform* cell = engine::AsRect(button->transform());
     auto* trail = cell->gameObject().AddComponent<TrailButton>();
     trail->scroller = list;
-    trail->selectedBackground = Mark(*cell, "SelectedBackground", {0, 0}, {384, list->cellSize - 6}, {1, 0.8f, 0.2f, 0.5f});
+    trail->selectedBackground =
+        Mark(*cell, "SelectedBackground", {0, 0}, {384, list->cellSize - 6}, {1, 0.8f, 0.2f, 0.5f});
     if (auto* label = cell->gameObject().GetComponentInChildren<engine::Text>()) trail->debugLabel = label;
     engine::RectTransform* iconBox = widgets::Box(*cell, {.name = "Icon", .size = {200, 120}});
     trail->trailIcon = iconBox->gameObject().AddComponent<engine::RawImage>();
     trail->trailIcon->raycastTarget = false;
     trail->lockIcon = Mark(*cell, "LockIcon", {160, 40}, {32, 32}, {0.6f, 0.6f, 0.65f, 1});
     trail->newIcon = Mark(*cell, "NewIcon", {-160, 40}, {32, 32}, {1, 0.3f, 0.2f, 1});
-    trail->selectedForeground = Mark(*cell, "SelectedForeground", {0, -(list->cellSize / 2 - 12)}, {360, 6}, {1, 0.8f, 0.2f, 1});
+    trail->selectedForeground =
+        Mark(*cell, "SelectedForeground", {0, -(list->cellSize / 2 - 12)}, {360, 6}, {1, 0.8f, 0.2f, 1});
     trail->onToggleTrail.AddListener([list](const std::string& id) { list->OnTrailSelected(id); });
     button->onClick.AddListener([trail] { trail->OnClickTrail(); });
     return cell;

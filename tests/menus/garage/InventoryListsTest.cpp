@@ -115,10 +115,10 @@ TEST(InventoryIconRule, FlingAndFreshTouchLoadOnlyWhileNothingIsLoaded) {
     float speed;
     bool touch, anyLoaded, expected;
   };
-  for (const Case& c : {Case{true, 0, false, true, true}, Case{false, 0, false, false, false},
-                        Case{true, 351, false, false, true}, Case{true, -351, false, true, false},
-                        Case{true, 350, false, true, true}, Case{true, 0, true, true, false},
-                        Case{true, 0, true, false, true}, Case{false, 400, false, false, false}})
+  for (const Case& c :
+       {Case{true, 0, false, true, true}, Case{false, 0, false, false, false}, Case{true, 351, false, false, true},
+        Case{true, -351, false, true, false}, Case{true, 350, false, true, true}, Case{true, 0, true, true, false},
+        Case{true, 0, true, false, true}, Case{false, 400, false, false, false}})
     EXPECT_EQ(InventoryScroller::IconsMayLoad(c.enabled, c.speed, c.touch, c.anyLoaded), c.expected)
         << "enabled " << c.enabled << " speed " << c.speed << " touch " << c.touch << " loaded " << c.anyLoaded;
 }
@@ -255,7 +255,9 @@ class GarageListsTest : public ::testing::Test {
   static Equipment& Saved() { return PlayerData().equipment.data; }
   static Equipment& Preview() { return *MenuBackground::current()->visualEquipment; }
   static void ResetPreview() { MenuBackground::current()->visualEquipment = Saved(); }
-  int Count(const std::string& sound) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound)); }
+  int Count(const std::string& sound) const {
+    return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound));
+  }
 
   testkit::TempDir dir_{"inventory"};
   std::string saved_;
