@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/Assets.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "enginekit/scene/UIHelpers.h"
 #include "garage/BikeUpgradeManager.h"
+#include "garage/GarageStoreManager.h"
 #include "garage/GarageWallet.h"
 #include "garage/SledEquipment.h"
 #include "menus/garage/ColorOrder.h"
@@ -380,7 +382,20 @@ void InventoryBrandButton::OnRefreshCellView() {
   if (!list || m_index >= list->numItems()) return;
   const std::string& brand = list->GetBrand(m_index);
   gameObject().name = brand;
-  if (label) label->SetText(brand);
+  engine::TextureRef logo;
+  if (const auto& art = CurrentGarageArt())
+    if (const std::optional<std::string> key = art->brands.GetTextureForBrand(brand))
+      logo = engine::Assets::Find<engine::Texture2D>(*key);
+  if (logo && icon) {
+    icon->texture = logo;
+    icon->gameObject().SetActive(true);
+    if (auto* rt = engine::AsRect(icon->transform()))
+      rt->SetSizeDelta({static_cast<float>(logo->width()), static_cast<float>(logo->height())});
+    if (label) label->SetText("");
+  } else {
+    if (icon) icon->gameObject().SetActive(false);
+    if (label) label->SetText(brand);
+  }
   Show(lockIcon, !list->OwnsBrand(brand));
   Show(newItemIcon, list->IsNewBrandItem(brand));
   Show(shadeLayer, !ViewedTierOwned());

@@ -375,6 +375,9 @@ class SledTabTest : public GarageListsTest {
 };
 
 TEST_F(SledTabTest, TogglesMapToTheirCategoriesAsTheHandlersSay) {
+  // Nothing affordable or ready to fit: the tab opens on the hood.
+  EXPECT_TRUE(tab->hoodToggle->isOn());
+  EXPECT_EQ(tab->currentPartType, BikePartType::Hood);
   struct Case {
     const char* toggle;
     BikePartType category;
