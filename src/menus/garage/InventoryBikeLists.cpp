@@ -61,11 +61,12 @@ engine::Handle<engine::GameObject> Mark(engine::RectTransform& parent, const std
 // A row widget: a button of the item's size with a label, the icon, selection and marks.
 template <class T>
 T* MakeItem(engine::Transform& row, engine::Vector2 size, engine::Text** label) {
-  engine::Button* button = widgets::Button(row,
-                                           {.box = {.name = "Item", .size = size},
-                                            .panel = {.sprite = "garage_part_button", .raycastTarget = true},
-                                            .label = {.fontSize = 24, .bold = true}},
-                                           label);
+  engine::Button* button = widgets::Button(
+      row,
+      {.box = {.name = "Item", .size = size},
+       .panel = {.sprite = "garage_part_button", .color = {0.18f, 0.22f, 0.3f, 1}, .raycastTarget = true},
+       .label = {.fontSize = 24, .bold = true}},
+      label);
   engine::RectTransform* box = engine::AsRect(button->transform());
   T* item = box->gameObject().template AddComponent<T>();
   item->selected = Mark(*box, "Selected", {0, -(size.y / 2 - 6)}, {size.x - 20, 6}, {1, 0.8f, 0.2f, 1});

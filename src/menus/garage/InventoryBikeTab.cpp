@@ -51,8 +51,8 @@ GarageBikePartCategoryToggleButton* MakeCategoryToggle(engine::RectTransform& co
                                     .showIfOn = true,
                                     .showIfOff = true,
                                     .showIfPressed = true,
-                                    .normalColor = {0.55f, 0.6f, 0.7f, 1},
-                                    .selectedColor = engine::Color::white()});
+                                    .normalColor = {0.22f, 0.27f, 0.36f, 1},
+                                    .selectedColor = {0.95f, 0.62f, 0.18f, 1}});
   toggle->SetGroup(group);
   widgets::Label(*widgets::Box(*box, {.name = "Label", .size = {150, 50}}),
                  {.fontSize = 24, .bold = true, .term = term.c_str()});
@@ -67,6 +67,7 @@ GarageBikePartCategoryToggleButton* MakeCategoryToggle(engine::RectTransform& co
 
 engine::Button* SubTabButton(engine::RectTransform& parent, const char* name, const char* term, float x) {
   return widgets::Button(parent, {.box = {.name = name, .anchor = {0.5f, 1}, .position = {x, -60}, .size = {300, 90}},
+                                  .panel = {.color = {0.18f, 0.22f, 0.3f, 1}, .raycastTarget = true},
                                   .label = {.bold = true, .term = term}});
 }
 

@@ -131,9 +131,9 @@ TrailScroller* TrailScroller::Build(engine::Transform& parent) {
   MakeList(*root, "TrailList", {400, 740}, list->scrollView, list->listView);
   list->listView->itemHeight = list->cellSize;
   list->listView->createItem = [list](engine::RectTransform& content) {
-    engine::Button* button =
-        widgets::Button(content, {.box = {.name = "Trail", .size = {380, list->cellSize - 10}},
-                                  .panel = {.sprite = "garage_part_button", .raycastTarget = true}});
+    engine::Button* button = widgets::Button(
+        content, {.box = {.name = "Trail", .size = {380, list->cellSize - 10}},
+                  .panel = {.sprite = "garage_part_button", .color = {0.18f, 0.22f, 0.3f, 1}, .raycastTarget = true}});
     engine::RectTransform* cell = engine::AsRect(button->transform());
     auto* trail = cell->gameObject().AddComponent<TrailButton>();
     trail->scroller = list;
@@ -333,9 +333,10 @@ TrailColorScroller* TrailColorScroller::Build(engine::Transform& parent) {
     auto* row = rowBox->gameObject().AddComponent<TrailColorRow>();
     for (int i = 0; i < NumberOfColorsPerRow; ++i) {
       const float x = (static_cast<float>(i) - 1.5f) * 120;
-      engine::Button* button =
-          widgets::Button(*rowBox, {.box = {.name = "TrailColor", .position = {x, 0}, .size = {110, 110}},
-                                    .panel = {.sprite = "garage_part_button", .raycastTarget = true}});
+      engine::Button* button = widgets::Button(
+          *rowBox,
+          {.box = {.name = "TrailColor", .position = {x, 0}, .size = {110, 110}},
+           .panel = {.sprite = "garage_part_button", .color = {0.18f, 0.22f, 0.3f, 1}, .raycastTarget = true}});
       engine::RectTransform* box = engine::AsRect(button->transform());
       auto* colorButton = box->gameObject().AddComponent<TrailColorButton>();
       engine::RectTransform* swatch = widgets::Box(*box, {.name = "Swatch", .size = {80, 80}});
