@@ -40,6 +40,7 @@ struct MenuState {
   bool animateRaceButton = false;
   bool wantNitroGift = false;
   bool wantGoToSledGarage = false, wantUpgradeReminder = false, wantSled2 = false;
+  bool wantGetSilverAndUpgrade = false, wantEquipEngine = false, wantGetGoldAndUpgrade = false;
 };
 
 // Where the screens reach the menus' objects.

@@ -13,6 +13,7 @@
 #include "garage/BikeUpgradeManager.h"
 #include "menus/garage/DeliveryPopup.h"
 #include "menus/garage/GarageBikePartUpgradePanel.h"
+#include "menus/garage/GarageProPassButton.h"
 #include "menus/garage/GarageBikeStats.h"
 #include "menus/garage/GaragePurchaseSledWidget.h"
 #include "menus/garage/GarageSkipDeliveryTimePopup.h"
@@ -483,6 +484,7 @@ engine::Handle<engine::GameObject> Build() {
   menu->stats = GarageBikeStats::Make(*page(*menu->upgradeDeck, BikeMenu::kStatsOverviewState));
   menu->upgradePanel = GarageBikePartUpgradePanel::Build(*page(*menu->upgradeDeck, BikeMenu::kUpgradePartState));
   menu->customizationPanelTransform = widgets::Box(root, {.name = "CustomizationPanel", .size = {10, 10}});
+  GarageProPassButton::Make(root);
 
   BikeMenu* m = menu;
   menu->upgradePanel->onNewUpgrade = [m] { m->OnUpgradeChanged(); };
