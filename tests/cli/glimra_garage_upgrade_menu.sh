@@ -31,14 +31,14 @@ has upgrade "upgrade Engine Upgrade part engine_t1_epic soft 900 hard 22 deliver
 busy upgrade
 echo "ok: from the main menu the rare engine is bought, delivered and fitted"
 
-run deliver --data-dir "$D" --input "$fixtures/garage/deliver_from_menu.txt" --frames 560 \
+run deliver --data-dir "$D" --input "$fixtures/garage/deliver_from_menu.txt" --frames 500 \
   --screenshot "$work/deliver.png"
-has deliver "popups GarageSkipDeliveryTimePopup"
+has deliver "menus MainMenu BikeMenu | popups GarageSkipDeliveryTimePopup"
 has deliver "upgrade Engine Delivering part engine_t1_epic soft 900 hard 22 delivery 900 cut 2 ad on"
 busy deliver
 "$userdata" deliveries "$D" shift 900 >/dev/null 2>&1
-run arrive --data-dir "$D" --input "$fixtures/garage/arrive.txt" --frames 260 --screenshot "$work/arrive.png"
-has arrive "popups DeliveryPopup"
+run arrive --data-dir "$D" --input "$fixtures/garage/arrive_open.txt" --frames 380 --screenshot "$work/arrive.png"
+has arrive "menus MainMenu | popups DeliveryPopup"
 has arrive "delivery Sled 1 Engine Epic"
 busy arrive
 echo "ok: the epic is on its way, then announced"

@@ -575,7 +575,9 @@ std::string GarageBikePartUpgradePanel::StatusLine() {
 GarageBikePartUpgradePanel* GarageBikePartUpgradePanel::Build(engine::Transform& parent) {
   // From the top: the part's name on its rarity's bar, the rarity strip, the part card beside the
   // part's picture and the sled it makes, then the row of the status's controls.
-  engine::RectTransform* box = widgets::Box(parent, {.name = "UpgradePanel", .size = {900, 700}});
+  // Left of the deck's middle, clear of the garage's right arrow and below the top bar.
+  engine::RectTransform* box =
+      widgets::Box(parent, {.name = "UpgradePanel", .position = {-120, -10}, .size = {880, 720}});
   widgets::Panel(*box, {.color = {0.08f, 0.1f, 0.16f, 0.92f}});
   auto* panel = box->gameObject().AddComponent<GarageBikePartUpgradePanel>();
   GarageBikePartUpgradePanel* p = panel;

@@ -27,7 +27,7 @@ void GarageProPassButton::OnClickProPassButton() {
 
 GarageProPassButton* GarageProPassButton::Make(engine::RectTransform& parent) {
   engine::Button* button = widgets::Button(
-      parent, {.box = {.name = "ProPassButton", .anchor = {1, 1}, .position = {-170, -190}, .size = {280, 90}},
+      parent, {.box = {.name = "ProPassButton", .anchor = {0, 1}, .position = {170, -200}, .size = {280, 90}},
                .panel = {.sprite = "button_secondary", .raycastTarget = true},
                .label = {.fontSize = 32, .bold = true, .term = "Menus/Garage/ProPass"}});
   auto* pass = button->gameObject().AddComponent<GarageProPassButton>();

@@ -15,6 +15,6 @@ class GarageProPassButton : public engine::Component {
 
   void OnClickProPassButton();
 
-  // "ProPassButton" in parent's top right corner.
+  // "ProPassButton" in parent's top left corner, below the top bar.
   static GarageProPassButton* Make(engine::RectTransform& parent);
 };
