@@ -197,6 +197,13 @@ void GarageBikePartUpgradePanel::ShowPrices() {
   SetPrice(hardButton, Price(0, row.hard));
 }
 
+void GarageBikePartUpgradePanel::ShowCard() {
+  // Part ids are per tier and rarity: the same id shows the same card against the same fitted part.
+  if (!bikeItem || !part_ || cardOf_ == part_->id) return;
+  cardOf_ = part_->id;
+  bikeItem->Init(SledOfTier(), *part_);
+}
+
 void GarageBikePartUpgradePanel::ShowPartPicture() {
   // Drawn on the background's preview sled: nothing to draw on without it.
   if (!partPicture || !part_ || !MenuBackground::current() || pictureOf_ == part_->id) return;
@@ -251,7 +258,7 @@ void GarageBikePartUpgradePanel::Init(BikePartType type, const Bike& bike, int32
       upgradeLabel->color = (engine::Color(0, 0, 0, 1));
       upgradeLabel->SetText(part_->localizedName());
     }
-    if (bikeItem) bikeItem->Init(SledOfTier(), *part_);
+    ShowCard();
     ForceAdOff(true);
     ShowPartPicture();
     if (gameObject().activeInHierarchy()) HandleOnboarding();
@@ -285,7 +292,7 @@ void GarageBikePartUpgradePanel::Init(BikePartType type, const Bike& bike, int32
   else
     SetHasAppliedSubscriptionBonus(false);
   if (upgradeLabel) upgradeLabel->SetText(part_->localizedName());
-  if (bikeItem) bikeItem->Init(SledOfTier(), *part_);
+  ShowCard();
   partDeliveryHours_ = Row().deliveryHours;
   ShowPrices();
   refreshCount_ = refreshTime;

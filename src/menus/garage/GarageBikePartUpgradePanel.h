@@ -156,6 +156,7 @@ class GarageBikePartUpgradePanel : public engine::Component {
   void UpdateDeliveryTime();
   void ShowDeliveringTime(ZarnothUtils::TimeSpan left);
   void ShowPartPicture();
+  void ShowCard();
   void SetShown(Status status);
   void TintWatchAd();
   void ForceAdOff(bool off);
@@ -174,7 +175,8 @@ class GarageBikePartUpgradePanel : public engine::Component {
   // The whole seconds left the delivering view shows; its texts change only with them.
   int64_t shownSecondsLeft_ = INT64_MIN;
   std::string shownPart_;
-  // The part whose picture was asked for last.
+  // The parts whose picture was asked for and whose card was filled last.
   std::string pictureOf_;
+  std::string cardOf_;
   ZarnothUtils::TimeSpan totalInitialTimeReduction_{INT64_MIN};
 };
