@@ -86,15 +86,15 @@ engine::GameObject* Mark(engine::RectTransform& at, const char* name, const char
 
 }  // namespace
 
-SledEquipment* PreviewEquipment() {
+SledEquipment* GaragePreviewEquipment() {
   MenuBackground* bg = Background();
   if (!bg) return nullptr;
   if (!bg->visualEquipment) bg->ResetEquipment();
   return &*bg->visualEquipment;
 }
 
-SledEquipment& SavedEquipment() { return PlayerData().equipment.data; }
-void SaveEquipment() { PlayerData().equipment.Save(); }
+SledEquipment& GarageSavedEquipment() { return PlayerData().equipment.data; }
+void GarageSaveEquipment() { PlayerData().equipment.Save(); }
 
 // ---------------------------------------------------------------- brands
 
@@ -255,7 +255,7 @@ const BikePartDecal* BikeDecalScroller::GetDecalFromRow(int32_t position) const 
 Tessolt::Promise<engine::TextureRef> BikeDecalScroller::RenderIcon(const engine::Handle<engine::Component>& host,
                                                                    int32_t position, int32_t width, int32_t height) {
   const BikePartDecal* decal = GetDecalFromRow(position);
-  SledEquipment* preview = PreviewEquipment();
+  SledEquipment* preview = GaragePreviewEquipment();
   if (!decal || !part || !preview)
     return Tessolt::Promise<>::Reject<engine::TextureRef>(Tessolt::Value(std::string("no decal to draw")));
   const float scale = QualityUtil::downScaleFactorDecalPreview();
@@ -319,10 +319,10 @@ void BikeDecalButton::Init(const BikePartDecal* d, int32_t position, int32_t tie
 
 void BikeDecalButton::SetStatus() {
   marks = {};
-  SledEquipment* preview = PreviewEquipment();
+  SledEquipment* preview = GaragePreviewEquipment();
   if (decal && scroller && preview) {
     const SledEquipment::Bike& shown = preview->currentBike();
-    const SledEquipment::Bike& saved = SavedEquipment().currentBike();
+    const SledEquipment::Bike& saved = GarageSavedEquipment().currentBike();
     GarageStoreManager& store = GarageStore();
     const bool purchasable = BikeGarageShopWidget::CanBuyItem(decal->id);
     const auto* set = scroller->isFullSet ? SetOf(*decal) : nullptr;
@@ -396,10 +396,10 @@ void BikeDecalButton::SetIcon() {
 void BikeDecalButton::OnClickDecal() {
   PlaySelect();
   MenuBackground* bg = Background();
-  SledEquipment* preview = PreviewEquipment();
+  SledEquipment* preview = GaragePreviewEquipment();
   if (!bg || !preview || bikeTier == 0 || !scroller || !decal) return;
   SledEquipment::Bike& shown = preview->currentBike();
-  SledEquipment::Bike& saved = SavedEquipment().currentBike();
+  SledEquipment::Bike& saved = GarageSavedEquipment().currentBike();
   auto wearsFullSet = [](const SledEquipment::Bike& bike) {
     for (const auto& [partId, decalId] : bike.overrideBikePartDecal)
       if (const BikePartDecal* d = BikeUpgrades().GetBikePartDecal(decalId); d && d->willEquipFullSet) return true;
@@ -425,12 +425,12 @@ void BikeDecalButton::OnClickDecal() {
   bg->UpdateBikeGraphics();
   const BikePartDecal* pressed = decal;
   onSelectDecal.Invoke(pressed);
-  SaveEquipment();
+  GarageSaveEquipment();
 }
 
 void BikeDecalButton::UpdateBikeDecals(const BikePart& on, const BikePartDecal& d) {
   MenuBackground* bg = Background();
-  SledEquipment* preview = PreviewEquipment();
+  SledEquipment* preview = GaragePreviewEquipment();
   if (!bg || !preview) return;
   SledEquipment::Bike& shown = preview->currentBike();
   auto apply = [&](SledEquipment::Bike& bike) {
@@ -440,9 +440,9 @@ void BikeDecalButton::UpdateBikeDecals(const BikePart& on, const BikePartDecal& 
       BikeTools::SetOverrideBikePartDecalId(bike, on.id, d.id, bikeTier);
   };
   if (d.isOwned()) {
-    apply(SavedEquipment().currentBike());
+    apply(GarageSavedEquipment().currentBike());
     apply(shown);
-    SavedEquipment().AddItemToLookedAtList(d.id);
+    GarageSavedEquipment().AddItemToLookedAtList(d.id);
   } else {
     bg->willResetBike = true;
     apply(shown);
@@ -613,7 +613,7 @@ void BikeColorButton::SetStatus() {
   selected_ = false;
   bool lock = false, locked = false, price = false, isNew = false;
   std::string priceText;
-  SledEquipment* preview = PreviewEquipment();
+  SledEquipment* preview = GaragePreviewEquipment();
   if (hasBeenInitialized && color && scroller && preview) {
     const bool owned = ColorOwned(color);
     const bool purchasable = BikeGarageShopWidget::CanBuyItem(color->id);
@@ -627,7 +627,7 @@ void BikeColorButton::SetStatus() {
     }
     const SledEquipment::Bike& shown = preview->currentBike();
     if (scroller->isFullSet) {
-      const SledEquipment::Bike& saved = SavedEquipment().currentBike();
+      const SledEquipment::Bike& saved = GarageSavedEquipment().currentBike();
       selected_ = true;
       for (BikePartType type : kAllBikePartTypes) {
         const std::string* id = saved.PartId(static_cast<int32_t>(type));
@@ -661,7 +661,7 @@ void BikeColorButton::OnClickColor() {
     UpdateBikePartColors(*part, index, target);
   }
   // Saved even when only the preview changed: the file is written unchanged.
-  SaveEquipment();
+  GarageSaveEquipment();
   bg->UpdateBikeGraphics();
   const ItemColor* pressed = color;
   onSelectColor.Invoke(pressed);
@@ -669,7 +669,7 @@ void BikeColorButton::OnClickColor() {
 
 void BikeColorButton::UpdateBikePartColors(const BikePart& on, int32_t position, int32_t which) {
   MenuBackground* bg = Background();
-  SledEquipment* preview = PreviewEquipment();
+  SledEquipment* preview = GaragePreviewEquipment();
   if (!bg || !preview || !scroller || !color) return;
   const bool toDefault = scroller->IsDefaultIndex(position);
   auto apply = [&](SledEquipment::Bike& bike) {
@@ -685,9 +685,9 @@ void BikeColorButton::UpdateBikePartColors(const BikePart& on, int32_t position,
     }
   };
   if (ColorOwned(color)) {
-    apply(SavedEquipment().currentBike());
+    apply(GarageSavedEquipment().currentBike());
     apply(preview->currentBike());
-    if (color->id != ItemColor::defaultId) SavedEquipment().AddItemToLookedAtList(color->id);
+    if (color->id != ItemColor::defaultId) GarageSavedEquipment().AddItemToLookedAtList(color->id);
   } else {
     bg->willResetBike = true;
     apply(preview->currentBike());

@@ -34,9 +34,9 @@ using SledEquipment = ZarnNet::Glimra::UserData::Equipment;
 
 // The menu background's preview copy (made when missing; null without a background) and the
 // saved record the lists write to.
-SledEquipment* PreviewEquipment();
-SledEquipment& SavedEquipment();
-void SaveEquipment();
+SledEquipment* GaragePreviewEquipment();
+SledEquipment& GarageSavedEquipment();
+void GarageSaveEquipment();
 
 // ---- brands
 

@@ -50,7 +50,7 @@ void BikeGarageEquipWidget::UpdateEquippedText() {
 void BikeGarageEquipWidget::UpdateEquippedColor(bool primary) {
   if (partButtons && partButtons->IsFullSetSelected()) return UpdateFullSetColor();
   if (partButtons && partButtons->IsModsSelected()) return;
-  SledEquipment* preview = PreviewEquipment();
+  SledEquipment* preview = GaragePreviewEquipment();
   if (!preview || !partButtons) return;
   const SledEquipment::Bike& bike = preview->currentBike();
   const BikePart* part = BikeTools::GetPart(bike, partButtons->GetSelectedPart());
@@ -62,7 +62,7 @@ void BikeGarageEquipWidget::UpdateEquippedColor(bool primary) {
 void BikeGarageEquipWidget::UpdateEquippedDecal() {
   if (partButtons && partButtons->IsFullSetSelected()) return UpdateFullSetDecal();
   if (partButtons && partButtons->IsModsSelected()) return;
-  SledEquipment* preview = PreviewEquipment();
+  SledEquipment* preview = GaragePreviewEquipment();
   if (!preview || !partButtons) return;
   const SledEquipment::Bike& bike = preview->currentBike();
   const BikePartDecal* d = WornDecal(bike, BikeTools::GetPart(bike, partButtons->GetSelectedPart()));
@@ -70,10 +70,10 @@ void BikeGarageEquipWidget::UpdateEquippedDecal() {
 }
 
 void BikeGarageEquipWidget::UpdateFullSetDecal() {
-  SledEquipment* preview = PreviewEquipment();
+  SledEquipment* preview = GaragePreviewEquipment();
   if (!preview) return;
   const SledEquipment::Bike& bike = preview->currentBike();
-  const SledEquipment::Bike& saved = SavedEquipment().currentBike();
+  const SledEquipment::Bike& saved = GarageSavedEquipment().currentBike();
   const BikePartDecal* hood = WornDecal(bike, BikeTools::GetPart(bike, BikePartType::Hood));
   if (!hood) return Show(Tr("Menus/BikeMenu/SelectBrandAndSet"));
   auto set = BikeUpgrades().decalBySet.find(hood->decalSetName);
@@ -86,10 +86,10 @@ void BikeGarageEquipWidget::UpdateFullSetDecal() {
 }
 
 void BikeGarageEquipWidget::UpdateFullSetColor() {
-  SledEquipment* preview = PreviewEquipment();
+  SledEquipment* preview = GaragePreviewEquipment();
   if (!preview) return;
   const SledEquipment::Bike& bike = preview->currentBike();
-  const SledEquipment::Bike& saved = SavedEquipment().currentBike();
+  const SledEquipment::Bike& saved = GarageSavedEquipment().currentBike();
   const BikePart* hood = BikeTools::GetPart(bike, BikePartType::Hood);
   const ItemColor* color = hood ? BikeTools::GetOverrideBikePartColor0(bike, hood->id) : nullptr;
   for (BikePartType type : kAllBikePartTypes) {
@@ -107,7 +107,7 @@ void BikeGarageEquipWidget::UpdateFullSetEquipped() {
 }
 
 void BikeGarageEquipWidget::UpdateEquippedTrailColor() {
-  SledEquipment* preview = PreviewEquipment();
+  SledEquipment* preview = GaragePreviewEquipment();
   if (!preview) return;
   const std::string& id = preview->currentBike().equippedTrailColorId;
   if (id.empty()) return;
@@ -115,7 +115,7 @@ void BikeGarageEquipWidget::UpdateEquippedTrailColor() {
 }
 
 void BikeGarageEquipWidget::UpdateEquippedTrail() {
-  SledEquipment* preview = PreviewEquipment();
+  SledEquipment* preview = GaragePreviewEquipment();
   const auto& handler = Effects().effectHandler;
   if (!preview || !handler || handler->trailList.empty()) return;
   Show(Tr("CSV/" + handler->GetTrailEffectObject(preview->currentBike().equippedTrailId).localizationKey()));

@@ -115,7 +115,7 @@ void BikeGaragePlateNumbers::UpdateTab() {
 }
 
 void BikeGaragePlateNumbers::ReadSavedPlate() {
-  const SledEquipment::Bike& saved = SavedEquipment().currentBike();
+  const SledEquipment::Bike& saved = GarageSavedEquipment().currentBike();
   std::string stored = saved.plateNumber.value_or("");
   if (stored.empty()) stored = "---";
   // A stored plate shorter than three characters leaves the missing digits empty.
@@ -141,9 +141,9 @@ void BikeGaragePlateNumbers::Apply() {
     bike.plateNumberColor = currentColor;
     bike.isPlateNumberActivated = isPlateNumberActivated;
   };
-  if (SledEquipment* preview = PreviewEquipment()) write(preview->currentBike());
-  write(SavedEquipment().currentBike());
-  SaveEquipment();
+  if (SledEquipment* preview = GaragePreviewEquipment()) write(preview->currentBike());
+  write(GarageSavedEquipment().currentBike());
+  GarageSaveEquipment();
   if (MenuBackground* bg = MenuBackground::current()) {
     bg->UpdateBikeGraphics();
     ResourcesUtil::UnloadUnusedAssets();
