@@ -77,7 +77,17 @@ std::string Explanation(const std::string& text, const std::string& id) {
   return IsDefaultBrand(id) ? text + Tr(kNonPurchasableDefault) : text;
 }
 
-// The term that says why an item is not for sale ("CSV/" + its reason).
+// The reason's term: "CSV/" + the table's text, or the text itself where the table already names
+// a whole term ("Menus/Garage/TeamOnly"), so that the reason is not shown empty.
+std::string ReasonTerm(const std::string& why) {
+  std::string text;
+  const std::string term = "CSV/" + why;
+  if (LocalizationManager::TryGetTranslation(term, text) || !LocalizationManager::TryGetTranslation(why, text))
+    return term;
+  return why;
+}
+
+// The term that says why an item is not for sale.
 std::string NotPurchasableTerm(const std::string& id) {
   std::string why;
   if (const BikePartDecal* d = BikeUpgrades().GetBikePartDecal(id))
@@ -88,7 +98,8 @@ std::string NotPurchasableTerm(const std::string& id) {
     why = g->localizationIfNotPurchasable;
   else if (const EffectHandler::BikeTrails* t = FindTrail(id))
     why = t->localizationIfNotPurchasable();
-  return why.empty() ? "none" : "CSV/" + why;
+  if (why.empty()) return "none";
+  return ReasonTerm(why);
 }
 
 void PlayPurchase() {
@@ -471,7 +482,7 @@ std::string BikeGarageShopWidget::GetLocalizationIfNotPurchasable(const std::str
       return "";
   }
   if (head.empty()) return "";
-  return head + Tr("CSV/" + why);
+  return head + Tr(ReasonTerm(why));
 }
 
 std::string BikeGarageShopWidget::StatusLine() const {

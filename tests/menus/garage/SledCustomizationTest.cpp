@@ -163,7 +163,7 @@ TEST_F(SledCustomizationTest, TheBarListsPricesAndLabelsWhatThePreviewHoldsUnown
        {{kSeat, "frostpeak_seat_t1_decal"}},
        {{kSeat, "fire_red"}},
        {},
-       "shop items frostpeak_seat_t1_decal,fire_red soft 700 hard 30 label CSV/Menus/Garage/TeamOnly group cannot"},
+       "shop items frostpeak_seat_t1_decal,fire_red soft 700 hard 30 label Menus/Garage/TeamOnly group cannot"},
       {"one advert decal",
        {{kSeat, "aurvik_seat_t1_decal"}},
        {},
@@ -271,6 +271,7 @@ TEST_F(SledCustomizationTest, TheExplanationListsEveryDistinctReason) {
   size_t lines = 0;
   for (size_t at = text.find("- <color"); at != std::string::npos; at = text.find("- <color", at + 1)) ++lines;
   EXPECT_EQ(lines, 2u) << text;
+  EXPECT_NE(text.find("Team riders only"), std::string::npos) << "the table's reason is shown: " << text;
 }
 
 // ---------------------------------------------------------------- the panel
