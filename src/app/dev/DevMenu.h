@@ -83,7 +83,9 @@ struct Step {
     PrintStats,
     PrintShop,
     PrintCustom,
-    PrintPlate
+    PrintPlate,
+    PrintTrails,
+    PrintInventory
   };
   double time = 0;
   Kind kind = Kind::Input;
