@@ -16,6 +16,7 @@
 #include "garage/GarageWallet.h"
 #include "garage/SledEquipment.h"
 #include "menus/garage/BikeGarageShopWidget.h"
+#include "menus/garage/ColorOrder.h"
 #include "menuscene/BikePartIconRenderer.h"
 #include "menuscene/MenuBackground.h"
 #include "race/presentation/audio/Audio.h"
@@ -54,12 +55,6 @@ const std::vector<std::shared_ptr<BikePartDecal>>* SetOf(const BikePartDecal& de
 }
 
 bool ColorOwned(const ItemColor* c) { return c && (c->id == ItemColor::defaultId || c->isOwned()); }
-
-float Hue(const engine::Color& c) {
-  float h = 0, s = 0, v = 0;
-  engine::Color::RGBToHSV(c, h, s, v);
-  return h;
-}
 
 // A vertical recycling list over `parent`'s area, `cell` tall per row.
 engine::RecyclingList* MakeList(engine::RectTransform& parent, const char* name, float cell) {
@@ -528,11 +523,7 @@ void BikeColorScroller::Init(const BikePart* forPart, const BikePartDecal* forDe
   UpdateDefaultColor(forDecal);
   colors.push_back(&defaultColor);
   for (const auto& c : ItemColors().allColorsList) colors.push_back(c.get());
-  std::stable_sort(colors.begin(), colors.end(), [](const ItemColor* a, const ItemColor* b) {
-    const bool oa = ColorOwned(a), ob = ColorOwned(b);
-    if (oa != ob) return oa;
-    return Hue(a->color) < Hue(b->color);
-  });
+  SortOwnedThenHue(colors, [](const ItemColor& c) { return ColorOwned(&c); });
   isDefaultColorRemoved = false;
   currentDefaultColorIndex = -1;
   const bool twinOwned = std::any_of(colors.begin(), colors.end(), [this](const ItemColor* c) {
