@@ -34,7 +34,10 @@
 #include "menus/store/BattlePassMenu.h"
 #include "menus/endrace/EndRaceLeaderboard.h"
 #include "menus/endrace/EndRaceMenu.h"
+#include "menus/garage/BikeGaragePlateNumbers.h"
+#include "menus/garage/BikeGarageShopWidget.h"
 #include "menus/garage/BikeMenu.h"
+#include "menus/garage/GarageSledCustomizationPanel.h"
 #include "menus/garage/DeliveryPopup.h"
 #include "menus/garage/GarageBikePartUpgradePanel.h"
 #include "menus/garage/GarageBikeStats.h"
@@ -226,6 +229,12 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintTrails;
           } else if (rest == "inventory") {
             step.kind = Step::Kind::PrintInventory;
+          } else if (rest == "shop") {
+            step.kind = Step::Kind::PrintShop;
+          } else if (rest == "custom") {
+            step.kind = Step::Kind::PrintCustom;
+          } else if (rest == "plate") {
+            step.kind = Step::Kind::PrintPlate;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -233,7 +242,8 @@ Script Script::Parse(const std::string& text) {
                 "\"T print career\", \"T print battlepass\", \"T print goals\", \"T print toast\", \"T print "
                 "achievements\", \"T print hud\", \"T print skills\", \"T print skill\", \"T print video\", \"T print "
                 "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\", "
-                "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\")");
+                "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\", \"T print shop\", "
+                "\"T print custom\", \"T print plate\")");
           }
         } else {
           try {
@@ -379,6 +389,15 @@ void ScriptPlayer::Update() {
       Say(TrailScroller::StatusLine());
     } else if (step.kind == Step::Kind::PrintInventory) {
       Say(InventoryBikeTab::StatusLine());
+    } else if (step.kind == Step::Kind::PrintShop) {
+      BikeMenu* garage = OpenGarage();
+      Say(garage && garage->shopWidget ? garage->shopWidget->StatusLine() : "shop none");
+    } else if (step.kind == Step::Kind::PrintCustom) {
+      BikeMenu* garage = OpenGarage();
+      Say(garage && garage->customizationPanel ? garage->customizationPanel->StatusLine() : "custom none");
+    } else if (step.kind == Step::Kind::PrintPlate) {
+      BikeMenu* garage = OpenGarage();
+      Say(garage && garage->plateNumbers ? garage->plateNumbers->StatusLine() : "plate none");
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

@@ -81,6 +81,9 @@ struct Step {
     PrintSledList,
     PrintParts,
     PrintStats,
+    PrintShop,
+    PrintCustom,
+    PrintPlate,
     PrintTrails,
     PrintInventory
   };
