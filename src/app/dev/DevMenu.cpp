@@ -39,6 +39,9 @@
 #include "menus/garage/GarageBikePartUpgradePanel.h"
 #include "menus/garage/GarageBikeStats.h"
 #include "menus/garage/GarageSledPartButtons.h"
+#include "menus/garage/ModBoxOpenNowPopup.h"
+#include "menus/garage/ModBoxPanel.h"
+#include "menus/garage/ModUnboxingPopup.h"
 #include "menus/missions/AchievementList.h"
 #include "menus/missions/DailyGoalsMenu.h"
 #include "menus/missions/MissionToast.h"
@@ -220,6 +223,12 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintParts;
           } else if (rest == "stats") {
             step.kind = Step::Kind::PrintStats;
+          } else if (rest == "chests") {
+            step.kind = Step::Kind::PrintChests;
+          } else if (rest == "opennow") {
+            step.kind = Step::Kind::PrintOpenNow;
+          } else if (rest == "unboxing") {
+            step.kind = Step::Kind::PrintUnboxing;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -227,7 +236,8 @@ Script Script::Parse(const std::string& text) {
                 "\"T print career\", \"T print battlepass\", \"T print goals\", \"T print toast\", \"T print "
                 "achievements\", \"T print hud\", \"T print skills\", \"T print skill\", \"T print video\", \"T print "
                 "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\", "
-                "\"T print parts\", \"T print stats\")");
+                "\"T print parts\", \"T print stats\", \"T print chests\", \"T print opennow\", \"T print "
+                "unboxing\")");
           }
         } else {
           try {
@@ -369,6 +379,12 @@ void ScriptPlayer::Update() {
       for (const std::string& line : GarageSledPartButtons::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintStats) {
       Say(GarageBikeStats::StatusLine());
+    } else if (step.kind == Step::Kind::PrintChests) {
+      for (const std::string& line : ModBoxPanel::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintOpenNow) {
+      Say(ModBoxOpenNowPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintUnboxing) {
+      Say(ModUnboxingPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

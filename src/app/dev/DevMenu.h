@@ -80,7 +80,10 @@ struct Step {
     PrintDelivery,
     PrintSledList,
     PrintParts,
-    PrintStats
+    PrintStats,
+    PrintChests,
+    PrintOpenNow,
+    PrintUnboxing
   };
   double time = 0;
   Kind kind = Kind::Input;
