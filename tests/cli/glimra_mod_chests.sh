@@ -25,7 +25,8 @@ coins_before=$(wallet modCoins)
 
 start_server "$server" "$work/server.sqlite"
 run chests --data-dir "$D" --backend "$server_url" --input "$fixtures/garage/chests.txt" --frames 2400
-has chests "menus MainMenu DailyGoalsMenu | popups"
+# The daily goals menu collapses the main menu beneath it.
+has chests "menus DailyGoalsMenu | popups"
 has chests "chests Normal"
 has chests "1 common_chest waiting cost 30"
 has chests "1 common_chest unlocking cost 30"
