@@ -216,10 +216,10 @@ void ModBoxCard::RefreshIcon() {
     chestIcon->SetEnabled(false);
     return;
   }
-  chestIcon->SetEnabled(true);
   const ModChestSpriteList& sprites = ChestSpriteList();
   chestIcon->texture =
       ModChestRules::canBeOpened(chest) ? sprites.GetReadySprite(chest->ID) : sprites.GetClosedSprite(chest->ID);
+  chestIcon->SetEnabled(chestIcon->texture != nullptr);
 }
 
 void ModBoxCard::OnClickCard() {

@@ -52,6 +52,7 @@ engine::Handle<engine::GameObject> Build() {
   engine::RectTransform* chest = widgets::Box(*panel, {.name = "Chest", .position = {0, 90}, .size = {260, 260}});
   popup->chestImage = chest->gameObject().AddComponent<engine::RawImage>();
   popup->chestImage->raycastTarget = false;
+  popup->chestImage->SetEnabled(false);  // drawn once a chest's picture is given
   ModBoxOpenNowPopup* p = popup;
 
   engine::Button* pay = L::Button(*panel, {.name = "PayToOpenButton", .position = {260, -150}, .size = {420, 140}}, "",
@@ -103,7 +104,10 @@ void ModBoxOpenNowPopup::Init(const std::shared_ptr<ModChestInstance>& modChest,
   onComplete = std::move(callback);
   unlockCost = chest ? ModChestRules::GetGoldCostToUnlock(chest) : 0;
   if (payToOpenLabel) payToOpenLabel->SetText(ModItems().GetLocalizedPayToUnlockAccept(unlockCost));
-  if (chestImage) chestImage->texture = chest ? ChestSpriteList().GetReadySprite(chest->ID) : nullptr;
+  if (chestImage) {
+    chestImage->texture = chest ? ChestSpriteList().GetReadySprite(chest->ID) : nullptr;
+    chestImage->SetEnabled(chestImage->texture != nullptr);
+  }
   RefreshAdButton();
 }
 

@@ -1,5 +1,7 @@
 #include "menus/garage/ModUnboxingPopup.h"
 
+#include <utility>
+
 #include "core/GameObject.h"
 #include "core/Transform.h"
 #include "core/tween/Tween.h"
@@ -46,6 +48,7 @@ engine::RawImage* ChestImage(engine::Transform& parent, const char* name) {
   engine::RectTransform* box = widgets::Box(parent, {.name = name, .size = {300, 300}});
   auto* image = box->gameObject().AddComponent<engine::RawImage>();
   image->raycastTarget = false;
+  image->SetEnabled(false);  // drawn once a chest's picture is given
   return image;
 }
 
@@ -174,8 +177,12 @@ void ModUnboxingPopup::Init(const std::string& kindId, const ModChestContent& ch
   content = chestContent;
   cards.clear();
   const ModChestSpriteList& sprites = ChestSpriteList();
-  if (openChestImage) openChestImage->texture = sprites.GetOpenSprite(kindId);
-  if (readyChestImage) readyChestImage->texture = sprites.GetReadySprite(kindId);
+  for (auto [image, texture] : {std::pair{openChestImage, sprites.GetOpenSprite(kindId)},
+                                std::pair{readyChestImage, sprites.GetReadySprite(kindId)}}) {
+    if (!image) continue;
+    image->texture = texture;
+    image->SetEnabled(texture != nullptr);
+  }
   if (!cardRow) return;
   while (cardRow->childCount() > 0) engine::DestroyImmediate(cardRow->GetChild(0)->gameObject());
   std::vector<GarageModsCardSmall*> made;

@@ -352,6 +352,68 @@ TEST_F(ModChestScreensTest, AnAdvertOpensTheCountingChestAndTheNextWaitsSixHours
   EXPECT_EQ(popup->adState(), "enabled");
 }
 
+TEST_F(ModChestScreensTest, ACountdownThatEndsRebuildsTheListAndAReadyChestOpensOnATap) {
+  auto chest = Put(1, ModItemManager::commonChestId);
+  chest->unlockTime = now_.Add(TimeSpan::FromSeconds(1));
+  ModBoxPanel* panel = OpenTab();
+  EXPECT_EQ(ModBoxPanel::StatusLines().at(2), "1 common_chest unlocking cost 1");
+  ModBoxCard* before = Card(panel, 1);
+  Pass(TimeSpan::FromSeconds(2));
+  Frames(2);
+  EXPECT_NE(Card(panel, 1), before) << "the list is made again";
+  EXPECT_EQ(ModBoxPanel::StatusLines().at(2), "1 common_chest ready cost 0");
+  Card(panel, 1)->OnClickCard();
+  Frames(4);
+  EXPECT_FALSE(Slots()[1]);
+  ASSERT_TRUE(Unboxing());
+  EXPECT_EQ(Unboxing()->chestId, "common_chest");
+}
+
+TEST_F(ModChestScreensTest, TheVictoryChestOpensWithItsKeysAndWaitsForTheNextServerMidnight) {
+  auto victory = ModItems().GetVictoryChest();
+  ASSERT_TRUE(victory);
+  victory->ownedKeys = victory->requiredKeysToOpen;
+  ModBoxPanel* panel = OpenTab();
+  EXPECT_EQ(ModBoxPanel::StatusLines().at(1), "0 victory_chest ready cost 0");
+  ASSERT_TRUE(Card(panel, 0)->cardButton->interactable());
+  Card(panel, 0)->PayToUnlockNow();
+  Frames(4);
+  EXPECT_FALSE(Popup<>::IsOpen<ModBoxOpenNowPopup>()) << "never bought";
+  Card(panel, 0)->OnClickCard();
+  Frames(4);
+  EXPECT_TRUE(Unboxing());
+  EXPECT_EQ(Slots()[0], victory) << "it stays in its slot";
+  EXPECT_EQ(victory->ownedKeys, 0);
+  EXPECT_EQ(ModBoxPanel::StatusLines().at(1), "0 victory_chest victory cost 0");
+  EXPECT_FALSE(Card(panel, 0)->cardButton->interactable());
+}
+
+TEST_F(ModChestScreensTest, WithoutTheConfirmationTheChestOpensPaidWhenAffordableAndFreeOtherwise) {
+  const struct {
+    int hard;
+    int after;
+  } cases[] = {{12, 2}, {4, 4}};
+  for (const auto& c : cases) {
+    PlayerData().wallet().EarnHard(c.hard, std::string("test"));
+    Put(1, ModItemManager::commonChestId);
+    ModBoxPanel* panel = OpenTab();
+    ModBoxCard* card = Card(panel, 1);
+    const int32_t cost = ModChestRules::GetGoldCostToUnlock(card->chest);
+    card->DisablePayConfirmPopup();
+    card->PayToUnlockNow();
+    Frames(4);
+    EXPECT_FALSE(Popup<>::IsOpen<ModBoxOpenNowPopup>());
+    EXPECT_FALSE(Slots()[1]) << c.hard << " hard";
+    EXPECT_TRUE(Unboxing());
+    ASSERT_EQ(cost, 10);
+    EXPECT_EQ(PlayerData().wallet().hardAmount(), c.after) << c.hard << " hard";
+    Popup<>::DestroyAll();
+    Menu<>::current()->CloseImmediate();
+    Frames(4);
+    PlayerData().wallet().SpendHard(PlayerData().wallet().hardAmount());
+  }
+}
+
 class UnboxingPopupTest : public ModChestScreensTest {
  protected:
   ModUnboxingPopup* Show(const std::string& kind, ModChestContent content) {
