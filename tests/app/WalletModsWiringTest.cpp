@@ -124,7 +124,15 @@ TEST_F(WalletModsWired, ModUpgradeIsPaidInCoinsAndRefusedWhenShort) {
 
   wallet.EarnModCoins(49, std::string("test"));
   EXPECT_FALSE(wallet.CanAffordModUpgrade("RollCage"));
+  // Short of coins: the store's mod-coin offers are asked for with the price.
+  ASSERT_TRUE(platform::PlatformServices::Get().initBuyMoreModCoins) << "start-up fills the entry";
+  std::vector<int64_t> offered;
+  const platform::PlatformServices wired = platform::PlatformServices::Get();
+  platform::PlatformServices::Edit(
+      [&](platform::PlatformServices& p) { p.initBuyMoreModCoins = [&](int64_t n) { offered.push_back(n); }; });
   EXPECT_FALSE(wallet.PurchaseModUpgrade("RollCage"));
+  platform::PlatformServices::Install(wired);
+  EXPECT_EQ(offered, (std::vector<int64_t>{50}));
   EXPECT_EQ(wallet.modCoinAmount(), 49) << "a refused upgrade spends nothing";
   EXPECT_EQ(Mods().GetModLevel("RollCage"), 1);
 

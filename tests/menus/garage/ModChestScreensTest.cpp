@@ -414,6 +414,20 @@ TEST_F(ModChestScreensTest, WithoutTheConfirmationTheChestOpensPaidWhenAffordabl
   }
 }
 
+TEST_F(ModChestScreensTest, TheModCoinOffersAskForWhatTheWalletLacks) {
+  PlayerData().wallet().EarnModCoins(20, std::string("test"));
+  for (const int64_t needed : {50, 10}) {
+    ShowStoreOffersPopup* store = ShowStoreOffersPopup::Open();
+    ASSERT_TRUE(store);
+    store->InitBuyMoreModCoins(needed);
+    EXPECT_EQ(store->missingModCoins, std::max<int64_t>(0, needed - 20));
+    store->CloseImmediate();
+    Frames(2);
+  }
+  EXPECT_TRUE(Called("ShowStoreOffersPopup.InitBuyMoreModCoins 30"));
+  EXPECT_TRUE(Called("ShowStoreOffersPopup.InitBuyMoreModCoins 0"));
+}
+
 class UnboxingPopupTest : public ModChestScreensTest {
  protected:
   ModUnboxingPopup* Show(const std::string& kind, ModChestContent content) {
