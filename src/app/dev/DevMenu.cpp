@@ -39,9 +39,11 @@
 #include "menus/garage/GarageBikePartUpgradePanel.h"
 #include "menus/garage/GarageBikeStats.h"
 #include "menus/garage/GarageSledPartButtons.h"
+#include "menus/garage/InventoryBikeTab.h"
 #include "menus/garage/ModBoxOpenNowPopup.h"
 #include "menus/garage/ModBoxPanel.h"
 #include "menus/garage/ModUnboxingPopup.h"
+#include "menus/garage/TrailLists.h"
 #include "menus/missions/AchievementList.h"
 #include "menus/missions/DailyGoalsMenu.h"
 #include "menus/missions/MissionToast.h"
@@ -223,6 +225,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintParts;
           } else if (rest == "stats") {
             step.kind = Step::Kind::PrintStats;
+          } else if (rest == "trails") {
+            step.kind = Step::Kind::PrintTrails;
+          } else if (rest == "inventory") {
+            step.kind = Step::Kind::PrintInventory;
           } else if (rest == "chests") {
             step.kind = Step::Kind::PrintChests;
           } else if (rest == "opennow") {
@@ -236,8 +242,8 @@ Script Script::Parse(const std::string& text) {
                 "\"T print career\", \"T print battlepass\", \"T print goals\", \"T print toast\", \"T print "
                 "achievements\", \"T print hud\", \"T print skills\", \"T print skill\", \"T print video\", \"T print "
                 "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\", "
-                "\"T print parts\", \"T print stats\", \"T print chests\", \"T print opennow\", \"T print "
-                "unboxing\")");
+                "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\", \"T print "
+                "chests\", \"T print opennow\", \"T print unboxing\")");
           }
         } else {
           try {
@@ -379,6 +385,10 @@ void ScriptPlayer::Update() {
       for (const std::string& line : GarageSledPartButtons::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintStats) {
       Say(GarageBikeStats::StatusLine());
+    } else if (step.kind == Step::Kind::PrintTrails) {
+      Say(TrailScroller::StatusLine());
+    } else if (step.kind == Step::Kind::PrintInventory) {
+      Say(InventoryBikeTab::StatusLine());
     } else if (step.kind == Step::Kind::PrintChests) {
       for (const std::string& line : ModBoxPanel::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintOpenNow) {

@@ -81,6 +81,8 @@ struct Step {
     PrintSledList,
     PrintParts,
     PrintStats,
+    PrintTrails,
+    PrintInventory,
     PrintChests,
     PrintOpenNow,
     PrintUnboxing
