@@ -43,6 +43,9 @@
 #include "menus/garage/GarageBikeStats.h"
 #include "menus/garage/GarageSledPartButtons.h"
 #include "menus/garage/InventoryBikeTab.h"
+#include "menus/garage/ModBoxOpenNowPopup.h"
+#include "menus/garage/ModBoxPanel.h"
+#include "menus/garage/ModUnboxingPopup.h"
 #include "menus/garage/TrailLists.h"
 #include "menus/missions/AchievementList.h"
 #include "menus/missions/DailyGoalsMenu.h"
@@ -235,6 +238,12 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintCustom;
           } else if (rest == "plate") {
             step.kind = Step::Kind::PrintPlate;
+          } else if (rest == "chests") {
+            step.kind = Step::Kind::PrintChests;
+          } else if (rest == "opennow") {
+            step.kind = Step::Kind::PrintOpenNow;
+          } else if (rest == "unboxing") {
+            step.kind = Step::Kind::PrintUnboxing;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -243,7 +252,8 @@ Script Script::Parse(const std::string& text) {
                 "achievements\", \"T print hud\", \"T print skills\", \"T print skill\", \"T print video\", \"T print "
                 "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\", "
                 "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\", \"T print shop\", "
-                "\"T print custom\", \"T print plate\")");
+                "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
+                "unboxing\")");
           }
         } else {
           try {
@@ -398,6 +408,12 @@ void ScriptPlayer::Update() {
     } else if (step.kind == Step::Kind::PrintPlate) {
       BikeMenu* garage = OpenGarage();
       Say(garage && garage->plateNumbers ? garage->plateNumbers->StatusLine() : "plate none");
+    } else if (step.kind == Step::Kind::PrintChests) {
+      for (const std::string& line : ModBoxPanel::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintOpenNow) {
+      Say(ModBoxOpenNowPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintUnboxing) {
+      Say(ModUnboxingPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

@@ -85,7 +85,10 @@ struct Step {
     PrintCustom,
     PrintPlate,
     PrintTrails,
-    PrintInventory
+    PrintInventory,
+    PrintChests,
+    PrintOpenNow,
+    PrintUnboxing
   };
   double time = 0;
   Kind kind = Kind::Input;
