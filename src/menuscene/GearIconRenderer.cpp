@@ -180,14 +180,8 @@ Tessolt::Promise<engine::TextureRef> GearIconRenderer::RenderIcon(const Listener
   const RiderGearType type = decal.type;
   const std::string id = decal.id;
   const bool isMonosuit = decal.isMonosuit;
-  engine::Handle<engine::Component> changer(genderChanger);
-  std::function<Tessolt::Promise<>()> swap;
-  if (changer) {
-    swap = [changer, rider] {
-      return UpdateMenuRiderMeshes(static_cast<RiderMeshGenderChanger*>(changer.Get()), RiderGearLook::From(rider));
-    };
-  }
-  skinGenerator->GetRiderTexture(listener, rider, 0, nullptr, nullptr, nullptr, false, swap)
+  // No mesh swap on the hidden model (its routines never run); the copy swaps its own below.
+  skinGenerator->GetRiderTexture(listener, rider, 0, nullptr, nullptr, nullptr, false)
       .Then([self, done, rider, type, id, width, height, isMonosuit, wholeSet](const RiderTextures& textures) {
         GearIconRenderer* renderer = self.Get();
         if (!renderer || !renderer->riderEquipment) {

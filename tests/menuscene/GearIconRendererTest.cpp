@@ -8,6 +8,7 @@
 
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "core/Resources.h"
 #include "core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DeviceInfo.h"
@@ -16,6 +17,7 @@
 #include "menuscene/GearIconRenderer.h"
 #include "race/presentation/compose/ComposeFixture.h"
 #include "race/presentation/compose/MeshSets.h"
+#include "race/presentation/graphics/PlayerGraphics.h"
 
 namespace {
 
@@ -164,6 +166,30 @@ TEST_F(GearIconRendererTest, IconsOfTheShippedGearAre16BitTexturesNamedByTheDeca
   for (engine::Transform* child : r->gameObject().transform().children())
     if (child->gameObject().name == "RiderModelCopy") ++copies;
   EXPECT_EQ(copies, 0);
+}
+
+// The posed copy stays until its gear's meshes are on: a picture taken at once would show a
+// monosuit on the jersey's mesh.
+TEST_F(GearIconRendererTest, ThePictureWaitsForTheCopysMeshes) {
+  // The rider mesh catalogue, so the copies swap their meshes.
+  auto looks = PlayerLooks::Load(Data() / "Player");
+  engine::Resources::RegisterData<PlayerLooks>("Player/PlayerLooks", [looks] { return looks; });
+  GearIconRenderer* r = GearIconRenderer::instance();
+  ASSERT_NE(r->riderMeta, nullptr);
+  engine::Handle<engine::Component> listener(r);
+  engine::TextureRef suit;
+  r->RenderIcon(listener, Decal("zephyra_monosuit_decal"), 32, 32, false).Then([&](engine::TextureRef t) { suit = t; });
+  bool copyWaited = false;
+  ASSERT_TRUE(engine::Engine::StepUntil(
+      [&] {
+        for (engine::Transform* child : r->gameObject().transform().children())
+          if (child->gameObject().name == "RiderModelCopy" && !child->gameObject().IsDestroyed() && !suit)
+            copyWaited = true;
+        return suit != nullptr;
+      },
+      600));
+  EXPECT_TRUE(copyWaited);
+  engine::Resources::Unregister("Player/PlayerLooks");
 }
 
 TEST_F(GearIconRendererTest, TheCacheKeysSizesAndLimitFollowTheDevice) {
