@@ -38,6 +38,8 @@
 #include "menus/garage/DeliveryPopup.h"
 #include "menus/garage/GarageBikePartUpgradePanel.h"
 #include "menus/garage/GarageBikeStats.h"
+#include "menus/garage/GarageModsPanel.h"
+#include "menus/garage/SledModUpgradePopup.h"
 #include "menus/garage/GarageSledPartButtons.h"
 #include "menus/missions/AchievementList.h"
 #include "menus/missions/DailyGoalsMenu.h"
@@ -220,6 +222,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintParts;
           } else if (rest == "stats") {
             step.kind = Step::Kind::PrintStats;
+          } else if (rest == "mods") {
+            step.kind = Step::Kind::PrintMods;
+          } else if (rest == "modpopup") {
+            step.kind = Step::Kind::PrintModPopup;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -227,7 +233,7 @@ Script Script::Parse(const std::string& text) {
                 "\"T print career\", \"T print battlepass\", \"T print goals\", \"T print toast\", \"T print "
                 "achievements\", \"T print hud\", \"T print skills\", \"T print skill\", \"T print video\", \"T print "
                 "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\", "
-                "\"T print parts\", \"T print stats\")");
+                "\"T print parts\", \"T print stats\", \"T print mods\", \"T print modpopup\")");
           }
         } else {
           try {
@@ -369,6 +375,10 @@ void ScriptPlayer::Update() {
       for (const std::string& line : GarageSledPartButtons::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintStats) {
       Say(GarageBikeStats::StatusLine());
+    } else if (step.kind == Step::Kind::PrintMods) {
+      Say(GarageModsPanel::StatusLine());
+    } else if (step.kind == Step::Kind::PrintModPopup) {
+      Say(SledModUpgradePopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

@@ -14,9 +14,11 @@
 #include "menus/garage/DeliveryPopup.h"
 #include "menus/garage/GarageBikePartUpgradePanel.h"
 #include "menus/garage/GarageBikeStats.h"
+#include "menus/garage/GarageModsPanel.h"
 #include "menus/garage/GaragePurchaseSledWidget.h"
 #include "menus/garage/GarageSkipDeliveryTimePopup.h"
 #include "menus/garage/GarageSledPartButtons.h"
+#include "menus/garage/SledModUpgradePopup.h"
 #include "menus/garage/SledPurchase.h"
 #include "menus/store/StoreMenu.h"
 #include "menuscene/MenuBackground.h"
@@ -187,7 +189,11 @@ void BikeMenu::RefreshCustomizationPanel(int32_t sledTier, bool forceFullSet) {
 
 void BikeMenu::SetStatus(GarageStatus status) {
   menuStatus_ = status;
-  if (status == GarageStatus::Mods) return;
+  if (status == GarageStatus::Mods) {
+    if (upgradeDeck) upgradeDeck->SetState(kModsState, true);
+    if (modsPanel) modsPanel->RefreshContent();
+    return;
+  }
   if (upgradeDeck && status == GarageStatus::UpgradeAll) upgradeDeck->SetState(kStatsOverviewState, true);
   if (upgradeDeck && status == GarageStatus::UpgradePart) upgradeDeck->SetState(kUpgradePartState, true);
 }
@@ -388,6 +394,7 @@ void BikeMenu::FinishLoading() {
   SetActive(loadingSpinner, false);
   if (TopBarView* bar = Bar()) bar->EnableBackButton(true);
   waitingForSledsToLoad_ = false;
+  if (modsPanel) modsPanel->UpdateNotifications();
   OnSelectSled(ViewedTier(), false);
   SubscribeSwipe(true);
   if (showBikePartAfterLoad_) {
@@ -482,6 +489,7 @@ engine::Handle<engine::GameObject> Build() {
            BikeMenu::kStatsOverviewState);
   menu->stats = GarageBikeStats::Make(*page(*menu->upgradeDeck, BikeMenu::kStatsOverviewState));
   menu->upgradePanel = GarageBikePartUpgradePanel::Build(*page(*menu->upgradeDeck, BikeMenu::kUpgradePartState));
+  menu->modsPanel = GarageModsPanel::Make(*page(*menu->upgradeDeck, BikeMenu::kModsState));
   menu->customizationPanelTransform = widgets::Box(root, {.name = "CustomizationPanel", .size = {10, 10}});
 
   BikeMenu* m = menu;
@@ -516,4 +524,5 @@ void BikeMenu::RegisterTemplate() {
   UIResources::RegisterMenu<BikeMenu>(&Build);
   GarageSkipDeliveryTimePopup::RegisterTemplate();
   DeliveryPopup::RegisterTemplate();
+  SledModUpgradePopup::RegisterTemplate();
 }
