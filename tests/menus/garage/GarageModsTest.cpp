@@ -32,7 +32,12 @@
 #include "menus/garage/SledModUpgradePopup.h"
 #include "platform/ui/UiHooks.h"
 #include "race/core/hud/ModsMiniWidget.h"
+#include <nlohmann/json.hpp>
+
+#include "race/RaceServices.h"
 #include "shared/FreshGarage.h"
+#include "shared/ServicesScope.h"
+#include "ui/UIServices.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/widgets/AnimatedWidgets.h"
@@ -229,6 +234,29 @@ TEST_F(GarageModsTest, TheGarageDotFollowsTheCardsAndTheAffordablePartIsRecorded
   EXPECT_TRUE(store.didViewAffordableBikePart) << "the same part again changes nothing";
 }
 
+TEST_F(GarageModsTest, AGainCountsUpAndAFirstCardEndsWithTheNewLabel) {
+  Mods().EarnModCards("LandingBoost", 2, "test");
+  Mods().EarnModCards("WideSkis", 5, "test");
+  const struct {
+    const char* mod;
+    int32_t gained;
+    const char* label;
+    bool isNew, marker;
+  } cases[] = {{"LandingBoost", 2, "2/3", true, false}, {"WideSkis", 2, "5/3", false, true}};
+  for (const auto& c : cases) {
+    GarageModsCardSmall* card = GarageModsCardSmall::Make(root->transform(), c.mod);
+    card->Setup(ModItems().GetModItem(c.mod));
+    card->ShowGain(c.gained, 0.2f);
+    EXPECT_EQ(card->gainLabel->text(), "+" + std::to_string(c.gained));
+    EXPECT_FALSE(card->newTextShown());
+    // The delay and the second of counting, at the engine's frame time.
+    engine::Engine::StepFrames(200);
+    EXPECT_EQ(card->progressLabel->text(), c.label) << c.mod;
+    EXPECT_EQ(card->newTextShown(), c.isNew) << c.mod << ": the new label only for a mod that had no cards";
+    EXPECT_EQ(card->upgradeMarkerShown(), c.marker) << c.mod;
+  }
+}
+
 TEST_F(GarageModsTest, TheMiniWidgetGreysAnEmptySlot) {
   Mods().EarnModCards("ComebackBoost", 1, "test");
   ModItems().GetModItem("ComebackBoost")->Equip();
@@ -241,6 +269,17 @@ TEST_F(GarageModsTest, TheMiniWidgetGreysAnEmptySlot) {
   widget->EnableButton(true);
   EXPECT_TRUE(widget->button->interactable());
   EXPECT_TRUE(widget->tapToEdit->activeSelf());
+
+  // Without a race the tap only switches the top bar on.
+  std::vector<bool> barSwitches;
+  int garageOpens = 0;
+  ServicesScope<UIServices> ui(
+      [&barSwitches](UIServices& s) { s.setTopBarActive = [&barSwitches](bool on) { barSwitches.push_back(on); }; });
+  ServicesScope<RaceServices> race(
+      [&garageOpens](RaceServices& s) { s.openModsGarageFromRace = [&garageOpens] { ++garageOpens; }; });
+  widget->OnClick();
+  EXPECT_EQ(barSwitches, std::vector<bool>{true});
+  EXPECT_EQ(garageOpens, 0);
 }
 
 TEST_F(GarageModsTest, TheMainMenuButtonStartsHiddenAndSlidesInOnce) {
