@@ -47,6 +47,11 @@ float PingPong(float t, float length) {
   return m <= length ? m : 2 * length - m;
 }
 
+engine::SpriteRef IconSprite(const std::string& name) {
+  const auto& atlas = widgets::Icons();
+  return atlas ? atlas->GetSprite(name) : engine::SpriteRef{};
+}
+
 UIDeck* MakeDeck(engine::Transform& parent, const widgets::BoxDef& box, const char* first,
                  std::initializer_list<const char*> states) {
   engine::RectTransform* r = widgets::Box(parent, box);
@@ -109,7 +114,7 @@ void RefreshSledModVisuals() {
 std::string GarageModsCardSmall::LookupIcon(const std::string& iconName) {
   const auto& atlas = widgets::Icons();
   if (!iconName.empty() && atlas && atlas->GetSprite(iconName)) return iconName;
-  return std::string();
+  return kFallbackIcon;
 }
 
 engine::Color GarageModsCardSmall::LookupRarityColor(ModRarity rarity) const {
@@ -168,8 +173,8 @@ void GarageModsCardSmall::SetupEmpty(ModSlot slot) {
     const char* sprite = slot == ModSlot::Track   ? "mod_icon_comebackboost"
                          : slot == ModSlot::Frame ? "mod_icon_xlnitrotank"
                          : slot == ModSlot::Skis  ? "mod_icon_wideskis"
-                                                  : "";
-    emptySlotImage->sprite = *sprite ? widgets::Icons()->GetSprite(sprite) : engine::SpriteRef{};
+                                                  : kFallbackIcon;
+    emptySlotImage->sprite = IconSprite(sprite);
     emptySlotImage->color = {1, 1, 1, 0.25f};
   }
 }
@@ -189,8 +194,7 @@ void GarageModsCardSmall::UpdateContent() {
   SetText(header, mod_->displayName());
   SetText(levelLabel, mod_->levelString());
   if (icon) {
-    const std::string name = LookupIcon(mod_->iconName);
-    icon->sprite = name.empty() ? engine::SpriteRef{} : widgets::Icons()->GetSprite(name);
+    icon->sprite = IconSprite(LookupIcon(mod_->iconName));
   }
   const engine::Color rarity = LookupRarityColor(mod_->rarity);
   Tint(icon, engine::Color::white());
@@ -325,7 +329,7 @@ GarageModsCardSmall* GarageModsCardSmall::Make(engine::Transform& parent, const 
   engine::RectTransform* iconBack =
       widgets::Box(normal, {.name = "IconBackground", .position = {0, 30}, .size = {170, 150}});
   card->iconBackground = widgets::Panel(*iconBack, {.sprite = "garage_part_button"});
-  card->icon = widgets::Icon(*widgets::Box(*iconBack, {.name = "Icon", .size = {130, 130}}), "");
+  card->icon = widgets::Icon(*widgets::Box(*iconBack, {.name = "Icon", .size = {130, 130}}), kFallbackIcon);
   card->header = widgets::Label(*widgets::Box(normal, {.name = "Header", .position = {0, 122}, .size = {230, 40}}),
                                 {.fontSize = 24, .bold = true});
   card->levelLabel = widgets::Label(*widgets::Box(normal, {.name = "Level", .position = {0, -62}, .size = {200, 34}}),
@@ -358,7 +362,7 @@ GarageModsCardSmall* GarageModsCardSmall::Make(engine::Transform& parent, const 
   gain->gameObject().SetActive(false);
   engine::RectTransform* empty =
       widgets::Box(*Page(*card->content, "empty"), {.name = "EmptySlot", .size = {150, 150}});
-  card->emptySlotImage = widgets::Icon(*empty, "");
+  card->emptySlotImage = widgets::Icon(*empty, kFallbackIcon);
   return card;
 }
 

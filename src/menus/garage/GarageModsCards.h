@@ -40,6 +40,8 @@ class GarageModsCardSmall : public engine::Component {
   using Callback = std::function<void(std::shared_ptr<ModItem>)>;
   static constexpr float kNewTextPulseSpeed = 4.3f;
   static constexpr float kGainSeconds = 1.0f;
+  // The icon atlas's picture for a mod without one of its own and for an unknown slot.
+  static constexpr const char* kFallbackIcon = "bolt";
 
   engine::Text* header = nullptr;
   engine::Text* levelLabel = nullptr;
@@ -83,7 +85,7 @@ class GarageModsCardSmall : public engine::Component {
   void UnregisterOnClickEmptyCardCB();
   void OnClick();
   const std::shared_ptr<ModItem>& GetModItem() const { return mod_; }
-  // The icon atlas's sprite of that name, else the fallback (an empty name: the fallback).
+  // That name when the icon atlas has the sprite, else kFallbackIcon.
   static std::string LookupIcon(const std::string& iconName);
   engine::Color LookupRarityColor(ModRarity rarity) const;
   // What the card shows now (the harness and tests).

@@ -23,6 +23,7 @@ void ModsMiniWidget::AppyIcon(const std::shared_ptr<ModItem>& mod, engine::Image
   engine::SpriteRef sprite;
   if (mod && !mod->iconName.empty() && widgets::Icons()) sprite = widgets::Icons()->GetSprite(mod->iconName);
   const bool fallback = !sprite;
+  if (fallback && widgets::Icons()) sprite = widgets::Icons()->GetSprite(kFallbackIcon);
   if (icon) {
     icon->sprite = sprite;
     icon->color = fallback ? kEmptyIconTint : engine::Color::white();
@@ -68,7 +69,7 @@ ModsMiniWidget* ModsMiniWidget::Build(engine::Transform& parent) {
                                                       .position = {-110.0f + 110.0f * static_cast<float>(i), 0},
                                                       .size = {90, 90}});
     *slots[i].second = widgets::Panel(*box, {.sprite = "garage_part_button"});
-    *slots[i].first = widgets::Icon(*widgets::Box(*box, {.name = "Icon", .size = {70, 70}}), "");
+    *slots[i].first = widgets::Icon(*widgets::Box(*box, {.name = "Icon", .size = {70, 70}}), kFallbackIcon);
   }
   engine::RectTransform* hint =
       widgets::Box(*root, {.name = "TapToEdit", .anchor = {0.5f, 0}, .position = {0, 16}, .size = {340, 30}});

@@ -19,6 +19,8 @@ class ModsMiniWidget : public engine::Component {
  public:
   static constexpr engine::Color kEmptyIconTint{0.26f, 0.26f, 0.26f, 1};
   static constexpr engine::Color kEmptyFrameTint{0.31f, 0.31f, 0.31f, 1};
+  // The icon atlas's picture for a slot without a mod (or a mod without a picture).
+  static constexpr const char* kFallbackIcon = "bolt";
 
   engine::Image* trackIcon = nullptr;
   engine::Image* trackFrame = nullptr;
