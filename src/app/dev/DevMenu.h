@@ -84,7 +84,15 @@ struct Step {
     PrintParts,
     PrintStats,
     PrintMods,
-    PrintModPopup
+    PrintModPopup,
+    PrintShop,
+    PrintCustom,
+    PrintPlate,
+    PrintTrails,
+    PrintInventory,
+    PrintChests,
+    PrintOpenNow,
+    PrintUnboxing
   };
   double time = 0;
   Kind kind = Kind::Input;
