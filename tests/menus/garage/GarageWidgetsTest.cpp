@@ -483,8 +483,8 @@ TEST_F(GarageWidgetsTest, TheComparisonPopupOffersToFitANewPartAndToKeepTheFitte
     ASSERT_TRUE(popup->Init(c.id));
     EXPECT_EQ(popup->newPartEquipButton->activeSelf(), c.equip);
     EXPECT_EQ(popup->newPartKeepButton->activeSelf(), c.keep);
-    ASSERT_NE(popup->newModel, nullptr);
-    EXPECT_FALSE(popup->newComparison->stats.empty());
+    ASSERT_NE(popup->newSide.model, nullptr);
+    EXPECT_FALSE(popup->newSide.comparison->stats.empty());
     int closed = 0;
     popup->onClose = [&] { ++closed; };
     if (c.equip)
