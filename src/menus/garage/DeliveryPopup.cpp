@@ -122,14 +122,10 @@ namespace {
 
 engine::Handle<engine::GameObject> Build() {
   namespace L = PopupLayout;
-  auto root = L::Root("DeliveryPopup");
-  root->AddComponent<engine::CanvasGroup>();
-  auto* popup = root->AddComponent<DeliveryPopup>();
-  popup->useAnimator = false;
-  engine::RectTransform* panel = L::Panel(root->transform(), {1700, 760});
-  widgets::Label(
-      *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -70}, .size = {1500, 100}}),
-      {.fontSize = 54, .bold = true, .term = "Popup/DeliveryPopup/Title"});
+  auto parts = L::Unanimated<DeliveryPopup>("DeliveryPopup", {1700, 760});
+  DeliveryPopup* popup = parts.popup;
+  engine::RectTransform* panel = parts.panel;
+  L::Title(*panel, -70, {1500, 100}, {.fontSize = 54, .bold = true, .term = "Popup/DeliveryPopup/Title"});
   DeliveryPopup* p = popup;
   engine::RectTransform* box = widgets::Box(*panel, {.name = "BoxScreen", .stretch = widgets::Insets{}});
   popup->boxScreen = &box->gameObject();
@@ -148,7 +144,7 @@ engine::Handle<engine::GameObject> Build() {
             LocalizationManager::GetTranslation("Popup/DeliveryPopup/Garage"))
       ->onClick.AddListener([p] { p->OnClickGarage(); });
   parts->gameObject().SetActive(false);
-  return root;
+  return parts.root;
 }
 
 }  // namespace

@@ -31,11 +31,9 @@ std::string Trimmed(const std::string& text) {
 
 engine::Handle<engine::GameObject> BuildDetailComparison() {
   namespace L = PopupLayout;
-  auto root = L::Root("DetailComparisonPopup");
-  root->AddComponent<engine::CanvasGroup>();
-  auto* popup = root->AddComponent<DetailComparisonPopup>();
-  popup->useAnimator = false;
-  engine::RectTransform* panel = L::Panel(root->transform(), {1500, 820});
+  auto parts = L::Unanimated<DetailComparisonPopup>("DetailComparisonPopup", {1500, 820});
+  DetailComparisonPopup* popup = parts.popup;
+  engine::RectTransform* panel = parts.panel;
   DetailComparisonPopup* p = popup;
   for (int side = 0; side < 2; ++side) {
     const bool isNew = side == 1;
@@ -66,7 +64,7 @@ engine::Handle<engine::GameObject> BuildDetailComparison() {
   p->newPartKeepButton = &keep->gameObject();
   L::Button(*panel, {.name = "CloseButton", .anchor = {1, 1}, .position = {-60, -60}, .size = {90, 90}}, "X")
       ->onClick.AddListener([p] { p->OnClickBack(); });
-  return root;
+  return parts.root;
 }
 
 }  // namespace

@@ -33,14 +33,10 @@ void PlaySound(const char* name) {
 
 engine::Handle<engine::GameObject> Build() {
   namespace L = PopupLayout;
-  auto root = L::Root("GarageSkipDeliveryTimePopup");
-  root->AddComponent<engine::CanvasGroup>();
-  auto* popup = root->AddComponent<GarageSkipDeliveryTimePopup>();
-  popup->useAnimator = false;
-  engine::RectTransform* panel = L::Panel(root->transform(), {1000, 600});
-  widgets::Label(
-      *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -80}, .size = {900, 110}}),
-      {.fontSize = 52, .bold = true, .term = GarageSkipDeliveryTimePopup::kTitleTerm});
+  auto parts = L::Unanimated<GarageSkipDeliveryTimePopup>("GarageSkipDeliveryTimePopup", {1000, 600});
+  GarageSkipDeliveryTimePopup* popup = parts.popup;
+  engine::RectTransform* panel = parts.panel;
+  L::Title(*panel, -80, {900, 110}, {.fontSize = 52, .bold = true, .term = GarageSkipDeliveryTimePopup::kTitleTerm});
   GarageSkipDeliveryTimePopup* p = popup;
   L::Button(*panel, {.name = "HardButton", .position = {-250, 10}, .size = {380, 130}}, "")->onClick.AddListener([p] {
     p->OnClickBuySkip();
@@ -53,7 +49,7 @@ engine::Handle<engine::GameObject> Build() {
   L::Button(*panel, {.name = "NoButton", .anchor = {0.5f, 0}, .position = {0, 100}, .size = {320, 110}},
             LocalizationManager::GetTranslation("Popup/GarageSkipDeliveryTimePopup/No"))
       ->onClick.AddListener([p] { p->OnClickNo(); });
-  return root;
+  return parts.root;
 }
 
 }  // namespace
