@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "ui/framework/Popup.h"
 #include "ui/widgets/WidgetArt.h"
 
 namespace PopupLayout {
@@ -39,6 +40,19 @@ Parts<T> Unanimated(std::string name, engine::Vector2 size) {
   parts.root->template AddComponent<engine::CanvasGroup>();
   parts.popup = parts.root->template AddComponent<T>();
   parts.popup->useAnimator = false;
+  parts.panel = Panel(parts.root->transform(), size);
+  return parts;
+}
+
+// A popup template with the standard open animation over a blurred background: the root named
+// `name` with the popup T, its canvas group and animator, and its centred panel of `size`.
+template <class T>
+Parts<T> Animated(std::string name, engine::Vector2 size) {
+  Parts<T> parts{.root = Root(std::move(name))};
+  parts.popup = parts.root->template AddComponent<T>();
+  parts.root->template AddComponent<engine::CanvasGroup>();
+  parts.root->template AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
+  parts.popup->blurBackground = true;
   parts.panel = Panel(parts.root->transform(), size);
   return parts;
 }
