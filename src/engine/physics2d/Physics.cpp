@@ -123,7 +123,8 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
 
 // ---- Collider ----
 
-Collider::~Collider() {
+// Out of the world: its shapes, its tree entry, the collider list and its overlaps.
+void Collider::Leave() {
   detail::DetachColliderShapes(this);
   auto& w = W();
   if (proxy_ >= 0) {
@@ -133,6 +134,8 @@ Collider::~Collider() {
   std::erase(w.colliders, this);
   ForgetOverlapsOf(this);
 }
+
+Collider::~Collider() { Leave(); }
 
 void Collider::OnEnable() {
   auto& w = W();
@@ -149,16 +152,7 @@ void Collider::OnEnable() {
   detail::ColliderEnabled();
 }
 
-void Collider::OnDisable() {
-  detail::DetachColliderShapes(this);
-  auto& w = W();
-  if (proxy_ >= 0) {
-    w.tree.DestroyProxy(proxy_);
-    proxy_ = -1;
-  }
-  std::erase(w.colliders, this);
-  ForgetOverlapsOf(this);
-}
+void Collider::OnDisable() { Leave(); }
 
 void Collider::FixedUpdate() {
   auto& w = W();

@@ -9,8 +9,8 @@ const std::vector<Vector2> kNoUVs;
 const std::vector<int> kNoIndices;
 }  // namespace
 
-void Mesh::SetVertices(std::vector<Vector3> v) {
-  vertices_ = std::move(v);
+// The per-vertex channels of another vertex count no longer fit: they go.
+void Mesh::VerticesChanged() {
   const size_t n = vertices_.size();
   if (normals_.size() != n) normals_.clear();
   if (colors_.size() != n) colors_.clear();
@@ -20,15 +20,14 @@ void Mesh::SetVertices(std::vector<Vector3> v) {
   ++version_;
 }
 
+void Mesh::SetVertices(std::vector<Vector3> v) {
+  vertices_ = std::move(v);
+  VerticesChanged();
+}
+
 void Mesh::CopyVertices(std::span<const Vector3> v) {
   vertices_.assign(v.begin(), v.end());
-  const size_t n = vertices_.size();
-  if (normals_.size() != n) normals_.clear();
-  if (colors_.size() != n) colors_.clear();
-  for (auto& ch : uvs_)
-    if (ch.size() != n) ch.clear();
-  if (boneWeights_.size() != n) boneWeights_.clear();
-  ++version_;
+  VerticesChanged();
 }
 
 void Mesh::CopyNormals(std::span<const Vector3> n) {

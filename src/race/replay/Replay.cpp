@@ -307,15 +307,20 @@ void Replay::ReadHeader(BinaryReader& reader, bool allowFallback) {
   header.ReadLenient(text);
 }
 
+int64_t Replay::BeginRecords(BinaryReader& reader) {
+  const int64_t recordsStart = reader.BaseStream().Position();
+  replayfile::CheckHeader(reader, header);
+  RepairEquipment(header.equipment);
+  snapshots.reserve(static_cast<size_t>(std::min(header.frameCount, 4096)));  // grows with what is really read
+  return recordsStart;
+}
+
 void Replay::Deserialize(BinaryReader& reader, int forceVersion, bool requireExactSize) {
   ClearForRead();
   ReadHeader(reader, true);
   if (forceVersion >= 0 && header.versionNumber < forceVersion) header.versionNumber = forceVersion;
-  const int64_t recordsStart = reader.BaseStream().Position();
-  replayfile::CheckHeader(reader, header);
-  RepairEquipment(header.equipment);
+  const int64_t recordsStart = BeginRecords(reader);
   const int32_t version = header.versionNumber;
-  snapshots.reserve(static_cast<size_t>(std::min(header.frameCount, 4096)));  // grows with what is really read
   for (int32_t i = 0; i < header.frameCount; ++i) {
     PlayerSnapshot& s = snapshots.emplace_back();
     s.SetVersionNumber(version);
@@ -339,11 +344,8 @@ void Replay::Deserialize(BinaryReader& reader, int forceVersion, bool requireExa
 engine::Routine Replay::DeserializeAsync(BinaryReader& reader) {
   ClearForRead();
   ReadHeader(reader, false);
-  const int64_t recordsStart = reader.BaseStream().Position();
-  replayfile::CheckHeader(reader, header);
-  RepairEquipment(header.equipment);
+  const int64_t recordsStart = BeginRecords(reader);
   const int32_t version = header.versionNumber;
-  snapshots.reserve(static_cast<size_t>(std::min(header.frameCount, 4096)));  // grows with what is really read
   for (int32_t i = 0; i < header.frameCount; ++i) {
     PlayerSnapshot& s = snapshots.emplace_back();
     s.SetVersionNumber(version);
