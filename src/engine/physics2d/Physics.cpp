@@ -123,19 +123,8 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
 
 // ---- Collider ----
 
-// Out of the world: its shapes, its tree entry, the collider list and its overlaps.
-void Collider::Leave() {
-  detail::DetachColliderShapes(this);
-  auto& w = W();
-  if (proxy_ >= 0) {
-    w.tree.DestroyProxy(proxy_);
-    proxy_ = -1;
-  }
-  std::erase(w.colliders, this);
-  ForgetOverlapsOf(this);
-}
-
-Collider::~Collider() { Leave(); }
+// Destroyed, it leaves the world as a disabled one does.
+Collider::~Collider() { Collider::OnDisable(); }
 
 void Collider::OnEnable() {
   auto& w = W();
@@ -152,7 +141,16 @@ void Collider::OnEnable() {
   detail::ColliderEnabled();
 }
 
-void Collider::OnDisable() { Leave(); }
+void Collider::OnDisable() {
+  detail::DetachColliderShapes(this);
+  auto& w = W();
+  if (proxy_ >= 0) {
+    w.tree.DestroyProxy(proxy_);
+    proxy_ = -1;
+  }
+  std::erase(w.colliders, this);
+  ForgetOverlapsOf(this);
+}
 
 void Collider::FixedUpdate() {
   auto& w = W();

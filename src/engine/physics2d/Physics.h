@@ -75,7 +75,6 @@ class Collider : public Component {
 
  private:
   friend class Physics;
-  void Leave();
   void SyncProxy() {
     // The kept world values of the last sync still stand: nothing here or above has moved.
     if (syncedStamp_ != 0 && syncedVersion_ == shapeVersion_ && transform().keptStamp() == syncedStamp_) return;

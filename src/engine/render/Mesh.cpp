@@ -9,8 +9,9 @@ const std::vector<Vector2> kNoUVs;
 const std::vector<int> kNoIndices;
 }  // namespace
 
-// The per-vertex channels of another vertex count no longer fit: they go.
-void Mesh::VerticesChanged() {
+void Mesh::SetVertices(std::vector<Vector3> v) {
+  vertices_ = std::move(v);
+  // The per-vertex channels of another vertex count no longer fit: they go.
   const size_t n = vertices_.size();
   if (normals_.size() != n) normals_.clear();
   if (colors_.size() != n) colors_.clear();
@@ -20,15 +21,7 @@ void Mesh::VerticesChanged() {
   ++version_;
 }
 
-void Mesh::SetVertices(std::vector<Vector3> v) {
-  vertices_ = std::move(v);
-  VerticesChanged();
-}
-
-void Mesh::CopyVertices(std::span<const Vector3> v) {
-  vertices_.assign(v.begin(), v.end());
-  VerticesChanged();
-}
+void Mesh::CopyVertices(std::span<const Vector3> v) { SetVertices(std::vector<Vector3>(v.begin(), v.end())); }
 
 void Mesh::CopyNormals(std::span<const Vector3> n) {
   normals_.assign(n.begin(), n.end());

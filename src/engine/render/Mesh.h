@@ -130,7 +130,6 @@ class Mesh {
   GpuSlot& gpuSlot() const { return gpu_; }
 
  private:
-  void VerticesChanged();
   std::vector<Vector3> vertices_;
   std::vector<Vector3> normals_;
   std::vector<Color> colors_;

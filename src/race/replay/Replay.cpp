@@ -307,7 +307,10 @@ void Replay::ReadHeader(BinaryReader& reader, bool allowFallback) {
   header.ReadLenient(text);
 }
 
-int64_t Replay::BeginRecords(BinaryReader& reader) {
+namespace {
+
+// Checks the header read, mends its equipment and makes room for its records; where they start.
+int64_t BeginRecords(BinaryReader& reader, ReplayHeader& header, std::vector<PlayerSnapshot>& snapshots) {
   const int64_t recordsStart = reader.BaseStream().Position();
   replayfile::CheckHeader(reader, header);
   RepairEquipment(header.equipment);
@@ -315,11 +318,13 @@ int64_t Replay::BeginRecords(BinaryReader& reader) {
   return recordsStart;
 }
 
+}  // namespace
+
 void Replay::Deserialize(BinaryReader& reader, int forceVersion, bool requireExactSize) {
   ClearForRead();
   ReadHeader(reader, true);
   if (forceVersion >= 0 && header.versionNumber < forceVersion) header.versionNumber = forceVersion;
-  const int64_t recordsStart = BeginRecords(reader);
+  const int64_t recordsStart = BeginRecords(reader, header, snapshots);
   const int32_t version = header.versionNumber;
   for (int32_t i = 0; i < header.frameCount; ++i) {
     PlayerSnapshot& s = snapshots.emplace_back();
@@ -344,7 +349,7 @@ void Replay::Deserialize(BinaryReader& reader, int forceVersion, bool requireExa
 engine::Routine Replay::DeserializeAsync(BinaryReader& reader) {
   ClearForRead();
   ReadHeader(reader, false);
-  const int64_t recordsStart = BeginRecords(reader);
+  const int64_t recordsStart = BeginRecords(reader, header, snapshots);
   const int32_t version = header.versionNumber;
   for (int32_t i = 0; i < header.frameCount; ++i) {
     PlayerSnapshot& s = snapshots.emplace_back();

@@ -135,8 +135,6 @@ class Replay : public LevelReplay {
   const PlayerSnapshot& Faulty(const PlayerSnapshot& from);
   void ClearForRead();
   void ReadHeader(ZarnothUtils::BinaryReader& reader, bool allowFallback);
-  // Checks the header read, mends its equipment and makes room for its records; where they start.
-  int64_t BeginRecords(ZarnothUtils::BinaryReader& reader);
   // Parts 2 to 4 of the layout under the given version.
   void WriteRecords(ZarnothUtils::BinaryWriter& writer, int32_t version);
 };
