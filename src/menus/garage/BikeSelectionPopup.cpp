@@ -56,9 +56,9 @@ NormalizedButton* RaceButton(engine::RectTransform& parent, BikeSelectionPopup* 
 
 engine::Handle<engine::GameObject> BuildBikeSelection() {
   namespace L = PopupLayout;
-  auto parts = L::Unanimated<BikeSelectionPopup>("BikeSelectionPopup", {1600, 760});
-  BikeSelectionPopup* popup = parts.popup;
-  engine::RectTransform* panel = parts.panel;
+  auto built = L::Unanimated<BikeSelectionPopup>("BikeSelectionPopup", {1600, 760});
+  BikeSelectionPopup* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
   L::Title(*panel, -70, {1400, 100}, {.fontSize = 52, .bold = true, .term = "Popup/BikeSelectionPopup/Title"});
 
   engine::RectTransform* bikes = widgets::Box(*panel, {.name = "PopupBikes", .stretch = widgets::Insets{}});
@@ -100,7 +100,7 @@ engine::Handle<engine::GameObject> BuildBikeSelection() {
   popup->raceButtonRarity = RaceButton(*both, popup);
   popup->popupBikes->SetActive(false);
   popup->popupBikesAndRarity->SetActive(false);
-  return parts.root;
+  return built.root;
 }
 
 }  // namespace

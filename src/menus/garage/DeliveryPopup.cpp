@@ -122,9 +122,9 @@ namespace {
 
 engine::Handle<engine::GameObject> Build() {
   namespace L = PopupLayout;
-  auto parts = L::Unanimated<DeliveryPopup>("DeliveryPopup", {1700, 760});
-  DeliveryPopup* popup = parts.popup;
-  engine::RectTransform* panel = parts.panel;
+  auto built = L::Unanimated<DeliveryPopup>("DeliveryPopup", {1700, 760});
+  DeliveryPopup* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
   L::Title(*panel, -70, {1500, 100}, {.fontSize = 54, .bold = true, .term = "Popup/DeliveryPopup/Title"});
   DeliveryPopup* p = popup;
   engine::RectTransform* box = widgets::Box(*panel, {.name = "BoxScreen", .stretch = widgets::Insets{}});
@@ -144,7 +144,7 @@ engine::Handle<engine::GameObject> Build() {
             LocalizationManager::GetTranslation("Popup/DeliveryPopup/Garage"))
       ->onClick.AddListener([p] { p->OnClickGarage(); });
   parts->gameObject().SetActive(false);
-  return parts.root;
+  return built.root;
 }
 
 }  // namespace

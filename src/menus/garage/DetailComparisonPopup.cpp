@@ -31,9 +31,9 @@ std::string Trimmed(const std::string& text) {
 
 engine::Handle<engine::GameObject> BuildDetailComparison() {
   namespace L = PopupLayout;
-  auto parts = L::Unanimated<DetailComparisonPopup>("DetailComparisonPopup", {1500, 820});
-  DetailComparisonPopup* popup = parts.popup;
-  engine::RectTransform* panel = parts.panel;
+  auto built = L::Unanimated<DetailComparisonPopup>("DetailComparisonPopup", {1500, 820});
+  DetailComparisonPopup* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
   DetailComparisonPopup* p = popup;
   for (int side = 0; side < 2; ++side) {
     const bool isNew = side == 1;
@@ -64,7 +64,7 @@ engine::Handle<engine::GameObject> BuildDetailComparison() {
   p->newPartKeepButton = &keep->gameObject();
   L::Button(*panel, {.name = "CloseButton", .anchor = {1, 1}, .position = {-60, -60}, .size = {90, 90}}, "X")
       ->onClick.AddListener([p] { p->OnClickBack(); });
-  return parts.root;
+  return built.root;
 }
 
 }  // namespace

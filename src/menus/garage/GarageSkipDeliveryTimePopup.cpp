@@ -33,9 +33,9 @@ void PlaySound(const char* name) {
 
 engine::Handle<engine::GameObject> Build() {
   namespace L = PopupLayout;
-  auto parts = L::Unanimated<GarageSkipDeliveryTimePopup>("GarageSkipDeliveryTimePopup", {1000, 600});
-  GarageSkipDeliveryTimePopup* popup = parts.popup;
-  engine::RectTransform* panel = parts.panel;
+  auto built = L::Unanimated<GarageSkipDeliveryTimePopup>("GarageSkipDeliveryTimePopup", {1000, 600});
+  GarageSkipDeliveryTimePopup* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
   L::Title(*panel, -80, {900, 110}, {.fontSize = 52, .bold = true, .term = GarageSkipDeliveryTimePopup::kTitleTerm});
   GarageSkipDeliveryTimePopup* p = popup;
   L::Button(*panel, {.name = "HardButton", .position = {-250, 10}, .size = {380, 130}}, "")->onClick.AddListener([p] {
@@ -49,7 +49,7 @@ engine::Handle<engine::GameObject> Build() {
   L::Button(*panel, {.name = "NoButton", .anchor = {0.5f, 0}, .position = {0, 100}, .size = {320, 110}},
             LocalizationManager::GetTranslation("Popup/GarageSkipDeliveryTimePopup/No"))
       ->onClick.AddListener([p] { p->OnClickNo(); });
-  return parts.root;
+  return built.root;
 }
 
 }  // namespace

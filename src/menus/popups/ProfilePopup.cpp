@@ -37,9 +37,9 @@ namespace UD = ZarnNet::Glimra::UserData;
 using ZarnothUtils::SharedRandom;
 
 engine::Handle<engine::GameObject> Build() {
-  auto parts = L::Animated<ProfilePopup>("ProfilePopup", {1100, 640});
-  ProfilePopup* popup = parts.popup;
-  engine::RectTransform* panel = parts.panel;
+  auto built = L::Animated<ProfilePopup>("ProfilePopup", {1100, 640});
+  ProfilePopup* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
   // The tabs take the top row's left, the title the rest up to the close button.
   widgets::Label(
       *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {220, -50}, .size = {420, 80}}),
@@ -70,7 +70,7 @@ engine::Handle<engine::GameObject> Build() {
   popup->achievementsMark->SetActive(achievements::AchievementManager::HasUnclaimedAchievements());
   popup->achievementsPanel = widgets::Box(*panel, {.name = "Achievements", .position = {0, -30}, .size = {1040, 520}});
   popup->achievementsPanel->gameObject().SetActive(false);
-  return parts.root;
+  return built.root;
 }
 
 bool TeamsEnabled() {

@@ -31,9 +31,9 @@ namespace L = PopupLayout;
 using ZarnNet::Glimra::UserData::PlayerProgression;
 
 engine::Handle<engine::GameObject> BuildLevelUp() {
-  auto parts = L::Animated<LevelUpPopup>("LevelUpPopup", {1000, 680});
-  LevelUpPopup* popup = parts.popup;
-  engine::RectTransform* panel = parts.panel;
+  auto built = L::Animated<LevelUpPopup>("LevelUpPopup", {1000, 680});
+  LevelUpPopup* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
   engine::RectTransform* area =
       widgets::Box(*panel, {.name = "LevelUpWidget", .position = {0, 60}, .size = {900, 520}});
   popup->widget = LevelUpWidget::Build(*area);
@@ -45,7 +45,7 @@ engine::Handle<engine::GameObject> BuildLevelUp() {
                 LocalizationManager::GetTranslation("General/Button/Claim"));
   LevelUpPopup* p = popup;
   popup->claimButton->onClick.AddListener([p] { p->OnClickClaim(); });
-  return parts.root;
+  return built.root;
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ bool IsBlank(const std::string& text) {
 }
 
 engine::Handle<engine::GameObject> Build() {
-  auto parts = L::Animated<RaceMessagePopup>("RaceMessagePopup", {1000, 600});
-  RaceMessagePopup* popup = parts.popup;
-  engine::RectTransform* panel = parts.panel;
+  auto built = L::Animated<RaceMessagePopup>("RaceMessagePopup", {1000, 600});
+  RaceMessagePopup* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
   popup->text = widgets::Label(*widgets::Box(*panel, {.name = "Text", .position = {0, 60}, .size = {900, 380}}),
                                {.fontSize = 40});
   auto parts = WidgetTemplates::BuildNormalizedButton(*panel, "CloseButton", "OK", NormalizedButton::Status::Disabled,
@@ -36,7 +36,7 @@ engine::Handle<engine::GameObject> Build() {
   popup->button = parts.button;
   RaceMessagePopup* p = popup;
   parts.button->onClick.AddListener([p] { p->OnClickClose(); });
-  return parts.root;
+  return built.root;
 }
 
 }  // namespace

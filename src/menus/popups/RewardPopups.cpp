@@ -32,9 +32,9 @@ TopBarView* TopBar() {
 }
 
 engine::Handle<engine::GameObject> BuildDaily() {
-  auto parts = L::Animated<DailyRewardPopup>("DailyRewardPopup", {900, 560});
-  DailyRewardPopup* popup = parts.popup;
-  engine::RectTransform* panel = parts.panel;
+  auto built = L::Animated<DailyRewardPopup>("DailyRewardPopup", {900, 560});
+  DailyRewardPopup* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
   L::Title(*panel, -70, {800, 90},
            {.fontSize = 52, .bold = true, .text = LocalizationManager::GetTranslation("Popup/DailyRewardPopup/Title")});
   engine::RectTransform* gold = widgets::Box(*panel, {.name = "GoldRoot", .position = {-120, 60}, .size = {120, 120}});
@@ -50,13 +50,13 @@ engine::Handle<engine::GameObject> BuildDaily() {
   L::Button(*panel, {.name = "ClaimButton", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {380, 120}},
             LocalizationManager::GetTranslation("General/Button/Claim"))
       ->onClick.AddListener([p] { p->OnClaim(); });
-  return parts.root;
+  return built.root;
 }
 
 engine::Handle<engine::GameObject> BuildInactivity() {
-  auto parts = L::Animated<InactivityRewardPopup>("InactivityRewardPopup", {900, 520});
-  InactivityRewardPopup* popup = parts.popup;
-  engine::RectTransform* panel = parts.panel;
+  auto built = L::Animated<InactivityRewardPopup>("InactivityRewardPopup", {900, 520});
+  InactivityRewardPopup* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
   L::Title(
       *panel, -70, {800, 90},
       {.fontSize = 52, .bold = true, .text = LocalizationManager::GetTranslation("Popup/InactivityRewardPopup/Title")});
@@ -67,7 +67,7 @@ engine::Handle<engine::GameObject> BuildInactivity() {
   L::Button(*panel, {.name = "ClaimButton", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {380, 120}},
             LocalizationManager::GetTranslation("General/Button/Claim"))
       ->onClick.AddListener([p] { p->OnClaim(); });
-  return parts.root;
+  return built.root;
 }
 
 // Hosts the profile download of one inactivity claim, so its short time-outs touch no other

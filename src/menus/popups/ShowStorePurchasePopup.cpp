@@ -11,9 +11,9 @@ namespace {
 namespace L = PopupLayout;
 
 engine::Handle<engine::GameObject> Build() {
-  auto parts = L::Animated<ShowStorePurchasePopup>("ShowStorePurchasePopup", {900, 520});
-  ShowStorePurchasePopup* popup = parts.popup;
-  engine::RectTransform* panel = parts.panel;
+  auto built = L::Animated<ShowStorePurchasePopup>("ShowStorePurchasePopup", {900, 520});
+  ShowStorePurchasePopup* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
   popup->titleLabel = widgets::Label(
       *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -70}, .size = {800, 90}}),
       {.fontSize = 52, .bold = true});
@@ -22,7 +22,7 @@ engine::Handle<engine::GameObject> Build() {
   ShowStorePurchasePopup* p = popup;
   L::Button(*panel, {.name = "CloseButton", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {380, 120}}, "OK")
       ->onClick.AddListener([p] { p->Close(); });
-  return parts.root;
+  return built.root;
 }
 
 }  // namespace
