@@ -24,6 +24,7 @@
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataServices.h"
+#include "userdata/Wallet.h"
 #include "userdata/sections/Equipment.h"
 
 namespace garagetest {
