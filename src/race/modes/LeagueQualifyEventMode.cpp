@@ -575,26 +575,14 @@ engine::Routine LeagueQualifyEventMode::DelayedFinishRace() {
 
 // ---------------------------------------------------------------- leaving
 
-void LeagueQualifyEventMode::ExitToMenu() {
-  if (isExiting) return;
-  const auto& ads = RaceServices::Get().adsLevelCompleted;
-  if (!ads || !gameCore || !gameCore->hasRaceStarted) {
-    DoExitToMenu();
-    return;
-  }
-  isExiting = true;
-  engine::Handle<engine::Component> alive(this);
-  ads("league").Finally([this, alive] {
-    if (!alive) return;
-    isExiting = false;
-    DoExitToMenu();
-  });
-}
+void LeagueQualifyEventMode::ExitToMenu() { ExitAfterAdvert(!gameCore || !gameCore->hasRaceStarted); }
 
-void LeagueQualifyEventMode::ForceExitToMenu() {
+void LeagueQualifyEventMode::ForceExitToMenu() { ExitAfterAdvert(false); }
+
+void LeagueQualifyEventMode::ExitAfterAdvert(bool now) {
   if (isExiting) return;
   const auto& ads = RaceServices::Get().adsLevelCompleted;
-  if (!ads) {
+  if (!ads || now) {
     DoExitToMenu();
     return;
   }
