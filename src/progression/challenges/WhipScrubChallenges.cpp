@@ -23,8 +23,7 @@ void JumpTrickChallenge::OnCrossFinishLine(const MissionPlayer&) {
   safetyTimer = 0;
   setStoredProgress(currentProgress());
   if (storedProgress() >= 1.0f) {
-    SetCompleted();
-    if (onMissionCompleted) onMissionCompleted(*this);
+    SetCompletedAndTell();
   }
 }
 
