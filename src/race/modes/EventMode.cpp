@@ -362,7 +362,7 @@ Tessolt::Promise<EventMode*> EventMode::StartRace(StartArgs args) {
 namespace {
 
 // The same event and track again, with this mode's ranks and best time.
-void StartAgain(EventMode& m, bool isNewSession, std::optional<LeaderboardScore> opponentScore) {
+void StartAgain(EventMode& m, bool isNewSession, std::optional<EventMode::LeaderboardScore> opponentScore) {
   EventMode::StartArgs a;
   a.raceEvent = m.raceEvent;
   a.trackIndex = m.trackIndex;
