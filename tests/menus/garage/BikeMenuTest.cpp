@@ -79,7 +79,6 @@ class BikeMenuTest : public garagetest::GarageFixture {
         1200);
   }
   static bool Shown(engine::GameObject* go) { return go && go->activeSelf(); }
-
 };
 
 TEST_F(BikeMenuTest, EntryPointsPickTheTierAndThePart) {

@@ -68,7 +68,6 @@ class SledPurchaseTest : public mainmenutest::MainMenuTest {
     });
   }
   static Wallet& Money() { return PlayerData().wallet(); }
-
 };
 
 TEST_F(SledPurchaseTest, TheDiscountShowsOnlyForAPassWhoseMultiplierIsNotOne) {
