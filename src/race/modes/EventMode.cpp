@@ -34,6 +34,7 @@
 #include "race/participant/Player.h"
 #include "race/presentation/camera/RaceCamera.h"
 #include "race/replay/PlayerReplay.h"
+#include "race/modes/ModeSteps.h"
 #include "ui/UIServices.h"
 #include "ui/framework/LoadingScreen.h"
 #include "ui/framework/Menu.h"
@@ -52,10 +53,7 @@ namespace {
 using ZarnNet::HighscoreManager;
 using ZarnNet::Glimra::BoardId;
 
-std::string ReasonText(const Tessolt::Value& reason) {
-  if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
-  return Tessolt::ValueText(reason);
-}
+using ModeSteps::ReasonText;
 
 // Resolved the next frame: a handler added to a settled promise would never run.
 template <class T>
