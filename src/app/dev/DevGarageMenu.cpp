@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/dev/DevGarageInventory.h"
 #include "app/dev/DevMenuScreens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -42,6 +43,7 @@ engine::Handle<engine::GameObject> BuildDevGarageMenu() {
   engine::RectTransform* host =
       widgets::Box(root->transform(), {.name = "UpgradeUnlockHost", .position = {0, -120}, .size = {600, 140}});
   menu->upgradeUnlock = UpgradeUnlockBikeButton::Build(*host);
+  DevGarageInventory::AddHosts(root->transform());
   return root;
 }
 

@@ -80,7 +80,15 @@ struct Step {
     PrintDelivery,
     PrintSledList,
     PrintParts,
-    PrintStats
+    PrintStats,
+    PrintShop,
+    PrintCustom,
+    PrintPlate,
+    PrintTrails,
+    PrintInventory,
+    PrintChests,
+    PrintOpenNow,
+    PrintUnboxing
   };
   double time = 0;
   Kind kind = Kind::Input;

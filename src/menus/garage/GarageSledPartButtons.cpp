@@ -53,7 +53,8 @@ MultiToggle* MakeToggle(engine::Transform& parent, const std::string& name, cons
                                     .showIfOff = true,
                                     .showIfPressed = true,
                                     .normalColor = {0.55f, 0.6f, 0.7f, 1},
-                                    .selectedColor = engine::Color::white()});
+                                    // Bright, yet dark enough for the white label.
+                                    .selectedColor = {0.25f, 0.6f, 1, 1}});
   widgets::Label(*widgets::Box(*box, {.name = "Label", .position = {0, 12}, .size = {140, 50}}),
                  {.fontSize = 24, .bold = true, .term = term.c_str()});
   return toggle;
