@@ -229,14 +229,26 @@ BikePart::TextureRequest BikePart::DecalDiffuseTexture(int32_t index, const Bike
   return r;
 }
 
+namespace {
+
+// The decal's own map of `suffix` when the decal names a texture for the slot, else the drawn
+// part's map `partMap`.
+BikePart::TextureRequest DecalOrPartMap(int32_t slot, const BikePartDecal* decal, const std::string& partMap,
+                                        const char* suffix) {
+  BikePart::TextureRequest r;
+  r.fallbackName = partMap;
+  const std::string cell = decal ? Slot(slot, decal->decalDiffuse0, decal->decalDiffuse1) : std::string();
+  r.path = cell.empty() ? r.fallbackName : cell + suffix;
+  return r;
+}
+
+}  // namespace
+
 BikePart::TextureRequest BikePart::RoughnessTexture(int32_t index, const BikePartDecal* decal) const {
   const int32_t slot = index == 0 ? 0 : 1;
   const BikePart* drawn = GetSledPartForDecal(decal);
-  TextureRequest r;
-  r.fallbackName = Slot(slot, drawn->roughness0, drawn->roughness1);
+  TextureRequest r = DecalOrPartMap(slot, decal, Slot(slot, drawn->roughness0, drawn->roughness1), "_Roughness");
   r.missingAllowed = true;
-  const std::string cell = decal ? Slot(slot, decal->decalDiffuse0, decal->decalDiffuse1) : std::string();
-  r.path = cell.empty() ? r.fallbackName : cell + "_Roughness";
   return r;
 }
 
@@ -255,11 +267,8 @@ BikePart::TextureRequest BikePart::GlowTexture(int32_t index, const BikePartDeca
 BikePart::TextureRequest BikePart::NormalTexture(int32_t index, const BikePartDecal* decal) const {
   const int32_t slot = index == 0 ? 0 : 1;
   const BikePart* drawn = GetSledPartForDecal(decal);
-  TextureRequest r;
-  r.fallbackName = Slot(slot, drawn->normal0, drawn->normal1);
+  TextureRequest r = DecalOrPartMap(slot, decal, Slot(slot, drawn->normal0, drawn->normal1), "_Normal");
   r.fallbackPath = DefaultNormalMap(type, slot);
-  const std::string cell = decal ? Slot(slot, decal->decalDiffuse0, decal->decalDiffuse1) : std::string();
-  r.path = cell.empty() ? r.fallbackName : cell + "_Normal";
   return r;
 }
 

@@ -119,31 +119,28 @@ void BikeUpgradeManager::ReadDecalTable(const ContentTable& t) {
   }
 }
 
+namespace {
+
+// The seven part tables, then the decals.
+std::vector<ZarnothUtils::ContentTableFile> Tables(BikeUpgradeManager& m) {
+  std::vector<ZarnothUtils::ContentTableFile> files;
+  for (BikePartType type : {BikePartType::Bar, BikePartType::Ecu, BikePartType::Seat, BikePartType::Track,
+                            BikePartType::Hood, BikePartType::Skis, BikePartType::Engine})
+    files.push_back(
+        {m.FileNameFor(type), PartsTable(), [&m, type](const ContentTable& t) { m.ReadPartTable(t, type); }});
+  files.push_back(
+      {BikeUpgradeManager::decalsFilename, DecalsTable(), [&m](const ContentTable& t) { m.ReadDecalTable(t); }});
+  return files;
+}
+
+}  // namespace
+
 engine::Result<void> BikeUpgradeManager::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes) {
-  if (fileName == decalsFilename)
-    return ZarnothUtils::ReadContentTable(fileName, bytes, DecalsTable(),
-                                          [this](const ContentTable& t) { ReadDecalTable(t); });
-  for (BikePartType type : kAllBikePartTypes) {
-    if (fileName != FileNameFor(type)) continue;
-    return ZarnothUtils::ReadContentTable(fileName, bytes, PartsTable(),
-                                          [this, type](const ContentTable& t) { ReadPartTable(t, type); });
-  }
-  return engine::Failure{"Not a sled part or decal table: " + fileName};
+  return ZarnothUtils::ReadContentTables(fileName, bytes, Tables(*this), "Not a sled part or decal table: ");
 }
 
 Tessolt::Promise<> BikeUpgradeManager::Load(const Listener& listener) {
-  std::vector<Tessolt::Promise<>> loads;
-  for (BikePartType type : {BikePartType::Bar, BikePartType::Ecu, BikePartType::Seat, BikePartType::Track,
-                            BikePartType::Hood, BikePartType::Skis, BikePartType::Engine})
-    loads.push_back(ZarnothUtils::LoadContentTable(listener, FileNameFor(type), PartsTable(),
-                                                   [this, type](const ContentTable& t) { ReadPartTable(t, type); }));
-  loads.push_back(ZarnothUtils::LoadContentTable(listener, decalsFilename, DecalsTable(),
-                                                 [this](const ContentTable& t) { ReadDecalTable(t); }));
-  Tessolt::Deferred<> deferred;
-  Tessolt::Promise<>::All(std::move(loads))
-      .Then([deferred](const std::vector<Tessolt::Value>&) mutable { deferred.Resolve(); })
-      .Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
-  return deferred.Promise();
+  return ZarnothUtils::LoadContentTables(listener, Tables(*this));
 }
 
 bool BikeUpgradeManager::OwnsBike(int32_t tier) {

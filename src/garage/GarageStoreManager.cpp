@@ -171,32 +171,25 @@ void GarageStoreManager::ReadColorTierPrice(const ContentTable& t) {
   }
 }
 
+namespace {
+
+std::vector<ZarnothUtils::ContentTableFile> Tables(GarageStoreManager& m) {
+  return {{GarageStoreManager::brandPricingFileName, BrandPricingTable(),
+           [&m](const ContentTable& t) { m.ReadBrandPricing(t); }},
+          {GarageStoreManager::currencyEquivalenceFileName, CurrencyEquivalenceTable(),
+           [&m](const ContentTable& t) { m.ReadCurrencyEquivalence(t); }},
+          {GarageStoreManager::colorTierPriceFileName, ColorTierPriceTable(),
+           [&m](const ContentTable& t) { m.ReadColorTierPrice(t); }}};
+}
+
+}  // namespace
+
 engine::Result<void> GarageStoreManager::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes) {
-  if (fileName == brandPricingFileName)
-    return ZarnothUtils::ReadContentTable(fileName, bytes, BrandPricingTable(),
-                                          [this](const ContentTable& t) { ReadBrandPricing(t); });
-  if (fileName == currencyEquivalenceFileName)
-    return ZarnothUtils::ReadContentTable(fileName, bytes, CurrencyEquivalenceTable(),
-                                          [this](const ContentTable& t) { ReadCurrencyEquivalence(t); });
-  if (fileName == colorTierPriceFileName)
-    return ZarnothUtils::ReadContentTable(fileName, bytes, ColorTierPriceTable(),
-                                          [this](const ContentTable& t) { ReadColorTierPrice(t); });
-  return engine::Failure{"Not a garage price table: " + fileName};
+  return ZarnothUtils::ReadContentTables(fileName, bytes, Tables(*this), "Not a garage price table: ");
 }
 
 Tessolt::Promise<> GarageStoreManager::Load(const Listener& listener) {
-  std::vector<Tessolt::Promise<>> loads{
-      ZarnothUtils::LoadContentTable(listener, brandPricingFileName, BrandPricingTable(),
-                                     [this](const ContentTable& t) { ReadBrandPricing(t); }),
-      ZarnothUtils::LoadContentTable(listener, currencyEquivalenceFileName, CurrencyEquivalenceTable(),
-                                     [this](const ContentTable& t) { ReadCurrencyEquivalence(t); }),
-      ZarnothUtils::LoadContentTable(listener, colorTierPriceFileName, ColorTierPriceTable(),
-                                     [this](const ContentTable& t) { ReadColorTierPrice(t); })};
-  Tessolt::Deferred<> deferred;
-  Tessolt::Promise<>::All(std::move(loads))
-      .Then([deferred](const std::vector<Tessolt::Value>&) mutable { deferred.Resolve(); })
-      .Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
-  return deferred.Promise();
+  return ZarnothUtils::LoadContentTables(listener, Tables(*this));
 }
 
 namespace {

@@ -155,27 +155,22 @@ void RiderGearManager::ReadSetTable(const ContentTable& t) {
   }
 }
 
+namespace {
+
+std::vector<ZarnothUtils::ContentTableFile> Tables(RiderGearManager& m) {
+  return {
+      {RiderGearManager::riderGearDecalsFilename, DecalsTable(), [&m](const ContentTable& t) { m.ReadDecalTable(t); }},
+      {RiderGearManager::riderGearSetsFilename, SetsTable(), [&m](const ContentTable& t) { m.ReadSetTable(t); }}};
+}
+
+}  // namespace
+
 engine::Result<void> RiderGearManager::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes) {
-  if (fileName == riderGearDecalsFilename)
-    return ZarnothUtils::ReadContentTable(fileName, bytes, DecalsTable(),
-                                          [this](const ContentTable& t) { ReadDecalTable(t); });
-  if (fileName == riderGearSetsFilename)
-    return ZarnothUtils::ReadContentTable(fileName, bytes, SetsTable(),
-                                          [this](const ContentTable& t) { ReadSetTable(t); });
-  return engine::Failure{"Not a rider gear table: " + fileName};
+  return ZarnothUtils::ReadContentTables(fileName, bytes, Tables(*this), "Not a rider gear table: ");
 }
 
 Tessolt::Promise<> RiderGearManager::Load(const Listener& listener) {
-  std::vector<Tessolt::Promise<>> loads{
-      ZarnothUtils::LoadContentTable(listener, riderGearDecalsFilename, DecalsTable(),
-                                     [this](const ContentTable& t) { ReadDecalTable(t); }),
-      ZarnothUtils::LoadContentTable(listener, riderGearSetsFilename, SetsTable(),
-                                     [this](const ContentTable& t) { ReadSetTable(t); })};
-  Tessolt::Deferred<> deferred;
-  Tessolt::Promise<>::All(std::move(loads))
-      .Then([deferred](const std::vector<Tessolt::Value>&) mutable { deferred.Resolve(); })
-      .Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
-  return deferred.Promise();
+  return ZarnothUtils::LoadContentTables(listener, Tables(*this));
 }
 
 const RiderGearDecal* RiderGearManager::GetRiderGearDecal(const std::string& id) {

@@ -81,20 +81,8 @@ void Fail(const std::string& text) {
   engine::Log::Error(text);
 }
 
-std::string ReasonText(const Tessolt::Value& reason) {
-  if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
-  return Tessolt::ValueText(reason);
-}
-
-bool ParseInt(const std::string& text, int& out) {
-  try {
-    size_t used = 0;
-    out = std::stoi(text, &used);
-    return used == text.size();
-  } catch (const std::exception&) {
-    return false;
-  }
-}
+using DevMode::harness::ParseInt;
+using DevMode::harness::ReasonText;
 
 // The scores' uploads as they end, by board.
 std::map<std::string, bool>& Uploads() {
@@ -136,17 +124,9 @@ class DevModeDriver : public engine::Component {
       return;
     }
     if (!entered) {
-      LoadingScreen* screen = LoadingScreen::weakInstance();
-      if (screen && screen->isShowing()) {
-        if (engine::Application::isHeadless() && screen->isRaceButtonEnabled()) screen->EnterRace();
-        return;
-      }
+      if (!DevMode::harness::RaceEntered()) return;
       entered = true;
-      if (input == "hold") {
-        career->harnessInput = [](GameInput& in) { in.SetThrottle(true); };
-      } else if (script) {
-        script->Begin();
-      }
+      DevMode::harness::StartInput(*career, input, script);
     }
     if (career->gameCore && career->gameCore->raceClock.pausableTime >= kMaxRaceSeconds && !career->finish) {
       Fail(fmt::format("Developer mode: no finish in {} s of race time", kMaxRaceSeconds));
@@ -171,18 +151,8 @@ class DevModeDriver : public engine::Component {
  private:
   void Conclude(CareerMode& career) {
     const CareerMode::Finish& f = *career.finish;
-    UserTrackResult result = career.lastResult.value_or(UserTrackResult{});
-    result.Sort();
-    size_t place = 0;
-    for (size_t i = 0; i < result.players.size(); ++i)
-      if (result.players[i].type == UserTrackResult::PlayerType::Player) place = i + 1;
-    gLines.push_back(fmt::format("place {} of {} time {:.3f}", place, result.players.size(), f.raceTime));
-    for (size_t i = 0; i < result.players.size(); ++i) {
-      const auto& row = result.players[i];
-      gLines.push_back(fmt::format("{}\t{}\t{}\t{:.3f}", i + 1,
-                                   row.type == UserTrackResult::PlayerType::Player ? "player" : "ghost", row.username,
-                                   row.time));
-    }
+    for (std::string& line : DevMode::harness::ResultLines(career.lastResult.value_or(UserTrackResult{}), f.raceTime))
+      gLines.push_back(std::move(line));
     const std::string mainBoard = ZarnNet::Glimra::BoardId::GetCareerBoardId(career.levelId).ToString();
     if (f.submittedBoards.empty()) gLines.push_back("highscore " + mainBoard + " none");
     for (const std::string& board : f.submittedBoards) {
@@ -410,5 +380,62 @@ std::optional<bool> UploadEnded(const std::string& boardId) {
 
 DevMenuHarness::ScriptPlayer* script() { return gDriver ? gDriver->script : nullptr; }
 engine::Component* host() { return gDriver; }
+
+std::string ReasonText(const Tessolt::Value& reason) {
+  if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
+  return Tessolt::ValueText(reason);
+}
+
+bool ParseInt(const std::string& text, int& out) {
+  try {
+    size_t used = 0;
+    out = std::stoi(text, &used);
+    return used == text.size();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool RaceEntered() {
+  LoadingScreen* screen = LoadingScreen::weakInstance();
+  if (!screen || !screen->isShowing()) return true;
+  if (engine::Application::isHeadless() && screen->isRaceButtonEnabled()) screen->EnterRace();
+  return false;
+}
+
+void StartInput(GameMode& mode, const std::string& input, DevMenuHarness::ScriptPlayer* script) {
+  if (input == "hold")
+    mode.harnessInput = [](GameInput& in) { in.SetThrottle(true); };
+  else if (script)
+    script->Begin();
+}
+
+bool UploadsPending(std::optional<double>& settledAt, const std::vector<std::string>& boards) {
+  const double now = engine::Time::realtimeSinceStartupAsDouble();
+  if (!settledAt) {
+    settledAt = now;
+    ZarnNet::HighscoreManager::SyncNow();
+  }
+  bool waiting = false;
+  for (const std::string& board : boards)
+    if (!UploadEnded(board)) waiting = true;
+  return waiting && ZarnNet::GlobalSettings::isLoggedIn() && now - *settledAt < kUploadWaitSeconds;
+}
+
+std::vector<std::string> ResultLines(UserTrackResult result, float raceTime) {
+  result.Sort();
+  std::vector<std::string> lines;
+  size_t place = 0;
+  for (size_t i = 0; i < result.players.size(); ++i)
+    if (result.players[i].type == UserTrackResult::PlayerType::Player) place = i + 1;
+  lines.push_back(fmt::format("place {} of {} time {:.3f}", place, result.players.size(), raceTime));
+  for (size_t i = 0; i < result.players.size(); ++i) {
+    const auto& row = result.players[i];
+    lines.push_back(fmt::format("{}\t{}\t{}\t{:.3f}", i + 1,
+                                row.type == UserTrackResult::PlayerType::Player ? "player" : "ghost", row.username,
+                                row.time));
+  }
+  return lines;
+}
 
 }  // namespace DevMode::harness

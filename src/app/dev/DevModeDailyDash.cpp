@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/dev/DevMenu.h"
+#include "app/dev/DevModeHarness.h"
 #include "app/dev/DevModeKinds.h"
 #include "core/Application.h"
 #include "core/GameObject.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr float kMaxRaceSeconds = 600;
-constexpr double kUploadWaitSeconds = 30;
 
 std::optional<ZarnothUtils::DateTime> ParseDate(const std::string& text) {
   int y = 0, m = 0, d = 0;
@@ -59,16 +59,9 @@ class DailyDashDriver : public engine::Component {
       return;
     }
     if (!entered) {
-      LoadingScreen* screen = LoadingScreen::weakInstance();
-      if (screen && screen->isShowing()) {
-        if (engine::Application::isHeadless() && screen->isRaceButtonEnabled()) screen->EnterRace();
-        return;
-      }
+      if (!DevMode::harness::RaceEntered()) return;
       entered = true;
-      if (input == "hold")
-        dash->harnessInput = [](GameInput& in) { in.SetThrottle(true); };
-      else if (script)
-        script->Begin();
+      DevMode::harness::StartInput(*dash, input, script);
     }
     if (dash->gameCore && dash->gameCore->raceClock.pausableTime >= kMaxRaceSeconds && !dash->finish) {
       racing = false;
@@ -76,34 +69,15 @@ class DailyDashDriver : public engine::Component {
       return;
     }
     if (!dash->finish || !dash->finish->settled) return;
-    const double now = engine::Time::realtimeSinceStartupAsDouble();
-    if (!settledAt) {
-      settledAt = now;
-      ZarnNet::HighscoreManager::SyncNow();
-    }
-    bool waiting = false;
-    for (const std::string& board : dash->finish->submittedBoards)
-      if (!DevMode::kinds::UploadResult(board)) waiting = true;
-    if (waiting && ZarnNet::GlobalSettings::isLoggedIn() && now - *settledAt < kUploadWaitSeconds) return;
+    if (DevMode::harness::UploadsPending(settledAt, dash->finish->submittedBoards)) return;
     Conclude(*dash);
   }
 
  private:
   void Conclude(DailyDashMode& dash) {
     const DailyDashMode::Finish& f = *dash.finish;
-    UserTrackResult result = dash.lastResult.value_or(UserTrackResult{});
-    result.Sort();
-    std::vector<std::string> lines;
-    size_t place = 0;
-    for (size_t i = 0; i < result.players.size(); ++i)
-      if (result.players[i].type == UserTrackResult::PlayerType::Player) place = i + 1;
-    lines.push_back(fmt::format("place {} of {} time {:.3f}", place, result.players.size(), f.raceTime));
-    for (size_t i = 0; i < result.players.size(); ++i) {
-      const auto& row = result.players[i];
-      lines.push_back(fmt::format("{}\t{}\t{}\t{:.3f}", i + 1,
-                                  row.type == UserTrackResult::PlayerType::Player ? "player" : "ghost", row.username,
-                                  row.time));
-    }
+    std::vector<std::string> lines =
+        DevMode::harness::ResultLines(dash.lastResult.value_or(UserTrackResult{}), f.raceTime);
     const std::string board = ZarnNet::Glimra::BoardId::GetDailyDashBoardId(dash.dailyDashDay.key()).ToString();
     if (f.submittedBoards.empty()) lines.push_back("highscore " + board + " none");
     for (const std::string& submitted : f.submittedBoards) {

@@ -26,7 +26,6 @@ namespace {
 namespace H = DevMode::harness;
 
 constexpr float kMaxRaceSeconds = 600;
-constexpr double kUploadWaitSeconds = 30;
 
 bool ParseInt64(const std::string& text, int64_t& out) {
   try {
@@ -38,10 +37,7 @@ bool ParseInt64(const std::string& text, int64_t& out) {
   }
 }
 
-std::string ReasonText(const Tessolt::Value& reason) {
-  if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
-  return Tessolt::ValueText(reason);
-}
+using DevMode::harness::ReasonText;
 
 void Refused(const std::string& text) {
   std::printf("failed %s\n", text.c_str());
@@ -63,17 +59,9 @@ class EventDriver : public engine::Component {
     if (!H::IsRacing() || !mode) return;
     auto* event = static_cast<EventMode*>(mode.Get());
     if (!entered) {
-      LoadingScreen* screen = LoadingScreen::weakInstance();
-      if (screen && screen->isShowing()) {
-        if (engine::Application::isHeadless() && screen->isRaceButtonEnabled()) screen->EnterRace();
-        return;
-      }
+      if (!H::RaceEntered()) return;
       entered = true;
-      if (input == "hold") {
-        event->harnessInput = [](GameInput& in) { in.SetThrottle(true); };
-      } else if (DevMenuHarness::ScriptPlayer* script = H::script()) {
-        script->Begin();
-      }
+      H::StartInput(*event, input, H::script());
     }
     if (event->gameCore && event->gameCore->raceClock.pausableTime >= kMaxRaceSeconds && !event->finish) {
       H::Fail(fmt::format("Developer mode: no finish in {} s of race time", kMaxRaceSeconds));
@@ -81,15 +69,7 @@ class EventDriver : public engine::Component {
       return;
     }
     if (!event->finish || !event->finish->settled) return;
-    const double now = engine::Time::realtimeSinceStartupAsDouble();
-    if (!settledAt) {
-      settledAt = now;
-      ZarnNet::HighscoreManager::SyncNow();
-    }
-    bool waiting = false;
-    for (const std::string& board : event->finish->submittedBoards)
-      if (!H::UploadEnded(board)) waiting = true;
-    if (waiting && ZarnNet::GlobalSettings::isLoggedIn() && now - *settledAt < kUploadWaitSeconds) return;
+    if (DevMode::harness::UploadsPending(settledAt, event->finish->submittedBoards)) return;
     Conclude(*event);
     mode = {};
   }
@@ -97,19 +77,7 @@ class EventDriver : public engine::Component {
  private:
   void Conclude(EventMode& event) {
     const EventMode::Finish& f = *event.finish;
-    UserTrackResult result = f.results;
-    result.Sort();
-    std::vector<std::string> lines;
-    size_t place = 0;
-    for (size_t i = 0; i < result.players.size(); ++i)
-      if (result.players[i].type == UserTrackResult::PlayerType::Player) place = i + 1;
-    lines.push_back(fmt::format("place {} of {} time {:.3f}", place, result.players.size(), f.raceTime));
-    for (size_t i = 0; i < result.players.size(); ++i) {
-      const auto& row = result.players[i];
-      lines.push_back(fmt::format("{}\t{}\t{}\t{:.3f}", i + 1,
-                                  row.type == UserTrackResult::PlayerType::Player ? "player" : "ghost", row.username,
-                                  row.time));
-    }
+    std::vector<std::string> lines = H::ResultLines(f.results, f.raceTime);
     if (f.submittedBoards.empty())
       lines.push_back("highscore " + event.raceEvent.GetTrackBoardId(event.trackIndex).ToString() + " none");
     for (const std::string& board : f.submittedBoards) {

@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/promise/Promise.h"
+
 namespace engine {
 class Component;
 }
+class GameMode;
+class UserTrackResult;
 namespace DevMenuHarness {
 class ScriptPlayer;
 }
@@ -24,5 +28,20 @@ std::optional<bool> UploadEnded(const std::string& boardId);
 DevMenuHarness::ScriptPlayer* script();
 // The harness's scene object, a listener for requests.
 engine::Component* host();
+
+// What every kind's driver does alike.
+// A rejection's text.
+std::string ReasonText(const Tessolt::Value& reason);
+// The whole text as a number.
+bool ParseInt(const std::string& text, int& out);
+// Presses the loading screen's race button when headless; false while the screen shows.
+bool RaceEntered();
+// The player's input from now on: the throttle held for "hold", else the script begun (if any).
+void StartInput(GameMode& mode, const std::string& input, DevMenuHarness::ScriptPlayer* script);
+// After the finish settled: the scores synced at the first call, then true while an upload to one
+// of `boards` has not ended (signed in, and for 30 s at the most).
+bool UploadsPending(std::optional<double>& settledAt, const std::vector<std::string>& boards);
+// "place P of N time T", then one line a result row: rank, "player" or "ghost", name and time.
+std::vector<std::string> ResultLines(UserTrackResult result, float raceTime);
 
 }  // namespace DevMode::harness

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/dev/DevModeHarness.h"
 #include "core/Application.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -38,20 +39,8 @@ constexpr std::uintmax_t kMaxEventFileBytes = 1 << 20;
 constexpr float kLeagueFreeSeconds = 1200;
 constexpr int kWatchRows = 5;
 
-bool ParseInt(const std::string& text, int& out) {
-  try {
-    size_t used = 0;
-    out = std::stoi(text, &used);
-    return used == text.size();
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
-std::string ReasonText(const Tessolt::Value& reason) {
-  if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
-  return Tessolt::ValueText(reason);
-}
+using DevMode::harness::ParseInt;
+using DevMode::harness::ReasonText;
 
 RaceEvent ReadEvent(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -93,18 +82,9 @@ class LeagueDriver : public engine::Component {
     }
     auto* game = static_cast<GameMode*>(mode.Get());
     if (!entered) {
-      LoadingScreen* screen = LoadingScreen::weakInstance();
-      if (screen && screen->isShowing()) {
-        if (engine::Application::isHeadless() && screen->isRaceButtonEnabled()) screen->EnterRace();
-        return;
-      }
+      if (!DevMode::harness::RaceEntered()) return;
       entered = true;
-      if (!watching) {
-        if (run.input == "hold")
-          game->harnessInput = [](GameInput& in) { in.SetThrottle(true); };
-        else if (run.script)
-          run.script->Begin();
-      }
+      if (!watching) DevMode::harness::StartInput(*game, run.input, run.script);
     }
     if (game->gameCore && game->gameCore->raceClock.pausableTime >= kMaxRaceSeconds) {
       Failed(fmt::format("Developer mode: no finish in {} s of race time", kMaxRaceSeconds));

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/dev/DevMenu.h"
+#include "app/dev/DevModeHarness.h"
 #include "app/dev/DevRace.h"
 #include "app/dev/DevModeKinds.h"
 #include "core/Application.h"
@@ -74,10 +75,7 @@ class SkillDriver : public engine::Component {
     }
     if (!entered) {
       entered = true;
-      if (input == "hold")
-        skill->harnessInput = [](GameInput& in) { in.SetThrottle(true); };
-      else if (script)
-        script->Begin();
+      DevMode::harness::StartInput(*skill, input, script);
     }
     // Holding the throttle, the player taps the teacher's line away as soon as it lets them.
     if (input == "hold" || input == "watch")

@@ -123,16 +123,8 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
 
 // ---- Collider ----
 
-Collider::~Collider() {
-  detail::DetachColliderShapes(this);
-  auto& w = W();
-  if (proxy_ >= 0) {
-    w.tree.DestroyProxy(proxy_);
-    proxy_ = -1;
-  }
-  std::erase(w.colliders, this);
-  ForgetOverlapsOf(this);
-}
+// Destroyed, it leaves the world as a disabled one does.
+Collider::~Collider() { Collider::OnDisable(); }
 
 void Collider::OnEnable() {
   auto& w = W();

@@ -11,6 +11,7 @@ const std::vector<int> kNoIndices;
 
 void Mesh::SetVertices(std::vector<Vector3> v) {
   vertices_ = std::move(v);
+  // The per-vertex channels of another vertex count no longer fit: they go.
   const size_t n = vertices_.size();
   if (normals_.size() != n) normals_.clear();
   if (colors_.size() != n) colors_.clear();
@@ -20,16 +21,7 @@ void Mesh::SetVertices(std::vector<Vector3> v) {
   ++version_;
 }
 
-void Mesh::CopyVertices(std::span<const Vector3> v) {
-  vertices_.assign(v.begin(), v.end());
-  const size_t n = vertices_.size();
-  if (normals_.size() != n) normals_.clear();
-  if (colors_.size() != n) colors_.clear();
-  for (auto& ch : uvs_)
-    if (ch.size() != n) ch.clear();
-  if (boneWeights_.size() != n) boneWeights_.clear();
-  ++version_;
-}
+void Mesh::CopyVertices(std::span<const Vector3> v) { SetVertices(std::vector<Vector3>(v.begin(), v.end())); }
 
 void Mesh::CopyNormals(std::span<const Vector3> n) {
   normals_.assign(n.begin(), n.end());

@@ -41,4 +41,15 @@ Tessolt::Promise<> LoadContentTable(const engine::Handle<engine::Component>& lis
   });
 }
 
+Tessolt::Promise<> LoadContentTables(const engine::Handle<engine::Component>& listener,
+                                     const std::vector<ContentTableFile>& files) {
+  std::vector<Tessolt::Promise<>> loads;
+  for (const ContentTableFile& f : files) loads.push_back(LoadContentTable(listener, f.file, f.def, f.read));
+  Tessolt::Deferred<> deferred;
+  Tessolt::Promise<>::All(std::move(loads))
+      .Then([deferred](const std::vector<Tessolt::Value>&) mutable { deferred.Resolve(); })
+      .Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
+  return deferred.Promise();
+}
+
 }  // namespace ZarnothUtils

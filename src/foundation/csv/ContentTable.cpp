@@ -235,4 +235,11 @@ engine::Result<void> ReadContentTable(const std::string& file, const std::vector
   return {};
 }
 
+engine::Result<void> ReadContentTables(const std::string& file, const std::vector<uint8_t>& bytes,
+                                       const std::vector<ContentTableFile>& files, const std::string& notOneOf) {
+  for (const ContentTableFile& f : files)
+    if (f.file == file) return ReadContentTable(file, bytes, f.def, f.read);
+  return engine::Failure{notOneOf + file};
+}
+
 }  // namespace ZarnothUtils

@@ -155,4 +155,18 @@ Tessolt::Promise<> LoadContentTable(const engine::Handle<engine::Component>& lis
 engine::Result<void> ReadContentTable(const std::string& file, const std::vector<uint8_t>& bytes,
                                       const ContentTableDef& def, const ContentTableRead& read);
 
+// One of the tables a loader reads: its file, its columns and what reads it.
+struct ContentTableFile {
+  std::string file;
+  ContentTableDef def;
+  ContentTableRead read;
+};
+// Loads every one of `files` at once: resolved once all are read, rejected as the first one is.
+Tessolt::Promise<> LoadContentTables(const engine::Handle<engine::Component>& listener,
+                                     const std::vector<ContentTableFile>& files);
+// Reads bytes already loaded as the one of `files` named `file`; another name fails with
+// `notOneOf` followed by the name.
+engine::Result<void> ReadContentTables(const std::string& file, const std::vector<uint8_t>& bytes,
+                                       const std::vector<ContentTableFile>& files, const std::string& notOneOf);
+
 }  // namespace ZarnothUtils

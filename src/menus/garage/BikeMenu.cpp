@@ -254,14 +254,8 @@ void BikeMenu::OnClickCustomization() {
     sledPartButtons->SelectFullSet();
 }
 
-void BikeMenu::ResetNonOwnedItems() {
-  if (!sledPartButtons || sledPartButtons->IsFullSetSelected())
-    OnToggleSeeFullSet();
-  else if (sledPartButtons->IsModsSelected())
-    OnSelectedMods();
-  else
-    OnToggleBikePart(sledPartButtons->GetSelectedPart());
-}
+// Showing the selected view again puts back what the player owns.
+void BikeMenu::ResetNonOwnedItems() { OnClickUpgrade(); }
 
 void BikeMenu::OnUpgradeChanged() {
   UpdateDeliveryParts();

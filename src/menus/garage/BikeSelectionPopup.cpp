@@ -56,14 +56,10 @@ NormalizedButton* RaceButton(engine::RectTransform& parent, BikeSelectionPopup* 
 
 engine::Handle<engine::GameObject> BuildBikeSelection() {
   namespace L = PopupLayout;
-  auto root = L::Root("BikeSelectionPopup");
-  root->AddComponent<engine::CanvasGroup>();
-  auto* popup = root->AddComponent<BikeSelectionPopup>();
-  popup->useAnimator = false;
-  engine::RectTransform* panel = L::Panel(root->transform(), {1600, 760});
-  widgets::Label(
-      *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -70}, .size = {1400, 100}}),
-      {.fontSize = 52, .bold = true, .term = "Popup/BikeSelectionPopup/Title"});
+  auto built = L::Unanimated<BikeSelectionPopup>("BikeSelectionPopup", {1600, 760});
+  BikeSelectionPopup* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
+  L::Title(*panel, -70, {1400, 100}, {.fontSize = 52, .bold = true, .term = "Popup/BikeSelectionPopup/Title"});
 
   engine::RectTransform* bikes = widgets::Box(*panel, {.name = "PopupBikes", .stretch = widgets::Insets{}});
   popup->popupBikes = &bikes->gameObject();
@@ -104,7 +100,7 @@ engine::Handle<engine::GameObject> BuildBikeSelection() {
   popup->raceButtonRarity = RaceButton(*both, popup);
   popup->popupBikes->SetActive(false);
   popup->popupBikesAndRarity->SetActive(false);
-  return root;
+  return built.root;
 }
 
 }  // namespace

@@ -31,11 +31,9 @@ std::string Trimmed(const std::string& text) {
 
 engine::Handle<engine::GameObject> BuildDetailComparison() {
   namespace L = PopupLayout;
-  auto root = L::Root("DetailComparisonPopup");
-  root->AddComponent<engine::CanvasGroup>();
-  auto* popup = root->AddComponent<DetailComparisonPopup>();
-  popup->useAnimator = false;
-  engine::RectTransform* panel = L::Panel(root->transform(), {1500, 820});
+  auto built = L::Unanimated<DetailComparisonPopup>("DetailComparisonPopup", {1500, 820});
+  DetailComparisonPopup* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
   DetailComparisonPopup* p = popup;
   for (int side = 0; side < 2; ++side) {
     const bool isNew = side == 1;
@@ -49,15 +47,10 @@ engine::Handle<engine::GameObject> BuildDetailComparison() {
         {.fontSize = 30, .bold = true});
     StatComparison* comparison = StatComparison::Make(*panel, isNew ? "NewComparison" : "CurrentComparison");
     engine::AsRect(comparison->transform())->SetAnchoredPosition({x, -220});
-    if (isNew) {
-      p->newBikePartParent = parent;
-      p->newBikePartNameLabel = name;
-      p->newComparison = comparison;
-    } else {
-      p->currentBikePartParent = parent;
-      p->currentBikePartNameLabel = name;
-      p->currentComparison = comparison;
-    }
+    DetailComparisonPopup::Side& s = isNew ? p->newSide : p->currentSide;
+    s.parent = parent;
+    s.nameLabel = name;
+    s.comparison = comparison;
   }
   engine::Button* equip =
       L::Button(*panel, {.name = "EquipButton", .anchor = {0.5f, 0}, .position = {370, 70}, .size = {360, 100}}, "");
@@ -71,7 +64,7 @@ engine::Handle<engine::GameObject> BuildDetailComparison() {
   p->newPartKeepButton = &keep->gameObject();
   L::Button(*panel, {.name = "CloseButton", .anchor = {1, 1}, .position = {-60, -60}, .size = {90, 90}}, "X")
       ->onClick.AddListener([p] { p->OnClickBack(); });
-  return root;
+  return built.root;
 }
 
 }  // namespace
@@ -87,16 +80,16 @@ void DetailComparisonPopup::Stat::Initialize(int32_t current, int32_t compareTo,
   if (label) label->SetText(text);
 }
 
-BikePartModel* DetailComparisonPopup::ShowModel(const BikePart& part, engine::Transform* parent, engine::Text* label) {
-  if (label) label->SetText(part.localizedRarity() + "\n" + part.localizedName());
-  if (!parent) return nullptr;
-  BikePartModel* model = BikePartModel::Create(part, gameObject().layer, *parent);
+void DetailComparisonPopup::ShowModel(const BikePart& part, Side& side) {
+  if (side.nameLabel) side.nameLabel->SetText(part.localizedRarity() + "\n" + part.localizedName());
+  if (!side.parent) return;
+  BikePartModel* model = BikePartModel::Create(part, gameObject().layer, *side.parent);
   model->scaler->SetLocalScale({kModelScale, kModelScale, kModelScale});
   engine::Vector3 at = model->transform().localPosition();
   at.z -= kModelTowardsCamera;
   model->transform().SetLocalPosition(at);
   model->StartIdleAnimation();
-  return model;
+  side.model = model;
 }
 
 bool DetailComparisonPopup::Init(const std::string& itemId) {
@@ -107,29 +100,29 @@ bool DetailComparisonPopup::Init(const std::string& itemId) {
     gameObject().SetActive(false);
     return false;
   }
-  newPart = part;
-  newModel = ShowModel(*part, newBikePartParent, newBikePartNameLabel);
-  currentPart = BikeTools::GetPart(PlayerData().equipment.data.currentBike(), part->type);
+  newSide.part = part;
+  ShowModel(*part, newSide);
+  currentSide.part = BikeTools::GetPart(PlayerData().equipment.data.currentBike(), part->type);
   // Without a fitted part the new one is compared with an empty part of its type.
   BikePart none;
   none.type = part->type;
-  const BikePart& current = currentPart ? *currentPart : none;
-  if (newComparison) newComparison->Init(StoreCatalogue::CompareParts(*part, current));
-  if (currentComparison) currentComparison->Init(StoreCatalogue::CompareParts(current, *part));
-  if (currentPart) currentModel = ShowModel(*currentPart, currentBikePartParent, currentBikePartNameLabel);
-  if (currentModel && currentModel->animator) currentModel->animator->SetTrigger("show");
-  if (newModel && newModel->animator) newModel->animator->SetTrigger("show");
-  const bool same = currentPart && currentPart->id == part->id;
+  const BikePart& current = currentSide.part ? *currentSide.part : none;
+  if (newSide.comparison) newSide.comparison->Init(StoreCatalogue::CompareParts(*part, current));
+  if (currentSide.comparison) currentSide.comparison->Init(StoreCatalogue::CompareParts(current, *part));
+  if (currentSide.part) ShowModel(*currentSide.part, currentSide);
+  for (const Side* side : {&currentSide, &newSide})
+    if (side->model && side->model->animator) side->model->animator->SetTrigger("show");
+  const bool same = currentSide.part && currentSide.part->id == part->id;
   if (newPartEquipButton) newPartEquipButton->SetActive(!same);
   if (newPartKeepButton) newPartKeepButton->SetActive(same);
   return true;
 }
 
 void DetailComparisonPopup::OnClickEquip() {
-  if (newPart) {
+  if (newSide.part) {
     auto& equipment = PlayerData().equipment;
     // The equip rule refuses a lower rarity; the section is saved either way.
-    BikeTools::TryEquipBikePart(equipment.data.currentBike(), *newPart);
+    BikeTools::TryEquipBikePart(equipment.data.currentBike(), *newSide.part);
     equipment.Save();
   }
   OnClickBack();

@@ -31,17 +31,16 @@ class DetailComparisonPopup : public Popup<DetailComparisonPopup> {
 
   static constexpr float kModelScale = 120.0f;
   static constexpr float kModelTowardsCamera = 300.0f;
-  engine::Transform* newBikePartParent = nullptr;
-  engine::Transform* currentBikePartParent = nullptr;
-  engine::Text* newBikePartNameLabel = nullptr;
-  engine::Text* currentBikePartNameLabel = nullptr;
-  StatComparison* newComparison = nullptr;
-  StatComparison* currentComparison = nullptr;
+  // The new part's half and the fitted part's: the same nodes on either side.
+  struct Side {
+    engine::Transform* parent = nullptr;
+    engine::Text* nameLabel = nullptr;
+    StatComparison* comparison = nullptr;
+    BikePartModel* model = nullptr;
+    const BikePart* part = nullptr;
+  };
+  Side newSide, currentSide;
   engine::Handle<engine::GameObject> newPartEquipButton, newPartKeepButton;
-  BikePartModel* newModel = nullptr;
-  BikePartModel* currentModel = nullptr;
-  const BikePart* newPart = nullptr;
-  const BikePart* currentPart = nullptr;
   std::function<void()> onClose;
 
   // False (logged, the popup's object switched off) for an id the catalogue does not hold.
@@ -54,6 +53,7 @@ class DetailComparisonPopup : public Popup<DetailComparisonPopup> {
   static void RegisterTemplate();
 
  private:
-  BikePartModel* ShowModel(const BikePart& part, engine::Transform* parent, engine::Text* label);
+  // Shows part on its side, whose model it sets.
+  void ShowModel(const BikePart& part, Side& side);
   bool closed_ = false;
 };

@@ -16,6 +16,22 @@ namespace UD = ZarnNet::Glimra::UserData;
 
 namespace {
 
+// One row a stat bar: its name, term, value and place; weight shows what it leaves of a constant.
+struct StatRow {
+  const char* name;
+  const char* term;
+  int32_t UD::Equipment::Bike::*value;
+  float y;
+  int32_t subtractFromConstant;
+};
+constexpr StatRow kStatRows[GarageBikeStats::kStatCount] = {
+    {"SpeedBar", "General/Speed", &UD::Equipment::Bike::speed, 110, -1},
+    {"AccelerationBar", "General/Acceleration", &UD::Equipment::Bike::acceleration, 40, -1},
+    {"HandlingBar", "General/Handling", &UD::Equipment::Bike::handling, -30, -1},
+    {"TractionBar", "General/Traction", &UD::Equipment::Bike::traction, -100, -1},
+    {"WeightBar", "General/Weight", &UD::Equipment::Bike::weight, -170, GarageBikeStats::kWeightConstant},
+};
+
 float Ratio(int32_t value, int32_t max) {
   return max == 0 ? 0.0f : static_cast<float>(value) / static_cast<float>(max);
 }
@@ -131,16 +147,12 @@ void GarageBikeStats::Show(const UD::Equipment::Bike& viewed, int32_t legendaryT
   BikeTools::ReCalculateStats(equipped);
   const UD::Equipment::Bike legendary = BikeTools::CreateWithRarity(BikePartRarity::Legendary, legendaryTier, -1);
   const UD::Equipment::Bike& best = *bestPossibleBike;
-  if (speedProgressBar) speedProgressBar->UpdateGraphics(equipped.speed, viewed.speed, best.speed, legendary.speed, -1);
-  if (accelerationProgressBar)
-    accelerationProgressBar->UpdateGraphics(equipped.acceleration, viewed.acceleration, best.acceleration,
-                                            legendary.acceleration, -1);
-  if (handlingProgressBar)
-    handlingProgressBar->UpdateGraphics(equipped.handling, viewed.handling, best.handling, legendary.handling, -1);
-  if (tractionProgressBar)
-    tractionProgressBar->UpdateGraphics(equipped.traction, viewed.traction, best.traction, legendary.traction, -1);
-  if (weightProgressBar)
-    weightProgressBar->UpdateGraphics(equipped.weight, viewed.weight, best.weight, legendary.weight, kWeightConstant);
+  for (int i = 0; i < kStatCount; ++i) {
+    const StatRow& row = kStatRows[i];
+    if (bars[i])
+      bars[i]->UpdateGraphics(equipped.*row.value, viewed.*row.value, best.*row.value, legendary.*row.value,
+                              row.subtractFromConstant);
+  }
   power_ = viewedPower ? viewed.totalStats() : equipped.totalStats();
   maxPower_ = legendary.totalStats();
   if (totalPowerLabel) totalPowerLabel->SetText(std::to_string(power_));
@@ -154,9 +166,9 @@ std::string GarageBikeStats::StatusLine() {
   if (!panel) return "stats none";
   auto value = [](const GarageBikeStatsProgressBar* bar) { return bar ? bar->shownValue() : 0; };
   return fmt::format("stats power {} max {} speed {} acceleration {} handling {} traction {} weight {}",
-                     panel->totalPower(), panel->maxTotalPower(), value(panel->speedProgressBar),
-                     value(panel->accelerationProgressBar), value(panel->handlingProgressBar),
-                     value(panel->tractionProgressBar), value(panel->weightProgressBar));
+                     panel->totalPower(), panel->maxTotalPower(), value(panel->bars[Speed]),
+                     value(panel->bars[Acceleration]), value(panel->bars[Handling]), value(panel->bars[Traction]),
+                     value(panel->bars[Weight]));
 }
 
 GarageBikeStats* GarageBikeStats::Make(engine::Transform& parent) {
@@ -171,11 +183,7 @@ GarageBikeStats* GarageBikeStats::Make(engine::Transform& parent) {
   stats->maxTotalPowerLabel = widgets::Label(
       *widgets::Box(*root, {.name = "MaxTotalPower", .anchor = {0.5f, 1}, .position = {220, -40}, .size = {140, 60}}),
       {.fontSize = 28, .color = {0.7f, 0.7f, 0.75f, 1}, .text = "0"});
-  stats->speedProgressBar = GarageBikeStatsProgressBar::Make(*root, "SpeedBar", "General/Speed", 110);
-  stats->accelerationProgressBar =
-      GarageBikeStatsProgressBar::Make(*root, "AccelerationBar", "General/Acceleration", 40);
-  stats->handlingProgressBar = GarageBikeStatsProgressBar::Make(*root, "HandlingBar", "General/Handling", -30);
-  stats->tractionProgressBar = GarageBikeStatsProgressBar::Make(*root, "TractionBar", "General/Traction", -100);
-  stats->weightProgressBar = GarageBikeStatsProgressBar::Make(*root, "WeightBar", "General/Weight", -170);
+  for (int i = 0; i < kStatCount; ++i)
+    stats->bars[i] = GarageBikeStatsProgressBar::Make(*root, kStatRows[i].name, kStatRows[i].term, kStatRows[i].y);
   return stats;
 }

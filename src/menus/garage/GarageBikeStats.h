@@ -1,6 +1,7 @@
 #pragma once
 // The garage's stat panel: five bars comparing the viewed sled with the equipped one against the
 // best sled there is, with the equipped and the tier's best power.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,11 +49,9 @@ class GarageBikeStatsProgressBar : public engine::Component {
 class GarageBikeStats : public engine::Component {
  public:
   static constexpr int32_t kWeightConstant = 1640;
-  GarageBikeStatsProgressBar* speedProgressBar = nullptr;
-  GarageBikeStatsProgressBar* accelerationProgressBar = nullptr;
-  GarageBikeStatsProgressBar* handlingProgressBar = nullptr;
-  GarageBikeStatsProgressBar* tractionProgressBar = nullptr;
-  GarageBikeStatsProgressBar* weightProgressBar = nullptr;
+  // The bars top to bottom.
+  enum Stat { Speed, Acceleration, Handling, Traction, Weight, kStatCount };
+  std::array<GarageBikeStatsProgressBar*, kStatCount> bars{};
   engine::Text* totalPowerLabel = nullptr;
   engine::Text* maxTotalPowerLabel = nullptr;
   std::optional<ZarnNet::Glimra::UserData::Equipment::Bike> bestPossibleBike;

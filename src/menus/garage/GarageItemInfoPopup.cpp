@@ -15,18 +15,16 @@ namespace {
 
 engine::Handle<engine::GameObject> BuildItemInfo() {
   namespace L = PopupLayout;
-  auto root = L::Root("GarageItemInfoPopup");
-  root->AddComponent<engine::CanvasGroup>();
-  auto* popup = root->AddComponent<GarageItemInfoPopup>();
-  popup->useAnimator = false;
-  engine::RectTransform* panel = L::Panel(root->transform(), {900, 520});
+  auto built = L::Unanimated<GarageItemInfoPopup>("GarageItemInfoPopup", {900, 520});
+  GarageItemInfoPopup* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
   popup->infoLabel = widgets::Label(*widgets::Box(*panel, {.name = "Info", .position = {0, 60}, .size = {800, 300}}),
                                     {.fontSize = 34});
   GarageItemInfoPopup* p = popup;
   L::Button(*panel, {.name = "OkButton", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {320, 110}},
             LocalizationManager::GetTranslation("General/OK"))
       ->onClick.AddListener([p] { p->OnClickOk(); });
-  return root;
+  return built.root;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "menus/RegisterMenuStandins.h"
 #include "ui/framework/UIResources.h"
 #include "ui/framework/MenuShell.h"
+#include "ui/widgets/SidewaysScroll.h"
 #include "ui/widgets/WidgetArt.h"
 
 namespace mainmenu {
@@ -210,13 +211,8 @@ engine::Handle<engine::GameObject> BuildGameModeMenu() {
   // The strip.
   engine::RectTransform* view = engine::AsRect(*engine::CreateUIObject("Scroll", &root));
   view->Stretch(40, 120, 40, 200);
-  view->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0.01f};
-  auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
-  scroll->vertical = false;
-  engine::RectTransform* content = engine::AsRect(*engine::CreateUIObject("Content", view));
-  content->SetAnchors({0, 0}, {0, 1});
-  content->SetPivot({0, 0.5f});
-  content->SetSizeDelta({0, 0});
+  engine::ScrollRect* scroll = widgets::SidewaysScroll(*view);
+  engine::RectTransform* content = scroll->content;
   auto* row = content->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
   row->spacing = 40;
   row->padding = {40, 40, 40, 40};
@@ -225,7 +221,6 @@ engine::Handle<engine::GameObject> BuildGameModeMenu() {
   row->childForceExpandWidth = row->childForceExpandHeight = false;
   content->gameObject().AddComponent<engine::ContentSizeFitter>()->horizontalFit =
       engine::ContentSizeFitter::FitMode::PreferredSize;
-  scroll->content = content;
   menu->scroll = engine::Handle<engine::ScrollRect>(scroll);
 
   // The career card first: the keys' and pads' first control.

@@ -66,12 +66,9 @@ PollPopupResult* BuildResult(engine::Transform& parent) {
 }
 
 engine::Handle<engine::GameObject> BuildPoll() {
-  auto root = L::Root("PollPopup");
-  auto* popup = root->AddComponent<PollPopup>();
-  root->AddComponent<engine::CanvasGroup>();
-  root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
-  popup->blurBackground = true;
-  engine::RectTransform* panel = L::Panel(root->transform(), {1100, 680});
+  auto built = L::Animated<PollPopup>("PollPopup", {1100, 680});
+  PollPopup* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
   popup->questionTextLabel = widgets::Label(
       *widgets::Box(*panel, {.name = "Question", .anchor = {0.5f, 1}, .position = {0, -60}, .size = {1000, 90}}),
       {.fontSize = 44, .bold = true});
@@ -97,21 +94,18 @@ engine::Handle<engine::GameObject> BuildPoll() {
       ->onClick.AddListener([p] { p->OnClickDiscord(); });
   L::Button(*panel, {.name = "CloseButton", .anchor = {1, 1}, .position = {-60, -60}, .size = {90, 90}}, "X")
       ->onClick.AddListener([p] { p->Close(); });
-  return root;
+  return built.root;
 }
 
 engine::Handle<engine::GameObject> BuildVideo() {
-  auto root = L::Root("YouTubePopup");
-  auto* popup = root->AddComponent<YouTubePopup>();
-  root->AddComponent<engine::CanvasGroup>();
-  root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
-  popup->blurBackground = true;
-  engine::RectTransform* panel = L::Panel(root->transform(), {1200, 700});
+  auto built = L::Animated<YouTubePopup>("YouTubePopup", {1200, 700});
+  YouTubePopup* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
   engine::RectTransform* view = widgets::Box(*panel, {.name = "View", .position = {0, 20}, .size = {1120, 630}});
   popup->view = view->gameObject().AddComponent<engine::RawImage>();
   YouTubePopup* p = popup;
   view->gameObject().AddComponent<engine::Button>()->onClick.AddListener([p] { p->OnTapView(); });
-  popup->videoPlayer = root->AddComponent<engine::VideoPlayer>();
+  popup->videoPlayer = built.root->AddComponent<engine::VideoPlayer>();
   engine::RectTransform* controls =
       widgets::Box(*panel, {.name = "Controls", .anchor = {0.5f, 0}, .position = {0, 60}, .size = {1120, 100}});
   popup->controlsGroup = controls->gameObject().AddComponent<engine::CanvasGroup>();
@@ -126,7 +120,7 @@ engine::Handle<engine::GameObject> BuildVideo() {
   popup->slider->onValueChanged.AddListener([p](float v) { p->OnSliderChanged(v); });
   L::Button(*panel, {.name = "CloseButton", .anchor = {1, 1}, .position = {-60, -60}, .size = {90, 90}}, "X")
       ->onClick.AddListener([p] { p->Close(); });
-  return root;
+  return built.root;
 }
 
 }  // namespace

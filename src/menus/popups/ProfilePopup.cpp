@@ -37,12 +37,9 @@ namespace UD = ZarnNet::Glimra::UserData;
 using ZarnothUtils::SharedRandom;
 
 engine::Handle<engine::GameObject> Build() {
-  auto root = L::Root("ProfilePopup");
-  auto* popup = root->AddComponent<ProfilePopup>();
-  root->AddComponent<engine::CanvasGroup>();
-  root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
-  popup->blurBackground = true;
-  engine::RectTransform* panel = L::Panel(root->transform(), {1100, 640});
+  auto built = L::Animated<ProfilePopup>("ProfilePopup", {1100, 640});
+  ProfilePopup* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
   // The tabs take the top row's left, the title the rest up to the close button.
   widgets::Label(
       *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {220, -50}, .size = {420, 80}}),
@@ -73,7 +70,7 @@ engine::Handle<engine::GameObject> Build() {
   popup->achievementsMark->SetActive(achievements::AchievementManager::HasUnclaimedAchievements());
   popup->achievementsPanel = widgets::Box(*panel, {.name = "Achievements", .position = {0, -30}, .size = {1040, 520}});
   popup->achievementsPanel->gameObject().SetActive(false);
-  return root;
+  return built.root;
 }
 
 bool TeamsEnabled() {

@@ -31,12 +31,9 @@ namespace L = PopupLayout;
 using ZarnNet::Glimra::UserData::PlayerProgression;
 
 engine::Handle<engine::GameObject> BuildLevelUp() {
-  auto root = L::Root("LevelUpPopup");
-  auto* popup = root->AddComponent<LevelUpPopup>();
-  root->AddComponent<engine::CanvasGroup>();
-  root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
-  popup->blurBackground = true;
-  engine::RectTransform* panel = L::Panel(root->transform(), {1000, 680});
+  auto built = L::Animated<LevelUpPopup>("LevelUpPopup", {1000, 680});
+  LevelUpPopup* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
   engine::RectTransform* area =
       widgets::Box(*panel, {.name = "LevelUpWidget", .position = {0, 60}, .size = {900, 520}});
   popup->widget = LevelUpWidget::Build(*area);
@@ -48,7 +45,7 @@ engine::Handle<engine::GameObject> BuildLevelUp() {
                 LocalizationManager::GetTranslation("General/Button/Claim"));
   LevelUpPopup* p = popup;
   popup->claimButton->onClick.AddListener([p] { p->OnClickClaim(); });
-  return root;
+  return built.root;
 }
 
 }  // namespace

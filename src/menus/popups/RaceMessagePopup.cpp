@@ -23,12 +23,9 @@ bool IsBlank(const std::string& text) {
 }
 
 engine::Handle<engine::GameObject> Build() {
-  auto root = L::Root("RaceMessagePopup");
-  auto* popup = root->AddComponent<RaceMessagePopup>();
-  root->AddComponent<engine::CanvasGroup>();
-  root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
-  popup->blurBackground = true;
-  engine::RectTransform* panel = L::Panel(root->transform(), {1000, 600});
+  auto built = L::Animated<RaceMessagePopup>("RaceMessagePopup", {1000, 600});
+  RaceMessagePopup* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
   popup->text = widgets::Label(*widgets::Box(*panel, {.name = "Text", .position = {0, 60}, .size = {900, 380}}),
                                {.fontSize = 40});
   auto parts = WidgetTemplates::BuildNormalizedButton(*panel, "CloseButton", "OK", NormalizedButton::Status::Disabled,
@@ -39,7 +36,7 @@ engine::Handle<engine::GameObject> Build() {
   popup->button = parts.button;
   RaceMessagePopup* p = popup;
   parts.button->onClick.AddListener([p] { p->OnClickClose(); });
-  return root;
+  return built.root;
 }
 
 }  // namespace

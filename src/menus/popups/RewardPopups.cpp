@@ -32,15 +32,11 @@ TopBarView* TopBar() {
 }
 
 engine::Handle<engine::GameObject> BuildDaily() {
-  auto root = L::Root("DailyRewardPopup");
-  auto* popup = root->AddComponent<DailyRewardPopup>();
-  root->AddComponent<engine::CanvasGroup>();
-  root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
-  popup->blurBackground = true;
-  engine::RectTransform* panel = L::Panel(root->transform(), {900, 560});
-  widgets::Label(
-      *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -70}, .size = {800, 90}}),
-      {.fontSize = 52, .bold = true, .text = LocalizationManager::GetTranslation("Popup/DailyRewardPopup/Title")});
+  auto built = L::Animated<DailyRewardPopup>("DailyRewardPopup", {900, 560});
+  DailyRewardPopup* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
+  L::Title(*panel, -70, {800, 90},
+           {.fontSize = 52, .bold = true, .text = LocalizationManager::GetTranslation("Popup/DailyRewardPopup/Title")});
   engine::RectTransform* gold = widgets::Box(*panel, {.name = "GoldRoot", .position = {-120, 60}, .size = {120, 120}});
   gold->gameObject().AddComponent<engine::Image>()->color = {1, 0.82f, 0.2f, 1};
   engine::RectTransform* nitro = widgets::Box(*panel, {.name = "NitroRoot", .position = {120, 60}, .size = {120, 120}});
@@ -54,18 +50,15 @@ engine::Handle<engine::GameObject> BuildDaily() {
   L::Button(*panel, {.name = "ClaimButton", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {380, 120}},
             LocalizationManager::GetTranslation("General/Button/Claim"))
       ->onClick.AddListener([p] { p->OnClaim(); });
-  return root;
+  return built.root;
 }
 
 engine::Handle<engine::GameObject> BuildInactivity() {
-  auto root = L::Root("InactivityRewardPopup");
-  auto* popup = root->AddComponent<InactivityRewardPopup>();
-  root->AddComponent<engine::CanvasGroup>();
-  root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
-  popup->blurBackground = true;
-  engine::RectTransform* panel = L::Panel(root->transform(), {900, 520});
-  widgets::Label(
-      *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -70}, .size = {800, 90}}),
+  auto built = L::Animated<InactivityRewardPopup>("InactivityRewardPopup", {900, 520});
+  InactivityRewardPopup* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
+  L::Title(
+      *panel, -70, {800, 90},
       {.fontSize = 52, .bold = true, .text = LocalizationManager::GetTranslation("Popup/InactivityRewardPopup/Title")});
   popup->amountLabel =
       widgets::Label(*widgets::Box(*panel, {.name = "AmountLabel", .position = {0, 20}, .size = {800, 100}}),
@@ -74,7 +67,7 @@ engine::Handle<engine::GameObject> BuildInactivity() {
   L::Button(*panel, {.name = "ClaimButton", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {380, 120}},
             LocalizationManager::GetTranslation("General/Button/Claim"))
       ->onClick.AddListener([p] { p->OnClaim(); });
-  return root;
+  return built.root;
 }
 
 // Hosts the profile download of one inactivity claim, so its short time-outs touch no other

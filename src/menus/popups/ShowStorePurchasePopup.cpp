@@ -11,12 +11,9 @@ namespace {
 namespace L = PopupLayout;
 
 engine::Handle<engine::GameObject> Build() {
-  auto root = L::Root("ShowStorePurchasePopup");
-  auto* popup = root->AddComponent<ShowStorePurchasePopup>();
-  root->AddComponent<engine::CanvasGroup>();
-  root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
-  popup->blurBackground = true;
-  engine::RectTransform* panel = L::Panel(root->transform(), {900, 520});
+  auto built = L::Animated<ShowStorePurchasePopup>("ShowStorePurchasePopup", {900, 520});
+  ShowStorePurchasePopup* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
   popup->titleLabel = widgets::Label(
       *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -70}, .size = {800, 90}}),
       {.fontSize = 52, .bold = true});
@@ -25,7 +22,7 @@ engine::Handle<engine::GameObject> Build() {
   ShowStorePurchasePopup* p = popup;
   L::Button(*panel, {.name = "CloseButton", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {380, 120}}, "OK")
       ->onClick.AddListener([p] { p->Close(); });
-  return root;
+  return built.root;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "ui/framework/MenuShell.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/SidewaysScroll.h"
 #include "ui/widgets/WidgetArt.h"
 #include "menuscene/MenuBackground.h"
 #include "userdata/UserDataManager.h"
@@ -52,17 +53,11 @@ engine::Handle<engine::GameObject> BuildSkillMenu() {
 
   // The cards scroll sideways in a view across the screen.
   engine::RectTransform* view = widgets::Box(*rt, {.name = "Scroll", .position = {0, -60}, .size = {1800, 560}});
-  view->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0.01f};
+  engine::ScrollRect* scroll = widgets::SidewaysScroll(*view);
   view->gameObject().AddComponent<engine::RectMask2D>();
-  auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
-  scroll->vertical = false;
-  engine::RectTransform* content = engine::AsRect(*engine::CreateUIObject("Content", view));
-  content->SetAnchors({0, 0}, {0, 1});
-  content->SetPivot({0, 0.5f});
-  content->SetSizeDelta({0, 0});
+  engine::RectTransform* content = scroll->content;
   content->SetAnchoredPosition({0, 0});
   scroll->viewport = view;
-  scroll->content = content;
   menu->contentParent = content;
   menu->skillCardParent = content;
   return go;

@@ -2,13 +2,7 @@
 
 void AvoidChallenge::OnCrossFinishLine(const MissionPlayer&) {
   if (hasFailed()) return;
-  setIsVerifyingTrick(false);
-  setIsPerformingTrick(false);
-  safetyTimer = 0;
-  setCurrentProgress(1);
-  setStoredProgress(1);
-  SetCompleted();
-  if (onMissionCompleted) onMissionCompleted(*this);
+  CompleteInFull();
 }
 
 void AvoidChallenge::OnSetCompleted() {

@@ -15,8 +15,7 @@ void GuardedChallenge::SettleAtFinish(bool avoid) {
   safetyTimer = 0;
   setStoredProgress(currentProgress());
   if (avoid ? storedProgress() < 1.0f : storedProgress() >= 1.0f) {
-    SetCompleted();
-    if (onMissionCompleted) onMissionCompleted(*this);
+    SetCompletedAndTell();
   }
 }
 

@@ -87,8 +87,7 @@ void FlipChallenge::OnCrossFinishLine(const MissionPlayer&) {
   setIsVerifyingTrick(false);
   setStoredProgress(currentProgress());
   if (storedProgress() >= 1.0f) {
-    SetCompleted();
-    if (onMissionCompleted) onMissionCompleted(*this);
+    SetCompletedAndTell();
   }
 }
 
@@ -275,8 +274,7 @@ void FlipsInARowChallenge::OnCrossFinishLine(const MissionPlayer&) {
   setIsVerifyingTrick(false);
   setStoredProgress(currentProgress());
   if (storedProgress() >= 1.0f) {
-    SetCompleted();
-    if (onMissionCompleted) onMissionCompleted(*this);
+    SetCompletedAndTell();
   }
 }
 

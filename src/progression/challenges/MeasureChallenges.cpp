@@ -46,8 +46,7 @@ void JumpWithRampChallenge::OnCrossFinishLine(const MissionPlayer&) {
   if (storedProgress() >= 1.0f) {
     setCurrentProgress(1);
     setStoredProgress(1);
-    SetCompleted();
-    if (onMissionCompleted) onMissionCompleted(*this);
+    SetCompletedAndTell();
   } else {
     setCurrentProgress(0);
     setStoredProgress(0);
@@ -90,13 +89,7 @@ void FinishByTimeChallenge::OnCrossFinishLineCareerMode(const MissionPlayer& pla
   if (isCompleted()) return;
   const float t = ChallengeRaceTime(player);
   if (IsTestMade(t, best) && Passes(t, best)) {
-    setIsVerifyingTrick(false);
-    setIsPerformingTrick(false);
-    safetyTimer = 0;
-    setCurrentProgress(1);
-    setStoredProgress(1);
-    SetCompleted();
-    if (onMissionCompleted) onMissionCompleted(*this);
+    CompleteInFull();
   } else {
     setHasFailed(true);
     setCurrentProgress(0);

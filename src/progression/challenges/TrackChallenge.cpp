@@ -52,6 +52,20 @@ void TrackChallenge::Complete() {
   if (onMissionCompleted) onMissionCompleted(*this);
 }
 
+void TrackChallenge::SetCompletedAndTell() {
+  SetCompleted();
+  if (onMissionCompleted) onMissionCompleted(*this);
+}
+
+void TrackChallenge::CompleteInFull() {
+  setIsVerifyingTrick(false);
+  setIsPerformingTrick(false);
+  safetyTimer = 0;
+  setCurrentProgress(1);
+  setStoredProgress(1);
+  SetCompletedAndTell();
+}
+
 void TrackChallenge::SetCompleted() {
   isVerifyingTrick_ = false;
   setIsCompleted(true);

@@ -102,6 +102,10 @@ class TrackChallenge : public Mission {
  protected:
   // isCompleted through the setter, then the completion callback.
   void Complete();
+  // SetCompleted, then the completion callback.
+  void SetCompletedAndTell();
+  // Completed in full here: the window and the trick stopped, both progresses at 1, then told.
+  void CompleteInFull();
   // Starts the window when none runs.
   void StartVerifying() {
     if (!isVerifyingTrick_) {

@@ -49,8 +49,7 @@ void TrickTimeChallenge::OnCrossFinishLine(const MissionPlayer&) {
   safetyTimer = 0;
   setStoredProgress(currentProgress());
   if (storedProgress() >= 1.0f) {
-    SetCompleted();
-    if (onMissionCompleted) onMissionCompleted(*this);
+    SetCompletedAndTell();
   }
 }
 

@@ -5,18 +5,36 @@
 
 #include "foundation/localization/LocalizationManager.h"
 
+// ---- through jumps
+
+void JumpTrickChallenge::OnAirTime(float, const MissionPlayer&) {
+  setIsPerformingTrick(true);
+  hasLanded = false;
+}
+
+void JumpTrickChallenge::OnVerifyTrick() {
+  // The window counts from the landing, never in the air.
+  if (hasLanded) TrackChallenge::OnVerifyTrick();
+}
+
+void JumpTrickChallenge::OnCrossFinishLine(const MissionPlayer&) {
+  if (isCompleted() || hasFailed()) return;
+  setIsVerifyingTrick(false);
+  safetyTimer = 0;
+  setStoredProgress(currentProgress());
+  if (storedProgress() >= 1.0f) {
+    SetCompletedAndTell();
+  }
+}
+
 // ---- counts
 
-TrickCountChallenge::TrickCountChallenge(CountedTrick trick, int32_t amount) : trick(trick), amount(amount) {
+TrickCountChallenge::TrickCountChallenge(CountedTrick trick, int32_t amount)
+    : JumpTrickChallenge(trick), amount(amount) {
   currentCompleted = storedCompleted;
   setStoredProgress(static_cast<float>(storedCompleted) / static_cast<float>(amount));
   setCurrentProgress(storedProgress());
   setIsCompleted(storedProgress() >= 0.999f);
-}
-
-void TrickCountChallenge::OnAirTime(float, const MissionPlayer&) {
-  setIsPerformingTrick(true);
-  hasLanded = false;
 }
 
 void TrickCountChallenge::OnAirTimeCompleted(float, const MissionPlayer&) {
@@ -32,11 +50,6 @@ void TrickCountChallenge::OnTrick() {
   setIsVerifyingTrick(true);
 }
 
-void TrickCountChallenge::OnVerifyTrick() {
-  // The window counts from the landing, never in the air.
-  if (hasLanded) TrackChallenge::OnVerifyTrick();
-}
-
 void TrickCountChallenge::OnVerifySuccess() {
   TrackChallenge::OnVerifySuccess();
   setIsPerformingTrick(false);
@@ -48,17 +61,6 @@ void TrickCountChallenge::OnCrash() {
   setCurrentProgress(storedProgress());
   setIsVerifyingTrick(false);
   currentCompleted = storedCompleted;
-}
-
-void TrickCountChallenge::OnCrossFinishLine(const MissionPlayer&) {
-  if (isCompleted() || hasFailed()) return;
-  setIsVerifyingTrick(false);
-  safetyTimer = 0;
-  setStoredProgress(currentProgress());
-  if (storedProgress() >= 1.0f) {
-    SetCompleted();
-    if (onMissionCompleted) onMissionCompleted(*this);
-  }
 }
 
 std::string TrickCountChallenge::GetProgressText(float progress) const {
@@ -84,20 +86,11 @@ void TricksInARowChallenge::CheckRow() {
   if (totalCompleted >= totalRequired) setIsVerifyingTrick(true);
 }
 
-void TricksInARowChallenge::OnAirTime(float, const MissionPlayer&) {
-  setIsPerformingTrick(true);
-  hasLanded = false;
-}
-
 void TricksInARowChallenge::OnAirTimeCompleted(float seconds, const MissionPlayer&) {
   hasLanded = true;
   if (totalCompleted > 0 && seconds > 0.5f && totalCompleted < totalRequired && !hasTrickedThisJump) Reset();
   hasTrickedThisJump = false;
   CheckRow();
-}
-
-void TricksInARowChallenge::OnVerifyTrick() {
-  if (hasLanded) TrackChallenge::OnVerifyTrick();
 }
 
 void TricksInARowChallenge::OnVerifySuccess() {
@@ -108,17 +101,6 @@ void TricksInARowChallenge::OnVerifySuccess() {
 void TricksInARowChallenge::OnCrash() {
   if (isCompleted() || hasFailed()) return;
   Reset();
-}
-
-void TricksInARowChallenge::OnCrossFinishLine(const MissionPlayer&) {
-  if (isCompleted() || hasFailed()) return;
-  setIsVerifyingTrick(false);
-  safetyTimer = 0;
-  setStoredProgress(currentProgress());
-  if (storedProgress() >= 1.0f) {
-    SetCompleted();
-    if (onMissionCompleted) onMissionCompleted(*this);
-  }
 }
 
 std::string TricksInARowChallenge::GetProgressText(float progress) const {

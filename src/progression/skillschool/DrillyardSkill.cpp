@@ -318,22 +318,19 @@ std::string DryxSignData::GetLocalizationKey(DrillyardSignType kind) const {
 DryxSignData DryxSignData::Parse(const json& j) {
   Fields f(j, "asset");
   DryxSignData d;
-  f.List("spriteToEnums", [&](const json& e, const std::string& p) {
-    Fields s(e, p);
-    SpriteToEnum entry;
-    entry.sprite = s.Text("sprite");
-    entry.type = s.Enum("type", DrillyardSignType::LeanBack, SignNames(), true);
-    s.Done();
-    d.spriteToEnums.push_back(std::move(entry));
-  });
-  f.List("textToEnums", [&](const json& e, const std::string& p) {
-    Fields s(e, p);
-    TextToEnum entry;
-    entry.localizationKey = s.Text("localizationKey");
-    entry.type = s.Enum("type", DrillyardSignType::LeanBack, SignNames(), true);
-    s.Done();
-    d.textToEnums.push_back(std::move(entry));
-  });
+  // Both lists map a text (a sprite's name or a term) to a sign type.
+  auto list = [&f]<class Entry>(const char* name, const char* key, std::string Entry::*text, std::vector<Entry>& out) {
+    f.List(name, [&](const json& e, const std::string& p) {
+      Fields s(e, p);
+      Entry entry;
+      entry.*text = s.Text(key);
+      entry.type = s.Enum("type", DrillyardSignType::LeanBack, SignNames(), true);
+      s.Done();
+      out.push_back(std::move(entry));
+    });
+  };
+  list("spriteToEnums", "sprite", &SpriteToEnum::sprite, d.spriteToEnums);
+  list("textToEnums", "localizationKey", &TextToEnum::localizationKey, d.textToEnums);
   d.defaultSprite = f.Text("defaultSprite");
   f.Done();
   return d;

@@ -35,6 +35,7 @@
 #include "race/participant/Player.h"
 #include "race/replay/PlayerReplay.h"
 #include "race/presentation/camera/RaceCamera.h"
+#include "race/modes/ModeSteps.h"
 #include "progression/challenges/TrackChallenge.h"
 #include "progression/challenges/TrackChallengeIcons.h"
 #include "progression/missions/MissionManager.h"
@@ -57,10 +58,7 @@ namespace {
 using ZarnNet::Glimra::UserData::Career;
 using ZarnNet::Glimra::UserData::ZoneProgress;
 
-std::string ReasonText(const Tessolt::Value& reason) {
-  if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
-  return Tessolt::ValueText(reason);
-}
+using ModeSteps::ReasonText;
 
 ZoneProgress* ZoneOf(int zone) {
   if (zone < 1 || zone > static_cast<int>(PlayerData().careerZoneProgress.size())) return nullptr;

@@ -37,6 +37,7 @@
 #include "race/participant/Player.h"
 #include "race/presentation/camera/RaceCamera.h"
 #include "race/replay/PlayerReplay.h"
+#include "race/modes/ModeSteps.h"
 #include "ui/framework/LoadingScreen.h"
 #include "ui/framework/Menu.h"
 #include "userdata/MyUserData.h"
@@ -50,10 +51,7 @@ namespace {
 
 using ZarnNet::Glimra::UserData::Career;
 
-std::string ReasonText(const Tessolt::Value& reason) {
-  if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
-  return Tessolt::ValueText(reason);
-}
+using ModeSteps::ReasonText;
 
 constexpr int64_t kTicksPerHour = 36'000'000'000;
 

@@ -34,6 +34,7 @@
 #include "race/participant/Player.h"
 #include "race/presentation/camera/RaceCamera.h"
 #include "race/replay/PlayerReplay.h"
+#include "race/modes/ModeSteps.h"
 #include "ui/UIServices.h"
 #include "ui/framework/LoadingScreen.h"
 #include "ui/framework/Menu.h"
@@ -52,10 +53,7 @@ namespace {
 using ZarnNet::HighscoreManager;
 using ZarnNet::Glimra::BoardId;
 
-std::string ReasonText(const Tessolt::Value& reason) {
-  if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
-  return Tessolt::ValueText(reason);
-}
+using ModeSteps::ReasonText;
 
 // Resolved the next frame: a handler added to a settled promise would never run.
 template <class T>
@@ -359,33 +357,30 @@ Tessolt::Promise<EventMode*> EventMode::StartRace(StartArgs args) {
   return result.Promise();
 }
 
-void EventMode::StartNewRace(bool isNewSession) {
-  StartArgs a;
-  a.raceEvent = raceEvent;
-  a.trackIndex = trackIndex;
-  a.levelMeta = levelMeta;
-  a.yourBestTime = yourHighscoreTime;
-  a.globalRank = globalRank;
-  a.nationalRank = nationalRank;
-  a.regionalRank = regionalRank;
+namespace {
+
+// The same event and track again, with this mode's ranks and best time.
+void StartAgain(EventMode& m, bool isNewSession, std::optional<EventMode::LeaderboardScore> opponentScore) {
+  EventMode::StartArgs a;
+  a.raceEvent = m.raceEvent;
+  a.trackIndex = m.trackIndex;
+  a.levelMeta = m.levelMeta;
+  a.yourBestTime = m.yourHighscoreTime;
+  a.globalRank = m.globalRank;
+  a.nationalRank = m.nationalRank;
+  a.regionalRank = m.regionalRank;
+  a.opponentScore = std::move(opponentScore);
   a.isNewSession = isNewSession;
-  a.oldEventMode = this;
-  StartRace(std::move(a)).Fail([](const Tessolt::Value&) {});
+  a.oldEventMode = &m;
+  EventMode::StartRace(std::move(a)).Fail([](const Tessolt::Value&) {});
 }
 
+}  // namespace
+
+void EventMode::StartNewRace(bool isNewSession) { StartAgain(*this, isNewSession, std::nullopt); }
+
 void EventMode::StartNewRaceAgainst(bool isNewSession, const LeaderboardScore& opponentScore) {
-  StartArgs a;
-  a.raceEvent = raceEvent;
-  a.trackIndex = trackIndex;
-  a.levelMeta = levelMeta;
-  a.yourBestTime = yourHighscoreTime;
-  a.globalRank = globalRank;
-  a.nationalRank = nationalRank;
-  a.regionalRank = regionalRank;
-  a.opponentScore = opponentScore;
-  a.isNewSession = isNewSession;
-  a.oldEventMode = this;
-  StartRace(std::move(a)).Fail([](const Tessolt::Value&) {});
+  StartAgain(*this, isNewSession, opponentScore);
 }
 
 Tessolt::Promise<> EventMode::LoadGameInternal(const StartArgs& args) {

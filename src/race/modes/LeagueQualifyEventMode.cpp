@@ -22,6 +22,7 @@
 #include "level/builder/StartingLine.h"
 #include "net/GlobalSettings.h"
 #include "race/RaceServices.h"
+#include "race/modes/ModeSteps.h"
 #include "race/core/EndRaceScreen.h"
 #include "race/core/PlayerInput.h"
 #include "race/core/hud/HUD.h"
@@ -44,32 +45,10 @@ namespace {
 
 using ZarnNet::Glimra::UserData::RaceEvents;
 
-std::string ReasonText(const Tessolt::Value& reason) {
-  if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
-  return Tessolt::ValueText(reason);
-}
-
-Tessolt::Promise<> Settled() {
-  return Tessolt::PromiseFactory::StartNewDeferred([](Tessolt::Deferred<> done) { done.Resolve(); });
-}
-
-Tessolt::Promise<> LoadBackground() {
-  const auto& load = RaceServices::Get().loadMenuBackground;
-  return load ? load() : Settled();
-}
-
-Tessolt::Promise<> UnloadBackground() {
-  const auto& unload = RaceServices::Get().unloadMenuBackground;
-  return unload ? unload() : Settled();
-}
-
-void ShowTopBar() {
-  if (const auto& bar = UIServices::Get().topBar)
-    if (TopBarView* view = bar()) {
-      view->SetActive(true);
-      view->Show();
-    }
-}
+using ModeSteps::LoadBackground;
+using ModeSteps::ReasonText;
+using ModeSteps::ShowTopBar;
+using ModeSteps::UnloadBackground;
 
 RaceEvents::EventStats& StatsOf(const RaceEvent& event) {
   return PlayerData().events.data.GetEventStats(event.id, event.groupId.value_or(std::string()));
@@ -575,26 +554,14 @@ engine::Routine LeagueQualifyEventMode::DelayedFinishRace() {
 
 // ---------------------------------------------------------------- leaving
 
-void LeagueQualifyEventMode::ExitToMenu() {
-  if (isExiting) return;
-  const auto& ads = RaceServices::Get().adsLevelCompleted;
-  if (!ads || !gameCore || !gameCore->hasRaceStarted) {
-    DoExitToMenu();
-    return;
-  }
-  isExiting = true;
-  engine::Handle<engine::Component> alive(this);
-  ads("league").Finally([this, alive] {
-    if (!alive) return;
-    isExiting = false;
-    DoExitToMenu();
-  });
-}
+void LeagueQualifyEventMode::ExitToMenu() { ExitAfterAdvert(!gameCore || !gameCore->hasRaceStarted); }
 
-void LeagueQualifyEventMode::ForceExitToMenu() {
+void LeagueQualifyEventMode::ForceExitToMenu() { ExitAfterAdvert(false); }
+
+void LeagueQualifyEventMode::ExitAfterAdvert(bool now) {
   if (isExiting) return;
   const auto& ads = RaceServices::Get().adsLevelCompleted;
-  if (!ads) {
+  if (!ads || now) {
     DoExitToMenu();
     return;
   }

@@ -101,6 +101,8 @@ class LeagueQualifyEventMode : public PlayMode<LeagueQualifyEventMode> {
   void UpdateHUD();
   engine::Routine WaitForStartAnimation();
   void DoExitToMenu();
+  // Leaves after the level's advert, or at once when `now` or no advert service.
+  void ExitAfterAdvert(bool now);
   void ShowTimeOut();
   bool alertShown_ = false;
   bool timeOutShown_ = false;

@@ -23,6 +23,7 @@
 #include "race/participant/Player.h"
 #include "race/participant/RaceTrack.h"
 #include "race/presentation/camera/RaceCamera.h"
+#include "race/modes/ModeSteps.h"
 #include "ui/framework/LoadingScreen.h"
 #include "ui/framework/Menu.h"
 #include "ui/framework/Popup.h"
@@ -33,14 +34,8 @@
 
 namespace {
 
-std::string ReasonText(const Tessolt::Value& reason) {
-  if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
-  return Tessolt::ValueText(reason);
-}
-
-Tessolt::Promise<> Settled() {
-  return Tessolt::PromiseFactory::StartNewDeferred([](Tessolt::Deferred<> done) { done.Resolve(); });
-}
+using ModeSteps::ReasonText;
+using ModeSteps::Settled;
 
 // A player driven by input first, then the faster finished run.
 bool WatchOrderLess(const Player* a, const Player* b) {

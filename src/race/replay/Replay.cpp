@@ -307,15 +307,25 @@ void Replay::ReadHeader(BinaryReader& reader, bool allowFallback) {
   header.ReadLenient(text);
 }
 
+namespace {
+
+// Checks the header read, mends its equipment and makes room for its records; where they start.
+int64_t BeginRecords(BinaryReader& reader, ReplayHeader& header, std::vector<PlayerSnapshot>& snapshots) {
+  const int64_t recordsStart = reader.BaseStream().Position();
+  replayfile::CheckHeader(reader, header);
+  RepairEquipment(header.equipment);
+  snapshots.reserve(static_cast<size_t>(std::min(header.frameCount, 4096)));  // grows with what is really read
+  return recordsStart;
+}
+
+}  // namespace
+
 void Replay::Deserialize(BinaryReader& reader, int forceVersion, bool requireExactSize) {
   ClearForRead();
   ReadHeader(reader, true);
   if (forceVersion >= 0 && header.versionNumber < forceVersion) header.versionNumber = forceVersion;
-  const int64_t recordsStart = reader.BaseStream().Position();
-  replayfile::CheckHeader(reader, header);
-  RepairEquipment(header.equipment);
+  const int64_t recordsStart = BeginRecords(reader, header, snapshots);
   const int32_t version = header.versionNumber;
-  snapshots.reserve(static_cast<size_t>(std::min(header.frameCount, 4096)));  // grows with what is really read
   for (int32_t i = 0; i < header.frameCount; ++i) {
     PlayerSnapshot& s = snapshots.emplace_back();
     s.SetVersionNumber(version);
@@ -339,11 +349,8 @@ void Replay::Deserialize(BinaryReader& reader, int forceVersion, bool requireExa
 engine::Routine Replay::DeserializeAsync(BinaryReader& reader) {
   ClearForRead();
   ReadHeader(reader, false);
-  const int64_t recordsStart = reader.BaseStream().Position();
-  replayfile::CheckHeader(reader, header);
-  RepairEquipment(header.equipment);
+  const int64_t recordsStart = BeginRecords(reader, header, snapshots);
   const int32_t version = header.versionNumber;
-  snapshots.reserve(static_cast<size_t>(std::min(header.frameCount, 4096)));  // grows with what is really read
   for (int32_t i = 0; i < header.frameCount; ++i) {
     PlayerSnapshot& s = snapshots.emplace_back();
     s.SetVersionNumber(version);

@@ -183,12 +183,9 @@ namespace {
 std::string T(const char* term) { return LocalizationManager::GetTranslation(term); }
 
 engine::Handle<engine::GameObject> BuildDownloadAssets() {
-  auto root = L::Root("DownloadAssets");
-  DownloadAssets* popup = root->AddComponent<DownloadAssets>();
-  root->AddComponent<engine::CanvasGroup>();
-  root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
-  popup->blurBackground = true;
-  engine::RectTransform* panel = L::Panel(root->transform(), {1100, 620});
+  auto built = L::Animated<DownloadAssets>("DownloadAssets", {1100, 620});
+  DownloadAssets* popup = built.popup;
+  engine::RectTransform* panel = built.panel;
   popup->descriptionText = widgets::Label(
       *widgets::Box(*panel, {.name = "Description", .anchor = {0.5f, 1}, .position = {0, -90}, .size = {920, 100}}),
       {.fontSize = 52, .bold = true, .text = T("Popup/DownloadAssets/Description")});
@@ -235,7 +232,7 @@ engine::Handle<engine::GameObject> BuildDownloadAssets() {
   popup->errorStateRetryButton->onClick.AddListener([p] { p->OnClickRetry(); });
   for (engine::Button* cancel : {popup->errorStateCancelButton, popup->downloadStateCancelButton, popup->cancelButton})
     cancel->onClick.AddListener([p] { p->OnClickCancel(); });
-  return root;
+  return built.root;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/framework/PopupLayout.h"
 
+#include <utility>
+
 namespace PopupLayout {
 
 namespace {
@@ -26,6 +28,11 @@ engine::Handle<engine::GameObject> Root(std::string name) {
   auto root = engine::CreateUIObject(std::move(name));
   engine::AsRect(root->transform())->Stretch();
   return root;
+}
+
+engine::Text* Title(engine::RectTransform& panel, float y, engine::Vector2 size, widgets::LabelDef label) {
+  return widgets::Label(*widgets::Box(panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, y}, .size = size}),
+                        std::move(label));
 }
 
 }  // namespace PopupLayout

@@ -43,26 +43,24 @@ OfferList ReadOffers(const ::ZarnothUtils::Json& j) {
 }
 }  // namespace
 
+// The members written and read by name (the offers have their own form).
+#define STOREINFO_FIELDS                                                                                     \
+  seenNonRepeatableOffersHash, currentAffordableBikePart, didViewAffordableBikePart, didPurchaseStarterPack, \
+      hasSeenFirstBikeOffer, hasUnseenSpecialOffersInStore, hasUnseenDailyOffersInStore,                     \
+      hasUnseenLimitedOffersInStore, hasUnseenLimitedSaleOffersInStore, starterPackPopupCooldown,            \
+      starterPackPopupCounter, seenDailyDealOfferIds, currentDailyDealOfferIds, salePurchaseHistory,         \
+      saleOffersShownCounters, subcriptionStatus, subscriptionKey, subscriptionForm, subscriptionPeriodEnd
+
 void to_json(::ZarnothUtils::Json& j, const StoreInfo& t) {
   j = ::ZarnothUtils::Json::object();
   j["currentStoreOffers"] = OffersJson(t.currentStoreOffers);
-  NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(
-      USERDATA_JSON_WRITE_MEMBER, seenNonRepeatableOffersHash, currentAffordableBikePart, didViewAffordableBikePart,
-      didPurchaseStarterPack, hasSeenFirstBikeOffer, hasUnseenSpecialOffersInStore, hasUnseenDailyOffersInStore,
-      hasUnseenLimitedOffersInStore, hasUnseenLimitedSaleOffersInStore, starterPackPopupCooldown,
-      starterPackPopupCounter, seenDailyDealOfferIds, currentDailyDealOfferIds, salePurchaseHistory,
-      saleOffersShownCounters, subcriptionStatus, subscriptionKey, subscriptionForm, subscriptionPeriodEnd))
+  NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(USERDATA_JSON_WRITE_MEMBER, STOREINFO_FIELDS))
 }
 
 void from_json(const ::ZarnothUtils::Json& j, StoreInfo& t) {
   RequireRecordObject(j, "StoreInfo");
   if (auto it = j.find("currentStoreOffers"); it != j.end() && !it->is_null()) t.currentStoreOffers = ReadOffers(*it);
-  NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(
-      STOREINFO_READ, seenNonRepeatableOffersHash, currentAffordableBikePart, didViewAffordableBikePart,
-      didPurchaseStarterPack, hasSeenFirstBikeOffer, hasUnseenSpecialOffersInStore, hasUnseenDailyOffersInStore,
-      hasUnseenLimitedOffersInStore, hasUnseenLimitedSaleOffersInStore, starterPackPopupCooldown,
-      starterPackPopupCounter, seenDailyDealOfferIds, currentDailyDealOfferIds, salePurchaseHistory,
-      saleOffersShownCounters, subcriptionStatus, subscriptionKey, subscriptionForm, subscriptionPeriodEnd))
+  NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(STOREINFO_READ, STOREINFO_FIELDS))
 }
 
 void StoreInfo::AddSeenDailyDeal(const std::string& offerName) {

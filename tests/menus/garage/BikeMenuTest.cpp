@@ -17,6 +17,7 @@
 #include "menus/garage/BikeMenu.h"
 #include "menus/garage/DeliveryPopup.h"
 #include "menus/garage/GarageBikePartUpgradePanel.h"
+#include "menus/garage/GarageFixture.h"
 #include "menus/garage/GarageProPassButton.h"
 #include "menus/onboarding/GarageOnboarding.h"
 #include "menus/store/StoreMenu.h"
@@ -48,37 +49,18 @@ namespace {
 using ZarnothUtils::DateTime;
 using ZarnothUtils::TimeSpan;
 
-class BikeMenuTest : public ::testing::Test {
+class BikeMenuTest : public garagetest::GarageFixture {
  protected:
+  BikeMenuTest() : GarageFixture("bikemenu") {}
+
   void SetUp() override {
-    saved_ = engine::Application::PersistentDataPath();
-    engine::Application::SetPersistentDataPath(dir_.path().string());
-    engine::Preferences::Reload();
-    engine::Engine::Reset();
+    GarageFixture::SetUp();
     menutest::RegisterInterface();
-    RegisterStandardPopupResources();
-    RegisterStandinPopups();
     BikeMenu::RegisterTemplate();
-    glimra::testkit::FreshGarage();
-    GarageContent::Load(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR));
-    glimra::testkit::FreshUserData();
-    GarageServices garage;
-    EquipmentTools::FillGarageServices(
-        garage, []() -> ZarnNet::Glimra::UserData::Equipment& { return PlayerData().equipment.data; },
-        [] { PlayerData().equipment.Save(); });
-    garage.ownsItem = [](const std::string& id) { return PlayerData().wallet().OwnsItem(id); };
-    GarageServices::Install(std::move(garage));
     UIServices::Edit([](auto& ui) { ui.topBar = []() -> TopBarView* { return menutest::PlainTopBar::instance(); }; });
-    UserDataServices::Edit([](auto& s) {
-      s.isKnownPart = [](const std::string& id) { return BikeUpgrades().GetBikePart(id) != nullptr; };
-    });
-    auto& equipment = PlayerData().equipment;
-    equipment.data.OnLoad();
-    equipment.data.GetBike(1) = BikeTools::CreateBasic(1);
     PlayerData().wallet().EarnItems(BikeUpgrades().BikeId(1), 1, std::string("test"));
     PlayerData().deliveries.isLoaded = true;
     PlayerData().didLoadAll = true;
-    ZarnothUtils::TimeUtil::UpdateServerTime(DateTime(2026, 3, 1, 12, 0, 0));
     bool done = false;
     MenuBackground::Load().Done([&done] { done = true; });
     ASSERT_TRUE(engine::Engine::StepUntil([&done] { return done; }, 600));
@@ -89,11 +71,7 @@ class BikeMenuTest : public ::testing::Test {
     Menu<>::DestroyAll();
     MenuBackground::Unload();
     engine::Engine::StepFrame();
-    engine::Engine::Reset();
-    LocalizationManager::Reset();
-    ZarnothUtils::TimeUtil::ResetState();
-    engine::Application::SetPersistentDataPath(saved_);
-    engine::Preferences::Reload();
+    GarageFixture::TearDown();
   }
   // The garage opened as an opener does, with the entry point set before it enters.
   BikeMenu* Open(int32_t tier, bool showPart, BikePartType type) {
@@ -109,9 +87,6 @@ class BikeMenuTest : public ::testing::Test {
         1200);
   }
   static bool Shown(engine::GameObject* go) { return go && go->activeSelf(); }
-
-  testkit::TempDir dir_{"bikemenu"};
-  std::string saved_;
 };
 
 TEST_F(BikeMenuTest, EntryPointsPickTheTierAndThePart) {

@@ -19,6 +19,7 @@
 #include "garage/GarageServices.h"
 #include "garage/SledEquipment.h"
 #include "menus/garage/GarageBikePartUpgradePanel.h"
+#include "menus/garage/GarageFixture.h"
 #include "menus/garage/BikeUpgradePopupItem.h"
 #include "menus/garage/GarageSkipDeliveryTimePopup.h"
 #include "menus/garage/GarageSledUpgradeProgressWidget.h"
@@ -103,45 +104,19 @@ TEST(PartDeliveryRules, TheSkipPopupNeedsMoreThanAMinuteAndTheAdvertMoreThanThir
   for (const auto& c : ads) EXPECT_EQ(Panel::HidesAd(TimeSpan::FromSeconds(c.seconds)), c.hidden) << c.seconds;
 }
 
-class UpgradePanelTest : public ::testing::Test {
+class UpgradePanelTest : public garagetest::GarageFixture {
  protected:
+  UpgradePanelTest() : GarageFixture("upgradepanel") {}
+
   void SetUp() override {
-    engine::Engine::Reset();
-    saved_ = engine::Application::PersistentDataPath();
-    engine::Application::SetPersistentDataPath(dir_.path().string());
-    engine::Preferences::Reload();
-    engine::Canvas::SetScreenSize(1280, 720);
-    RegisterStandardPopupResources();
-    RegisterStandinPopups();
-    GarageSkipDeliveryTimePopup::RegisterTemplate();
-    glimra::testkit::FreshGarage();
-    GarageContent::Load(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR));
-    glimra::testkit::FreshUserData();
+    GarageFixture::SetUp();
     glimra::testkit::FreshMenus();
-    GarageServices garage;
-    EquipmentTools::FillGarageServices(
-        garage, []() -> ZarnNet::Glimra::UserData::Equipment& { return PlayerData().equipment.data; },
-        [] { PlayerData().equipment.Save(); });
-    garage.ownsItem = [](const std::string& id) { return PlayerData().wallet().OwnsItem(id); };
-    GarageServices::Install(std::move(garage));
-    UserDataServices::Edit([](auto& s) {
-      s.isKnownPart = [](const std::string& id) { return BikeUpgrades().GetBikePart(id) != nullptr; };
-    });
-    PlayerData().equipment.data.OnLoad();
-    PlayerData().equipment.data.GetBike(1) = BikeTools::CreateBasic(1);
-    ZarnothUtils::TimeUtil::UpdateServerTime(DateTime(2026, 3, 1, 12, 0, 0));
+    engine::Canvas::SetScreenSize(1280, 720);
+    GarageSkipDeliveryTimePopup::RegisterTemplate();
     StandinPopupCalls::Clear();
     root_ = engine::CreateUIObject("Garage");
     panel_ = Panel::Build(root_->transform());
     panel_->onNewUpgrade = [this] { ++raised_; };
-  }
-  void TearDown() override {
-    Popup<>::DestroyAll();
-    engine::Engine::Reset();
-    LocalizationManager::Reset();
-    ZarnothUtils::TimeUtil::ResetState();
-    engine::Application::SetPersistentDataPath(saved_);
-    engine::Preferences::Reload();
   }
   static ZarnNet::Glimra::UserData::Equipment::Bike& Sled() { return PlayerData().equipment.data.GetBike(1); }
   static auto& Deliveries() { return PlayerData().deliveries.data; }
@@ -162,8 +137,6 @@ class UpgradePanelTest : public ::testing::Test {
     return std::find(all.begin(), all.end(), call) != all.end();
   }
 
-  testkit::TempDir dir_{"upgradepanel"};
-  std::string saved_;
   engine::Handle<engine::GameObject> root_;
   Panel* panel_ = nullptr;
   int raised_ = 0;

@@ -294,8 +294,8 @@ TEST_F(GarageWidgetsTest, ThePanelShowsTheEquippedPowerAgainstTheTiersBest) {
   EXPECT_EQ(stats->totalPower(), equipped.totalStats());
   EXPECT_EQ(stats->maxTotalPower(), legendary.totalStats());
   EXPECT_EQ(stats->totalPowerLabel->text(), std::to_string(equipped.totalStats()));
-  EXPECT_EQ(stats->weightProgressBar->shownValue(), GarageBikeStats::kWeightConstant - equipped.weight);
-  EXPECT_EQ(stats->speedProgressBar->shownValue(), equipped.speed);
+  EXPECT_EQ(stats->bars[GarageBikeStats::Weight]->shownValue(), GarageBikeStats::kWeightConstant - equipped.weight);
+  EXPECT_EQ(stats->bars[GarageBikeStats::Speed]->shownValue(), equipped.speed);
   // A tier not owned shows its own power against its own best.
   stats->UpdateNonOwnedSledStats(3);
   UD::Equipment::Bike third = Gear().GetBike(3);
@@ -483,8 +483,8 @@ TEST_F(GarageWidgetsTest, TheComparisonPopupOffersToFitANewPartAndToKeepTheFitte
     ASSERT_TRUE(popup->Init(c.id));
     EXPECT_EQ(popup->newPartEquipButton->activeSelf(), c.equip);
     EXPECT_EQ(popup->newPartKeepButton->activeSelf(), c.keep);
-    ASSERT_NE(popup->newModel, nullptr);
-    EXPECT_FALSE(popup->newComparison->stats.empty());
+    ASSERT_NE(popup->newSide.model, nullptr);
+    EXPECT_FALSE(popup->newSide.comparison->stats.empty());
     int closed = 0;
     popup->onClose = [&] { ++closed; };
     if (c.equip)

@@ -20,6 +20,7 @@
 #include "menus/garage/BikesMenu.h"
 #include "menus/garage/GaragePurchaseSledWidget.h"
 #include "menus/garage/SledPurchase.h"
+#include "menus/mainmenu/MenuFixture.h"
 #include "menus/store/CurrencyButton.h"
 #include "platform/ui/UiHooks.h"
 #include "race/core/GameMode.h"
@@ -49,33 +50,20 @@ class EditorPublishMode : public GameMode {
   void OnBackButton() override {}
 };
 
-class SledPurchaseTest : public ::testing::Test {
+class SledPurchaseTest : public mainmenutest::MainMenuTest {
  protected:
   void SetUp() override {
-    engine::Engine::Reset();
-    saved_ = engine::Application::PersistentDataPath();
-    engine::Application::SetPersistentDataPath(dir_.path().string());
-    engine::Preferences::Reload();
-    engine::Canvas::SetScreenSize(1280, 720);
-    glimra::testkit::FreshRemoteSettings();
+    MainMenuTest::SetUp();
     glimra::testkit::FreshGarage();
     GarageContent::Load(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR));
-    glimra::testkit::FreshUserData();
     PlayerData().equipment.data.OnLoad();
-    UIResources::RegisterFramework();
-    RegisterStandardPopupResources();
-    RegisterStandinPopups();
-    glimra::testkit::FreshMenus();
-    StandinPopupCalls::Clear();
     platform::UiHooks::Clear();
     Pass(false, 1);
   }
   void TearDown() override {
     Popup<>::DestroyAll();
     Pass(false, 1);
-    engine::Engine::Reset();
-    engine::Application::SetPersistentDataPath(saved_);
-    engine::Preferences::Reload();
+    MainMenuTest::TearDown();
   }
   static void Pass(bool active, float multiplier) {
     GarageServices::Edit([active, multiplier](GarageServices& s) {
@@ -91,9 +79,6 @@ class SledPurchaseTest : public ::testing::Test {
     });
   }
   static Wallet& Money() { return PlayerData().wallet(); }
-
-  testkit::TempDir dir_{"sledpurchase"};
-  std::string saved_;
 };
 
 TEST_F(SledPurchaseTest, TheDiscountShowsOnlyForAPassWhoseMultiplierIsNotOne) {

@@ -25,6 +25,7 @@
 #include "progression/challenges/TrackChallengeBlueprint.h"
 #include "progression/missions/MissionManager.h"
 #include "race/RaceServices.h"
+#include "race/modes/ModeSteps.h"
 #include "race/core/RaceButtons.h"
 #include "race/core/hud/HUD.h"
 #include "race/opponents/RandomProfileGenerator.h"
@@ -49,32 +50,10 @@
 
 namespace {
 
-std::string ReasonText(const Tessolt::Value& reason) {
-  if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
-  return Tessolt::ValueText(reason);
-}
-
-Tessolt::Promise<> Settled() {
-  return Tessolt::PromiseFactory::StartNewDeferred([](Tessolt::Deferred<> done) { done.Resolve(); });
-}
-
-Tessolt::Promise<> LoadBackground() {
-  const auto& load = RaceServices::Get().loadMenuBackground;
-  return load ? load() : Settled();
-}
-
-Tessolt::Promise<> UnloadBackground() {
-  const auto& unload = RaceServices::Get().unloadMenuBackground;
-  return unload ? unload() : Settled();
-}
-
-void ShowTopBar() {
-  if (const auto& bar = UIServices::Get().topBar)
-    if (TopBarView* view = bar()) {
-      view->SetActive(true);
-      view->Show();
-    }
-}
+using ModeSteps::LoadBackground;
+using ModeSteps::ReasonText;
+using ModeSteps::ShowTopBar;
+using ModeSteps::UnloadBackground;
 
 void SetAdsAutoRequest(bool on) {
   if (const auto& set = RaceServices::Get().adsSetAutoRequest) set(on);

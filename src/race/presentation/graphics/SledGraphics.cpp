@@ -250,20 +250,22 @@ void SledGraphics::Update() { UpdateGlow(engine::Time::deltaTime()); }
 
 // ---------------------------------------------------------------- rig helpers
 
-void BikeControls::Update() { Tick(engine::Time::deltaTime()); }
+void SledRigControls::Update() { Tick(engine::Time::deltaTime()); }
+
+void SledRigControls::PlaceFrontSuspension() {
+  if (frontSuspensionTransform)
+    frontSuspensionTransform->SetLocalPosition({0, std::clamp(frontSuspension, 0.0f, 1.0f) * 0.22f, 0});
+}
 
 void BikeControls::Tick(float dt) {
   if (steeringTransform)
     steeringTransform->SetLocalRotation(Quaternion::Euler(0, std::clamp((steering + 1) / 2, 0.0f, 1.0f) * 70 - 35, 0));
-  if (frontSuspensionTransform)
-    frontSuspensionTransform->SetLocalPosition({0, std::clamp(frontSuspension, 0.0f, 1.0f) * 0.22f, 0});
+  PlaceFrontSuspension();
   if (rearSuspensionTransform)
     rearSuspensionTransform->SetLocalRotation(Quaternion::Euler(0, 0, std::clamp(rearSuspension, 0.0f, 1.0f) * -20));
   for (engine::Transform* wheel : {frontWheel, rearWheel})
     if (wheel) wheel->SetLocalRotation(wheel->localRotation() * Quaternion::Euler(speed * dt * 500, 0, 0));
 }
-
-void BikeGraphicsControls::Update() { Tick(engine::Time::deltaTime()); }
 
 void BikeGraphicsControls::Tick(float dt) {
   if (currentLod != currentLodIndex && meshRenderer && currentLod >= 0 &&
@@ -271,8 +273,7 @@ void BikeGraphicsControls::Tick(float dt) {
     meshRenderer->sharedMesh = meshLods[static_cast<size_t>(currentLod)];
     currentLodIndex = currentLod;
   }
-  if (frontSuspensionTransform)
-    frontSuspensionTransform->SetLocalPosition({0, std::clamp(frontSuspension, 0.0f, 1.0f) * 0.22f, 0});
+  PlaceFrontSuspension();
   if (rearSuspensionTransform)
     rearSuspensionTransform->SetLocalRotation(
         Quaternion::Euler(0, 0, std::clamp(rearSuspension, 0.0f, 1.0f) * -30 + 10));

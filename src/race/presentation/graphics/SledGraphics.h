@@ -207,35 +207,35 @@ class SledGraphics : public engine::Component {
 };
 
 // Rig helpers kept with the sled assets; the asset or an animation writes their inputs.
-class BikeControls : public engine::Component {
+// Both rigs lift the front suspension, swing the rear one and turn the two wheels; each frame
+// ticks the rig with the frame's time.
+class SledRigControls : public engine::Component {
  public:
-  float speed = 0, tilt = 0, steering = 0, frontSuspension = 0, rearSuspension = 0;
-  engine::Transform* steeringTransform = nullptr;
+  float frontSuspension = 0, rearSuspension = 0;
   engine::Transform* frontSuspensionTransform = nullptr;
   engine::Transform* rearSuspensionTransform = nullptr;
   engine::Transform* frontWheel = nullptr;
   engine::Transform* rearWheel = nullptr;
   int currentLodIndex = 0;
-  void Tick(float frameTime);
+  virtual void Tick(float frameTime) = 0;
 
  protected:
   void Update() override;
+  void PlaceFrontSuspension();
 };
 
-class BikeGraphicsControls : public engine::Component {
+class BikeControls : public SledRigControls {
  public:
-  float frontSuspension = 0, rearSuspension = 0;
+  float speed = 0, tilt = 0, steering = 0;
+  engine::Transform* steeringTransform = nullptr;
+  void Tick(float frameTime) override;
+};
+
+class BikeGraphicsControls : public SledRigControls {
+ public:
   int currentLod = 0;
   float angularVelocityFrontWheel = 0, angularVelocityRearWheel = 0;  // radians a second
   std::vector<engine::MeshRef> meshLods;
   engine::SkinnedMeshRenderer* meshRenderer = nullptr;
-  engine::Transform* frontSuspensionTransform = nullptr;
-  engine::Transform* rearSuspensionTransform = nullptr;
-  engine::Transform* frontWheel = nullptr;
-  engine::Transform* rearWheel = nullptr;
-  int currentLodIndex = 0;
-  void Tick(float frameTime);
-
- protected:
-  void Update() override;
+  void Tick(float frameTime) override;
 };
