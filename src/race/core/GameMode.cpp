@@ -623,12 +623,15 @@ void GameMode::BeginExit(bool fadeMusicToZero, std::function<void()> land) {
   };
 }
 
-void GameMode::ExitToMenu() {
+void GameMode::ExitToMenu() { ExitToMenuThen(nullptr); }
+
+void GameMode::ExitToMenuThen(std::function<void()> completed) {
   if (isExiting) return;
-  BeginExit(true, [] {
+  BeginExit(true, [completed = std::move(completed)] {
     LoadingScreen::Open().InitStandard(true);
-    Menu<>::Unstash([] {
-      RecreateMenus([] {
+    Menu<>::Unstash([completed] {
+      RecreateMenus([completed] {
+        if (completed) completed();
         if (LoadingScreen* screen = LoadingScreen::weakInstance()) screen->Close();
       });
     });

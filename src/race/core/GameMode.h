@@ -232,6 +232,9 @@ class GameMode : public engine::Component, public ModsGameMode, public RaceCamer
   // What every exit shares: the pause ended, menu music, the loading screen faded in, the unload
   // and the menu background; then `land` (the mode is gone by then).
   void BeginExit(bool fadeMusicToZero, std::function<void()> land);
+  // The plain way back to the menus; `completed` runs once they are rebuilt (the career's
+  // exit passes its `onExitToMenuCompleted`, the base exit nothing).
+  void ExitToMenuThen(std::function<void()> completed);
 
  private:
   // The participant added, and the promise that gives it once `loaded` settles.

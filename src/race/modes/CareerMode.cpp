@@ -260,6 +260,10 @@ std::string CareerMode::raceId() const {
   return CareerRules::RaceId(currentPlayingZoneNumber, zoneTrackNumber, PlayerData().stats.data.careerTracksPlayed);
 }
 
+// Unlike the base exit, the career's runs `onExitToMenuCompleted` once the menus are back (the
+// race's mods shortcut opens the garage from it).
+void CareerMode::ExitToMenu() { ExitToMenuThen(onExitToMenuCompleted); }
+
 void CareerMode::OnBackButton() {
   if (isWatchingReplay) return;
   if (HUD::hasInstance())

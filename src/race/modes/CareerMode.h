@@ -86,6 +86,7 @@ class CareerMode : public GhostRaceMode<CareerMode> {
   bool isRewindEnabled() const override { return true; }
   bool showPlayerNames() const override { return true; }
   void OnBackButton() override;
+  void ExitToMenu() override;
   GameModeType gameModeType() const override { return GameModeType::Career; }
   bool allowNitroHighscores() const override { return true; }
   bool allowNitro() const override { return true; }

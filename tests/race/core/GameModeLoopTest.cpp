@@ -80,6 +80,8 @@ class LoopMode : public PlayMode<LoopMode> {
     PlayMode<LoopMode>::OnOpenPausePopup();
     ++pausesOpened;
   }
+  // The career's plain exit: the menus rebuilt, then the completion.
+  void ExitAsTheCareerDoes() { ExitToMenuThen(onExitToMenuCompleted); }
 };
 
 class GameModeLoopTest : public ::testing::Test {
@@ -259,12 +261,15 @@ TEST_F(GameModeLoopTest, ExitsUnloadTheRaceAndLandOnTheirMenus) {
     const char* name;
     std::vector<std::string> before;  // the menus stashed at race start
     int exit;  // 0 ExitToMenu, 1 ExitToMenuWithOptions, 2 ExitToCareerMenu, 3 ForceExitToMenu, 4 the same as 1
-               // asking for the battle pass screen over a loaded season, 5 asking without one
+               // asking for the battle pass screen over a loaded season, 5 asking without one, 6 the
+               // career's ExitToMenu
     std::vector<std::string> after;
     int completedCalls;
   } cases[] = {
       {"to the menu from none", {}, 0, {"MainMenu", "GameModeMenu", "CareerMenu"}, 0},
       {"to the menu, kept stack", {"MainMenu", "LevelMenu"}, 0, {"MainMenu", "LevelMenu"}, 0},
+      {"the career's, from none", {}, 6, {"MainMenu", "GameModeMenu", "CareerMenu"}, 1},
+      {"the career's, kept stack", {"MainMenu", "LevelMenu"}, 6, {"MainMenu", "LevelMenu"}, 1},
       {"forced", {"MainMenu"}, 3, {"MainMenu", "GameModeMenu", "CareerMenu"}, 0},
       {"with options, kept stack", {"MainMenu", "EventMenu"}, 1, {"MainMenu", "EventMenu"}, 1},
       {"with the battle pass", {"MainMenu", "EventMenu"}, 4, {"MainMenu", "EventMenu", "BattlePassMenu"}, 1},
@@ -296,6 +301,9 @@ TEST_F(GameModeLoopTest, ExitsUnloadTheRaceAndLandOnTheirMenus) {
         break;
       case 2:
         mode->ExitToCareerMenu();
+        break;
+      case 6:
+        mode->ExitAsTheCareerDoes();
         break;
       default:
         mode->ForceExitToMenu();
