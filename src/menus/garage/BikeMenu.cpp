@@ -420,6 +420,11 @@ void BikeMenu::Update() {
   }
 }
 
+void BikeMenu::OnClickClose() {
+  Menu<BikeMenu>::OnClickClose();
+  if (TopBarView* bar = Bar()) bar->ShowNoneSelected();
+}
+
 void BikeMenu::OnClose() {
   Menu<BikeMenu>::OnClose();
   MenuBackground* bg = Background();
@@ -480,7 +485,10 @@ engine::Handle<engine::GameObject> Build() {
   menu->upgradeDeck =
       deck(root, {.name = "UpgradeDeck", .anchor = {1, 0.5f}, .position = {-500, 40}, .size = {920, 560}},
            BikeMenu::kStatsOverviewState);
-  menu->stats = GarageBikeStats::Make(*page(*menu->upgradeDeck, BikeMenu::kStatsOverviewState));
+  // The stats sit on a dim plate: the carousel's other sleds pass behind them.
+  engine::RectTransform* statsPage = page(*menu->upgradeDeck, BikeMenu::kStatsOverviewState);
+  widgets::Panel(*statsPage, {.color = engine::Color(0.05f, 0.08f, 0.16f, 0.6f)});
+  menu->stats = GarageBikeStats::Make(*statsPage);
   menu->upgradePanel = GarageBikePartUpgradePanel::Build(*page(*menu->upgradeDeck, BikeMenu::kUpgradePartState));
   menu->customizationPanelTransform = widgets::Box(root, {.name = "CustomizationPanel", .size = {10, 10}});
 
@@ -494,6 +502,7 @@ engine::Handle<engine::GameObject> Build() {
 
   auto arrow = [&root](const char* name, engine::Vector2 anchor, float x, const char* text) {
     return widgets::Button(root, {.box = {.name = name, .anchor = anchor, .position = {x, 0}, .size = {140, 160}},
+                                  .panel = {.color = engine::Color(0.08f, 0.12f, 0.22f, 0.7f), .raycastTarget = true},
                                   .label = {.fontSize = 72, .bold = true, .text = text}});
   };
   engine::Button* left = arrow("ScrollLeftButton", {0, 0.5f}, 110, "<");

@@ -15,6 +15,7 @@
 #include "garage/BikeUpgradeManager.h"
 #include "garage/SledEquipment.h"
 #include "menus/garage/BikeMenu.h"
+#include "menus/garage/GarageSledPartButtons.h"
 #include "menus/garage/SledPurchase.h"
 #include "menus/store/CurrencyButton.h"
 #include "menuscene/MenuBackground.h"
@@ -107,6 +108,8 @@ void BikesMenu::SelectBikeUpgradePart(BikePartType type) {
 void BikesMenu::OnClickClose() {
   noGarageMode = false;
   Menu<BikesMenu>::OnClickClose();
+  // The loading wait marked the garage tab; the bar's own back button releases it too.
+  if (TopBarView* bar = TopBarView::Existing()) bar->ShowNoneSelected();
 }
 
 void BikesMenu::UpdateEquipBuyButton() {
@@ -179,9 +182,11 @@ void BikesMenu::BuyBike(const Price& price) {
 void BikesMenu::OnClickEquipBike() {
   const int32_t tier = viewedTier();
   if (!BikeUpgrades().OwnsBike(tier)) return;
-  if (!EquipSled(tier)) return;
-  if (MenuBackground* b = MenuBackground::current()) b->UpdateAllBikesDetails();
-  UpdateEquipBuyButton();
+  if (EquipSled(tier)) {
+    if (MenuBackground* b = MenuBackground::current()) b->UpdateAllBikesDetails();
+    UpdateEquipBuyButton();
+  }
+  if (partButtons) partButtons->UpdateCategoryToggleProgressGraphics();
 }
 
 void BikesMenu::OnDragging(float amount) {
@@ -239,6 +244,7 @@ void BikesMenu::BeforeEnter() {
   Subscribe();
   RepairFaultyData();
   loadingStep_ = 0;
+  if (partButtons) partButtons->UpdateCategoryToggleProgressGraphics();
   auto& data = PlayerData();
   if (BetaLogic::areTeamsEnabled() && data.teams.data.ShouldSendHighestBikePower())
     data.teams.data.SendHighestBikePower(engine::Handle<engine::Component>(this));
@@ -369,6 +375,15 @@ engine::Handle<engine::GameObject> BuildBikesMenu() {
       widgets::Box(unlocked, {.name = "GarageNotification", .position = {400, 50}, .size = {40, 40}});
   widgets::Panel(*dot, {.sprite = "dot"});
   menu->garageNotification = &dot->gameObject();
+
+  // Under the top bar, clear of the view toggle at its right.
+  engine::RectTransform* partsAt = widgets::Box(
+      root,
+      {.name = "PartButtons", .anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {-110, -170}, .size = {1340, 120}});
+  menu->partButtons = GarageBikePartButtons::Make(*partsAt);
+  menu->partButtons->InitFromBikesMenu();
+  menu->partButtons->onToggleBikePart.AddListener([menu](BikePartType type) { menu->SelectBikeUpgradePart(type); });
+  menu->partButtons->onToggleFullSet.AddListener([menu] { menu->SelectBikeUpgrade(); });
 
   engine::RectTransform* toggleAt =
       widgets::Box(root, {.name = "ViewTogglePlace", .anchor = {1, 1}, .position = {-200, -200}, .size = {240, 80}});
