@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "app/dev/DevMenuScreens.h"
 #include "engine/ui/Graphic.h"
@@ -47,15 +48,18 @@ engine::Handle<engine::GameObject> BuildDevGarageMenu() {
   menu->upgradeUnlock = UpgradeUnlockBikeButton::Build(*host);
   // The first tier's engines, one per rarity, against the fitted one.
   float x = -540;
-  for (BikePartRarity rarity :
-       {BikePartRarity::Common, BikePartRarity::Rare, BikePartRarity::Epic, BikePartRarity::Legendary}) {
+  const std::pair<BikePartRarity, const char*> rarities[] = {{BikePartRarity::Common, "Common engine"},
+                                                             {BikePartRarity::Rare, "Rare engine"},
+                                                             {BikePartRarity::Epic, "Epic engine"},
+                                                             {BikePartRarity::Legendary, "Legendary engine"}};
+  for (const auto& [rarity, text] : rarities) {
     const BikePart* part = BikeUpgrades().GetBikePart(BikePartType::Engine, 1, rarity);
     if (!part) continue;
     const std::string id = part->id;
     engine::Button* button = DevMenuScreens::AddButton(
         root->transform(), {.name = "Compare_" + id, .position = {x, -340}, .size = {340, 100}},
         [menu, id] { menu->OpenComparison(id); });
-    if (auto* label = button->gameObject().GetComponentInChildren<engine::Text>()) label->SetText(id);
+    if (auto* label = button->gameObject().GetComponentInChildren<engine::Text>()) label->SetText(text);
     x += 360;
   }
   return root;

@@ -481,13 +481,13 @@ engine::Handle<engine::GameObject> Build() {
                           BikeMenu::kSledPartButtonsState);
   menu->sledPartButtons = GarageSledPartButtons::Make(*page(*menu->bottomDeck, BikeMenu::kSledPartButtonsState));
   menu->purchaseWidget = GaragePurchaseSledWidget::Build(*page(*menu->bottomDeck, BikeMenu::kPurchaseSledState));
-  // Right: the stats of the whole sled or one part's upgrade.
+  // Right, clear of the right arrow: the stats of the whole sled or one part's upgrade.
   menu->upgradeDeck =
-      deck(root, {.name = "UpgradeDeck", .anchor = {1, 0.5f}, .position = {-500, 40}, .size = {920, 560}},
+      deck(root, {.name = "UpgradeDeck", .anchor = {1, 0.5f}, .position = {-610, 40}, .size = {800, 560}},
            BikeMenu::kStatsOverviewState);
   // The stats sit on a dim plate: the carousel's other sleds pass behind them.
   engine::RectTransform* statsPage = page(*menu->upgradeDeck, BikeMenu::kStatsOverviewState);
-  widgets::Panel(*statsPage, {.color = engine::Color(0.05f, 0.08f, 0.16f, 0.6f)});
+  widgets::Panel(*statsPage, {.color = engine::Color(0.05f, 0.08f, 0.16f, 0.45f)});
   menu->stats = GarageBikeStats::Make(*statsPage);
   menu->upgradePanel = GarageBikePartUpgradePanel::Build(*page(*menu->upgradeDeck, BikeMenu::kUpgradePartState));
   menu->customizationPanelTransform = widgets::Box(root, {.name = "CustomizationPanel", .size = {10, 10}});

@@ -313,9 +313,11 @@ engine::GameObject* Group(engine::RectTransform& parent, const char* name) {
   return &widgets::Box(parent, {.name = name, .stretch = widgets::Insets{}})->gameObject();
 }
 
-engine::GameObject* Check(engine::Transform& parent, const char* name, engine::Vector2 at) {
+// The interface atlas's check mark (not the icon atlas's); `shown` as the template starts it.
+engine::GameObject* Check(engine::Transform& parent, const char* name, engine::Vector2 at, bool shown = true) {
   engine::RectTransform* box = widgets::Box(parent, {.name = name, .position = at, .size = {56, 56}});
-  widgets::Icon(*box, "goal_checkmark");
+  widgets::Panel(*box, {.sprite = "goal_checkmark", .preserveAspect = true});
+  box->gameObject().SetActive(shown);
   return &box->gameObject();
 }
 
@@ -352,9 +354,10 @@ engine::Handle<engine::GameObject> BuildBikesMenu() {
       CurrencyButton::Make(*engine::AsRect(menu->bikeHardCurrencyButton->gameObject()), "HardPrice");
   menu->bikeSoftCurrencyButton->onClick.AddListener([menu] { menu->OnClickBuyBikeSoftCurrency(); });
   menu->bikeHardCurrencyButton->onClick.AddListener([menu] { menu->OnClickBuyBikeHardCurrency(); });
-  menu->softCurrencyCheckWidget = Check(*frame, "SoftCurrencyCheck", {-400, 50});
-  menu->hardCurrencyCheckWidget = Check(*frame, "HardCurrencyCheck", {40, 50});
-  menu->currencyCheckWidget = Check(locked, "CurrencyCheck", {-380, 90});
+  // The affordability marks show only while the tier below is still to be bought.
+  menu->softCurrencyCheckWidget = Check(*frame, "SoftCurrencyCheck", {-460, 0}, false);
+  menu->hardCurrencyCheckWidget = Check(*frame, "HardCurrencyCheck", {460, 0}, false);
+  menu->currencyCheckWidget = Check(locked, "CurrencyCheck", {380, 160}, false);
 
   menu->unlockedBike = Group(*bottom, "UnlockedBike");
   engine::RectTransform& unlocked = *engine::AsRect(*menu->unlockedBike);

@@ -36,10 +36,11 @@ void DeliveryPopupPart::Init(const BikePart& shown) {
 
 DeliveryPopupPart* DeliveryPopupPart::Make(engine::Transform& parent, const std::string& name) {
   engine::RectTransform* box = widgets::Box(parent, {.name = name, .size = {260, 300}});
-  widgets::Panel(*box, {});
+  // A dark card: the texts on it are white.
+  widgets::Panel(*box, {.color = engine::Color(0.14f, 0.2f, 0.34f, 1)});
   auto* row = box->gameObject().AddComponent<DeliveryPopupPart>();
   row->icon =
-      BikePartIcon::Make(*widgets::Box(*box, {.name = "Icon", .position = {0, 40}, .size = {200, 154}}), "Icon");
+      BikePartIcon::Make(*widgets::Box(*box, {.name = "Icon", .position = {0, 30}, .size = {180, 138}}), "Icon");
   auto label = [box](const char* n, float y, float size) {
     return widgets::Label(*widgets::Box(*box, {.name = n, .position = {0, y}, .size = {240, 50}}), {.fontSize = size});
   };
@@ -142,6 +143,9 @@ engine::Handle<engine::GameObject> Build() {
   auto* layout = list->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
   layout->spacing = 10;
   layout->childAlignment = engine::TextAnchor::MiddleCenter;
+  // Each card keeps its own size, centred; one arrival is not stretched over the row.
+  layout->childControlWidth = layout->childControlHeight = false;
+  layout->childForceExpandWidth = layout->childForceExpandHeight = false;
   popup->rowsParent = list;
   popup->firstPart = DeliveryPopupPart::Make(*list, "Part0");
   L::Button(*panel, {.name = "GarageButton", .anchor = {0.5f, 0}, .position = {0, 100}, .size = {420, 120}},

@@ -540,12 +540,13 @@ HUDGame* BuildGame(engine::Transform& root) {
         &rt->gameObject();
   }
 
-  // The upgrade-or-unlock offer top right, beside the career bar; OnLoadLevel sets it up.
+  // The upgrade-or-unlock offer on the right under the restart and rewind buttons; OnLoadLevel
+  // sets it up.
   {
     RectTransform* offer = widgets::Box(s, {.name = "UpgradeUnlockBikeButtonHost",
                                             .anchor = {1, 1},
                                             .pivot = {1, 1},
-                                            .position = {-40, -40},
+                                            .position = {-40, -360},
                                             .size = {320, 110}});
     game->upgradeUnlockBikeButton = UpgradeUnlockBikeButton::Build(*offer);
   }
