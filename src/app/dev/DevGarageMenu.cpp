@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "app/dev/DevGarageInventory.h"
 #include "app/dev/DevMenuScreens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -57,11 +58,12 @@ engine::Handle<engine::GameObject> BuildDevGarageMenu() {
     if (!part) continue;
     const std::string id = part->id;
     engine::Button* button = DevMenuScreens::AddButton(
-        root->transform(), {.name = "Compare_" + id, .position = {x, -340}, .size = {340, 100}},
+        root->transform(), {.name = "Compare_" + id, .position = {x, -250}, .size = {340, 100}},
         [menu, id] { menu->OpenComparison(id); });
     if (auto* label = button->gameObject().GetComponentInChildren<engine::Text>()) label->SetText(text);
     x += 360;
   }
+  DevGarageInventory::AddHosts(root->transform());
   return root;
 }
 

@@ -39,6 +39,8 @@
 #include "menus/garage/GarageBikePartUpgradePanel.h"
 #include "menus/garage/GarageBikeStats.h"
 #include "menus/garage/GarageSledPartButtons.h"
+#include "menus/garage/InventoryBikeTab.h"
+#include "menus/garage/TrailLists.h"
 #include "menus/missions/AchievementList.h"
 #include "menus/missions/DailyGoalsMenu.h"
 #include "menus/missions/MissionToast.h"
@@ -220,6 +222,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintParts;
           } else if (rest == "stats") {
             step.kind = Step::Kind::PrintStats;
+          } else if (rest == "trails") {
+            step.kind = Step::Kind::PrintTrails;
+          } else if (rest == "inventory") {
+            step.kind = Step::Kind::PrintInventory;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -227,7 +233,7 @@ Script Script::Parse(const std::string& text) {
                 "\"T print career\", \"T print battlepass\", \"T print goals\", \"T print toast\", \"T print "
                 "achievements\", \"T print hud\", \"T print skills\", \"T print skill\", \"T print video\", \"T print "
                 "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\", "
-                "\"T print parts\", \"T print stats\")");
+                "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\")");
           }
         } else {
           try {
@@ -369,6 +375,10 @@ void ScriptPlayer::Update() {
       for (const std::string& line : GarageSledPartButtons::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintStats) {
       Say(GarageBikeStats::StatusLine());
+    } else if (step.kind == Step::Kind::PrintTrails) {
+      Say(TrailScroller::StatusLine());
+    } else if (step.kind == Step::Kind::PrintInventory) {
+      Say(InventoryBikeTab::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

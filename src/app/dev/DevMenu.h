@@ -80,7 +80,9 @@ struct Step {
     PrintDelivery,
     PrintSledList,
     PrintParts,
-    PrintStats
+    PrintStats,
+    PrintTrails,
+    PrintInventory
   };
   double time = 0;
   Kind kind = Kind::Input;
