@@ -483,7 +483,7 @@ engine::Handle<engine::GameObject> Build() {
   menu->purchaseWidget = GaragePurchaseSledWidget::Build(*page(*menu->bottomDeck, BikeMenu::kPurchaseSledState));
   // Right, clear of the right arrow: the stats of the whole sled or one part's upgrade.
   menu->upgradeDeck =
-      deck(root, {.name = "UpgradeDeck", .anchor = {1, 0.5f}, .position = {-610, 40}, .size = {800, 560}},
+      deck(root, {.name = "UpgradeDeck", .anchor = {1, 0.5f}, .position = {-660, 40}, .size = {920, 560}},
            BikeMenu::kStatsOverviewState);
   // The stats sit on a dim plate: the carousel's other sleds pass behind them.
   engine::RectTransform* statsPage = page(*menu->upgradeDeck, BikeMenu::kStatsOverviewState);
