@@ -9,6 +9,13 @@
 //                     delivering (the panel's timer and cut price ticking): the step and the
 //                     canvases' layout and draw lists (target 1 ms, the screen's share of a
 //                     60 Hz frame); the whole frame's submission and the wall times beside it.
+//   BM_DecalListFrame one frame's CPU with the seat's Drift Kings decals listed and their icons
+//                     loading (the list rebuilt with its icons dropped every 30 frames): the step
+//                     and the layout (target 1 ms); the submission, where the icons' pictures are
+//                     drawn, reported apart, with the icons shown.
+//   BM_UnboxingFrame  one frame's CPU over the main menu while an opened chest's ten cards count
+//                     and its 1,000 mod coins pour out and fly (target 1 ms: the step, layout and
+//                     draw lists); the submission and wall times beside it.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -23,11 +30,17 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "foundation/time/DateTime.h"
+#include "garage/mods/ModItemManager.h"
+#include "menus/garage/BikeCustomizationLists.h"
 #include "menus/garage/BikeMenu.h"
 #include "menus/garage/GarageBikePartUpgradePanel.h"
 #include "menus/garage/GarageSkipDeliveryTimePopup.h"
+#include "menus/garage/GarageSledCustomizationPanel.h"
 #include "menus/garage/GarageSledPartButtons.h"
+#include "menus/garage/ModUnboxingAnimations.h"
+#include "menus/garage/ModUnboxingPopup.h"
 #include "menus/mainmenu/MainMenu.h"
 #include "ui/framework/Menu.h"
 #include "ui/framework/MenuTransition.h"
@@ -287,8 +300,101 @@ void BM_BikeMenuFrame(benchmark::State& state) {
   screen.CloseGarage();
 }
 
+void BM_DecalListFrame(benchmark::State& state) {
+  Screen& screen = TheScreen();
+  if (!screen.problem.empty()) {
+    state.SkipWithError(screen.problem.c_str());
+    return;
+  }
+  if (!screen.OpenByClick().shown) {
+    state.SkipWithError("the garage button did not open the garage");
+    return;
+  }
+  BikeMenu& menu = *Garage();
+  auto frames = [&screen](int n) {
+    for (int i = 0; i < n; ++i) screen.Frame();
+  };
+  if (!screen.Tap("PartToggle_Seat")) return state.SkipWithError("no seat button");
+  frames(10);
+  if (!screen.Tap("CustomizeTab")) return state.SkipWithError("no customise tab");
+  frames(10);
+  if (!screen.Tap("Brand_Drift Kings")) return state.SkipWithError("no Drift Kings brand");
+  frames(10);
+  GarageSledCustomizationPanel& panel = *menu.customizationPanel;
+  if (panel.decalScroller->decals.empty()) return state.SkipWithError("no decals listed");
+  std::vector<double> update, layout, submit;
+  int frame = 0;
+  size_t iconsShown = 0;
+  for (auto _ : state) {
+    // Each 30 frames the icons are dropped and the list rebuilt, so they load again.
+    if (frame++ % 30 == 0) {
+      panel.decalScroller->ResetIcons();
+      panel.OnSelectBrand(panel.brand);
+    }
+    const FrameCpu f = MeasuredFrame(screen);
+    update.push_back(f.update);
+    layout.push_back(f.layout);
+    submit.push_back(f.submit);
+    state.SetIterationTime(f.update + f.layout);
+    state.PauseTiming();
+    screen.graphics->Finish();
+    state.ResumeTiming();
+  }
+  for (const auto& [id, texture] : panel.decalScroller->decalsIcons) iconsShown += texture ? 1 : 0;
+  state.counters["update_ms"] = Median(update);
+  state.counters["layout_ms"] = Median(layout);
+  state.counters["submit_ms"] = Median(submit);
+  state.counters["decals"] = static_cast<double>(panel.decalScroller->decals.size());
+  state.counters["icons_cached"] = static_cast<double>(iconsShown);
+  screen.CloseGarage();
+}
+
+void BM_UnboxingFrame(benchmark::State& state) {
+  Screen& screen = TheScreen();
+  if (!screen.problem.empty()) {
+    state.SkipWithError(screen.problem.c_str());
+    return;
+  }
+  ModChestContent content;
+  content.modCoins = 1000;
+  for (const auto& mod : ModItems().modItems)
+    if (content.mods.size() < 10) content.mods.emplace_back(mod->ID, 2);
+  ModUnboxingPopup* popup = ModUnboxingPopup::ShowPopup(ModItemManager::commonChestId, content);
+  if (!popup || popup->cards.size() != 10 || !popup->coinsAnimation) {
+    state.SkipWithError("no unboxing of ten cards");
+    return;
+  }
+  for (int i = 0; i < 900 && !popup->coinsAnimation->started(); ++i) screen.Frame();
+  if (!popup->coinsAnimation->started()) {
+    state.SkipWithError("the coins never poured");
+    return;
+  }
+  screen.graphics->Finish();
+  std::vector<double> update, layout, submit, wall;
+  for (auto _ : state) {
+    const FrameCpu f = MeasuredFrame(screen);
+    update.push_back(f.update);
+    layout.push_back(f.layout);
+    submit.push_back(f.submit);
+    wall.push_back(f.wall);
+    state.SetIterationTime(f.update + f.layout);
+    state.PauseTiming();
+    screen.graphics->Finish();
+    state.ResumeTiming();
+  }
+  state.counters["update_ms"] = Median(update);
+  state.counters["layout_ms"] = Median(layout);
+  state.counters["submit_ms"] = Median(submit);
+  state.counters["wall_median_ms"] = Median(wall);
+  popup->CloseImmediate();
+  for (int i = 0; i < 30; ++i) screen.Frame();
+}
+
 BENCHMARK(BM_BikeMenuOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 // 240 frames: the garage's 3 s delivery check and the panel's refreshes fall inside.
 BENCHMARK(BM_BikeMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240);
+BENCHMARK(BM_DecalListFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240);
+// 90 frames: the 1.3 s pour of 1,000 coins and the coins' flight after it.
+BENCHMARK(BM_UnboxingFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(90);
 
 }  // namespace

@@ -14,6 +14,7 @@ void RegisterMenus() {
   RegisterMissionScreens();
   RegisterSkillSchoolMenus();
   RegisterGarageWidgetPopups();
+  RegisterModChestScreens();
 }
 
 void WireMenus() {
@@ -24,6 +25,7 @@ void WireMenus() {
   WireModeScreens();
   WireCareerScreens();
   WireMissionScreens();
+  WireModChestScreens();
 }
 
 }  // namespace glimra::app
@@ -308,6 +310,33 @@ namespace glimra::app {
 void RegisterGarageWidgetPopups() {
   DetailComparisonPopup::RegisterTemplate();
   GarageItemInfoPopup::RegisterTemplate();
+}
+
+}  // namespace glimra::app
+
+// ---------------------------------------------------------------------------------------------
+// The mod chests' popups, and the player data's unboxing and mod-coin offers reaching them.
+#include "menus/garage/ModBoxOpenNowPopup.h"
+#include "menus/garage/ModUnboxingPopup.h"
+#include "platform/PlatformServices.h"
+#include "ui/store/ShowStoreOffersPopup.h"
+
+namespace glimra::app {
+
+void RegisterModChestScreens() {
+  ModBoxOpenNowPopup::RegisterTemplate();
+  ModUnboxingPopup::RegisterTemplate();
+}
+
+void WireModChestScreens() {
+  platform::PlatformServices::Edit([](platform::PlatformServices& p) {
+    p.showModUnboxingPopup = [](const std::string& chestId, const platform::UnboxedChest& content) {
+      ModUnboxingPopup::ShowPopup(chestId, ModChestContent{content.modCoins, content.mods});
+    };
+    p.initBuyMoreModCoins = [](int64_t coinsNeeded) {
+      if (ShowStoreOffersPopup* popup = ShowStoreOffersPopup::Open()) popup->InitBuyMoreModCoins(coinsNeeded);
+    };
+  });
 }
 
 }  // namespace glimra::app

@@ -34,6 +34,9 @@ void WireEventScreens();
 // The career's screens.
 void RegisterCareerScreens();
 void RegisterGarageWidgetPopups();
+// The mod chests' popups; the player data's unboxing and mod-coin offer calls.
+void RegisterModChestScreens();
+void WireModChestScreens();
 void WireCareerScreens();
 // The daily goals screen, the achievement list and the mission toast (menus/missions).
 void RegisterMissionScreens();

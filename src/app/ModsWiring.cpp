@@ -25,9 +25,10 @@ std::optional<int64_t> ModUpgradeCoins(const std::string& modId) {
   return row->coinCost;
 }
 
-std::string OpenModChestText(const std::string& chestId) {
+platform::UnboxedChest OpenModChestContent(const std::string& chestId) {
   const auto content = ModItems().OpenChest(chestId);
-  return content ? content->ToNiceString() : std::string();
+  if (!content) return {};
+  return {content->modCoins, content->mods};
 }
 
 void MarkOnboardingChestReceived() {
@@ -81,7 +82,7 @@ void WireModsServices() {
     };
     s.isModChest = [](const std::string& itemId) { return ModItems().IsModChestId(itemId); };
     s.gainModChest = [](const std::string& chestId) { return ModItems().GainChest(chestId) != nullptr; };
-    s.openModChest = OpenModChestText;
+    s.openModChest = OpenModChestContent;
     s.saveMods = [] { PlayerData().mods.Save(); };
     s.modUpgradeCost = ModUpgradeCoins;
     s.performModUpgrade = [](const std::string& modId) {

@@ -61,11 +61,11 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("PlatformServices", platform::PlatformServices, member)
 #define S(member) GLIMRA_SERVICE_SEAM("PlatformServices", platform::PlatformServices, member)
-  ServiceRecordEntries platformRecord =
-      GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow), E(rescheduleSteps), E(minimizeWindow),
-                    E(openInBrowser), E(showNonLocalizedAlert), S(analyticsClock), S(inEditor), E(localToUtc),
-                    E(utcToLocal), E(runOnHost), E(showAdvert), E(hideAdvert), E(fetchUrl), E(contentHost),
-                    E(topBarExists), E(topBarAddXpProgress), E(topBarUpdateGarageDot), E(showLevelUpPopup));
+  ServiceRecordEntries platformRecord = GLIMRA_RECORD(
+      "PlatformServices", platform::PlatformServices, E(localNow), E(rescheduleSteps), E(minimizeWindow),
+      E(openInBrowser), E(showNonLocalizedAlert), S(analyticsClock), S(inEditor), E(localToUtc), E(utcToLocal),
+      E(runOnHost), E(showAdvert), E(hideAdvert), E(fetchUrl), E(contentHost), E(topBarExists), E(topBarAddXpProgress),
+      E(topBarUpdateGarageDot), E(showLevelUpPopup), E(showModUnboxingPopup), E(initBuyMoreModCoins));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("FoundationServices", FoundationServices, member)

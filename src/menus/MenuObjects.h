@@ -14,6 +14,7 @@
 #include "menus/events/RaceEventsManager.h"
 
 class DrillyardLevelSource;
+class ModChestSpriteList;
 
 struct MenuState {
   // The career map's remembered track and the best placement there when it was remembered (all
@@ -40,6 +41,9 @@ struct MenuState {
   bool animateRaceButton = false;
   bool wantNitroGift = false;
   bool wantGoToSledGarage = false, wantUpgradeReminder = false, wantSled2 = false;
+  bool wantGetSilverAndUpgrade = false, wantEquipEngine = false, wantGetGoldAndUpgrade = false;
+  // The chest pictures of the mod box screens, read on first use.
+  std::shared_ptr<ModChestSpriteList> modChestSprites;
 };
 
 // Where the screens reach the menus' objects.

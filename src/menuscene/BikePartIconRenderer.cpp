@@ -9,7 +9,9 @@
 #include "core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/OffscreenCamera.h"
+#include "engine/render/RenderLayers.h"
 #include "race/presentation/compose/BikePartIconComposer.h"
+#include "race/presentation/compose/RigParts.h"
 #include "userdata/UserDataBlob.h"
 #include "userdata/UserDataManager.h"
 
@@ -34,6 +36,9 @@ engine::Handle<engine::Camera> MakeCamera(engine::Transform& parent, const std::
   const float yaw = std::atan2(-at.x, -at.z) * 57.29578f;
   object->transform().SetLocalEulerAngles({15, yaw, 0});
   auto* camera = object->AddComponent<engine::Camera>();
+  // Only the composed sled, on a plain backdrop: the menu scene around it stays out.
+  camera->cullingMask = engine::kOffscreenRigMask;
+  camera->backgroundColor = {0.14f, 0.18f, 0.27f, 1};
   camera->SetEnabled(false);
   return camera;
 }
@@ -117,6 +122,7 @@ Tessolt::Promise<engine::TextureRef> BikePartIconRenderer::RenderIcon(
         texture->filterMode = engine::FilterMode::Bilinear;
         texture->SetWrapMode(engine::TextureWrapMode::Clamp);
         renderer->gameObject().SetActive(true);
+        compose::SetLayerRecursively(renderer->gameObject(), engine::kOffscreenRigLayer);
         if (engine::Camera* camera = renderer->CameraFor(type, isMainMenuOffer)) {
           camera->SetEnabled(true);
           engine::OffscreenCamera::Photograph(*camera, *texture, 24);

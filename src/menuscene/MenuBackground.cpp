@@ -23,6 +23,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "menuscene/BikePartIconRenderer.h"
 #include "menuscene/GarageCameras.h"
+#include "menuscene/GearIconRenderer.h"
 #include "foundation/util/Log.h"
 #include "garage/BikeUpgradeManager.h"
 #include "garage/SledEquipment.h"
@@ -211,6 +212,7 @@ Tessolt::Promise<> MenuBackground::Unload() {
   LoadState& state = State();
   if (current() && state.loadedSceneName) engine::SceneManager::UnloadScene(*state.loadedSceneName);
   BikePartIconRenderer::DestroyInstance();
+  GearIconRenderer::DestroyInstance();
   state.current = nullptr;
   const bool hadScene = state.loadedSceneName.has_value();
   state.loadedSceneName.reset();

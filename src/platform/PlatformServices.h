@@ -12,6 +12,7 @@
 
 #include "core/Routine.h"
 #include "core/Services.h"
+#include "platform/ui/UnboxedChest.h"
 
 namespace platform {
 
@@ -46,6 +47,12 @@ struct PlatformServices : engine::ServicesRecord<PlatformServices> {
   // Opens the level-up popup (UiHooks::ShowLevelUpPopup) for the old and new level. Optional;
   // empty: only recorded.
   std::function<void(int32_t oldLevel, int32_t newLevel)> showLevelUpPopup;
+  // Shows what an opened chest gave (UiHooks::ShowModUnboxingPopup): the chest kind and its
+  // content, already credited. Optional; empty: only recorded.
+  std::function<void(const std::string& chestId, const UnboxedChest& content)> showModUnboxingPopup;
+  // Offers mod coins for the amount needed (UiHooks::InitBuyMoreModCoins). Optional; empty: only
+  // recorded.
+  std::function<void(int64_t coinsNeeded)> initBuyMoreModCoins;
   // Puts the advert the mediation shows on top of everything (its kind, placement and length;
   // the countdown is the mediation's secondsLeft), and takes it down. Optional; empty: nothing is
   // drawn, the advert still runs its time.

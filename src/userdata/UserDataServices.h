@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Services.h"
+#include "platform/ui/UnboxedChest.h"
 #include "userdata/sections/Equipment.h"
 
 struct Reward;
@@ -60,9 +61,9 @@ struct UserDataServices : engine::ServicesRecord<UserDataServices> {
   // Puts one chest of the id into a free chest slot; false when no slot is free. Optional;
   // empty: never (no chest is gained).
   std::function<bool(const std::string& chestId)> gainModChest;
-  // Opens one chest of the id at once and returns its content as a text for the unboxing
+  // Opens one chest of the id at once, credits it and returns its content for the unboxing
   // popup. Optional; empty: the chest is dropped (logged).
-  std::function<std::string(const std::string& chestId)> openModChest;
+  std::function<platform::UnboxedChest(const std::string& chestId)> openModChest;
   // Saves the mods section. Optional; empty: nothing.
   std::function<void()> saveMods;
   // A mod's coins to its next upgrade; none for an unknown mod. Optional; empty: none.

@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shared/FreshGarage.h"
 #include "app/ServiceWiring.h"
 #include "garage/GarageServices.h"
 #include "garage/mods/ModItemManager.h"
+#include "platform/PlatformServices.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataRun.h"
@@ -84,11 +86,23 @@ TEST_F(WalletModsWired, EarnedChestsFillFreeSlotsAndBoughtChestsAreOpened) {
   const auto saved = ReadJson(FileOf(PlayerData().mods)).dump();
   EXPECT_NE(saved.find(ModItemManager::commonChestId), std::string::npos) << "the held chests are saved";
 
-  // A bought chest is opened at once: its coins reach the wallet, no slot is needed.
+  // A bought chest is opened at once: its coins reach the wallet, no slot is needed, and each
+  // chest's content goes to the unboxing popup's entry.
+  ASSERT_TRUE(platform::PlatformServices::Get().showModUnboxingPopup) << "start-up fills the entry";
+  std::vector<int32_t> unboxedCoins;
+  const platform::PlatformServices wired = platform::PlatformServices::Get();
+  platform::PlatformServices::Edit([&](platform::PlatformServices& p) {
+    p.showModUnboxingPopup = [&](const std::string& chestId, const platform::UnboxedChest& content) {
+      EXPECT_EQ(chestId, ModItemManager::commonChestId);
+      unboxedCoins.push_back(content.modCoins);
+    };
+  });
   Reward reward;
   reward.AddItem(ModItemManager::commonChestId, 2);
   wallet.BuyReward(&reward, Price::zero(), "chest_offer", std::string("store"));
   EXPECT_EQ(wallet.modCoinAmount(), 60);
+  platform::PlatformServices::Install(wired);
+  EXPECT_EQ(unboxedCoins, (std::vector<int32_t>{30, 30}));
   EXPECT_EQ(HeldChests(ModItemManager::commonChestId), freeBefore);
 }
 
@@ -110,7 +124,15 @@ TEST_F(WalletModsWired, ModUpgradeIsPaidInCoinsAndRefusedWhenShort) {
 
   wallet.EarnModCoins(49, std::string("test"));
   EXPECT_FALSE(wallet.CanAffordModUpgrade("RollCage"));
+  // Short of coins: the store's mod-coin offers are asked for with the price.
+  ASSERT_TRUE(platform::PlatformServices::Get().initBuyMoreModCoins) << "start-up fills the entry";
+  std::vector<int64_t> offered;
+  const platform::PlatformServices wired = platform::PlatformServices::Get();
+  platform::PlatformServices::Edit(
+      [&](platform::PlatformServices& p) { p.initBuyMoreModCoins = [&](int64_t n) { offered.push_back(n); }; });
   EXPECT_FALSE(wallet.PurchaseModUpgrade("RollCage"));
+  platform::PlatformServices::Install(wired);
+  EXPECT_EQ(offered, (std::vector<int64_t>{50}));
   EXPECT_EQ(wallet.modCoinAmount(), 49) << "a refused upgrade spends nothing";
   EXPECT_EQ(Mods().GetModLevel("RollCage"), 1);
 

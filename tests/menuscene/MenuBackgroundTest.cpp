@@ -13,6 +13,7 @@
 #include "shared/TempDir.h"
 #include "race/presentation/compose/BikeDetails.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "menuscene/GearIconRenderer.h"
 #include "menuscene/MenuBackground.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
@@ -90,8 +91,11 @@ TEST_F(MenuBackgroundTest, LoadsTheSceneOfTheDeviceClassAndUnloads) {
     EXPECT_EQ(MenuBackground::loadedSceneName().value_or(""), c.scene);
     EXPECT_FALSE(MenuBackground::isLoading());
     EXPECT_EQ(MenuBackground::current()->skybox.value_or(""), "Skybox_Winter");
+    GearIconRenderer::instance();
     MenuBackground::Unload();
     EXPECT_EQ(MenuBackground::current(), nullptr);
+    engine::Engine::StepFrame();
+    EXPECT_FALSE(GearIconRenderer::hasInstance()) << "the icon renderer goes with the background";
     EXPECT_FALSE(engine::SceneManager::GetSceneByName(c.scene).isLoaded());
     EXPECT_FALSE(MenuBackground::loadedSceneName());
   }

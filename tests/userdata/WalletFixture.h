@@ -72,7 +72,7 @@ class WalletTest : public UserDataTest {
     s.openModChest = [this](const std::string& id) {
       ++chestsOpened;
       wallet().EarnModCoins(10, std::string("chest_content"));
-      return id + " content";
+      return platform::UnboxedChest{10, {{id + "_mod", 1}}};
     };
     s.gainModChest = [this](const std::string&) {
       if (freeChestSlots <= 0) return false;

@@ -34,12 +34,18 @@
 #include "menus/store/BattlePassMenu.h"
 #include "menus/endrace/EndRaceLeaderboard.h"
 #include "menus/endrace/EndRaceMenu.h"
+#include "menus/garage/BikeGaragePlateNumbers.h"
+#include "menus/garage/BikeGarageShopWidget.h"
 #include "menus/garage/BikeMenu.h"
+#include "menus/garage/GarageSledCustomizationPanel.h"
 #include "menus/garage/DeliveryPopup.h"
 #include "menus/garage/GarageBikePartUpgradePanel.h"
 #include "menus/garage/GarageBikeStats.h"
 #include "menus/garage/GarageSledPartButtons.h"
 #include "menus/garage/InventoryBikeTab.h"
+#include "menus/garage/ModBoxOpenNowPopup.h"
+#include "menus/garage/ModBoxPanel.h"
+#include "menus/garage/ModUnboxingPopup.h"
 #include "menus/garage/TrailLists.h"
 #include "menus/missions/AchievementList.h"
 #include "menus/missions/DailyGoalsMenu.h"
@@ -226,6 +232,18 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintTrails;
           } else if (rest == "inventory") {
             step.kind = Step::Kind::PrintInventory;
+          } else if (rest == "shop") {
+            step.kind = Step::Kind::PrintShop;
+          } else if (rest == "custom") {
+            step.kind = Step::Kind::PrintCustom;
+          } else if (rest == "plate") {
+            step.kind = Step::Kind::PrintPlate;
+          } else if (rest == "chests") {
+            step.kind = Step::Kind::PrintChests;
+          } else if (rest == "opennow") {
+            step.kind = Step::Kind::PrintOpenNow;
+          } else if (rest == "unboxing") {
+            step.kind = Step::Kind::PrintUnboxing;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -233,7 +251,9 @@ Script Script::Parse(const std::string& text) {
                 "\"T print career\", \"T print battlepass\", \"T print goals\", \"T print toast\", \"T print "
                 "achievements\", \"T print hud\", \"T print skills\", \"T print skill\", \"T print video\", \"T print "
                 "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\", "
-                "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\")");
+                "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\", \"T print shop\", "
+                "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
+                "unboxing\")");
           }
         } else {
           try {
@@ -379,6 +399,21 @@ void ScriptPlayer::Update() {
       Say(TrailScroller::StatusLine());
     } else if (step.kind == Step::Kind::PrintInventory) {
       Say(InventoryBikeTab::StatusLine());
+    } else if (step.kind == Step::Kind::PrintShop) {
+      BikeMenu* garage = OpenGarage();
+      Say(garage && garage->shopWidget ? garage->shopWidget->StatusLine() : "shop none");
+    } else if (step.kind == Step::Kind::PrintCustom) {
+      BikeMenu* garage = OpenGarage();
+      Say(garage && garage->customizationPanel ? garage->customizationPanel->StatusLine() : "custom none");
+    } else if (step.kind == Step::Kind::PrintPlate) {
+      BikeMenu* garage = OpenGarage();
+      Say(garage && garage->plateNumbers ? garage->plateNumbers->StatusLine() : "plate none");
+    } else if (step.kind == Step::Kind::PrintChests) {
+      for (const std::string& line : ModBoxPanel::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintOpenNow) {
+      Say(ModBoxOpenNowPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintUnboxing) {
+      Say(ModUnboxingPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

@@ -81,8 +81,14 @@ struct Step {
     PrintSledList,
     PrintParts,
     PrintStats,
+    PrintShop,
+    PrintCustom,
+    PrintPlate,
     PrintTrails,
-    PrintInventory
+    PrintInventory,
+    PrintChests,
+    PrintOpenNow,
+    PrintUnboxing
   };
   double time = 0;
   Kind kind = Kind::Input;

@@ -15,9 +15,10 @@ constexpr uint8_t Requantize(int v, int bits) {
 
 // Every value at once: a whole screen is requantised per capture.
 struct Table {
-  uint8_t five[256], six[256];
-  constexpr Table() : five(), six() {
+  uint8_t four[256], five[256], six[256];
+  constexpr Table() : four(), five(), six() {
     for (int v = 0; v < 256; ++v) {
+      four[v] = Requantize(v, 4);
       five[v] = Requantize(v, 5);
       six[v] = Requantize(v, 6);
     }
@@ -36,6 +37,8 @@ Color32 QuantizeToFormat(Color32 c, TextureFormat f) {
       return {c.r, c.g, c.b, 255};
     case TextureFormat::RGB565:
       return {kTable.five[c.r], kTable.six[c.g], kTable.five[c.b], 255};
+    case TextureFormat::RGBA4444:
+      return {kTable.four[c.r], kTable.four[c.g], kTable.four[c.b], kTable.four[c.a]};
   }
   return c;
 }

@@ -9,13 +9,15 @@ namespace engine {
 
 struct Color32;
 
-enum class TextureFormat : int32_t { RGBA32 = 0, RGB24 = 1, ARGB32 = 2, RGB565 = 3 };
+enum class TextureFormat : int32_t { RGBA32 = 0, RGB24 = 1, ARGB32 = 2, RGB565 = 3, RGBA4444 = 4 };
 
 // Whether the format keeps an alpha channel.
-constexpr bool FormatHasAlpha(TextureFormat f) { return f == TextureFormat::RGBA32 || f == TextureFormat::ARGB32; }
+constexpr bool FormatHasAlpha(TextureFormat f) {
+  return f == TextureFormat::RGBA32 || f == TextureFormat::ARGB32 || f == TextureFormat::RGBA4444;
+}
 // Bytes a pixel takes on the device.
 constexpr int FormatBytesPerPixel(TextureFormat f) {
-  return f == TextureFormat::RGB565 ? 2 : f == TextureFormat::RGB24 ? 3 : 4;
+  return f == TextureFormat::RGB565 || f == TextureFormat::RGBA4444 ? 2 : f == TextureFormat::RGB24 ? 3 : 4;
 }
 
 // The colour as the format holds it.

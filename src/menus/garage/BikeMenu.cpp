@@ -11,11 +11,16 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "garage/BikeUpgradeManager.h"
+#include "menus/garage/BikeGarageEquipWidget.h"
+#include "menus/garage/BikeGaragePlateNumbers.h"
+#include "menus/garage/BikeGarageShopWidget.h"
 #include "menus/garage/DeliveryPopup.h"
 #include "menus/garage/GarageBikePartUpgradePanel.h"
 #include "menus/garage/GarageBikeStats.h"
+#include "menus/garage/GarageProPassButton.h"
 #include "menus/garage/GaragePurchaseSledWidget.h"
 #include "menus/garage/GarageSkipDeliveryTimePopup.h"
+#include "menus/garage/GarageSledCustomizationPanel.h"
 #include "menus/garage/GarageSledPartButtons.h"
 #include "menus/garage/SledPurchase.h"
 #include "menus/store/StoreMenu.h"
@@ -166,6 +171,10 @@ void BikeMenu::RefreshStatsAndMarks() {
 
 void BikeMenu::RefreshCustomizationPanel(int32_t sledTier, bool forceFullSet) {
   if (MenuBackground* bg = Background()) bg->ResetEquipment();
+  if (equipWidget) equipWidget->UpdateSelectEngine();
+  if (customizationPanel && (!sledPartButtons || sledPartButtons->IsFullSetSelected() || !ownsSelectedSled_))
+    customizationPanel->OnToggleFullSet(PlayerData().equipment.data.GetBike(sledTier), sledTier);
+  if (customizationPanel && !ownsSelectedSled_) customizationPanel->OnWatchingNonOwnedSled();
   if (ownsSelectedSled_) {
     if (stats) stats->UpdateSledStats();
   } else {
@@ -187,9 +196,15 @@ void BikeMenu::RefreshCustomizationPanel(int32_t sledTier, bool forceFullSet) {
 
 void BikeMenu::SetStatus(GarageStatus status) {
   menuStatus_ = status;
+  if (customizationPanel) customizationPanel->gameObject().SetActive(status != GarageStatus::Mods);
   if (status == GarageStatus::Mods) return;
   if (upgradeDeck && status == GarageStatus::UpgradeAll) upgradeDeck->SetState(kStatsOverviewState, true);
   if (upgradeDeck && status == GarageStatus::UpgradePart) upgradeDeck->SetState(kUpgradePartState, true);
+  if (status == GarageStatus::UpgradeAll || status == GarageStatus::UpgradePart) {
+    if (equipWidget) equipWidget->UpdateEquippedText();
+    if (shopWidget) shopWidget->UpdateOfferToBuyUnownedParts();
+  }
+  if (customizationPanel) customizationPanel->RefreshHeader();
 }
 
 void BikeMenu::OnToggleSeeFullSet() {
@@ -197,6 +212,8 @@ void BikeMenu::OnToggleSeeFullSet() {
   if (!bg) return;
   bg->ResetEquipment();
   RefreshStatsAndMarks();
+  if (customizationPanel && bg->visualEquipment)
+    customizationPanel->OnToggleFullSet(bg->visualEquipment->currentBike(), bg->viewedBikeTier);
   SetStatus(GarageStatus::UpgradeAll);
 }
 
@@ -215,6 +232,8 @@ void BikeMenu::OnToggleBikePart(BikePartType type) {
   const int32_t tier = bg->viewedBikeTier;
   const bool upgradable = BikeUpgrades().IsPartUpgradable(type, tier);
   if (upgradable && upgradePanel) upgradePanel->Init(type, PlayerData().equipment.data.GetBike(tier), tier);
+  if (customizationPanel && bg->visualEquipment)
+    customizationPanel->Init(type, bg->visualEquipment->currentBike(), tier);
   SetStatus(upgradable ? GarageStatus::UpgradePart : GarageStatus::UpgradeAll);
 }
 
@@ -241,6 +260,7 @@ void BikeMenu::OnUpgradeChanged() {
   const int32_t tier = bg->viewedBikeTier;
   if (upgradePanel)
     upgradePanel->Init(sledPartButtons->GetSelectedPart(), PlayerData().equipment.data.GetBike(tier), tier);
+  if (customizationPanel) customizationPanel->RefreshHeader();
 }
 
 void BikeMenu::UpdateDeliveryParts() {
@@ -490,7 +510,43 @@ engine::Handle<engine::GameObject> Build() {
   widgets::Panel(*statsPage, {.color = engine::Color(0.05f, 0.08f, 0.16f, 0.45f)});
   menu->stats = GarageBikeStats::Make(*statsPage);
   menu->upgradePanel = GarageBikePartUpgradePanel::Build(*page(*menu->upgradeDeck, BikeMenu::kUpgradePartState));
-  menu->customizationPanelTransform = widgets::Box(root, {.name = "CustomizationPanel", .size = {10, 10}});
+  menu->customizationPanelTransform = widgets::Box(root, {.name = "CustomizationPanel", .stretch = widgets::Insets{}});
+  // The customisation panel over the upgrade deck (which shows on its Upgrade tab), the buy bar,
+  // the equipped label, the plate editor and the customise / upgrade tabs.
+  engine::RectTransform* panelArea =
+      widgets::Box(*menu->customizationPanelTransform,
+                   {.name = "PanelArea", .anchor = {1, 0.5f}, .position = {-500, 40}, .size = {920, 560}});
+  menu->customizationPanel = GarageSledCustomizationPanel::Make(*panelArea);
+  auto place = [](engine::Component& c, engine::Vector2 anchor, engine::Vector2 at) {
+    engine::RectTransform* r = engine::AsRect(c.transform());
+    r->SetAnchors(anchor, anchor);
+    r->SetAnchoredPosition(at);
+  };
+  GarageProPassButton::Make(root);
+  menu->shopWidget = BikeGarageShopWidget::Make(root);
+  place(*menu->shopWidget, {0, 0}, {500, 320});
+  menu->equipWidget = BikeGarageEquipWidget::Make(root, menu->sledPartButtons, menu->customizationPanel);
+  place(*menu->equipWidget, {0.5f, 1}, {0, -170});
+  menu->plateNumbers = BikeGaragePlateNumbers::Make(root);
+  {
+    BikeMenu* host = menu;
+    menu->customizationPanel->onTabChanged = [host](int32_t tab) {
+      if (host->upgradeDeck) host->upgradeDeck->gameObject().SetActive(tab <= GarageSledCustomizationPanel::Upgrade);
+      if (host->equipWidget) host->equipWidget->UpdateEquippedText();
+    };
+    menu->customizationPanel->onPreviewChanged = [host] {
+      if (host->shopWidget) host->shopWidget->UpdateOfferToBuyUnownedParts();
+      if (host->equipWidget) host->equipWidget->UpdateEquippedText();
+    };
+    auto tabButton = [&root](const char* name, const char* term, float x) {
+      return widgets::Button(root, {.box = {.name = name, .anchor = {1, 1}, .position = {x, -150}, .size = {260, 80}},
+                                    .label = {.fontSize = 30, .bold = true, .term = term}});
+    };
+    tabButton("CustomizeTab", "Menus/BikeMenu/Customize", -640)->onClick.AddListener([host] {
+      host->OnClickCustomization();
+    });
+    tabButton("UpgradeTab", "Menus/BikeMenu/Upgrade", -360)->onClick.AddListener([host] { host->OnClickUpgrade(); });
+  }
 
   BikeMenu* m = menu;
   menu->upgradePanel->onNewUpgrade = [m] { m->OnUpgradeChanged(); };

@@ -21,6 +21,10 @@ class GarageSledPartButtons;
 class GarageBikeStats;
 class GarageBikePartUpgradePanel;
 class GaragePurchaseSledWidget;
+class GarageSledCustomizationPanel;
+class BikeGarageShopWidget;
+class BikeGarageEquipWidget;
+class BikeGaragePlateNumbers;
 
 class BikeMenu : public Menu<BikeMenu> {
  public:
@@ -57,6 +61,11 @@ class BikeMenu : public Menu<BikeMenu> {
   engine::GameObject* loadingSpinner = nullptr;
   SwipeSnapping* swipe = nullptr;
   engine::RectTransform* customizationPanelTransform = nullptr;
+  // The customisation panel, the buy bar, the equipped label and the plate editor.
+  GarageSledCustomizationPanel* customizationPanel = nullptr;
+  BikeGarageShopWidget* shopWidget = nullptr;
+  BikeGarageEquipWidget* equipWidget = nullptr;
+  BikeGaragePlateNumbers* plateNumbers = nullptr;
 
   std::function<void()> onClose;
 

@@ -13,6 +13,7 @@
 #include "garage/BikeUpgradeManager.h"
 #include "menus/garage/BikeMenu.h"
 #include "menus/garage/BikeProgressionIcons.h"
+#include "menus/garage/GarageFace.h"
 #include "platform/notifications/Notifications.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
@@ -36,17 +37,16 @@ void DeliveryPopupPart::Init(const BikePart& shown) {
 
 DeliveryPopupPart* DeliveryPopupPart::Make(engine::Transform& parent, const std::string& name) {
   engine::RectTransform* box = widgets::Box(parent, {.name = name, .size = {260, 300}});
-  // A dark card: the texts on it are white.
-  widgets::Panel(*box, {.color = engine::Color(0.14f, 0.2f, 0.34f, 1)});
+  widgets::Panel(*box, {.color = {0.2f, 0.25f, 0.36f, 1}});
   auto* row = box->gameObject().AddComponent<DeliveryPopupPart>();
   row->icon =
-      BikePartIcon::Make(*widgets::Box(*box, {.name = "Icon", .position = {0, 30}, .size = {180, 138}}), "Icon");
+      BikePartIcon::Make(*widgets::Box(*box, {.name = "Icon", .position = {0, 20}, .size = {180, 138}}), "Icon");
   auto label = [box](const char* n, float y, float size) {
     return widgets::Label(*widgets::Box(*box, {.name = n, .position = {0, y}, .size = {240, 50}}), {.fontSize = size});
   };
-  row->rarity = label("Rarity", 125, 30);
-  row->type = label("Type", -70, 34);
-  row->sled = label("Sled", -115, 28);
+  row->rarity = label("Rarity", 115, 30);
+  row->type = label("Type", -80, 34);
+  row->sled = label("Sled", -120, 28);
   return row;
 }
 
@@ -127,15 +127,17 @@ engine::Handle<engine::GameObject> Build() {
   root->AddComponent<engine::CanvasGroup>();
   auto* popup = root->AddComponent<DeliveryPopup>();
   popup->useAnimator = false;
-  engine::RectTransform* panel = L::Panel(root->transform(), {1700, 760});
+  // The interface atlas's panel, tinted dark under the white texts, opaque over the menu.
+  engine::RectTransform* panel = widgets::Box(root->transform(), {.name = "Panel", .size = {1700, 760}});
+  widgets::Panel(*panel, {.color = kGaragePopupTint, .raycastTarget = true});
   widgets::Label(
       *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -70}, .size = {1500, 100}}),
       {.fontSize = 54, .bold = true, .term = "Popup/DeliveryPopup/Title"});
   DeliveryPopup* p = popup;
   engine::RectTransform* box = widgets::Box(*panel, {.name = "BoxScreen", .stretch = widgets::Insets{}});
   popup->boxScreen = &box->gameObject();
-  L::Button(*box, {.name = "InfoButton", .position = {0, 20}, .size = {420, 200}},
-            LocalizationManager::GetTranslation("Popup/DeliveryPopup/Open"))
+  GarageFace(*box, {.name = "InfoButton", .position = {0, 20}, .size = {420, 200}}, "button_primary",
+             LocalizationManager::GetTranslation("Popup/DeliveryPopup/Open"))
       ->onClick.AddListener([p] { p->OnClickInfo(); });
   engine::RectTransform* parts = widgets::Box(*panel, {.name = "PartsScreen", .stretch = widgets::Insets{}});
   popup->partsScreen = &parts->gameObject();
@@ -148,8 +150,8 @@ engine::Handle<engine::GameObject> Build() {
   layout->childForceExpandWidth = layout->childForceExpandHeight = false;
   popup->rowsParent = list;
   popup->firstPart = DeliveryPopupPart::Make(*list, "Part0");
-  L::Button(*panel, {.name = "GarageButton", .anchor = {0.5f, 0}, .position = {0, 100}, .size = {420, 120}},
-            LocalizationManager::GetTranslation("Popup/DeliveryPopup/Garage"))
+  GarageFace(*panel, {.name = "GarageButton", .anchor = {0.5f, 0}, .position = {0, 100}, .size = {420, 120}},
+             "button_primary", LocalizationManager::GetTranslation("Popup/DeliveryPopup/Garage"))
       ->onClick.AddListener([p] { p->OnClickGarage(); });
   parts->gameObject().SetActive(false);
   return root;

@@ -1,6 +1,16 @@
 #include "menus/garage/GarageBikePartUpgradePanel.h"
 
+#include "menus/garage/BikeIcon.h"
+#include "menus/garage/BikeProgressionIcons.h"
+#include "menus/garage/BikeUpgradePopupItem.h"
 #include "menus/garage/GarageSkipDeliveryTimePopup.h"
+#include "menus/garage/GarageSledUpgradeProgressWidget.h"
+#include "menus/onboarding/GarageOnboarding.h"
+#include "menus/store/BuyProPassPopup.h"
+#include "menus/store/CurrencyButton.h"
+#include "menus/store/WatchAdRewards.h"
+#include "menuscene/BikePartIconRenderer.h"
+#include "menuscene/MenuBackground.h"
 
 #include <cmath>
 
@@ -8,6 +18,7 @@
 
 #include "core/GameObject.h"
 #include "core/Time.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -20,7 +31,7 @@
 #include "progression/missions/MissionManager.h"
 #include "race/presentation/audio/Audio.h"
 #include "ui/UIServices.h"
-#include "ui/framework/StandinPopupCalls.h"
+#include "ui/framework/Menu.h"
 #include "ui/store/ShowStoreOffersPopup.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/Analytics.h"
@@ -54,7 +65,9 @@ void OnPartBought(const BikePart& part) {
   if (MissionManager::hasInstance()) MissionManager::instance().OnBikePartUnlocked(part);
 }
 
-std::string PriceText(const Price& price) { return price.ToStringWithSprites(); }
+void SetPrice(CurrencyButton* button, const Price& price) {
+  if (button) button->SetPrice(price, false);
+}
 
 }  // namespace
 
@@ -157,11 +170,21 @@ void GarageBikePartUpgradePanel::SetStatus(Status status) {
   SetActive(reduceTimeNode, status == Status::Upgrade || status == Status::Delivering);
   SetActive(fitButtonNode, status == Status::FitPart);
   SetActive(maxRarityNode, status == Status::MaxRarity);
+  // The sled the next rarity makes, or the fully upgraded one.
+  if (deliveredPartImage) deliveredPartImage->gameObject().SetActive(status != Status::MaxRarity);
+  if (fullyUpgradedImage) fullyUpgradedImage->gameObject().SetActive(status == Status::MaxRarity);
 }
 
 void GarageBikePartUpgradePanel::ForceAdOff(bool off) {
   adForcedOff_ = off;
-  if (adButton) adButton->SetInteractable(!off);
+  if (adButton) adButton->forceDisableAdButton = off;
+  if (watchAdButton) watchAdButton->SetInteractable(!off);
+}
+
+void GarageBikePartUpgradePanel::TintWatchAd() {
+  if (!watchAd || !watchAdButton) return;
+  watchAd->color =
+      watchAdButton->interactable() ? watchAdButton->colors.normalColor : watchAdButton->colors.disabledColor;
 }
 
 void GarageBikePartUpgradePanel::Raise() {
@@ -170,13 +193,52 @@ void GarageBikePartUpgradePanel::Raise() {
 
 void GarageBikePartUpgradePanel::ShowPrices() {
   const BikeUpgradeCost row = Row();
-  if (softPriceLabel) softPriceLabel->SetText(PriceText(Price(row.soft, 0)));
-  if (hardPriceLabel) hardPriceLabel->SetText(PriceText(Price(0, row.hard)));
+  SetPrice(softButton, Price(row.soft, 0));
+  SetPrice(hardButton, Price(0, row.hard));
+}
+
+void GarageBikePartUpgradePanel::ShowCard() {
+  // Part ids are per tier and rarity: the same id shows the same card against the same fitted part.
+  if (!bikeItem || !part_ || cardOf_ == part_->id) return;
+  cardOf_ = part_->id;
+  bikeItem->Init(SledOfTier(), *part_);
+}
+
+void GarageBikePartUpgradePanel::ShowPartPicture() {
+  // Drawn on the background's preview sled: nothing to draw on without it.
+  if (!partPicture || !part_ || !MenuBackground::current() || pictureOf_ == part_->id) return;
+  pictureOf_ = part_->id;
+  const BikePartDecal* decal = BikeTools::GetOverrideBikePartDecal(SledOfTier(), part_->id);
+  engine::Handle<engine::RawImage> picture(partPicture);
+  const std::string id = part_->id;
+  engine::Handle<GarageBikePartUpgradePanel> self(this);
+  RenderIcon(engine::Handle<engine::Component>(this), decal).Then([picture, self, id](engine::TextureRef texture) {
+    // A later part's picture replaces this one; a stale one is dropped.
+    GarageBikePartUpgradePanel* panel = self.Get();
+    engine::RawImage* image = picture.Get();
+    if (!panel || !image || !panel->part_ || panel->part_->id != id) return;
+    image->texture = std::move(texture);
+    image->color = engine::Color::white();
+  });
+}
+
+Tessolt::Promise<engine::TextureRef> GarageBikePartUpgradePanel::RenderIcon(
+    const engine::Handle<engine::Component>& listener, const BikePartDecal* decal) {
+  MenuBackground* background = MenuBackground::current();
+  if (!part_ || !background) {
+    Tessolt::Deferred<engine::TextureRef> none;
+    none.Reject(Tessolt::Value(std::string("no part or no menu background")));
+    return none.Promise();
+  }
+  const auto& equipment = background->visualEquipment ? *background->visualEquipment : PlayerData().equipment.data;
+  return BikePartIconRenderer::instance()->RenderIcon(listener, equipment, *part_, decal, kIconWidth, kIconHeight,
+                                                      false);
 }
 
 void GarageBikePartUpgradePanel::Init(BikePartType type, const Bike& bike, int32_t tier) {
   totalInitialTimeReduction_ = TimeSpan(INT64_MIN);
   tier_ = tier;
+  if (fullyUpgradedImage) fullyUpgradedImage->ApplyIcon(tier, BikePartRarity::Legendary);
   const BikePart* fitted = BikeTools::GetPart(bike, type);
   if (!fitted) {
     part_ = nullptr;
@@ -184,15 +246,22 @@ void GarageBikePartUpgradePanel::Init(BikePartType type, const Bike& bike, int32
   }
   const bool darkName = fitted->rarity == BikePartRarity::Rare || fitted->rarity == BikePartRarity::Legendary;
   if (upgradeLabel) upgradeLabel->color = (darkName ? engine::Color(0, 0, 0, 1) : engine::Color(1, 1, 1, 1));
+  const engine::Color rarityColor = GarageRarityColor(fitted->rarity);
+  if (frame) frame->color = rarityColor;
+  if (titleFrame) titleFrame->color = rarityColor;
   if (fitted->rarity == BikePartRarity::Legendary) {
     part_ = fitted;
     isDelivering_ = false;
-    SetStatus(Status::MaxRarity);
+    if (progressionWidget) progressionWidget->SetUpgradeTier(part_->tier, BikePartRarity::Legendary, part_->type);
+    SetShown(Status::MaxRarity);
     if (upgradeLabel) {
       upgradeLabel->color = (engine::Color(0, 0, 0, 1));
       upgradeLabel->SetText(part_->localizedName());
     }
+    ShowCard();
     ForceAdOff(true);
+    ShowPartPicture();
+    if (gameObject().activeInHierarchy()) HandleOnboarding();
     return;
   }
   const auto next = static_cast<BikePartRarity>(static_cast<int32_t>(fitted->rarity) + 1);
@@ -203,36 +272,75 @@ void GarageBikePartUpgradePanel::Init(BikePartType type, const Bike& bike, int32
                                      BikePartTypeTools::GetLocalizationKey(type).value_or("?"), tier,
                                      BikePartRarityTools::GetLocalizationKey(fitted->rarity)));
     part_ = fitted;
-    SetStatus(Status::MaxRarity);
+    SetShown(Status::MaxRarity);
     ForceAdOff(true);
     return;
   }
+  if (deliveredPartImage) deliveredPartImage->ApplyIcon(tier, next);
   const auto& deliveries = PlayerData().deliveries.data;
   isDelivering_ = deliveries.IsDelivering(part_->id);
+  if (progressionWidget) progressionWidget->SetUpgradeTier(part_->tier, fitted->rarity, part_->type);
+  if (adButton) {
+    engine::Handle<GarageBikePartUpgradePanel> self(this);
+    adButton->onAdWatched = [self] {
+      if (auto* p = self.Get()) p->OnAdWatched();
+    };
+  }
   const auto flag = deliveries.hasAppliedSubscriptionTimeReduction.find(part_->id);
   if (flag != deliveries.hasAppliedSubscriptionTimeReduction.end())
     hasAppliedSubscriptionBonus_ = flag->second;
   else
     SetHasAppliedSubscriptionBonus(false);
   if (upgradeLabel) upgradeLabel->SetText(part_->localizedName());
+  ShowCard();
   partDeliveryHours_ = Row().deliveryHours;
   ShowPrices();
   refreshCount_ = refreshTime;
+  SetActive(proPassIcon, false);
+  SetActive(proPassButtonObject, false);
+  SetActive(oldTimeLabel, false);
 
   if (isDelivering_) {
-    SetStatus(Status::Delivering);
+    SetShown(Status::Delivering);
     ForceAdOff(shouldHideWatchAd());
   } else if (!part_->isOwned() || part_->isEquipped()) {
-    SetStatus(Status::Upgrade);
+    SetShown(Status::Upgrade);
     ForceAdOff(shouldHideWatchAdInitial());
     const bool noDelivery = partDeliveryHours_ < kNoDeliveryHours;
     SetActive(timer, !noDelivery);
     if (deliverTimeLabel) deliverTimeLabel->gameObject().SetActive(!noDelivery);
     if (!noDelivery) UpdateDeliveryTime();
   } else {
-    SetStatus(Status::FitPart);
+    SetShown(Status::FitPart);
     ForceAdOff(true);
   }
+  TintWatchAd();
+  ShowPartPicture();
+  if (gameObject().activeInHierarchy()) HandleOnboarding();
+}
+
+void GarageBikePartUpgradePanel::SetShown(Status status) {
+  // The garage re-initialises the panel every step of a delivery: the time left is redone only
+  // for another part or view.
+  const std::string id = part_ ? part_->id : std::string();
+  if (id != shownPart_ || status != status_) shownSecondsLeft_ = INT64_MIN;
+  shownPart_ = id;
+  SetStatus(status);
+}
+
+void GarageBikePartUpgradePanel::OnEnable() {
+  if (part_) HandleOnboarding();
+}
+
+void GarageBikePartUpgradePanel::HandleOnboarding() {
+  Menu<>* garage = Menu<>::current();
+  if (!part_ || !garage || !Menu<>::IsOfType(garage, "BikeMenu")) return;
+  if (GarageOnboarding::WantToShowGetSilverAndUpgrade(*part_, *garage))
+    GarageOnboarding::GetSilverAndClickUpgrade(*this, *garage);
+  else if (GarageOnboarding::WantToShowEquipEngine(*this, *part_, *garage))
+    GarageOnboarding::EquipUpgradedEngine(*this, *garage);
+  else if (GarageOnboarding::WantToShowGetGoldAndUpgrade(*part_, *garage))
+    GarageOnboarding::GetGoldAndClickUpgrade(*this);
 }
 
 std::optional<TimeSpan> GarageBikePartUpgradePanel::UpgradeDeliverySpan() {
@@ -241,6 +349,9 @@ std::optional<TimeSpan> GarageBikePartUpgradePanel::UpgradeDeliverySpan() {
 }
 
 void GarageBikePartUpgradePanel::UpdateDeliveryTime() {
+  SetActive(proPassIcon, false);
+  SetActive(oldTimeLabel, false);
+  SetActive(proPassButtonObject, false);
   if (!deliverTimeLabel || !part_) return;
   deliverTimeLabel->SetText(ZarnothUtils::TimeUtil::ToUIString(
       TimeSpan::FromHours(partDeliveryHours_) - totalInitialTimeReduction(), -10, true, false));
@@ -369,7 +480,12 @@ void GarageBikePartUpgradePanel::OnClickCutDelivery() {
 
 void GarageBikePartUpgradePanel::OnClickWatchVideo() {
   PlaySound(kButtonSound);
-  StandinPopupCalls::Add(fmt::format("WatchAdRewards.WatchVideo {} pool", kAdPlacement));
+  if (adButton) adButton->WatchVideo(kAdPlacement, true);
+}
+
+void GarageBikePartUpgradePanel::OnClickProPass() {
+  PlaySound(kButtonSound);
+  BuyProPassPopup::Open();
 }
 
 void GarageBikePartUpgradePanel::OnAdWatched() {
@@ -420,28 +536,36 @@ void GarageBikePartUpgradePanel::Update() {
   UpdateDeliveryTime();
 }
 
+void GarageBikePartUpgradePanel::ShowDeliveringTime(TimeSpan left) {
+  // The texts show whole seconds at most: redone only when those change.
+  const int64_t seconds = static_cast<int64_t>(left.TotalSeconds());
+  if (seconds == shownSecondsLeft_) return;
+  shownSecondsLeft_ = seconds;
+  if (timeLeftLabel)
+    timeLeftLabel->SetText(GarageReplaceAll(LocalizationManager::GetTranslation(kDeliverTerm), "{0}",
+                                            ZarnothUtils::TimeUtil::ToStringLargestTwoOnlyCompact(left)));
+  SetPrice(instantDeliveryButton, GetRemoveDeliveryPrice(*part_));
+  if (instantDeliveryButton) instantDeliveryButton->gameObject().SetActive(true);
+  ForceAdOff(HidesAd(left));
+}
+
 void GarageBikePartUpgradePanel::FixedUpdate() {
   if (!part_ || status_ == Status::MaxRarity) return;
   const auto& deliveries = PlayerData().deliveries.data;
+  // One reading of the clock a step: the arrival check below uses the same one.
+  const TimeSpan left = deliveries.TimeLeftUntilArrived(part_->id);
   if (isDelivering_) {
-    const TimeSpan left = deliveries.TimeLeftUntilArrived(part_->id);
-    if (static_cast<int64_t>(left.TotalSeconds()) < 1) {
+    if (static_cast<int64_t>(left.TotalSeconds()) < 1)
       Raise();
-    } else {
-      if (timeLeftLabel)
-        timeLeftLabel->SetText(GarageReplaceAll(LocalizationManager::GetTranslation(kDeliverTerm), "{0}",
-                                                ZarnothUtils::TimeUtil::ToStringLargestTwoOnlyCompact(left)));
-      if (instantDeliveryPriceLabel) instantDeliveryPriceLabel->SetText(PriceText(GetRemoveDeliveryPrice(*part_)));
-      if (instantDeliveryButton) instantDeliveryButton->gameObject().SetActive(true);
-      ForceAdOff(shouldHideWatchAd());
-    }
+    else
+      ShowDeliveringTime(left);
   } else {
     ForceAdOff(shouldHideWatchAdInitial());
   }
   if (deliveringNode && deliveringNode->activeInHierarchy()) {
-    const TimeSpan left = deliveries.TimeLeftUntilArrived(part_->id);
     if (left.ticks <= 0 || (part_->isOwned() && !part_->isEquipped())) Raise();
   }
+  TintWatchAd();
 }
 
 std::string GarageBikePartUpgradePanel::StatusLine() {
@@ -456,52 +580,119 @@ std::string GarageBikePartUpgradePanel::StatusLine() {
 }
 
 GarageBikePartUpgradePanel* GarageBikePartUpgradePanel::Build(engine::Transform& parent) {
-  engine::RectTransform* box = widgets::Box(parent, {.name = "UpgradePanel", .size = {900, 520}});
-  widgets::Panel(*box, {});
+  // From the top: the part's name on its rarity's bar, the rarity strip, the part card beside the
+  // part's picture and the sled it makes, then the row of the status's controls.
+  // Left of the deck's middle, clear of the garage's right arrow and below the top bar.
+  engine::RectTransform* box =
+      widgets::Box(parent, {.name = "UpgradePanel", .position = {-120, -10}, .size = {880, 720}});
+  widgets::Panel(*box, {.color = {0.08f, 0.1f, 0.16f, 0.92f}});
   auto* panel = box->gameObject().AddComponent<GarageBikePartUpgradePanel>();
-  panel->upgradeLabel = widgets::Label(
-      *widgets::Box(*box, {.name = "PartName", .anchor = {0.5f, 1}, .position = {0, -50}, .size = {820, 80}}),
-      {.fontSize = 44, .bold = true});
+  GarageBikePartUpgradePanel* p = panel;
+  panel->frame = widgets::Panel(*widgets::Box(*box, {.name = "Frame", .stretch = widgets::Insets{}}),
+                                {.sprite = "garage_card_frame"});
+  engine::RectTransform* title =
+      widgets::Box(*box, {.name = "TitleFrame", .anchor = {0.5f, 1}, .position = {0, -50}, .size = {860, 76}});
+  panel->titleFrame = widgets::Panel(*title, {.sprite = "popup_header"});
+  panel->upgradeLabel = widgets::Label(*widgets::Box(*title, {.name = "PartName", .stretch = widgets::Insets{}}),
+                                       {.fontSize = 40, .bold = true});
+
+  panel->progressionWidget = GarageSledUpgradeProgressWidget::Make(*box);
+  if (auto* strip = engine::AsRect(panel->progressionWidget->gameObject())) {
+    strip->SetAnchorMin({0.5f, 1});
+    strip->SetAnchorMax({0.5f, 1});
+    strip->SetAnchoredPosition({0, -160});
+  }
+  panel->bikeItem = BikeUpgradePopupItem::Make(*box);
+  if (auto* card = engine::AsRect(panel->bikeItem->gameObject())) {
+    card->SetAnchoredPosition({-260, -20});
+    card->SetLocalScale({0.78f, 0.78f, 1});
+  }
+  // The picture the icon renderer draws; clear until it has.
+  engine::RectTransform* picture =
+      widgets::Box(*box, {.name = "PartPicture", .position = {90, -10}, .size = {312, 240}});
+  panel->partPicture = picture->gameObject().AddComponent<engine::RawImage>();
+  panel->partPicture->color = engine::Color(1, 1, 1, 0);
+  engine::RectTransform* sleds =
+      widgets::Box(*box, {.name = "SledPictures", .position = {340, -10}, .size = {180, 135}});
+  panel->deliveredPartImage =
+      BikeIcon::Make(*widgets::Box(*sleds, {.name = "Next", .stretch = widgets::Insets{}}), "DeliveredPartImage");
+  panel->fullyUpgradedImage =
+      BikeIcon::Make(*widgets::Box(*sleds, {.name = "Legendary", .stretch = widgets::Insets{}}), "FullyUpgradedImage");
+
   auto node = [box](const char* name) {
     return &widgets::Box(*box, {.name = name, .stretch = widgets::Insets{}})->gameObject();
   };
-  GarageBikePartUpgradePanel* p = panel;
-  auto button = [](engine::Transform& at, const char* name, engine::Vector2 pos, engine::Vector2 size,
-                   engine::Text** label) {
-    return widgets::Button(at, {.box = {.name = name, .position = pos, .size = size}}, label);
+  // A face with a price on it; the button takes the box's name.
+  auto priced = [](engine::Transform& at, const char* name, float x, const char* sprite) {
+    engine::Button* button = widgets::Button(at, {.box = {.name = name, .position = {x, -270}, .size = {270, 100}},
+                                                  .panel = {.sprite = sprite, .raycastTarget = true}});
+    return CurrencyButton::Make(*engine::AsRect(button->gameObject()), std::string(name) + "Price");
   };
-  // Buying: the two prices and the delivery time the soft one brings.
+  auto click = [](CurrencyButton* price, std::function<void()> fn) {
+    if (auto* b = price->transform().parent()->gameObject().GetComponent<engine::Button>())
+      b->onClick.AddListener(std::move(fn));
+  };
+  // Buying: with soft currency (and its delivery time above it) or hard currency.
   panel->buyButtonsNode = node("BuyButtons");
   auto& buy = panel->buyButtonsNode->transform();
-  panel->softButton = button(buy, "SoftButton", {-210, -60}, {380, 130}, &panel->softPriceLabel);
-  panel->softButton->onClick.AddListener([p] { p->OnClickSoft(); });
-  panel->hardButton = button(buy, "HardButton", {210, -60}, {380, 130}, &panel->hardPriceLabel);
-  panel->hardButton->onClick.AddListener([p] { p->OnClickHard(); });
-  panel->timer = &widgets::Box(buy, {.name = "Timer", .position = {-210, 60}, .size = {380, 70}})->gameObject();
+  panel->softButton = priced(buy, "SoftButton", -300, "button_primary");
+  click(panel->softButton, [p] { p->OnClickSoft(); });
+  panel->hardButton = priced(buy, "HardButton", 0, "button_secondary");
+  click(panel->hardButton, [p] { p->OnClickHard(); });
+  engine::RectTransform* timer = widgets::Box(buy, {.name = "Timer", .position = {-300, -190}, .size = {270, 46}});
+  panel->timer = &timer->gameObject();
+  widgets::Panel(*widgets::Box(*timer, {.name = "Clock", .anchor = {0, 0.5f}, .position = {24, 0}, .size = {36, 36}}),
+                 {.sprite = "goal_timer", .preserveAspect = true});
   panel->deliverTimeLabel = widgets::Label(
-      *widgets::Box(buy, {.name = "DeliveryTime", .position = {-210, 60}, .size = {380, 70}}), {.fontSize = 34});
-  // On its way: the time left and ending it now.
+      *widgets::Box(*timer, {.name = "DeliveryTime", .position = {22, 0}, .size = {220, 46}}), {.fontSize = 30});
+  engine::RectTransform* old = widgets::Box(buy, {.name = "OldTime", .position = {-300, -150}, .size = {270, 36}});
+  widgets::Label(*old, {.fontSize = 24, .color = {0.7f, 0.7f, 0.7f, 1}});
+  panel->oldTimeLabel = &old->gameObject();
+  engine::RectTransform* passIcon =
+      widgets::Box(buy, {.name = "ProPassIcon", .position = {-410, -190}, .size = {40, 40}});
+  widgets::Panel(*passIcon, {.sprite = "dot"});
+  panel->proPassIcon = &passIcon->gameObject();
+  engine::Button* pass =
+      widgets::Button(buy, {.box = {.name = "UpgradeProPassButton", .position = {300, -190}, .size = {270, 46}},
+                            .label = {.fontSize = 24, .bold = true, .term = "Menus/Garage/ProPass"}});
+  pass->onClick.AddListener([p] { p->OnClickProPass(); });
+  panel->proPassButtonObject = &pass->gameObject();
+
+  // On its way: the time left and ending it now for hard currency.
   panel->deliveringNode = node("Delivering");
   auto& delivering = panel->deliveringNode->transform();
   panel->timeLeftLabel = widgets::Label(
-      *widgets::Box(delivering, {.name = "TimeLeft", .position = {0, 70}, .size = {820, 70}}), {.fontSize = 38});
-  panel->instantDeliveryButton =
-      button(delivering, "InstantDeliveryButton", {-210, -60}, {380, 130}, &panel->instantDeliveryPriceLabel);
-  panel->instantDeliveryButton->onClick.AddListener([p] { p->OnClickCutDelivery(); });
+      *widgets::Box(delivering, {.name = "TimeLeft", .position = {-150, -190}, .size = {570, 46}}), {.fontSize = 30});
+  panel->instantDeliveryButton = priced(delivering, "InstantDeliveryButton", -300, "button_primary");
+  click(panel->instantDeliveryButton, [p] { p->OnClickCutDelivery(); });
+  widgets::Label(*widgets::Box(*engine::AsRect(panel->instantDeliveryButton->transform().parent()->gameObject()),
+                               {.name = "Caption", .anchor = {0.5f, 0}, .position = {0, -18}, .size = {270, 36}}),
+                 {.fontSize = 22, .term = "Menus/Garage/DeliverNow"});
+  // The rewarded advert that brings the part at once (shown while buying and delivering).
   panel->reduceTimeNode = node("ReduceTime");
-  engine::Text* adLabel = nullptr;
-  panel->adButton = button(panel->reduceTimeNode->transform(), "WatchAdButton", {210, -200}, {380, 110}, &adLabel);
-  adLabel->SetText(LocalizationManager::GetTranslation("Menus/Garage/WatchAd"));
-  panel->adButton->onClick.AddListener([p] { p->OnClickWatchVideo(); });
+  panel->watchAdButton = widgets::Button(panel->reduceTimeNode->transform(),
+                                         {.box = {.name = "WatchAdButton", .position = {300, -270}, .size = {270, 100}},
+                                          .panel = {.sprite = "button_secondary", .raycastTarget = true},
+                                          .label = {.fontSize = 30, .bold = true, .term = "Menus/Garage/WatchAd"},
+                                          .labelPosition = {28, 0}},
+                                         &panel->watchAd);
+  widgets::Panel(*widgets::Box(*engine::AsRect(panel->watchAdButton->gameObject()),
+                               {.name = "AdvertIcon", .anchor = {0, 0.5f}, .position = {44, 0}, .size = {50, 50}}),
+                 {.sprite = "goal_advert", .preserveAspect = true});
+  panel->adButton = panel->watchAdButton->gameObject().AddComponent<WatchAdRewards>();
+  panel->adButton->button = panel->watchAdButton;
+  panel->watchAdButton->onClick.AddListener([p] { p->OnClickWatchVideo(); });
+
   panel->fitButtonNode = node("Fit");
-  engine::Text* fitLabel = nullptr;
-  button(panel->fitButtonNode->transform(), "FitButton", {0, -60}, {420, 130}, &fitLabel)->onClick.AddListener([p] {
-    p->OnClickFitPart();
-  });
-  fitLabel->SetText(LocalizationManager::GetTranslation("Menus/Garage/Fit"));
+  widgets::Button(panel->fitButtonNode->transform(),
+                  {.box = {.name = "FitButton", .position = {0, -270}, .size = {420, 100}},
+                   .panel = {.sprite = "button_primary", .raycastTarget = true},
+                   .label = {.fontSize = 36, .bold = true, .term = "Menus/Garage/Fit"}})
+      ->onClick.AddListener([p] { p->OnClickFitPart(); });
   panel->maxRarityNode = node("MaxRarity");
-  widgets::Label(*widgets::Box(panel->maxRarityNode->transform(), {.name = "MaxRarityLabel", .size = {820, 90}}),
-                 {.fontSize = 40, .term = "Menus/Garage/FullyUpgraded"});
+  widgets::Label(*widgets::Box(panel->maxRarityNode->transform(),
+                               {.name = "MaxRarityLabel", .position = {0, -270}, .size = {820, 90}}),
+                 {.fontSize = 40, .bold = true, .term = "Menus/Garage/FullyUpgraded"});
   panel->SetStatus(Status::Upgrade);
   return panel;
 }

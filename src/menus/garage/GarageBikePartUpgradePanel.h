@@ -9,6 +9,9 @@
 #include <string>
 
 #include "core/Component.h"
+#include "core/Object.h"
+#include "engine/render/Texture.h"
+#include "foundation/promise/Promise.h"
 #include "foundation/time/DateTime.h"
 #include "garage/BikePartTypes.h"
 #include "garage/BikeUpgradeCosts.h"
@@ -18,10 +21,19 @@
 namespace engine {
 class Button;
 class GameObject;
+class Image;
+class RawImage;
 class Text;
 class Transform;
 }  // namespace engine
+class BikeIcon;
 class BikePart;
+class BikePartDecal;
+class BikeUpgradePopupItem;
+class ItemColor;
+class CurrencyButton;
+class GarageSledUpgradeProgressWidget;
+class WatchAdRewards;
 
 class GarageBikePartUpgradePanel : public engine::Component {
  public:
@@ -52,13 +64,24 @@ class GarageBikePartUpgradePanel : public engine::Component {
   engine::Text* upgradeLabel = nullptr;
   engine::Text* deliverTimeLabel = nullptr;
   engine::Text* timeLeftLabel = nullptr;
-  engine::Button* softButton = nullptr;
-  engine::Button* hardButton = nullptr;
-  engine::Button* instantDeliveryButton = nullptr;
-  engine::Button* adButton = nullptr;
-  engine::Text* softPriceLabel = nullptr;
-  engine::Text* hardPriceLabel = nullptr;
-  engine::Text* instantDeliveryPriceLabel = nullptr;
+  CurrencyButton* softButton = nullptr;
+  CurrencyButton* hardButton = nullptr;
+  CurrencyButton* instantDeliveryButton = nullptr;
+  WatchAdRewards* adButton = nullptr;
+  engine::Text* watchAd = nullptr;
+  engine::Button* watchAdButton = nullptr;
+  BikeUpgradePopupItem* bikeItem = nullptr;
+  GarageSledUpgradeProgressWidget* progressionWidget = nullptr;
+  BikeIcon* fullyUpgradedImage = nullptr;
+  BikeIcon* deliveredPartImage = nullptr;
+  // The part as the icon renderer draws it on the previewed sled.
+  engine::RawImage* partPicture = nullptr;
+  engine::Image* titleFrame = nullptr;
+  engine::Image* frame = nullptr;
+  // Always hidden here.
+  engine::GameObject* oldTimeLabel = nullptr;
+  engine::GameObject* proPassIcon = nullptr;
+  engine::GameObject* proPassButtonObject = nullptr;
 
   // Raised whenever the upgrade state may have changed; the garage re-initialises the panel.
   std::function<void()> onNewUpgrade;
@@ -76,9 +99,16 @@ class GarageBikePartUpgradePanel : public engine::Component {
   void OnClickCutDelivery();
   void OnClickFitPart();
   void OnClickWatchVideo();
+  void OnClickProPass();
   void OnAdWatched();
   void AcquireItem();
   void UpdateShipmentsTimeReduction(ZarnothUtils::TimeSpan timeReduction);
+  // Starts the garage tutorial's step for the part, in the sled garage only.
+  void HandleOnboarding();
+  // The part drawn with a decal on the previewed sled at 364 x 280; the caller owns the texture.
+  Tessolt::Promise<engine::TextureRef> RenderIcon(const engine::Handle<engine::Component>& listener,
+                                                  const BikePartDecal* decal);
+  void SelectIcon(const BikePartDecal*, const ItemColor*) {}
 
   Price GetRemoveDeliveryPrice(const BikePart& part) const;
   Price GetCutDeliveryPrice() const;
@@ -107,6 +137,8 @@ class GarageBikePartUpgradePanel : public engine::Component {
     return left <= ZarnothUtils::TimeSpan::FromSeconds(static_cast<double>(kHideAdSeconds));
   }
   static const char* StatusName(Status status);
+  static constexpr int32_t kIconWidth = 364;
+  static constexpr int32_t kIconHeight = 280;
   // Carries the old part's colours and decal over to the new one on the sled.
   static void SetPartToStyle(Bike& bike, const BikePart& oldPart, const BikePart& newPart);
 
@@ -114,6 +146,7 @@ class GarageBikePartUpgradePanel : public engine::Component {
   static GarageBikePartUpgradePanel* Build(engine::Transform& parent);
 
  protected:
+  void OnEnable() override;
   void Update() override;
   void FixedUpdate() override;
 
@@ -121,6 +154,11 @@ class GarageBikePartUpgradePanel : public engine::Component {
   BikeUpgradeCost Row() const;
   void ShowPrices();
   void UpdateDeliveryTime();
+  void ShowDeliveringTime(ZarnothUtils::TimeSpan left);
+  void ShowPartPicture();
+  void ShowCard();
+  void SetShown(Status status);
+  void TintWatchAd();
   void ForceAdOff(bool off);
   void Raise();
   void OpenMissingCurrency(const Price& price, bool refreshMarksOnClose);
@@ -134,5 +172,11 @@ class GarageBikePartUpgradePanel : public engine::Component {
   bool isDelivering_ = false;
   bool adForcedOff_ = false;
   bool hasAppliedSubscriptionBonus_ = false;
+  // The whole seconds left the delivering view shows; its texts change only with them.
+  int64_t shownSecondsLeft_ = INT64_MIN;
+  std::string shownPart_;
+  // The parts whose picture was asked for and whose card was filled last.
+  std::string pictureOf_;
+  std::string cardOf_;
   ZarnothUtils::TimeSpan totalInitialTimeReduction_{INT64_MIN};
 };

@@ -7,6 +7,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/TimeUtil.h"
 #include "menus/garage/GarageBikePartUpgradePanel.h"
+#include "menus/garage/GarageFace.h"
 #include "race/presentation/audio/Audio.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/StandinPopupCalls.h"
@@ -37,21 +38,22 @@ engine::Handle<engine::GameObject> Build() {
   root->AddComponent<engine::CanvasGroup>();
   auto* popup = root->AddComponent<GarageSkipDeliveryTimePopup>();
   popup->useAnimator = false;
-  engine::RectTransform* panel = L::Panel(root->transform(), {1000, 600});
+  // The interface atlas's panel, tinted dark under the white texts, opaque over the menu.
+  engine::RectTransform* panel = widgets::Box(root->transform(), {.name = "Panel", .size = {1000, 600}});
+  widgets::Panel(*panel, {.color = kGaragePopupTint, .raycastTarget = true});
   widgets::Label(
       *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -80}, .size = {900, 110}}),
       {.fontSize = 52, .bold = true, .term = GarageSkipDeliveryTimePopup::kTitleTerm});
   GarageSkipDeliveryTimePopup* p = popup;
-  L::Button(*panel, {.name = "HardButton", .position = {-250, 10}, .size = {380, 130}}, "")->onClick.AddListener([p] {
-    p->OnClickBuySkip();
-  });
+  GarageFace(*panel, {.name = "HardButton", .position = {-250, 10}, .size = {380, 130}}, "button_primary", "")
+      ->onClick.AddListener([p] { p->OnClickBuySkip(); });
   popup->priceLabel = widgets::Label(
       *widgets::Box(*panel, {.name = "HardPrice", .position = {-250, 10}, .size = {360, 110}}), {.fontSize = 44});
-  L::Button(*panel, {.name = "WatchAdButton", .position = {250, 10}, .size = {380, 130}},
-            LocalizationManager::GetTranslation("Popup/GarageSkipDeliveryTimePopup/WatchAd"))
+  GarageFace(*panel, {.name = "WatchAdButton", .position = {250, 10}, .size = {380, 130}}, "button_secondary",
+             LocalizationManager::GetTranslation("Popup/GarageSkipDeliveryTimePopup/WatchAd"))
       ->onClick.AddListener([p] { p->OnClickWatchAdToSkip(); });
-  L::Button(*panel, {.name = "NoButton", .anchor = {0.5f, 0}, .position = {0, 100}, .size = {320, 110}},
-            LocalizationManager::GetTranslation("Popup/GarageSkipDeliveryTimePopup/No"))
+  GarageFace(*panel, {.name = "NoButton", .anchor = {0.5f, 0}, .position = {0, 100}, .size = {320, 110}},
+             "button_secondary", LocalizationManager::GetTranslation("Popup/GarageSkipDeliveryTimePopup/No"))
       ->onClick.AddListener([p] { p->OnClickNo(); });
   return root;
 }

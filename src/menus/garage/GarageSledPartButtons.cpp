@@ -53,8 +53,8 @@ MultiToggle* MakeToggle(engine::Transform& parent, const std::string& name, cons
                                     .showIfOff = true,
                                     .showIfPressed = true,
                                     .normalColor = {0.55f, 0.6f, 0.7f, 1},
-                                    // Not white: the white label stays readable on the one chosen.
-                                    .selectedColor = {0.2f, 0.52f, 0.92f, 1}});
+                                    // Bright, yet dark enough for the white label.
+                                    .selectedColor = {0.25f, 0.6f, 1, 1}});
   widgets::Label(*widgets::Box(*box, {.name = "Label", .position = {0, 12}, .size = {140, 50}}),
                  {.fontSize = 24, .bold = true, .term = term.c_str()});
   return toggle;

@@ -16,6 +16,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/TimeUtil.h"
 #include "menus/dailydash/DailyDashStatus.h"
+#include "menus/garage/ModBoxPanel.h"
 #include "progression/career/ContentGating.h"
 #include "progression/missions/DailyGoal.h"
 #include "progression/missions/MissionManager.h"
@@ -665,9 +666,7 @@ void DailyGoalsMenu::RegisterTemplate() {
         widgets::Box(*goals, {.name = "GoalList", .anchor = {0.5f, 1}, .position = {0, -5}, .size = {1500, 10}});
     engine::RectTransform* boxes = widgets::Box(*rt, {.name = "ModBoxes", .size = {1500, 700}});
     menu->modBoxContent = &boxes->gameObject();
-    menu->modBoxPanel = boxes->gameObject().AddComponent<ModBoxPanel>();
-    menu->modBoxPanel->title =
-        widgets::Label(*boxes, {.fontSize = 48, .bold = true, .text = Term("Menus/DailyGoals/ModBoxes")});
+    menu->modBoxPanel = ModBoxPanel::Make(*boxes);
     boxes->gameObject().SetActive(false);
     return go;
   });

@@ -151,9 +151,3 @@ class DailyGoalsMenu : public Menu<DailyGoalsMenu>, public TopBarInitScreen {
   void OnDestroy() override;
   Slide slide_;
 };
-
-// The mod box tab's panel until the garage screens bring theirs: a title.
-class ModBoxPanel : public engine::Component {
- public:
-  engine::Text* title = nullptr;
-};

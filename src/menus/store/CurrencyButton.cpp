@@ -13,6 +13,11 @@ std::string CurrencyButton::DiscountText(float multiplier) {
 
 std::string CurrencyButton::PriceText(const Price& p) { return std::to_string(p.soft != 0 ? p.soft : p.hard); }
 
+std::string CurrencyButton::CurrencyMark(const Price& p) {
+  if (p.soft != 0) return "<sprite name=currency soft>";
+  return p.hard != 0 ? "<sprite name=currency hard>" : "";
+}
+
 void CurrencyButton::ShowDiscount(bool shown) {
   discountShown = shown;
   if (oldPriceLabel) oldPriceLabel->gameObject().SetActive(shown);
@@ -22,6 +27,7 @@ void CurrencyButton::ShowDiscount(bool shown) {
 void CurrencyButton::SetPrice(const Price& shown, bool keepDiscount) {
   price = shown;
   if (priceLabel) priceLabel->SetText(PriceText(shown));
+  if (currencyLabel) currencyLabel->SetText(CurrencyMark(shown));
   ShowDiscount(keepDiscount);
 }
 
@@ -39,7 +45,10 @@ void CurrencyButton::SetDiscountLabel(float multiplier) {
 CurrencyButton* CurrencyButton::Make(engine::RectTransform& parent, const std::string& name) {
   engine::RectTransform* box = widgets::Box(parent, {.name = name, .stretch = widgets::Insets{}});
   auto* button = box->gameObject().AddComponent<CurrencyButton>();
-  button->priceLabel = widgets::Label(*widgets::Box(*box, {.name = "Price", .stretch = widgets::Insets{}}),
+  // The mark left of the amount, the pair centred on the box.
+  button->currencyLabel = widgets::Label(
+      *widgets::Box(*box, {.name = "Currency", .position = {-55, 0}, .size = {50, 50}}), {.fontSize = 40});
+  button->priceLabel = widgets::Label(*widgets::Box(*box, {.name = "Price", .position = {30, 0}, .size = {150, 60}}),
                                       {.fontSize = 40, .bold = true});
   button->oldPriceLabel = widgets::Label(
       *widgets::Box(*box, {.name = "OldPrice", .anchor = {0.5f, 1}, .position = {-60, 20}, .size = {160, 44}}),

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in until the store screens come.
-// A price on a button: the price's text (soft, else hard), the struck-out old price and the
-// discount label, each a label of its own that shows only when set.
+// A price on a button: the currency's mark and the price's text (soft, else hard), the
+// struck-out old price and the discount label, each a label of its own that shows only when set.
 #include <string>
 
 #include "core/Component.h"
@@ -14,6 +14,7 @@ class Text;
 
 class CurrencyButton : public engine::Component {
  public:
+  engine::Text* currencyLabel = nullptr;
   engine::Text* priceLabel = nullptr;
   engine::Text* oldPriceLabel = nullptr;
   engine::Text* discountLabel = nullptr;
@@ -32,6 +33,8 @@ class CurrencyButton : public engine::Component {
   static std::string DiscountText(float multiplier);
   // The soft amount when there is one, else the hard amount.
   static std::string PriceText(const Price& p);
+  // The inline sprite of the currency PriceText shows; none for a zero price.
+  static std::string CurrencyMark(const Price& p);
   // A button-sized box under parent with the three labels.
   static CurrencyButton* Make(engine::RectTransform& parent, const std::string& name);
 

@@ -40,11 +40,18 @@ void UiHooks::ShowLevelUpPopup(int32_t oldLevel, int32_t newLevel) {
   if (const auto& show = PlatformServices::Get().showLevelUpPopup) show(oldLevel, newLevel);
 }
 
-void UiHooks::ShowModUnboxingPopup(const std::string& chestId, const std::string& content) {
-  Record("unboxing", chestId + "|" + content);
+void UiHooks::ShowModUnboxingPopup(const std::string& chestId, const UnboxedChest& content) {
+  std::string cards;
+  for (const auto& [modId, count] : content.mods)
+    cards += (cards.empty() ? "" : ",") + modId + ":" + std::to_string(count);
+  Record("unboxing", chestId + "|coins " + std::to_string(content.modCoins) + " cards " + cards);
+  if (const auto& show = PlatformServices::Get().showModUnboxingPopup) show(chestId, content);
 }
 
-void UiHooks::InitBuyMoreModCoins(int64_t coinsNeeded) { Record("buyMoreModCoins", std::to_string(coinsNeeded)); }
+void UiHooks::InitBuyMoreModCoins(int64_t coinsNeeded) {
+  Record("buyMoreModCoins", std::to_string(coinsNeeded));
+  if (const auto& offer = PlatformServices::Get().initBuyMoreModCoins) offer(coinsNeeded);
+}
 
 void UiHooks::UpdateGarageDot() {
   Record("garageDot", "");

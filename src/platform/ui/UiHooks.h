@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/UnboxedChest.h"
+
 namespace platform {
 
 struct UiCall {
@@ -29,7 +31,9 @@ class UiHooks {
                                     const std::string& yes, const std::string& no, int32_t largestFontSize);
   // Recorded, then opened through PlatformServices::showLevelUpPopup.
   static void ShowLevelUpPopup(int32_t oldLevel, int32_t newLevel);
-  static void ShowModUnboxingPopup(const std::string& chestId, const std::string& content);
+  // Recorded ("KIND|coins C cards ID:N,..."), then opened through
+  // PlatformServices::showModUnboxingPopup and initBuyMoreModCoins.
+  static void ShowModUnboxingPopup(const std::string& chestId, const UnboxedChest& content);
   static void InitBuyMoreModCoins(int64_t coinsNeeded);
   static void UpdateGarageDot();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/localization/LocalizationManager.h"
 #include "ui/widgets/FormWidgets.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
@@ -40,4 +41,17 @@ void ShowStoreOffersPopup::InitBuyMoreHardCurrency() {
   titleTerm.assign(kCurrencyTitle);
   if (title) LocalizeLabel(*title, titleTerm);
   StandinPopupCalls::Add("ShowStoreOffersPopup.InitBuyMoreHardCurrency");
+}
+
+void ShowStoreOffersPopup::InitBuyMoreModCoins(int64_t coinsNeeded) {
+  titleTerm.assign(kCurrencyTitle);
+  missingModCoins = std::max<int64_t>(0, coinsNeeded - PlayerData().wallet().modCoinAmount());
+  if (title) LocalizeLabel(*title, titleTerm);
+  if (message) {
+    std::string text = LocalizationManager::GetTranslation(kCurrencyDescription);
+    for (size_t at = text.find("{[MONEY]}"); at != std::string::npos; at = text.find("{[MONEY]}"))
+      text.replace(at, 9, std::to_string(missingModCoins));
+    message->SetText(text);
+  }
+  StandinPopupCalls::Add("ShowStoreOffersPopup.InitBuyMoreModCoins " + std::to_string(missingModCoins));
 }

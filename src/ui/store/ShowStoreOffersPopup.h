@@ -19,6 +19,8 @@ class ShowStoreOffersPopup : public StandinPopup<ShowStoreOffersPopup> {
   // What the wallet lacks of the price asked for (missing-currency form), else zeros.
   int64_t missingSoft = 0, missingHard = 0;
   int64_t rewindCount = 0;
+  // What the wallet lacks of the mod coins asked for (mod-coin form).
+  int64_t missingModCoins = 0;
   std::vector<std::string> offers;
 
   static ShowStoreOffersPopup* Open();
@@ -28,4 +30,6 @@ class ShowStoreOffersPopup : public StandinPopup<ShowStoreOffersPopup> {
   void InitGetCurrencyOffer(const Price& price);
   // Titled for hard currency.
   void InitBuyMoreHardCurrency();
+  // Titled for currency, with what the wallet lacks of `coinsNeeded` mod coins.
+  void InitBuyMoreModCoins(int64_t coinsNeeded);
 };

@@ -20,6 +20,13 @@
 #include "menus/garage/DeliveryPopup.h"
 #include "menus/garage/GarageBikePartUpgradePanel.h"
 #include "menus/topbar/TopBar.h"
+#include "menus/garage/GarageProPassButton.h"
+#include "menus/onboarding/GarageOnboarding.h"
+#include "menus/store/StoreMenu.h"
+#include "menus/RegisterMenuStandins.h"
+#include "ui/framework/DownloadAssets.h"
+#include "ui/framework/StandinPopupCalls.h"
+#include "shared/FreshMenus.h"
 #include "menuscene/MenuBackground.h"
 #include "shared/FreshGarage.h"
 #include "shared/FreshUserData.h"
@@ -246,6 +253,55 @@ TEST_F(BikeMenuTest, OneArrivedPartOpensTheGarageOnThatPart) {
   ASSERT_TRUE(Loaded(garage));
   EXPECT_EQ(garage->StatusLine(), "garage tier 1 owned yes status UpgradePart part Track");
   EXPECT_EQ(garage->upgradePanel->status(), GarageBikePartUpgradePanel::Status::FitPart);
+}
+
+TEST_F(BikeMenuTest, TheUpgradePanelStartsTheTutorialsFirstWantedStepInTheGarage) {
+  glimra::testkit::FreshMenus();
+  BikeMenu* menu = Open(1, true, BikePartType::Engine);
+  ASSERT_TRUE(menu);
+  const struct {
+    bool silver, equip, gold;
+    const char* call;
+  } cases[] = {
+      {true, true, true, "GarageOnboarding.GetSilverAndClickUpgrade UpgradePanel BikeMenu"},
+      {false, true, true, "GarageOnboarding.EquipUpgradedEngine UpgradePanel BikeMenu"},
+      {false, false, true, "GarageOnboarding.GetGoldAndClickUpgrade UpgradePanel"},
+      {false, false, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    GarageOnboarding::wantGetSilverAndUpgrade() = c.silver;
+    GarageOnboarding::wantEquipEngine() = c.equip;
+    GarageOnboarding::wantGetGoldAndUpgrade() = c.gold;
+    StandinPopupCalls::Clear();
+    menu->upgradePanel->Init(BikePartType::Engine, PlayerData().equipment.data.GetBike(1), 1);
+    const std::vector<std::string> expected = c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{};
+    EXPECT_EQ(StandinPopupCalls::All(), expected) << (c.call ? c.call : "none wanted");
+  }
+}
+
+TEST_F(BikeMenuTest, TheProPassButtonOpensTheStoreOnThePassOnlyOnceTheMainAssetsArePresent) {
+  RegisterMenuStandins();
+  BikeMenu* menu = Open(1, false, BikePartType::Engine);
+  ASSERT_TRUE(menu);
+  auto* go = engine::GameObject::Find("ProPassButton");
+  ASSERT_TRUE(go);
+  auto* pass = go->GetComponent<GarageProPassButton>();
+  ASSERT_TRUE(pass);
+  auto downloaded = DownloadableAssetManager::GetDownloadProgress(AssetBundleGroup::all);
+  pass->OnClickProPassButton();
+  menutest::Settle();
+  EXPECT_EQ(Menu<>::current(), menu) << "missing assets: no store";
+  EXPECT_TRUE(dynamic_cast<DownloadAssets*>(Popup<>::current())) << "the download's popup shows instead";
+  Popup<>::DestroyAll();
+
+  downloaded->hasDownloaded = true;
+  pass->OnClickProPassButton();
+  menutest::Settle();
+  engine::Engine::StepFrames(4);
+  auto* store = dynamic_cast<StoreMenu*>(Menu<>::current());
+  downloaded->hasDownloaded = false;
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->scrolledTo, "propass");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The part upgrade panel over the shipped tier-1 cost rows: the delivery spans and cut prices as
 // rules, then a part bought, shipped, arrived and fitted, bought with hard currency, cut short,
-// refused for want of currency, and bought by a pro pass holder.
+// refused for want of currency, bought by a pro pass holder, and brought at once by an advert.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "core/Application.h"
@@ -17,8 +19,18 @@
 #include "garage/GarageServices.h"
 #include "garage/SledEquipment.h"
 #include "menus/garage/GarageBikePartUpgradePanel.h"
+#include "menus/garage/BikeUpgradePopupItem.h"
 #include "menus/garage/GarageSkipDeliveryTimePopup.h"
+#include "menus/garage/GarageSledUpgradeProgressWidget.h"
+#include "menus/onboarding/GarageOnboarding.h"
+#include "menus/store/CurrencyButton.h"
+#include "menus/store/WatchAdRewards.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "shared/ServicesScope.h"
+#include "ui/UIServices.h"
 #include "shared/FreshGarage.h"
+#include "shared/FreshMenus.h"
 #include "shared/FreshUserData.h"
 #include "shared/TempDir.h"
 #include "ui/framework/Popup.h"
@@ -105,6 +117,7 @@ class UpgradePanelTest : public ::testing::Test {
     glimra::testkit::FreshGarage();
     GarageContent::Load(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR));
     glimra::testkit::FreshUserData();
+    glimra::testkit::FreshMenus();
     GarageServices garage;
     EquipmentTools::FillGarageServices(
         garage, []() -> ZarnNet::Glimra::UserData::Equipment& { return PlayerData().equipment.data; },
@@ -287,6 +300,80 @@ TEST_F(UpgradePanelTest, AFittedPartWithoutADecalTakesItsOwnTiersDefault) {
   sled.overrideBikePartDecal[common->id] = first->id;
   Panel::SetPartToStyle(sled, *common, *rare);
   EXPECT_EQ(sled.overrideBikePartDecal.at(rare->id), first->id) << "a chosen decal is kept";
+}
+
+TEST_F(UpgradePanelTest, EachViewShowsItsPricesOnTheCurrencyButtonsAndTheStripFollowsTheFittedRarity) {
+  Purse().EarnSoft(4900, std::string("test"));
+  InitEngine();
+  EXPECT_EQ(panel_->softButton->price.soft, 300);
+  EXPECT_EQ(panel_->hardButton->price.hard, 7);
+  EXPECT_EQ(panel_->softButton->priceLabel->text(), "300");
+  EXPECT_FALSE(panel_->softButton->discountShown);
+  EXPECT_NE(panel_->bikeItem->rarityLabel->text().find(">Rare<"), std::string::npos)
+      << "the card shows the part bought: " << panel_->bikeItem->rarityLabel->text();
+  const auto* strip = panel_->progressionWidget;
+  EXPECT_FLOAT_EQ(strip->imageFill->fillAmount, 0.0f) << "a common engine fitted";
+  EXPECT_FALSE(panel_->proPassButtonObject->activeSelf());
+
+  panel_->OnClickSoft();
+  Arrive("engine_t1_rare");
+  panel_->OnClickCutDelivery();  // time is up: nothing to pay, and fitted
+  ASSERT_EQ(Fitted(BikePartType::Engine), "engine_t1_rare");
+  InitEngine();
+  EXPECT_NEAR(strip->imageFill->fillAmount, 1.0f / 3.0f, 1e-4) << "a rare engine fitted";
+  panel_->OnClickSoft();
+  engine::Engine::StepFrames(2);  // the fixed step fills the delivering view
+  InitEngine();
+  engine::Engine::StepFrames(2);
+  ASSERT_EQ(panel_->status(), Panel::Status::Delivering);
+  EXPECT_EQ(panel_->instantDeliveryButton->price.hard, 2);
+  EXPECT_TRUE(panel_->instantDeliveryButton->gameObject().activeInHierarchy());
+  EXPECT_NE(panel_->timeLeftLabel->text().find("min"), std::string::npos) << panel_->timeLeftLabel->text();
+  EXPECT_TRUE(panel_->watchAdButton->interactable()) << "15 minutes left: the advert is offered";
+}
+
+TEST_F(UpgradePanelTest, AWatchedAdvertBringsThePartWithoutFittingItAndAFailedOneChangesNothing) {
+  std::optional<Tessolt::Deferred<>> advert;
+  std::vector<std::string> placements;
+  ServicesScope<UIServices> ui([&](UIServices& s) {
+    s.showRewardedAdFromPool = [&](const std::string& placement) {
+      placements.push_back(placement);
+      advert.emplace();
+      return advert->Promise();
+    };
+  });
+  Purse().EarnSoft(4900, std::string("test"));
+  Purse().EarnHard(90, std::string("test"));
+  InitEngine();
+  panel_->OnClickHard();
+  InitEngine();
+  panel_->OnClickSoft();
+  Popup<>::DestroyAll();
+  InitEngine();
+  ASSERT_EQ(panel_->status(), Panel::Status::Delivering);
+
+  panel_->OnClickWatchVideo();
+  ASSERT_TRUE(advert);
+  advert->Reject(Tessolt::Value());
+  engine::Engine::StepFrames(2);
+  EXPECT_TRUE(Deliveries().IsDelivering("engine_t1_epic")) << "a failed advert";
+
+  panel_->OnClickWatchVideo();
+  advert->Resolve();
+  engine::Engine::StepFrames(2);
+  EXPECT_EQ(placements, (std::vector<std::string>{"garage_delivery_time_reward", "garage_delivery_time_reward"}))
+      << "the pool's advert of the delivery placement";
+  EXPECT_TRUE(Deliveries().shipment.empty());
+  EXPECT_EQ(Fitted(BikePartType::Engine), "engine_t1_rare") << "arrived, not fitted";
+  InitEngine();
+  EXPECT_EQ(panel_->status(), Panel::Status::FitPart);
+}
+
+TEST_F(UpgradePanelTest, TheTutorialsStepsRunOnlyInTheSledGarage) {
+  GarageOnboarding::wantGetSilverAndUpgrade() = true;
+  InitEngine();
+  for (const auto& call : StandinPopupCalls::All())
+    EXPECT_EQ(call.rfind("GarageOnboarding.", 0), std::string::npos) << "no garage open: " << call;
 }
 
 }  // namespace

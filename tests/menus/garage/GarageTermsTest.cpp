@@ -37,7 +37,7 @@ TEST(GarageTermsTest, EveryTermTheGarageShowsIsInTheEnglishTable) {
   const std::filesystem::path sources =
       std::filesystem::path(GLIMRA_FIXTURES_DIR) / ".." / ".." / "src" / "menus" / "garage";
   ASSERT_TRUE(std::filesystem::is_directory(sources));
-  const std::regex literal("\"((?:Menus|General|Store|Popups|Garage|Mods)/[A-Za-z0-9_/]*[A-Za-z0-9_])\"");
+  const std::regex literal("\"((?:Menus?|General|Store|Popups?|Garage|Mods)/[A-Za-z0-9_/]*[A-Za-z0-9_])\"");
   for (const auto& entry : std::filesystem::directory_iterator(sources)) {
     if (entry.path().extension() != ".cpp") continue;
     const std::string text = Read(entry.path());

@@ -22,6 +22,7 @@
 #include "menus/garage/SledPurchase.h"
 #include "menus/store/CurrencyButton.h"
 #include "platform/ui/UiHooks.h"
+#include "race/core/GameMode.h"
 #include "shared/FreshGarage.h"
 #include "shared/FreshMenus.h"
 #include "shared/FreshRemoteSettings.h"
@@ -37,6 +38,16 @@
 #include "userdata/Wallet.h"
 
 namespace {
+
+// Race modes told apart by their type's name only.
+class CareerRace : public GameMode {
+ public:
+  void OnBackButton() override {}
+};
+class EditorPublishMode : public GameMode {
+ public:
+  void OnBackButton() override {}
+};
 
 class SledPurchaseTest : public ::testing::Test {
  protected:
@@ -194,6 +205,42 @@ TEST_F(SledPurchaseTest, EquippingNeedsTheSledAndNoRace) {
   EXPECT_TRUE(EquipSled(2));
   EXPECT_EQ(PlayerData().equipment.data.bikeTier, 2);
   EXPECT_EQ(PlayerData().equipment.data.storedEquippedBikeTier, 2);
+}
+
+TEST_F(SledPurchaseTest, InARaceOnlyThePublishModeEquipsElseCantEquipShows) {
+  Money().EarnSoft(1500, std::string("test"));
+  ASSERT_EQ(BuySled(2, SledPricesFor(2).soft), SledBuyResult::Bought);
+  const struct {
+    const char* what;
+    bool (*start)(engine::GameObject&);
+    bool equips;
+  } cases[] = {
+      {"a career race", [](engine::GameObject& go) { return go.AddComponent<CareerRace>() != nullptr; }, false},
+      {"the editor's publish mode",
+       [](engine::GameObject& go) { return go.AddComponent<EditorPublishMode>() != nullptr; }, true},
+  };
+  for (const auto& c : cases) {
+    PlayerData().equipment.data.bikeTier = 1;
+    PlayerData().equipment.data.storedEquippedBikeTier = 1;
+    auto race = engine::GameObject::Create("Race");
+    ASSERT_TRUE(c.start(*race)) << c.what;
+    ASSERT_NE(GameMode::current(), nullptr) << c.what;
+    EXPECT_EQ(EquipSled(2), c.equips) << c.what;
+    EXPECT_EQ(PlayerData().equipment.data.bikeTier, c.equips ? 2 : 1) << c.what;
+    EXPECT_EQ(PlayerData().equipment.data.storedEquippedBikeTier, c.equips ? 2 : 1) << c.what;
+    engine::Engine::StepFrames(4);  // a popup counts once it shows
+    auto* alert = dynamic_cast<GenericPopup*>(Popup<>::current());
+    if (c.equips) {
+      EXPECT_EQ(alert, nullptr) << c.what;
+    } else {
+      ASSERT_NE(alert, nullptr) << c.what;
+      EXPECT_EQ(alert->title.term, "Popup/AlertPopup/CantEquip");
+      EXPECT_EQ(alert->message.term, "Popup/AlertPopup/CantEquipInRace");
+    }
+    Popup<>::DestroyAll();
+    engine::DestroyImmediate(race.Get());
+    EXPECT_EQ(GameMode::current(), nullptr) << c.what;
+  }
 }
 
 TEST_F(SledPurchaseTest, SledsHoldingAnotherTiersPartsGetTheirOwnTiersOfTheSameRarity) {
