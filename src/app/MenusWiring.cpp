@@ -118,6 +118,10 @@ void WireTopBar() {
           garage->SetEntryPoint(PlayerData().equipment.data.bikeTier, false, BikePartType::Ecu);
       });
     };
+    r.openModsGarageFromRace = [] {
+      if (BikeMenu* garage = Menu<BikeMenu>::OpenImmediate()) garage->SetEntryPointMods();
+      if (TopBar* bar = TopBar::instance()) bar->OnClickUpgradeFromRace();
+    };
   });
 }
 

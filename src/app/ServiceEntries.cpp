@@ -135,7 +135,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(createEndRaceScreen), E(createPodiumPreloader), E(createDailyDashEndRaceScreen), E(openEventEndRaceScreen),
       E(openLeagueEndRaceScreen), E(showRaceMessage), E(raceMessageHasSeen), E(raceMessageSetHasSeen),
       E(restoreLastViewedEvent), E(openDrillyardTeacherPopup), E(openDrillyardEndRaceMenu), E(adsSetAutoRequest),
-      E(openSledList), E(openSledGarage));
+      E(openSledList), E(openSledGarage), E(openModsGarageFromRace));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)

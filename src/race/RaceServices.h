@@ -67,6 +67,9 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
   // the sled garage on the equipped tier, each opened at once (the menus). Optional; empty: nothing.
   std::function<void(int32_t tier)> openSledList;
   std::function<void()> openSledGarage;
+  // The loading screen's mods widget, once its exit has landed on the menus: the sled garage's
+  // mods page, opened at once with the race's minimal top bar (the menus). Optional.
+  std::function<void()> openModsGarageFromRace;
   // The store's current offers that are available consumable offers of rewinds, by name (the
   // store). Optional; empty: none.
   std::function<std::vector<std::string>()> rewindOffers;

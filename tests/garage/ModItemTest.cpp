@@ -54,7 +54,7 @@ TEST_F(ModItemTest, UpgradesFollowTheRowsAndStopAtTheLast) {
   EXPECT_EQ(modSaves, 0);
 
   int upgraded = 0;
-  cage->onModWasUpgraded.push_back([&] { ++upgraded; });
+  cage->onModWasUpgraded.AddListener([&] { ++upgraded; });
   cards["RollCage"] = 3;
   EXPECT_TRUE(cage->CanUpgrade());
   EXPECT_TRUE(cage->Upgrade());

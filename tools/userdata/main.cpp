@@ -24,6 +24,10 @@
 //   nations --content-dir DIR     reads the nation and region tables: "nations N regions M" and
 //                                 one line per nation; exit 1 and the error on a bad table
 //   dailydash DIR move DATE       moves the daily dash to DATE (YYYY-MM-DD), then saves
+//   mods DIR cards MOD N | list [--content-dir DIR]
+//                                 N cards of a mod earned as a chest grants them (a mod without
+//                                 a level reaches level 1); one "mod ID level L cards C/N
+//                                 equipped yes|no" line per mod held, in catalogue order
 
 #include <CLI/CLI.hpp>
 
@@ -699,6 +703,32 @@ int DeliveriesCommand(const std::string& action, const std::string& arg) {
   return 0;
 }
 
+int ModsCommand(const std::string& action, const std::vector<std::string>& args) {
+  if (!LoadModsCatalogue()) return 1;
+  LoadCredential();
+  LoadLocally();
+  auto& mods = PlayerData().mods.data;
+  if (!mods.hasLoaded()) {
+    std::cerr << "glimra-userdata: the mods section did not load\n";
+    return 1;
+  }
+  if (action == "cards") {
+    const auto mod = ModItems().GetModItem(args[0]);
+    if (!mod) {
+      std::cerr << "glimra-userdata: no mod " << args[0] << "\n";
+      return 1;
+    }
+    ModItems().EarnModCard(mod->ID, std::stoi(args[1]), "glimra-userdata");
+  }
+  for (const auto& mod : ModItems().modItems) {
+    if (!mod || (mod->level() <= 0 && mod->currentCardCount() <= 0)) continue;
+    std::printf("mod %s level %d cards %d/%d equipped %s\n", mod->ID.c_str(), mod->level(), mod->currentCardCount(),
+                mod->cardsToUpgrade(), mod->IsEquipped() ? "yes" : "no");
+  }
+  Settle();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -753,7 +783,27 @@ int main(int argc, char** argv) {
       ->required()
       ->check(CLI::IsMember({"list", "shift"}));
   deliveries->add_option("S", deliveriesArg, "seconds (shift)");
+  std::string modsAction;
+  std::vector<std::string> modsArgs;
+  auto* modsCommand = app.add_subcommand("mods", "the mods held: earn cards (cards MOD N) or list them");
+  modsCommand->add_option("DIR", dir, "data folder")->required();
+  modsCommand->add_option("ACTION", modsAction, "cards or list")->required()->check(CLI::IsMember({"cards", "list"}));
+  modsCommand->add_option("ARGS", modsArgs, "the mod and the number of cards (cards)");
+  modsCommand->add_option("--content-dir", contentDir, "the content folder (the game's data/)");
   GLIMRA_CLI_PARSE(app, argc, argv);
+  if (*modsCommand) {
+    const bool cards = modsAction == "cards";
+    bool counted = !cards;
+    if (cards && modsArgs.size() == 2) {
+      const std::string& n = modsArgs[1];
+      counted = !n.empty() && n.size() <= 6 &&
+                std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }) && std::stoi(n) > 0;
+    }
+    if (!counted || (!cards && !modsArgs.empty())) {
+      std::cerr << "glimra-userdata: mods takes cards MOD N (N a whole number from 1) or list\n";
+      return glimra::cli::kUsage;
+    }
+  }
   if (*deliveries && deliveriesAction == "shift" && deliveriesArg.empty()) {
     std::cerr << "glimra-userdata: deliveries shift needs S\n";
     return glimra::cli::kUsage;
@@ -769,7 +819,7 @@ int main(int argc, char** argv) {
   // Reading a folder never makes it; every other command needs a folder it can write in.
   const bool readsOnly = *dump || (*chest && chestAction == "list") ||
                          (*wallet && walletArgs == std::vector<std::string>{"show"}) ||
-                         (*deliveries && deliveriesAction == "list");
+                         (*deliveries && deliveriesAction == "list") || (*modsCommand && modsAction == "list");
   if (auto problem = readsOnly ? glimra::app::CheckExistingDataFolder(dir) : glimra::app::CheckDataFolder(dir)) {
     std::cerr << "glimra-userdata: " << *problem << "\n";
     return 1;
@@ -806,6 +856,8 @@ int main(int argc, char** argv) {
       rc = DailyDashMove(date);
     else if (*deliveries)
       rc = DeliveriesCommand(deliveriesAction, deliveriesArg);
+    else if (*modsCommand)
+      rc = ModsCommand(modsAction, modsArgs);
   } catch (const DamagedCredential& e) {
     std::cerr << "glimra-userdata: " << e.what() << "\n";
     rc = 1;

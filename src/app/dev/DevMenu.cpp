@@ -41,6 +41,8 @@
 #include "menus/garage/DeliveryPopup.h"
 #include "menus/garage/GarageBikePartUpgradePanel.h"
 #include "menus/garage/GarageBikeStats.h"
+#include "menus/garage/GarageModsPanel.h"
+#include "menus/garage/SledModUpgradePopup.h"
 #include "menus/garage/GarageSledPartButtons.h"
 #include "menus/garage/InventoryBikeTab.h"
 #include "menus/garage/ModBoxOpenNowPopup.h"
@@ -228,6 +230,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintParts;
           } else if (rest == "stats") {
             step.kind = Step::Kind::PrintStats;
+          } else if (rest == "mods") {
+            step.kind = Step::Kind::PrintMods;
+          } else if (rest == "modpopup") {
+            step.kind = Step::Kind::PrintModPopup;
           } else if (rest == "trails") {
             step.kind = Step::Kind::PrintTrails;
           } else if (rest == "inventory") {
@@ -253,7 +259,7 @@ Script Script::Parse(const std::string& text) {
                 "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\", "
                 "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\", \"T print shop\", "
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
-                "unboxing\")");
+                "unboxing\", \"T print mods\", \"T print modpopup\")");
           }
         } else {
           try {
@@ -395,6 +401,10 @@ void ScriptPlayer::Update() {
       for (const std::string& line : GarageSledPartButtons::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintStats) {
       Say(GarageBikeStats::StatusLine());
+    } else if (step.kind == Step::Kind::PrintMods) {
+      Say(GarageModsPanel::StatusLine());
+    } else if (step.kind == Step::Kind::PrintModPopup) {
+      Say(SledModUpgradePopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintTrails) {
       Say(TrailScroller::StatusLine());
     } else if (step.kind == Step::Kind::PrintInventory) {

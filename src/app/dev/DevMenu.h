@@ -28,6 +28,8 @@
 //                     subtitle X" (seconds shown, length, the subtitle on screen);
 //   "T print texts"   prints "text NAME VALUE" for each active label of the top popup (else the
 //                     current menu), in the order of its objects;
+//   "T print mods"    prints the garage's mods panel line (GarageModsPanel::StatusLine);
+//   "T print modpopup" prints the mod upgrade popup's line (SledModUpgradePopup::StatusLine);
 //   "T text S"        types S (the rest of the line) into the focused text field;
 //   "T crash-before-confirm" kills the game (SIGKILL) once a money purchase's grant is written,
 //                     before the store hears of it (DevStore.h).
@@ -81,6 +83,8 @@ struct Step {
     PrintSledList,
     PrintParts,
     PrintStats,
+    PrintMods,
+    PrintModPopup,
     PrintShop,
     PrintCustom,
     PrintPlate,

@@ -145,7 +145,6 @@ bool ModItem::Upgrade() {
   if (!services.upgradeMod || !services.upgradeMod(ID)) return false;
   if (IsEquipped()) Equip();
   if (services.saveMods) services.saveMods();
-  for (const auto& listener : onModWasUpgraded)
-    if (listener) listener();
+  onModWasUpgraded.Invoke();
   return true;
 }

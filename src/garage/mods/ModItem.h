@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/EventSystem.h"
 #include "garage/mods/ModTypes.h"
 
 // The mods fitted to a sled: each slot's kind name ("None": no mod) and the level stored with it.
@@ -39,7 +40,8 @@ class ModItem {
   std::string descLocalizationKey;
   std::string iconName;
   int32_t unlocksAtZone = 0;
-  std::vector<std::function<void()>> onModWasUpgraded;
+  // Raised after an upgrade; a card showing the mod listens while it shows it.
+  engine::UIEvent<> onModWasUpgraded;
 
   int32_t level() const;
   int32_t maxLevel() const;

@@ -17,11 +17,13 @@
 #include "menus/garage/DeliveryPopup.h"
 #include "menus/garage/GarageBikePartUpgradePanel.h"
 #include "menus/garage/GarageBikeStats.h"
+#include "menus/garage/GarageModsPanel.h"
 #include "menus/garage/GarageProPassButton.h"
 #include "menus/garage/GaragePurchaseSledWidget.h"
 #include "menus/garage/GarageSkipDeliveryTimePopup.h"
 #include "menus/garage/GarageSledCustomizationPanel.h"
 #include "menus/garage/GarageSledPartButtons.h"
+#include "menus/garage/SledModUpgradePopup.h"
 #include "menus/garage/SledPurchase.h"
 #include "menus/store/StoreMenu.h"
 #include "menuscene/MenuBackground.h"
@@ -197,7 +199,15 @@ void BikeMenu::RefreshCustomizationPanel(int32_t sledTier, bool forceFullSet) {
 void BikeMenu::SetStatus(GarageStatus status) {
   menuStatus_ = status;
   if (customizationPanel) customizationPanel->gameObject().SetActive(status != GarageStatus::Mods);
-  if (status == GarageStatus::Mods) return;
+  if (status == GarageStatus::Mods) {
+    // The customisation panel's tabs may have hidden the deck; the mods page is one of its pages.
+    if (upgradeDeck) {
+      upgradeDeck->gameObject().SetActive(true);
+      upgradeDeck->SetState(kModsState, true);
+    }
+    if (modsPanel) modsPanel->RefreshContent();
+    return;
+  }
   if (upgradeDeck && status == GarageStatus::UpgradeAll) upgradeDeck->SetState(kStatsOverviewState, true);
   if (upgradeDeck && status == GarageStatus::UpgradePart) upgradeDeck->SetState(kUpgradePartState, true);
   if (status == GarageStatus::UpgradeAll || status == GarageStatus::UpgradePart) {
@@ -408,6 +418,7 @@ void BikeMenu::FinishLoading() {
   SetActive(loadingSpinner, false);
   if (TopBarView* bar = Bar()) bar->EnableBackButton(true);
   waitingForSledsToLoad_ = false;
+  if (modsPanel) modsPanel->UpdateNotifications();
   OnSelectSled(ViewedTier(), false);
   SubscribeSwipe(true);
   if (showBikePartAfterLoad_) {
@@ -510,6 +521,7 @@ engine::Handle<engine::GameObject> Build() {
   widgets::Panel(*statsPage, {.color = engine::Color(0.05f, 0.08f, 0.16f, 0.45f)});
   menu->stats = GarageBikeStats::Make(*statsPage);
   menu->upgradePanel = GarageBikePartUpgradePanel::Build(*page(*menu->upgradeDeck, BikeMenu::kUpgradePartState));
+  menu->modsPanel = GarageModsPanel::Make(*page(*menu->upgradeDeck, BikeMenu::kModsState));
   menu->customizationPanelTransform = widgets::Box(root, {.name = "CustomizationPanel", .stretch = widgets::Insets{}});
   // The customisation panel over the upgrade deck (which shows on its Upgrade tab), the buy bar,
   // the equipped label, the plate editor and the customise / upgrade tabs.
@@ -581,4 +593,5 @@ void BikeMenu::RegisterTemplate() {
   UIResources::RegisterMenu<BikeMenu>(&Build);
   GarageSkipDeliveryTimePopup::RegisterTemplate();
   DeliveryPopup::RegisterTemplate();
+  SledModUpgradePopup::RegisterTemplate();
 }

@@ -21,6 +21,7 @@ class GarageSledPartButtons;
 class GarageBikeStats;
 class GarageBikePartUpgradePanel;
 class GaragePurchaseSledWidget;
+class GarageModsPanel;
 class GarageSledCustomizationPanel;
 class BikeGarageShopWidget;
 class BikeGarageEquipWidget;
@@ -47,6 +48,7 @@ class BikeMenu : public Menu<BikeMenu> {
   static constexpr const char* kPurchaseSledState = "PurchaseSled";
   static constexpr const char* kStatsOverviewState = "StatsOverview";
   static constexpr const char* kUpgradePartState = "UpgradePart";
+  static constexpr const char* kModsState = "Mods";
   static constexpr const char* kPublishModeName = "EditorPublishMode";
 
   // The template's children.
@@ -56,6 +58,7 @@ class BikeMenu : public Menu<BikeMenu> {
   GarageBikeStats* stats = nullptr;
   GarageBikePartUpgradePanel* upgradePanel = nullptr;
   GaragePurchaseSledWidget* purchaseWidget = nullptr;
+  GarageModsPanel* modsPanel = nullptr;
   engine::GameObject* leftArrow = nullptr;
   engine::GameObject* rightArrow = nullptr;
   engine::GameObject* loadingSpinner = nullptr;

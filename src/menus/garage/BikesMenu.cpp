@@ -14,6 +14,7 @@
 #include "garage/BikeUpgradeCosts.h"
 #include "garage/BikeUpgradeManager.h"
 #include "garage/SledEquipment.h"
+#include "menus/garage/GarageNotification.h"
 #include "menus/garage/BikeMenu.h"
 #include "menus/garage/GarageSledPartButtons.h"
 #include "menus/garage/SledPurchase.h"
@@ -125,6 +126,8 @@ void BikesMenu::UpdateEquipBuyButton() {
     Show(unlockedBike, !noGarageMode);
     Show(buyButtonsRoot, false);
     Show(garageNotification, tier == PlayerData().equipment.data.bikeTier);
+    if (garageNotification)
+      if (auto* notification = garageNotification->GetComponent<GarageNotification>()) notification->UpdateDot();
   } else {
     Show(lockedBike, true);
     Show(unlockedBike, false);
@@ -376,7 +379,9 @@ engine::Handle<engine::GameObject> BuildBikesMenu() {
   action("UpgradeButton", "Menu/BikesMenu/Upgrade", 220)->onClick.AddListener([menu] { menu->SelectBikeUpgrade(); });
   engine::RectTransform* dot =
       widgets::Box(unlocked, {.name = "GarageNotification", .position = {400, 50}, .size = {40, 40}});
-  widgets::Panel(*dot, {.sprite = "dot"});
+  engine::RectTransform* dotMark = widgets::Box(*dot, {.name = "Dot", .stretch = widgets::Insets{}});
+  widgets::Panel(*dotMark, {.sprite = "dot"});
+  dot->gameObject().AddComponent<GarageNotification>()->dot = &dotMark->gameObject();
   menu->garageNotification = &dot->gameObject();
 
   // Under the top bar, clear of the view toggle at its right.

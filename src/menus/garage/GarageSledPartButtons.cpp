@@ -14,6 +14,7 @@
 #include "garage/BikeUpgradeManager.h"
 #include "garage/SledEquipment.h"
 #include "menus/garage/BikeProgressionIcons.h"
+#include "menus/garage/GarageSledModsToggleButton.h"
 #include "menuscene/GarageCameras.h"
 #include "menuscene/MenuBackground.h"
 #include "ui/UIServices.h"
@@ -125,7 +126,9 @@ void GarageSledPartButtons::Subscribe() {
     fullSetButton->onValueChanged.AddListener([this](bool on) {
       if (on) OnToggleFullSet();
     });
-  if (modsButton)
+  if (modsToggleButton)
+    modsToggleButton->onToggledOn.AddListener([this] { OnToggleMods(); });
+  else if (modsButton)
     modsButton->onValueChanged.AddListener([this](bool on) {
       if (on) OnToggleMods();
     });
@@ -225,6 +228,7 @@ GarageSledPartButtons* GarageSledPartButtons::Make(engine::Transform& parent) {
   buttons->fullSetButton->SetGroup(group);
   buttons->modsButton = MakeToggle(*row, "ModsToggle", "Menus/Garage/Mods", x + 165);
   buttons->modsButton->SetGroup(group);
+  buttons->modsToggleButton = buttons->modsButton->gameObject().AddComponent<GarageSledModsToggleButton>();
   return buttons;
 }
 

@@ -23,6 +23,7 @@ class Toggle;
 class Transform;
 }  // namespace engine
 class MultiToggle;
+class GarageSledModsToggleButton;
 
 class GarageSledPartToggleButton : public engine::Component {
  public:
@@ -67,6 +68,7 @@ class GarageSledPartButtons : public engine::Component {
   std::vector<GarageSledPartToggleButton*> bikePartToggleButtons;
   engine::Toggle* fullSetButton = nullptr;
   engine::Toggle* modsButton = nullptr;
+  GarageSledModsToggleButton* modsToggleButton = nullptr;
   engine::UIEvent<> onToggleFullSet;
   engine::UIEvent<> onToggleMods;
   engine::UIEvent<BikePartType> onToggleBikePart;

@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "garage/mods/ModItem.h"
-#include "menus/garage/GarageModsCardSmall.h"
+#include "menus/garage/GarageModsCards.h"
 #include "race/presentation/audio/Audio.h"
 #include "ui/widgets/AnimatedWidgets.h"
 #include "ui/widgets/ParticleAttractor.h"

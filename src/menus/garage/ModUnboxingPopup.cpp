@@ -15,7 +15,7 @@
 #include "foundation/util/Collections.h"
 #include "garage/mods/ModChestSpriteList.h"
 #include "garage/mods/ModItemManager.h"
-#include "menus/garage/GarageModsCardSmall.h"
+#include "menus/garage/GarageModsCards.h"
 #include "menus/garage/ModBoxCard.h"
 #include "menus/garage/ModUnboxingAnimations.h"
 #include "ui/framework/PopupLayout.h"

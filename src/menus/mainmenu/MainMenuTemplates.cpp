@@ -15,6 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/SpriteAtlasFile.h"
 #include "engine/ui/Text.h"
+#include "menus/garage/MainMenuModsButton.h"
 #include "menus/mainmenu/GameModeMenu.h"
 #include "menus/mainmenu/MainMenu.h"
 #include "menus/RegisterMenuStandins.h"
@@ -182,6 +183,7 @@ engine::Handle<engine::GameObject> BuildMainMenu() {
   Button(root, {.name = "SkillSchoolButton", .anchor = {0, 0.5f}, .position = {250, -250}, .size = {440, 120}},
          "Menu/MainMenu/SkillSchool", kSecondarySprite, 44)
       ->onClick.AddListener([menu] { menu->OnClickSkillSchool(); });
+  MainMenuModsButton::Make(root, {-250, 100});
   return go;
 }
 

@@ -22,6 +22,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/TimeUtil.h"
 #include "garage/GarageCatalogues.h"
+#include "menus/garage/GarageNotification.h"
 #include "menus/topbar/TopBarScreens.h"
 #include "progression/career/ContentGating.h"
 #include "progression/missions/DailyGoal.h"
@@ -762,7 +763,10 @@ void TopBar::RefreshProfileNotificationIcon() {
   if (achievementNotification) achievementNotification->SetActive(show);
 }
 
-void TopBar::UpdateGarageDot() {}
+void TopBar::UpdateGarageDot() {
+  if (!garageButton) return;
+  if (auto* notification = garageButton->gameObject().GetComponent<GarageNotification>()) notification->UpdateDot();
+}
 
 // ---------------------------------------------------------------- gifted hard currency
 
@@ -844,6 +848,7 @@ engine::Handle<engine::GameObject> TopBar::Build() {
   bar->garageButton =
       TabButton(*regular, "GarageButton", 0, "topbar_garage", "Menu/TopBar/Garage", bar, &TopBar::OnClickGarage);
   bar->garageNotification = Dot(*engine::AsRect(bar->garageButton->gameObject()));
+  bar->garageButton->gameObject().AddComponent<GarageNotification>()->dot = bar->garageNotification;
   bar->riderButton =
       TabButton(*regular, "RiderButton", kTabStep, "topbar_rider", "Menu/TopBar/Rider", bar, &TopBar::OnClickRiderTab);
   bar->dailyGoalsButton = TabButton(*regular, "DailyGoalsButton", 2 * kTabStep, "topbar_goals",

@@ -15,7 +15,7 @@
 #include "foundation/promise/Promise.h"
 #include "garage/GarageServices.h"
 #include "garage/mods/ModItemManager.h"
-#include "menus/garage/GarageModsCardSmall.h"
+#include "menus/garage/GarageModsCards.h"
 #include "menus/garage/ModBoxCard.h"
 #include "menus/garage/ModBoxOpenNowPopup.h"
 #include "menus/garage/ModBoxPanel.h"

@@ -12,6 +12,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "garage/SledEquipment.h"
 #include "race/replay/Replay.h"
+#include "race/core/hud/ModsMiniWidget.h"
 #include "race/core/hud/UpgradeUnlockBikeButton.h"
 #include "race/participant/Player.h"
 #include "race/RaceServices.h"
@@ -170,6 +171,7 @@ void OpponentBikePowerWarning::UpdateTipText(const std::string& tip) {
 
 void OpponentBikePowerWarning::FinishedLoading(bool onboarding) {
   if (upgradeUnlockButton) upgradeUnlockButton->Activate();
+  if (modsMiniWidget) modsMiniWidget->EnableButton(true);
   if (menuButton) {
     menuButton->gameObject().SetActive(!onboarding);
     menuButton->SetInteractable(true);
@@ -181,6 +183,7 @@ void OpponentBikePowerWarning::FinishedLoading(bool onboarding) {
 
 void OpponentBikePowerWarning::Reset() {
   if (upgradeUnlockButton) upgradeUnlockButton->Reset();
+  if (modsMiniWidget) modsMiniWidget->Refresh();
   if (menuButton) menuButton->SetInteractable(false);
   for (OpponentBikePower* row : opponentsBikePower)
     if (row) row->Reset();
@@ -273,6 +276,8 @@ OpponentBikePowerWarning* BuildPanel(engine::Transform& parent) {
   auto upgrade =
       widgets::Box(root->transform(), {.name = "UpgradeUnlock", .position = {-700, -480}, .size = {300, 100}});
   panel->upgradeUnlockButton = UpgradeUnlockBikeButton::Build(*upgrade);
+  panel->modsMiniWidget = ModsMiniWidget::Build(
+      *widgets::Box(root->transform(), {.name = "Mods", .position = {0, -440}, .size = {360, 130}}));
   auto menu = widgets::Box(root->transform(), {.name = "Menu", .position = {700, -480}, .size = {300, 100}});
   panel->menuButton = menu->gameObject().AddComponent<engine::Button>();
   panel->menuButton->onClick.AddListener([panel] { panel->OnMenuClicked(); });

@@ -21,6 +21,7 @@
 class Player;
 class Replay;
 class UpgradeUnlockBikeButton;
+class ModsMiniWidget;
 
 class OpponentBikePower : public engine::Component {
  public:
@@ -48,6 +49,7 @@ class OpponentBikePowerWarning : public engine::Component, public SledPowerPanel
   engine::Text* upgradeTipTextParams = nullptr;  // the unlock hint
   engine::Text* upgradeTipText = nullptr;        // the loading tip
   UpgradeUnlockBikeButton* upgradeUnlockButton = nullptr;
+  ModsMiniWidget* modsMiniWidget = nullptr;
   engine::Button* menuButton = nullptr;
   engine::Color warningBikePowerColor{1.0f, 0.3f, 0.3f, 1};
   engine::Color betterBikePowerColor{0.3f, 1.0f, 0.4f, 1};
