@@ -45,12 +45,15 @@ void WireMainMenu() {}
 // ---------------------------------------------------------------------------------------------
 // The top bar and the pause popup.
 
+#include <functional>
+
 #include "menus/garage/BikeMenu.h"
 #include "menus/garage/BikesMenu.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "menus/pause/PausePopup.h"
 #include "menus/topbar/TopBar.h"
+#include "race/core/GameMode.h"
 #include "platform/PlatformServices.h"
 #include "race/RaceServices.h"
 #include "ui/UIServices.h"
@@ -62,6 +65,22 @@ void RegisterTopBarScreens() {
   TopBar::Register();
   PausePopup::Register();
 }
+
+namespace {
+
+// Runs `open` at once in the menus, or after the running race's exit to them.
+void AfterLeavingTheRace(std::function<void()> open) {
+  GameMode* mode = GameMode::current();
+  if (!mode) {
+    open();
+    return;
+  }
+  if (mode->isExiting) return;
+  mode->onExitToMenuCompleted = std::move(open);
+  mode->ExitToMenuWithOptions(false);
+}
+
+}  // namespace
 
 void WireTopBar() {
   UIServices::Edit([](UIServices& ui) {
@@ -84,15 +103,20 @@ void WireTopBar() {
     r.openPausePopup = [](GameMode* mode, RacePause& pause) -> PausePopupView* {
       return PausePopup::OpenFor(mode, pause);
     };
-    // The race's upgrade-or-unlock presses: the bar's back returns to the race.
+    // The race's upgrade-or-unlock presses: the bar's back returns to the race. From a race
+    // still running, the screens open once its exit has brought the menus and their scene back.
     r.openSledList = [](int32_t tier) {
-      if (TopBar* bar = TopBar::instance()) bar->OnClickUpgradeFromRace();
-      if (BikesMenu* list = Menu<BikesMenu>::OpenImmediate()) list->ViewBike(tier, true);
+      AfterLeavingTheRace([tier] {
+        if (TopBar* bar = TopBar::instance()) bar->OnClickUpgradeFromRace();
+        if (BikesMenu* list = Menu<BikesMenu>::OpenImmediate()) list->ViewBike(tier, true);
+      });
     };
     r.openSledGarage = [] {
-      if (TopBar* bar = TopBar::instance()) bar->OnClickUpgradeFromRace();
-      if (BikeMenu* garage = Menu<BikeMenu>::OpenImmediate())
-        garage->SetEntryPoint(PlayerData().equipment.data.bikeTier, false, BikePartType::Ecu);
+      AfterLeavingTheRace([] {
+        if (TopBar* bar = TopBar::instance()) bar->OnClickUpgradeFromRace();
+        if (BikeMenu* garage = Menu<BikeMenu>::OpenImmediate())
+          garage->SetEntryPoint(PlayerData().equipment.data.bikeTier, false, BikePartType::Ecu);
+      });
     };
     r.openModsGarageFromRace = [] {
       if (BikeMenu* garage = Menu<BikeMenu>::OpenImmediate()) garage->SetEntryPointMods();

@@ -296,11 +296,26 @@ MenuSledSlot& MenuBackground::EnsureSlot(int32_t tier) {
     s.details->textNode = engine::Handle<engine::Transform>(&text->transform());
     s.details->startingY = 0;
     s.details->savedEquipment = [] { return &PlayerData().equipment.data; };
-    // The row's node keeps height 0 (ShowBike lifts it); the sleds stand at the start's height.
-    s.object->transform().SetLocalPosition(carouselDirection * (sledSpacing * static_cast<float>(s.tier - 1)) +
-                                           engine::Vector3{0, carouselStart.y, 0});
+    s.object->transform().SetLocalPosition(SledRowPosition(s.tier));
   }
   return s;
+}
+
+// The row's node keeps height 0 (ShowBike lifts it); the sleds stand at the start's height.
+engine::Vector3 MenuBackground::SledRowPosition(int32_t tier) const {
+  return carouselDirection * (sledSpacing * static_cast<float>(tier - 1)) + engine::Vector3{0, carouselStart.y, 0};
+}
+
+void MenuBackground::PlaceSleds() {
+  const float keep = sledScrollList.easing();
+  for (MenuSledSlot& s : slots_) {
+    if (!s.object) continue;
+    engine::Transform& t = s.object->transform();
+    const engine::Vector3 target =
+        SledRowPosition(s.tier) + t.localRotation() * engine::Vector3{sledScrollList.aside(s.tier), 0, 0};
+    t.SetLocalPosition(target + (t.localPosition() - target) * keep);
+    s.object->SetActive(sledScrollList.active(s.tier));
+  }
 }
 
 const MenuSledSlot* MenuBackground::slot(int32_t tier) const {
@@ -352,7 +367,8 @@ int32_t MenuBackground::shownSledCount() const {
 // The sleds not viewed leave at once.
 void MenuBackground::HideNotViewedBikes(bool immediate) {
   sledScrollList.SetShowAll(false, immediate);
-  for (int32_t tier = kMinTier; tier <= kMaxTier; ++tier) SetSledShown(tier, tier == viewedBikeTier);
+  // Otherwise they slide aside over the next frames.
+  if (immediate) PlaceSleds();
 }
 
 void MenuBackground::ShowAllBikes(bool immediate) {
@@ -380,6 +396,8 @@ void MenuBackground::JumpToBike(int32_t tier, bool instant) {
   viewedBikeTier = ClampMenuTier(tier);
   sledScrollList.ScrollTo(viewedBikeTier, instant);
   PlaceCarousel();
+  // The sled jumped to stands in the row at once.
+  if (!lockBikesUpdate) PlaceSleds();
 }
 
 int32_t MenuBackground::Snapping(bool equip) {
@@ -446,6 +464,7 @@ void MenuBackground::ReturnToCurrentBike() {
   viewedBikeTier = ClampMenuTier(PlayerData().equipment.data.bikeTier);
   sledScrollList.ScrollTo(viewedBikeTier, true);
   PlaceCarousel();
+  if (!lockBikesUpdate) PlaceSleds();
   LoadSled(EnsureSlot(viewedBikeTier), [] {});
   ShowBikesDetails(false, false);
   if (ShopCameraManager* cameras = shopCameraManager.Get()) cameras->ShowBikeAndRider();
@@ -481,6 +500,7 @@ void MenuBackground::Update() {
   const bool pointerDown = engine::Input::touchCount() > 0;
   const auto swap = sledScrollList.Update(engine::Time::deltaTime(), pointerDown, lockBikesUpdate);
   PlaceCarousel();
+  if (!lockBikesUpdate) PlaceSleds();
   if (swap) SwapResolution(swap->from, swap->to);
   UpdateRiderPosition(false);
   UpdateGlows(engine::Time::deltaTime());

@@ -268,6 +268,10 @@ class MenuBackground : public engine::Component {
   int dressings_ = 0;
   std::shared_ptr<PlayerLooks> looks_;  // the rider mesh catalogue the rider's changer reads
   void PlaceCarousel();
+  // The sleds not shown slide aside (and go once mostly there), the shown ones back into the
+  // row, as the carousel's show-all timer says.
+  void PlaceSleds();
+  engine::Vector3 SledRowPosition(int32_t tier) const;
   void SwapResolution(int32_t from, int32_t to);
 
   std::string sceneName_;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The mod chest slots from the main menu on the ordinary start with the server's clock: the top
-# bar's daily goals, the mod box tab, a waiting chest's countdown started, then opened now for
+# The mod chest slots from the main menu on the ordinary start with the server's clock: the main
+# menu's mods button to the mod box tab, a waiting chest's countdown started, then opened now for
 # hard currency and unboxed; the wallet, the slot and the clicks' analytics as paid. Offline the
 # tab cannot learn the server's time and shows its error.
 #   glimra_mod_chests.sh GLIMRA SERVER USERDATA CAREER CONTENT_DIR FIXTURES WORKDIR
@@ -26,7 +26,7 @@ coins_before=$(wallet modCoins)
 start_server "$server" "$work/server.sqlite"
 run chests --data-dir "$D" --backend "$server_url" --input "$fixtures/garage/chests.txt" --frames 2400
 # The daily goals menu collapses the main menu beneath it.
-has chests "menus DailyGoalsMenu | popups"
+has chests "menus MainMenu DailyGoalsMenu | popups"
 has chests "chests Normal"
 has chests "1 common_chest waiting cost 30"
 has chests "1 common_chest unlocking cost 30"

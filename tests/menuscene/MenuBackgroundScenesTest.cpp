@@ -234,11 +234,16 @@ TEST_F(MenuSceneTest, TheViewedSledStandsAtTheCarouselStartWithTheRiderBesideIt)
   ASSERT_NE(b, nullptr);
   const auto& s = menuscene::LoadedDescription().scenes.at(b->sceneName());
   auto rootPosition = [b](engine::Transform& t) { return b->transform().InverseTransformPoint(t.position()); };
+  // The row's spacing with every sled out (alone, the others stand aside).
+  b->ShowAllBikes(true);
+  ASSERT_TRUE(engine::Engine::StepUntil([b] { return !b->lockBikesUpdate; }, 300));
+  engine::Engine::StepFrame();
   for (int tier = 1; tier < 10; ++tier) {
     const Vector3 a = b->slot(tier)->object->transform().localPosition();
     const Vector3 next = b->slot(tier + 1)->object->transform().localPosition();
     EXPECT_NEAR(Distance(a, next), s.sledSpacing, 1e-4f) << tier;
   }
+  b->HideNotViewedBikes(true);
   EXPECT_LT(Distance(rootPosition(b->slot(4)->object->transform()), s.carouselStart), 1e-4f);
   EXPECT_LT(Distance(rootPosition(b->riderTransform->transform()), s.carouselStart + s.riderOffset), 1e-4f);
 

@@ -121,9 +121,39 @@ TEST_F(MenuBackgroundTest, SavedTiersOutsideTheCarouselAreViewedAtItsEnds) {
     background->ReturnToCurrentBike();
     EXPECT_EQ(background->viewedBikeTier, viewed) << saved;
     EXPECT_TRUE(background->showRider);
-    EXPECT_EQ(background->shownSledCount(), 1) << saved;
+    // The others slide aside first.
+    EXPECT_TRUE(engine::Engine::StepUntil([background] { return background->shownSledCount() == 1; }, 600)) << saved;
+    EXPECT_TRUE(background->slot(viewed)->object->activeSelf()) << saved;
     MenuBackground::Unload();
   }
+}
+
+// The carousel's other sleds: pushed 20 aside (right below the viewed tier, left above) and gone
+// at once when hidden at once; shown again with the transition, they ease back into the row.
+TEST_F(MenuBackgroundTest, SledsNotViewedStandAsideAndEaseBackIntoTheRow) {
+  ASSERT_TRUE(LoadAndSettle());
+  MenuBackground& b = *MenuBackground::current();
+  b.JumpToBike(5, true);
+  b.sledLoader = [](MenuSledSlot&, std::function<void()> done) { done(); };
+  auto x = [&b](int32_t tier) { return b.slot(tier)->object->transform().localPosition().x; };
+  b.ShowAllBikes(true);
+  ASSERT_TRUE(engine::Engine::StepUntil([&b] { return !b.lockBikesUpdate; }, 60));
+  engine::Engine::StepFrame();
+  const float row4 = x(4), row6 = x(6);
+  b.HideNotViewedBikes(true);
+  EXPECT_FLOAT_EQ(x(4), row4 + SledScrollList::kAside) << "below the viewed tier: to the right";
+  EXPECT_FLOAT_EQ(x(6), row6 - SledScrollList::kAside) << "above: to the left";
+  EXPECT_FALSE(b.slot(4)->object->activeSelf());
+  EXPECT_TRUE(b.slot(5)->object->activeSelf());
+  b.ShowAllBikes(false);
+  ASSERT_TRUE(engine::Engine::StepUntil([&b] { return !b.lockBikesUpdate; }, 60));
+  engine::Engine::StepFrame(0.1f);
+  EXPECT_TRUE(b.slot(4)->object->activeSelf());
+  EXPECT_GT(x(4), row4) << "still on its way back";
+  EXPECT_LT(x(4), row4 + SledScrollList::kAside);
+  for (int i = 0; i < 60; ++i) engine::Engine::StepFrame(0.1f);
+  EXPECT_NEAR(x(4), row4, 1e-3f);
+  EXPECT_NEAR(x(6), row6, 1e-3f);
 }
 
 TEST_F(MenuBackgroundTest, TheCameraDrawsNothingUntilTheLastCoveringScreenCloses) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "app/dev/DevGarageInventory.h"
 #include "app/dev/DevMenuScreens.h"
@@ -9,7 +10,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "garage/BikePart.h"
 #include "garage/BikePartTypes.h"
+#include "garage/BikeUpgradeManager.h"
+#include "menus/garage/DetailComparisonPopup.h"
 #include "menus/garage/BikeSelectionPopup.h"
 #include "race/core/hud/UpgradeUnlockBikeButton.h"
 #include "ui/framework/Popup.h"
@@ -43,6 +47,22 @@ engine::Handle<engine::GameObject> BuildDevGarageMenu() {
   engine::RectTransform* host =
       widgets::Box(root->transform(), {.name = "UpgradeUnlockHost", .position = {0, -120}, .size = {600, 140}});
   menu->upgradeUnlock = UpgradeUnlockBikeButton::Build(*host);
+  // The first tier's engines, one per rarity, against the fitted one.
+  float x = -540;
+  const std::pair<BikePartRarity, const char*> rarities[] = {{BikePartRarity::Common, "Common engine"},
+                                                             {BikePartRarity::Rare, "Rare engine"},
+                                                             {BikePartRarity::Epic, "Epic engine"},
+                                                             {BikePartRarity::Legendary, "Legendary engine"}};
+  for (const auto& [rarity, text] : rarities) {
+    const BikePart* part = BikeUpgrades().GetBikePart(BikePartType::Engine, 1, rarity);
+    if (!part) continue;
+    const std::string id = part->id;
+    engine::Button* button = DevMenuScreens::AddButton(
+        root->transform(), {.name = "Compare_" + id, .position = {x, -250}, .size = {340, 100}},
+        [menu, id] { menu->OpenComparison(id); });
+    if (auto* label = button->gameObject().GetComponentInChildren<engine::Text>()) label->SetText(text);
+    x += 360;
+  }
   DevGarageInventory::AddHosts(root->transform());
   return root;
 }
@@ -52,6 +72,10 @@ engine::Handle<engine::GameObject> BuildDevGarageMenu() {
 void DevGarageMenu::OpenSledChoice() {
   if (auto* popup = Popup<BikeSelectionPopup>::Open())
     popup->Init([](int32_t value) { Say("choice " + std::to_string(value)); }, 1, BikePartRarity::Common, true);
+}
+
+void DevGarageMenu::OpenComparison(const std::string& itemId) {
+  if (auto* popup = Popup<DetailComparisonPopup>::Open()) popup->Init(itemId);
 }
 
 void DevGarageMenu::SetUpgradeUnlock(int tier) {

@@ -445,6 +445,11 @@ void BikeMenu::Update() {
   }
 }
 
+void BikeMenu::OnClickClose() {
+  Menu<BikeMenu>::OnClickClose();
+  if (TopBarView* bar = Bar()) bar->ShowNoneSelected();
+}
+
 void BikeMenu::OnClose() {
   Menu<BikeMenu>::OnClose();
   MenuBackground* bg = Background();
@@ -501,11 +506,14 @@ engine::Handle<engine::GameObject> Build() {
                           BikeMenu::kSledPartButtonsState);
   menu->sledPartButtons = GarageSledPartButtons::Make(*page(*menu->bottomDeck, BikeMenu::kSledPartButtonsState));
   menu->purchaseWidget = GaragePurchaseSledWidget::Build(*page(*menu->bottomDeck, BikeMenu::kPurchaseSledState));
-  // Right: the stats of the whole sled or one part's upgrade.
+  // Right, clear of the right arrow: the stats of the whole sled or one part's upgrade.
   menu->upgradeDeck =
-      deck(root, {.name = "UpgradeDeck", .anchor = {1, 0.5f}, .position = {-500, 40}, .size = {920, 560}},
+      deck(root, {.name = "UpgradeDeck", .anchor = {1, 0.5f}, .position = {-660, 40}, .size = {920, 560}},
            BikeMenu::kStatsOverviewState);
-  menu->stats = GarageBikeStats::Make(*page(*menu->upgradeDeck, BikeMenu::kStatsOverviewState));
+  // The stats sit on a dim plate: the carousel's other sleds pass behind them.
+  engine::RectTransform* statsPage = page(*menu->upgradeDeck, BikeMenu::kStatsOverviewState);
+  widgets::Panel(*statsPage, {.color = engine::Color(0.05f, 0.08f, 0.16f, 0.45f)});
+  menu->stats = GarageBikeStats::Make(*statsPage);
   menu->upgradePanel = GarageBikePartUpgradePanel::Build(*page(*menu->upgradeDeck, BikeMenu::kUpgradePartState));
   menu->modsPanel = GarageModsPanel::Make(*page(*menu->upgradeDeck, BikeMenu::kModsState));
   menu->customizationPanelTransform = widgets::Box(root, {.name = "CustomizationPanel", .stretch = widgets::Insets{}});
@@ -556,6 +564,7 @@ engine::Handle<engine::GameObject> Build() {
 
   auto arrow = [&root](const char* name, engine::Vector2 anchor, float x, const char* text) {
     return widgets::Button(root, {.box = {.name = name, .anchor = anchor, .position = {x, 0}, .size = {140, 160}},
+                                  .panel = {.color = engine::Color(0.08f, 0.12f, 0.22f, 0.7f), .raycastTarget = true},
                                   .label = {.fontSize = 72, .bold = true, .text = text}});
   };
   engine::Button* left = arrow("ScrollLeftButton", {0, 0.5f}, 110, "<");

@@ -110,6 +110,8 @@ class BikeMenu : public Menu<BikeMenu> {
   void BeforeEnter() override;
   void OnEnter() override;
   void OnClose() override;
+  // As the bar's back button does, the bar's tabs are released: the garage tab stays pressable.
+  void OnClickClose() override;
 
   static void RegisterTemplate();
 

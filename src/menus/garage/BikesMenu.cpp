@@ -16,6 +16,7 @@
 #include "garage/SledEquipment.h"
 #include "menus/garage/GarageNotification.h"
 #include "menus/garage/BikeMenu.h"
+#include "menus/garage/GarageSledPartButtons.h"
 #include "menus/garage/SledPurchase.h"
 #include "menus/store/CurrencyButton.h"
 #include "menuscene/MenuBackground.h"
@@ -108,6 +109,8 @@ void BikesMenu::SelectBikeUpgradePart(BikePartType type) {
 void BikesMenu::OnClickClose() {
   noGarageMode = false;
   Menu<BikesMenu>::OnClickClose();
+  // The loading wait marked the garage tab; the bar's own back button releases it too.
+  if (TopBarView* bar = TopBarView::Existing()) bar->ShowNoneSelected();
 }
 
 void BikesMenu::UpdateEquipBuyButton() {
@@ -182,9 +185,11 @@ void BikesMenu::BuyBike(const Price& price) {
 void BikesMenu::OnClickEquipBike() {
   const int32_t tier = viewedTier();
   if (!BikeUpgrades().OwnsBike(tier)) return;
-  if (!EquipSled(tier)) return;
-  if (MenuBackground* b = MenuBackground::current()) b->UpdateAllBikesDetails();
-  UpdateEquipBuyButton();
+  if (EquipSled(tier)) {
+    if (MenuBackground* b = MenuBackground::current()) b->UpdateAllBikesDetails();
+    UpdateEquipBuyButton();
+  }
+  if (partButtons) partButtons->UpdateCategoryToggleProgressGraphics();
 }
 
 void BikesMenu::OnDragging(float amount) {
@@ -242,6 +247,7 @@ void BikesMenu::BeforeEnter() {
   Subscribe();
   RepairFaultyData();
   loadingStep_ = 0;
+  if (partButtons) partButtons->UpdateCategoryToggleProgressGraphics();
   auto& data = PlayerData();
   if (BetaLogic::areTeamsEnabled() && data.teams.data.ShouldSendHighestBikePower())
     data.teams.data.SendHighestBikePower(engine::Handle<engine::Component>(this));
@@ -310,9 +316,11 @@ engine::GameObject* Group(engine::RectTransform& parent, const char* name) {
   return &widgets::Box(parent, {.name = name, .stretch = widgets::Insets{}})->gameObject();
 }
 
-engine::GameObject* Check(engine::Transform& parent, const char* name, engine::Vector2 at) {
+// The interface atlas's check mark (not the icon atlas's); `shown` as the template starts it.
+engine::GameObject* Check(engine::Transform& parent, const char* name, engine::Vector2 at, bool shown = true) {
   engine::RectTransform* box = widgets::Box(parent, {.name = name, .position = at, .size = {56, 56}});
-  widgets::Icon(*box, "goal_checkmark");
+  widgets::Panel(*box, {.sprite = "goal_checkmark", .preserveAspect = true});
+  box->gameObject().SetActive(shown);
   return &box->gameObject();
 }
 
@@ -349,9 +357,10 @@ engine::Handle<engine::GameObject> BuildBikesMenu() {
       CurrencyButton::Make(*engine::AsRect(menu->bikeHardCurrencyButton->gameObject()), "HardPrice");
   menu->bikeSoftCurrencyButton->onClick.AddListener([menu] { menu->OnClickBuyBikeSoftCurrency(); });
   menu->bikeHardCurrencyButton->onClick.AddListener([menu] { menu->OnClickBuyBikeHardCurrency(); });
-  menu->softCurrencyCheckWidget = Check(*frame, "SoftCurrencyCheck", {-400, 50});
-  menu->hardCurrencyCheckWidget = Check(*frame, "HardCurrencyCheck", {40, 50});
-  menu->currencyCheckWidget = Check(locked, "CurrencyCheck", {-380, 90});
+  // The affordability marks show only while the tier below is still to be bought.
+  menu->softCurrencyCheckWidget = Check(*frame, "SoftCurrencyCheck", {-460, 0}, false);
+  menu->hardCurrencyCheckWidget = Check(*frame, "HardCurrencyCheck", {460, 0}, false);
+  menu->currencyCheckWidget = Check(locked, "CurrencyCheck", {380, 160}, false);
 
   menu->unlockedBike = Group(*bottom, "UnlockedBike");
   engine::RectTransform& unlocked = *engine::AsRect(*menu->unlockedBike);
@@ -374,6 +383,15 @@ engine::Handle<engine::GameObject> BuildBikesMenu() {
   widgets::Panel(*dotMark, {.sprite = "dot"});
   dot->gameObject().AddComponent<GarageNotification>()->dot = &dotMark->gameObject();
   menu->garageNotification = &dot->gameObject();
+
+  // Under the top bar, clear of the view toggle at its right.
+  engine::RectTransform* partsAt = widgets::Box(
+      root,
+      {.name = "PartButtons", .anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {-110, -170}, .size = {1340, 120}});
+  menu->partButtons = GarageBikePartButtons::Make(*partsAt);
+  menu->partButtons->InitFromBikesMenu();
+  menu->partButtons->onToggleBikePart.AddListener([menu](BikePartType type) { menu->SelectBikeUpgradePart(type); });
+  menu->partButtons->onToggleFullSet.AddListener([menu] { menu->SelectBikeUpgrade(); });
 
   engine::RectTransform* toggleAt =
       widgets::Box(root, {.name = "ViewTogglePlace", .anchor = {1, 1}, .position = {-200, -200}, .size = {240, 80}});

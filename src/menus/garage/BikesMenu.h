@@ -18,6 +18,7 @@ class GameObject;
 class Text;
 }  // namespace engine
 class CurrencyButton;
+class GarageBikePartButtons;
 class NormalizedButton;
 class SwipeSnapping;
 class ToggleButton;
@@ -54,6 +55,8 @@ class BikesMenu : public Menu<BikesMenu> {
   ToggleButton* toggleButton = nullptr;
   engine::GameObject* garageNotification = nullptr;
   engine::GameObject* loadingSpinner = nullptr;
+  // The part category row: a part opens the viewed owned tier's garage on it.
+  GarageBikePartButtons* partButtons = nullptr;
   SwipeSnapping* swipe = nullptr;
 
   bool willCollapseParentsInStack() const override { return true; }

@@ -145,6 +145,9 @@ engine::Handle<engine::GameObject> Build() {
   auto* layout = list->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
   layout->spacing = 10;
   layout->childAlignment = engine::TextAnchor::MiddleCenter;
+  // Each card keeps its own size, centred; one arrival is not stretched over the row.
+  layout->childControlWidth = layout->childControlHeight = false;
+  layout->childForceExpandWidth = layout->childForceExpandHeight = false;
   popup->rowsParent = list;
   popup->firstPart = DeliveryPopupPart::Make(*list, "Part0");
   GarageFace(*panel, {.name = "GarageButton", .anchor = {0.5f, 0}, .position = {0, 100}, .size = {420, 120}},

@@ -8,12 +8,15 @@
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/Preferences.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/files/DownloadableAssetManager.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/TimeUtil.h"
 #include "garage/BikeUpgradeManager.h"
 #include "garage/GarageContent.h"
 #include "garage/GarageServices.h"
 #include "garage/SledEquipment.h"
+#include "menus/RegisterMenuStandins.h"
 #include "menus/garage/BikeMenu.h"
 #include "menus/garage/DeliveryPopup.h"
 #include "menus/garage/GarageBikePartUpgradePanel.h"
@@ -21,21 +24,20 @@
 #include "menus/garage/GarageProPassButton.h"
 #include "menus/onboarding/GarageOnboarding.h"
 #include "menus/store/StoreMenu.h"
-#include "menus/RegisterMenuStandins.h"
-#include "foundation/files/DownloadableAssetManager.h"
-#include "ui/framework/DownloadAssets.h"
-#include "ui/framework/StandinPopupCalls.h"
-#include "shared/FreshMenus.h"
+#include "menus/topbar/TopBar.h"
 #include "menuscene/MenuBackground.h"
 #include "shared/FreshGarage.h"
+#include "shared/FreshMenus.h"
 #include "shared/FreshUserData.h"
 #include "shared/MenuStack.h"
 #include "shared/PlainTopBar.h"
 #include "shared/TempDir.h"
 #include "ui/UIServices.h"
+#include "ui/framework/DownloadAssets.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/StandinPopup.h"
+#include "ui/framework/StandinPopupCalls.h"
 #include "ui/widgets/AnimatedWidgets.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
@@ -108,6 +110,36 @@ TEST_F(BikeMenuTest, EntryPointsPickTheTierAndThePart) {
     EXPECT_EQ(menu->entryPoint().bikeTierToShow, -1) << "the entry point is used up";
     menu->OnClickClose();
     menutest::Settle();
+  }
+}
+
+// The back key while the sleds load closes the garage past the bar (its back button is off
+// then): the bar's garage tab must still open it the second time.
+TEST_F(BikeMenuTest, TheBarsGarageTabOpensTheGarageAgainAfterItClosedItself) {
+  TopBar::Register();
+  UIServices::Edit([](auto& ui) {
+    ui.topBar = []() -> TopBarView* { return TopBar::instance(); };
+    ui.setTopBarActive = [](bool active) { TopBar::SetIsActive(active); };
+  });
+  // The main bundle is in, for this test only.
+  struct Downloaded {
+    Downloaded() { DownloadableAssetManager::GetDownloadProgress(AssetBundleGroup::all)->hasDownloaded = true; }
+    ~Downloaded() { DownloadableAssetManager::GetDownloadProgress(AssetBundleGroup::all)->hasDownloaded = false; }
+  } downloaded;
+  TopBar::SetIsActive(true);
+  TopBar* bar = TopBar::instance();
+  ASSERT_TRUE(bar && bar->garageButton);
+  for (int opening = 1; opening <= 2; ++opening) {
+    // A tap reaches only a pressable button.
+    ASSERT_TRUE(bar->garageButton->IsInteractable()) << "opening " << opening;
+    bar->garageButton->onClick.Invoke();
+    ASSERT_TRUE(engine::Engine::StepUntil([] { return dynamic_cast<BikeMenu*>(Menu<>::current()); }, 120))
+        << "opening " << opening;
+    auto* menu = dynamic_cast<BikeMenu*>(Menu<>::current());
+    ASSERT_TRUE(Loaded(menu));
+    menu->OnClickClose();
+    menutest::Settle();
+    EXPECT_EQ(Menu<>::current(), nullptr);
   }
 }
 

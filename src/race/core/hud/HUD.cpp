@@ -19,6 +19,7 @@
 #include "race/core/RaceButtons.h"
 #include "race/core/hud/HUDCallLog.h"
 #include "race/core/hud/HUDRewind.h"
+#include "race/core/hud/UpgradeUnlockBikeButton.h"
 #include "race/core/Rewind.h"
 #include "race/presentation/audio/Audio.h"
 #include "engine/input/Input.h"
@@ -201,6 +202,10 @@ bool HUDGame::isTransparent() const {
 
 void HUDGame::OnLoadLevel(int32_t zoneNumber, const GameMode* m) {
   HUDCallLog::Add("HUDGame.OnLoadLevel", {static_cast<float>(zoneNumber)});
+  if (upgradeUnlockBikeButton) {
+    upgradeUnlockBikeButton->Init(zoneNumber, m && m->gameModeType() == GameModeType::Versus);
+    upgradeUnlockBikeButton->Activate();
+  }
   hasStartedRace = false;
   shouldUpdateAnimator = true;
   if (raceButtonHandler && raceButtonHandler->rewind)

@@ -36,6 +36,7 @@ class RaceCamera;
 class HUDSpectatorCameraControls;
 class ProfilePicture;
 class TeamLogo;
+class UpgradeUnlockBikeButton;
 namespace engine {
 class Camera;
 class Texture2D;
@@ -172,6 +173,8 @@ class HUDGame : public engine::Component {
   NitroBar* nitroBar = nullptr;
   GravityDisplay* gravityDisplay = nullptr;
   RaceButtonHandler* raceButtonHandler = nullptr;
+  // Top right: the offer to unlock the tier the level asks for or to upgrade the equipped sled.
+  UpgradeUnlockBikeButton* upgradeUnlockBikeButton = nullptr;
   const engine::Camera* hudCamera = nullptr;
   // Under the pause button, the first open challenges in track order.
   std::vector<HUDTrackChallengeToast*> trackChallengeToasts;

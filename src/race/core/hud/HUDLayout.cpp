@@ -15,6 +15,7 @@
 #include "race/modes/skillschool/DrillyardSign.h"
 #include "race/core/hud/HUDRewind.h"
 #include "race/core/hud/HUDSpectatorControls.h"
+#include "race/core/hud/UpgradeUnlockBikeButton.h"
 #include "engine/render/Material.h"
 #include "engine/ui/DrawnGraphics.h"
 #include "ui/widgets/ProfilePicture.h"
@@ -537,6 +538,17 @@ HUDGame* BuildGame(engine::Transform& root) {
     SetIcon(img, icon);
     (std::string_view(name) == "PauseIcon" ? game->pauseButtonPauseIcon : game->pauseButtonExitIcon) =
         &rt->gameObject();
+  }
+
+  // The upgrade-or-unlock offer on the right under the restart and rewind buttons; OnLoadLevel
+  // sets it up.
+  {
+    RectTransform* offer = widgets::Box(s, {.name = "UpgradeUnlockBikeButtonHost",
+                                            .anchor = {1, 1},
+                                            .pivot = {1, 1},
+                                            .position = {-40, -360},
+                                            .size = {320, 110}});
+    game->upgradeUnlockBikeButton = UpgradeUnlockBikeButton::Build(*offer);
   }
 
   // The skill school's teacher button beside pause; the mode shows it.
