@@ -21,7 +21,17 @@ void Mesh::SetVertices(std::vector<Vector3> v) {
   ++version_;
 }
 
-void Mesh::CopyVertices(std::span<const Vector3> v) { SetVertices(std::vector<Vector3>(v.begin(), v.end())); }
+// Into the mesh's own storage: a mesh refilled each frame keeps its buffer and allocates nothing.
+void Mesh::CopyVertices(std::span<const Vector3> v) {
+  vertices_.assign(v.begin(), v.end());
+  const size_t n = vertices_.size();
+  if (normals_.size() != n) normals_.clear();
+  if (colors_.size() != n) colors_.clear();
+  for (auto& ch : uvs_)
+    if (ch.size() != n) ch.clear();
+  if (boneWeights_.size() != n) boneWeights_.clear();
+  ++version_;
+}
 
 void Mesh::CopyNormals(std::span<const Vector3> n) {
   normals_.assign(n.begin(), n.end());

@@ -163,7 +163,8 @@ void BikeGaragePlateNumbers::Update() {
 
 BikeGaragePlateNumbers* BikeGaragePlateNumbers::Make(engine::Transform& parent) {
   engine::Button* open = widgets::Button(
-      parent, {.box = {.name = "PlateButton", .anchor = {0, 1}, .position = {200, -200}, .size = {220, 90}},
+      parent, {.box = {.name = "PlateButton", .anchor = {0, 1}, .position = {170, -310}, .size = {280, 90}},
+               .panel = {.sprite = "button_secondary", .raycastTarget = true},
                .label = {.fontSize = 30, .bold = true, .term = "Menus/BikeMenu/Plate"}});
   engine::RectTransform* editor = widgets::Box(
       parent, {.name = "PlateEditor", .anchor = {0, 0.5f}, .position = {420, 60}, .size = {700, 520}, .active = false});

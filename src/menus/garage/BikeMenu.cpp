@@ -545,7 +545,9 @@ engine::Handle<engine::GameObject> Build() {
       if (host->equipWidget) host->equipWidget->UpdateEquippedText();
     };
     auto tabButton = [&root](const char* name, const char* term, float x) {
-      return widgets::Button(root, {.box = {.name = name, .anchor = {1, 1}, .position = {x, -150}, .size = {260, 80}},
+      // Under the panel, above the part row: the panel's header and the top bar keep the top.
+      return widgets::Button(root, {.box = {.name = name, .anchor = {1, 0}, .position = {x, 262}, .size = {260, 80}},
+                                    .panel = {.sprite = "button_secondary", .raycastTarget = true},
                                     .label = {.fontSize = 30, .bold = true, .term = term}});
     };
     tabButton("CustomizeTab", "Menus/BikeMenu/Customize", -640)->onClick.AddListener([host] {

@@ -286,12 +286,13 @@ MultiToggle* MakeTab(engine::Transform& parent, const char* name, const char* te
   engine::Image* back = widgets::Panel(*box, {.sprite = "garage_part_button", .raycastTarget = true});
   auto* toggle = box->gameObject().AddComponent<MultiToggle>();
   toggle->targetGraphic = back;
-  toggle->toggleGraphics.push_back({.graphic = back,
-                                    .showIfOn = true,
-                                    .showIfOff = true,
-                                    .showIfPressed = true,
-                                    .normalColor = {0.55f, 0.6f, 0.7f, 1},
-                                    .selectedColor = engine::Color::white()});
+  toggle->toggleGraphics.push_back(
+      {.graphic = back,
+       .showIfOn = true,
+       .showIfOff = true,
+       .showIfPressed = true,
+       .normalColor = {0.55f, 0.6f, 0.7f, 1},
+       .selectedColor = {0.24f, 0.6f, 1, 1}});  // white under a white label reads as an empty box
   widgets::Label(*widgets::Box(*box, {.name = "Label", .size = {150, 90}}),
                  {.fontSize = 22, .bold = true, .term = term});
   return toggle;
@@ -311,7 +312,7 @@ GarageSledCustomizationPanel* GarageSledCustomizationPanel::Make(engine::Transfo
   panel->subheaderLabel = widgets::Label(*sub, {.fontSize = 28});
   engine::RectTransform* tabs = widgets::Box(
       *root, {.name = "Tabs", .anchor = {0, 0.5f}, .pivot = {1, 0.5f}, .position = {-10, 0}, .size = {160, 560}});
-  panel->upgradeTab = MakeTab(*tabs, "PanelUpgradeTab", kTabUpgrade, -55);
+  panel->upgradeTab = MakeTab(*tabs, "PanelUpgradeTab", "Menus/BikeMenu/Upgrade", -55);  // the header says the level
   panel->fullSetsTab = MakeTab(*tabs, "FullSetsTab", kTabDecals, -175);
   panel->brandAndTierTab = MakeTab(*tabs, "DecalsTab", kTabDecals, -295);
   panel->colorTab = MakeTab(*tabs, "ColorTab", kTabColor, -415);
