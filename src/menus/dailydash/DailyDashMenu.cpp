@@ -160,6 +160,7 @@ Tessolt::Promise<DailyDashMode*> DailyDashMenu::StartRace(engine::Component* hos
   }
   const DateTime date = *shownDate;
   const std::string levelId = shownLevelId;
+  const int group = progress->group;
   engine::Handle<engine::Component> listener(host ? host : this);
 
   auto fail = [result](const Tessolt::Value& reason) {
@@ -180,14 +181,14 @@ Tessolt::Promise<DailyDashMode*> DailyDashMenu::StartRace(engine::Component* hos
   };
 
   LevelManager::LoadLevelMeta(listener, levelId)
-      .Then([listener, levelId, date, result, fail](const LevelManager::MetaRef& meta) {
+      .Then([listener, levelId, date, group, result, fail](const LevelManager::MetaRef& meta) {
         LevelManager::LoadLevelData(listener, meta)
-            .Then([meta, date, result, fail](const LevelDataRef& levelData) {
+            .Then([meta, date, group, result, fail](const LevelDataRef& levelData) {
               DailyDashSeason season = SeasonOf(date);
               DailyDashDay day;
               day.date = date;
               day.levelMeta = meta;
-              std::vector<OpponentRef> opponents = DailyDashMode::GetOpponents(*levelData, 0);
+              std::vector<OpponentRef> opponents = DailyDashMode::GetOpponents(*levelData, group);
               for (const OpponentRef& o : opponents) day.opponentTimes.push_back(o->replay->header.finishTime);
               LoadingScreen& loading = LoadingScreen::Open();
               loading.InitDailyDash(meta->GetDisplayName(), fmt::format("{}", date.Day()),
