@@ -363,6 +363,17 @@ class DailyDashRules : public economytest::TablesTest {
   const DateTime day_{2024, 3, 5};
 };
 
+TEST_F(DailyDashRules, TheClockIsSampledOncePerFrame) {
+  UD::DailyDashClock::SetFixedNow(std::nullopt);
+  engine::Engine::StepFrame();
+  TimeUtil::UpdateServerTime(DateTime(2024, 3, 5, 12, 0, 0));
+  const DateTime first = DailyDashManager::now();
+  TimeUtil::UpdateServerTime(DateTime(2024, 3, 6, 12, 0, 0));
+  EXPECT_EQ(DailyDashManager::now(), first) << "the same frame agrees on the time";
+  engine::Engine::StepFrame();
+  EXPECT_NEAR((DailyDashManager::now() - first).TotalHours(), 24.0, 0.01) << "the next frame samples again";
+}
+
 TEST_F(DailyDashRules, AdvertsArePacedBySessionsWithStrictPauses) {
   struct Case {
     const char* what;
