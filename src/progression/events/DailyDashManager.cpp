@@ -1,6 +1,8 @@
 #include "progression/events/DailyDashManager.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <exception>
 
 #include <fmt/format.h>
@@ -38,6 +40,13 @@ const GameABTests::DailyDash& AB() { return GameABTests::dailyDash(); }
 std::string Text(const Tessolt::Value& reason) {
   if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
   return Tessolt::ValueText(reason);
+}
+
+// A float written as its shortest text ("36.567112", not its double's digits), read back the same.
+double FloatNumber(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::strtod(std::string(text, end).c_str(), nullptr);
 }
 
 DateTime ReadDate(const Json& j) {
@@ -114,7 +123,8 @@ void to_json(Json& j, const DailyDashDay& day) {
     j["levelMeta"] = *day.levelMeta;
   else
     j["levelMeta"] = nullptr;
-  j["opponentTimes"] = day.opponentTimes;
+  j["opponentTimes"] = Json::array();
+  for (float t : day.opponentTimes) j["opponentTimes"].push_back(FloatNumber(t));
   j["key"] = day.key();
 }
 

@@ -75,7 +75,7 @@ DailyDashSeason SeasonOf(int year, int month, int days) {
     day.levelMeta = std::make_shared<LevelMeta>();
     day.levelMeta->id = "dd_" + DailyDashDay::Key(day.date);
     day.levelMeta->name = "Day " + std::to_string(d);
-    day.opponentTimes = {36.5f, 37.0f, 0.0f};
+    day.opponentTimes = {36.567112f, 37.0f, 0.0f};
     season.days.push_back(day);
   }
   season.rewards = {"soft=150", "hard=10"};
@@ -134,6 +134,9 @@ TEST(DailyDashDocument, ReadsWhatItWritesAndIgnoresTheRest) {
   ASSERT_EQ(read.days.size(), 2u);
   EXPECT_EQ(read.days[1].levelName(), "Day 2");
   EXPECT_EQ(read.rewards, season.rewards);
+  // Times as their shortest text, read back to the same float.
+  EXPECT_EQ(again["data"]["days"][0]["opponentTimes"].dump(), "[36.567112,37.0,0.0]");
+  EXPECT_EQ(read.days[0].opponentTimes, season.days[0].opponentTimes);
 }
 
 TEST(DailyDashDocument, AMalformedDocumentIsRefused) {
