@@ -23,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menus/dailydash/DailyDashMenu.h"
 #include "menus/topbar/TopBar.h"
 #include "race/core/RaceButtons.h"
 #include "menus/pause/PausePopup.h"
@@ -250,6 +251,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintOpenNow;
           } else if (rest == "unboxing") {
             step.kind = Step::Kind::PrintUnboxing;
+          } else if (rest == "dailydash") {
+            step.kind = Step::Kind::PrintDailyDash;
+          } else if (rest == "standings") {
+            step.kind = Step::Kind::PrintStandings;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -259,7 +264,8 @@ Script Script::Parse(const std::string& text) {
                 "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\", "
                 "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\", \"T print shop\", "
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
-                "unboxing\", \"T print mods\", \"T print modpopup\")");
+                "unboxing\", \"T print mods\", \"T print modpopup\", \"T print dailydash\", \"T print "
+                "standings\")");
           }
         } else {
           try {
@@ -424,6 +430,10 @@ void ScriptPlayer::Update() {
       Say(ModBoxOpenNowPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintUnboxing) {
       Say(ModUnboxingPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintDailyDash) {
+      Say(DailyDashMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintStandings) {
+      for (const std::string& line : DailyDashMenu::StandingLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {
