@@ -101,19 +101,17 @@ InventoryRiderTab* InventoryRiderTab::Build(engine::Transform& parent, GarageMen
     y -= 90;
   }
 
-  engine::RectTransform* selectors = widgets::Box(
-      *root,
-      {.name = "Selectors", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {240, 10}, .size = {1100, 600}});
-  auto panel = [&](const char* name, float x, float width) {
-    engine::RectTransform* box = widgets::Box(
-        *selectors, {.name = name, .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {x, 0}, .size = {width, 600}});
-    return box;
+  // The colour lists beside the categories, the decal lists at the right edge: the rider stands
+  // between them.
+  auto panel = [&](const char* name, float anchorX, float x, float width) {
+    return widgets::Box(
+        *root,
+        {.name = name, .anchor = {anchorX, 0.5f}, .pivot = {anchorX, 0.5f}, .position = {x, 10}, .size = {width, 600}});
   };
-  // Each panel's list sits at the panel's x; parking moves the panel.
-  tab->colorSelector0 = panel("ColorSelector0", 0, 230);
-  tab->colorSelector1 = panel("ColorSelector1", 240, 230);
-  tab->decalSelector = panel("DecalSelector", 480, 570);
-  tab->setSelector = panel("SetSelector", 0, 300);
+  tab->colorSelector0 = panel("ColorSelector0", 0, kColor0X, 230);
+  tab->colorSelector1 = panel("ColorSelector1", 0, kColor1X, 230);
+  tab->decalSelector = panel("DecalSelector", 1, kDecalX, 570);
+  tab->setSelector = panel("SetSelector", 0, kColor0X, 300);
   tab->scrollerColor0 = InventoryRiderGearColorScroller::Build(*tab->colorSelector0, "Color0List",
                                                                InventoryRiderGearColorScroller::Target::primary);
   tab->scrollerColor1 = InventoryRiderGearColorScroller::Build(*tab->colorSelector1, "Color1List",
@@ -249,9 +247,9 @@ void InventoryRiderTab::ChangeCategory(RiderGearType type, bool forceChange, boo
     PlayerData().equipment.Save();
     ShowSavedRider();
   }
-  Place(colorSelector0, 0);
-  Place(colorSelector1, 240);
-  Place(decalSelector, 480);
+  Place(colorSelector0, kColor0X);
+  Place(colorSelector1, kColor1X);
+  Place(decalSelector, kDecalX);
   Place(setSelector, kParkedSetX);
   RiderGearType colours = type;
   RiderGearType decals = type;

@@ -24,6 +24,9 @@ class InventoryRiderTab : public InventoryTab {
  public:
   static constexpr int kCameraFrames = 4;
   static constexpr float kParkedSetX = 2000;
+  // Where the panels stand when shown (the colour lists from the left edge, the decal lists from
+  // the right).
+  static constexpr float kColor0X = 240, kColor1X = 480, kDecalX = -40;
 
   engine::Handle<engine::GameObject> hidable;
   MultiToggle *helmetToggle = nullptr, *gogglesToggle = nullptr, *glovesToggle = nullptr, *jerseyToggle = nullptr,
