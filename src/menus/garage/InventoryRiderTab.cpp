@@ -52,9 +52,11 @@ MultiToggle* CategoryToggle(engine::RectTransform& column, RiderGearType type, f
                                     .normalColor = {0.22f, 0.27f, 0.36f, 1},
                                     .selectedColor = {0.2f, 0.52f, 0.92f, 1}});
   toggle->SetGroup(group);
-  const std::string term = type == RiderGearType::Set ? "Menus/Garage/FullSet" : "Store/RiderGear_" + name;
-  widgets::Label(*widgets::Box(*box, {.name = "Label", .size = {160, 50}}),
-                 {.fontSize = 24, .bold = true, .term = term.c_str()});
+  engine::RectTransform* label = widgets::Box(*box, {.name = "Label", .size = {160, 50}});
+  if (type == RiderGearType::Set)
+    widgets::Label(*label, {.fontSize = 24, .bold = true, .term = "Menus/Garage/FullSet"});
+  else
+    widgets::Label(*label, {.fontSize = 24, .bold = true, .text = RiderGearDecal::localizedRiderGearType(type)});
   return toggle;
 }
 

@@ -63,13 +63,16 @@ void GarageWatchAdPopup::Init(const std::vector<std::string>& ids) {
 }
 
 void GarageWatchAdPopup::OnClickWatchAd() {
-  if (adWatched || itemKeys.empty()) return;
+  // One advert at a time, and none once the gear is granted.
+  if (adWatched || adPlaying || itemKeys.empty()) return;
+  adPlaying = true;
   Analytics::EventOnClick(kScreen, "watch_ad");
   if (watchAdButton) watchAdButton->SetInteractable(false);
   const auto& show = UIServices::Get().showRewardedAdFromPoolNoAdConsumed;
   engine::Handle<GarageWatchAdPopup> self(this);
   auto watched = [self] {
     if (GarageWatchAdPopup* p = self.Get()) {
+      p->adPlaying = false;
       Analytics::EventTrigger("garage_menu_rider_ad_popup", "unlock_rider_gear", p->itemKeys.front());
       p->UnlockGear();
     }
@@ -80,7 +83,10 @@ void GarageWatchAdPopup::OnClickWatchAd() {
   }
   // A failed or unfinished advert grants nothing; the button may be pressed again.
   show(kPlacement).Then(watched).Fail([self](const Tessolt::Value&) {
-    if (GarageWatchAdPopup* p = self.Get(); p && p->watchAdButton) p->watchAdButton->SetInteractable(true);
+    GarageWatchAdPopup* p = self.Get();
+    if (!p) return;
+    p->adPlaying = false;
+    if (p->watchAdButton) p->watchAdButton->SetInteractable(true);
   });
 }
 

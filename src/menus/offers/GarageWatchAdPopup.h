@@ -21,6 +21,7 @@ class GarageWatchAdPopup : public Popup<GarageWatchAdPopup> {
   engine::Text* itemsLabel = nullptr;
   engine::Button* watchAdButton = nullptr;
   bool adWatched = false;
+  bool adPlaying = false;
 
   // Opens the popup for the ids; resolves once it is closed (or gone).
   static Tessolt::Promise<> Show(const std::vector<std::string>& ids);
