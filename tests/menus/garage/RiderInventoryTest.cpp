@@ -18,12 +18,15 @@
 #include "enginekit/scene/UIHelpers.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/TimeUtil.h"
+#include "garage/BikePart.h"
+#include "userdata/sections/Deliveries.h"
 #include "garage/BikeUpgradeManager.h"
 #include "garage/GarageContent.h"
 #include "garage/GarageServices.h"
 #include "garage/GarageStoreManager.h"
 #include "garage/RiderGearManager.h"
 #include "garage/SledEquipment.h"
+#include "menus/garage/DeliveryPopup.h"
 #include "menus/garage/GarageMenu.h"
 #include "menus/garage/InventoryRiderLists.h"
 #include "menus/garage/InventoryRiderTab.h"
@@ -51,6 +54,7 @@ namespace {
 
 using Equipment = ZarnNet::Glimra::UserData::Equipment;
 using Rider = Equipment::Rider;
+using ZarnothUtils::TimeSpan;
 constexpr int32_t kHelmet = static_cast<int32_t>(RiderGearType::Helmet);
 constexpr int32_t kJersey = static_cast<int32_t>(RiderGearType::Jersey);
 constexpr const char* kAlt = "aurvik_helmet_alt_decal";  // the one plain helmet: 600 soft
@@ -67,6 +71,7 @@ class RiderInventoryTest : public ::testing::Test {
     RegisterStandinPopups();
     GarageMenu::RegisterTemplate();
     GarageWatchAdPopup::RegisterTemplate();
+    DeliveryPopup::RegisterTemplate();
     glimra::testkit::FreshGarage();
     GarageContent::Load(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR));
     glimra::testkit::FreshUserData();
@@ -484,6 +489,22 @@ TEST_F(RiderInventoryTest, EveryPageChangeAndCloseDropsThePreviews) {
   EXPECT_TRUE(menu->isClosing);
   EXPECT_EQ(Preview().riderGearDecal[kHelmet], "unbranded1_helmet_decal");
   EXPECT_EQ(Menu<>::current(), menu) << "the callback closes instead of the menu";
+}
+
+TEST_F(RiderInventoryTest, AnArrivedPartIsAnnouncedAtTheNextSecondsCheck) {
+  GarageMenu* menu = OpenGarage();  // the first check ran on the first step: nothing had arrived
+  ASSERT_TRUE(menu);
+  auto shown = [] { return !engine::FindObjectsOfType<DeliveryPopup>(false).empty(); };
+  engine::Engine::StepFrames(30);
+  const BikePart* part = BikeUpgrades().GetBikePart(BikePartType::Engine, 1, BikePartRarity::Rare);
+  ASSERT_TRUE(part);
+  PlayerData().deliveries.data.Deliver(part->id, TimeSpan::FromSeconds(10)).arrivalDate =
+      ZarnothUtils::TimeUtil::serverTime() - TimeSpan::FromSeconds(5);
+  ASSERT_TRUE(DeliveryPopup::hasPartsToDeliver());
+  engine::Engine::StepFrames(20);  // 0.88 s after the first check
+  EXPECT_FALSE(shown());
+  engine::Engine::StepFrames(15);  // 1.13 s
+  EXPECT_TRUE(shown());
 }
 
 TEST_F(RiderInventoryTest, TheAdvertPopupGrantsEveryIdOnceItsAdvertCompletes) {
