@@ -335,6 +335,19 @@ TEST_F(RiderInventoryTest, EveryCategoryChangeTakesAWornSetOffAndSendsItsClick) 
   EXPECT_EQ(InventoryRiderTab::StatusLine(), "riderinv category Monosuit groups 2");
 }
 
+TEST_F(RiderInventoryTest, EnteringWhileASetIsWornShowsTheMixedLookAndKeepsTheSet) {
+  Saved().StashRiderGearMixed();  // the unbranded pieces
+  Saved().riderGearSetDecalStashed.clear();
+  for (RiderGearType t : kBasicRiderGearTypes)
+    Saved().riderGearSetDecalStashed[static_cast<int32_t>(t)] =
+        std::string("hellracer1_") + Lower(RiderGearTypeHelpers::Name(t)) + "_decal";
+  Saved().isUsingGearSet = true;
+  ASSERT_TRUE(OpenGarage());
+  EXPECT_FALSE(Saved().isUsingGearSet);
+  EXPECT_EQ(Saved().riderGearDecal[kHelmet], "unbranded1_helmet_decal");
+  EXPECT_EQ(Saved().riderGearSetDecalStashed[kHelmet], "hellracer1_helmet_decal") << "the set look is kept";
+}
+
 TEST_F(RiderInventoryTest, TheToggleOfACategoryListsItsDecalsAndColoursOfItsPiece) {
   GarageMenu* menu = OpenGarage();
   ASSERT_TRUE(menu);
