@@ -474,6 +474,7 @@ engine::Handle<engine::GameObject> BuildGarageMenu() {
       {.fontSize = 26, .alignment = engine::TextAnchor::MiddleLeft, .term = "Menus/Garage/CannotBuy"});
   engine::Button* info = widgets::Button(
       *cannot, {.box = {.name = "CannotBuyInfoButton", .anchor = {1, 0.5f}, .position = {-90, 0}, .size = {120, 100}},
+                .panel = {.sprite = "button_primary", .raycastTarget = true},
                 .label = {.fontSize = 56, .bold = true, .text = "?"}});
   info->onClick.AddListener([menu] { menu->OnClickCannotBuyInfo(); });
   buy->gameObject().SetActive(false);
