@@ -273,6 +273,54 @@ TEST_F(RiderInventoryTest, PuttingAPlainJerseyOverTheSuitPreviewsTheUnbrandedPan
   EXPECT_TRUE(MenuBackground::current()->willResetRider);
 }
 
+TEST_F(RiderInventoryTest, WithTheSetFlagADecalDressesEveryPieceOfItsSetCommittingOnlyOwnedOnes) {
+  for (bool owned : {false, true}) {
+    SCOPED_TRACE(owned ? "owned" : "not owned");
+    if (owned)
+      for (RiderGearType t : kBasicRiderGearTypes)
+        Own(std::string("cyber_") + Lower(RiderGearTypeHelpers::Name(t)) + "_decal");
+    MenuBackground::current()->ResetEquipment();
+    MenuBackground::current()->willResetRider = false;
+    auto* list = InventoryRiderGearDecalScroller::Build(Root());
+    list->shouldApplyFullSet = true;
+    list->riderGearDecals = {{Decal("cyber_helmet_decal")}};
+    list->selectedItemIndex = 0;
+    list->SelectItem(0, 0);
+    for (RiderGearType t : kBasicRiderGearTypes) {
+      const std::string cyber = std::string("cyber_") + Lower(RiderGearTypeHelpers::Name(t)) + "_decal";
+      const auto slot = static_cast<int32_t>(t);
+      EXPECT_EQ(Preview().riderGearDecal[slot], cyber);
+      EXPECT_EQ(Saved().riderGearDecal[slot],
+                owned ? cyber : std::string("unbranded1_") + Lower(RiderGearTypeHelpers::Name(t)) + "_decal");
+    }
+    EXPECT_EQ(MenuBackground::current()->willResetRider, !owned);
+  }
+}
+
+TEST_F(RiderInventoryTest, TheSubBrandPanelShowsUnlessAGroupHasOneDecalWithoutAPicture) {
+  auto* list = InventoryRiderGearDecalScroller::Build(Root());
+  auto* subBrands = InventoryRiderGearSubBrandScroller::Build(Root());
+  subBrands->panel = engine::Handle<engine::GameObject>(&subBrands->gameObject());
+  list->scrollerSubBrand = subBrands;
+  auto plain = Made("cyber_helmet_decal", "cyber", RiderGearType::Helmet, "s");
+  plain->subBrandTexture = "no_such_picture";
+  const struct {
+    const char* name;
+    RiderGearGroup group;
+    bool shown;
+    int items;
+  } cases[] = {{"one decal with a picture", {Decal(kAlt)}, true, 1},
+               {"one decal without", {plain.get()}, false, 0},
+               {"two decals without", {plain.get(), plain.get()}, true, 2}};
+  for (const auto& c : cases) {
+    subBrands->riderGearDecals.clear();
+    list->riderGearDecals = {c.group};
+    list->ShowColoursOrSubBrands(0);
+    EXPECT_EQ(subBrands->gameObject().activeSelf(), c.shown) << c.name;
+    EXPECT_EQ(subBrands->numItems(), c.items) << c.name;
+  }
+}
+
 // ---------------------------------------------------------------- the click lock
 
 TEST_F(RiderInventoryTest, ASecondGroupClickInTheLockTakesEffectWhenTheLockEnds) {
