@@ -129,9 +129,7 @@ void RegisterMenuStandins() {
   UIResources::RegisterMenu<GarageMenu>([] {
     return MenuPanel<GarageMenu>("Menu/GarageMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
   });
-  UIResources::RegisterMenu<CustomizationMenu>([] {
-    return MenuPanel<CustomizationMenu>("Menu/CustomizationMenu/Title", {0.14f, 0.1f, 0.16f, 1.0f});
-  });
+  CustomizationMenu::RegisterTemplate();
   UIResources::RegisterPopup<ClaimUpdateRewardPopup>(
       [] { return PopupPanel<ClaimUpdateRewardPopup>("Popup/ClaimUpdateRewardPopup/Title"); });
   UIResources::RegisterPopup<PleaseUpdatePopup>(

@@ -36,6 +36,8 @@
 #include "menus/endrace/EndRaceMenu.h"
 #include "menus/garage/BikeGaragePlateNumbers.h"
 #include "menus/garage/BikeGarageShopWidget.h"
+#include "menus/garage/CustomizationMenu.h"
+#include "menus/store/CustomizationMenuBuyPopup.h"
 #include "menus/garage/BikeMenu.h"
 #include "menus/garage/GarageSledCustomizationPanel.h"
 #include "menus/garage/DeliveryPopup.h"
@@ -250,6 +252,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintOpenNow;
           } else if (rest == "unboxing") {
             step.kind = Step::Kind::PrintUnboxing;
+          } else if (rest == "rider") {
+            step.kind = Step::Kind::PrintRider;
+          } else if (rest == "buy") {
+            step.kind = Step::Kind::PrintBuy;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -259,7 +265,7 @@ Script Script::Parse(const std::string& text) {
                 "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\", "
                 "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\", \"T print shop\", "
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
-                "unboxing\", \"T print mods\", \"T print modpopup\")");
+                "unboxing\", \"T print mods\", \"T print modpopup\", \"T print rider\", \"T print buy\")");
           }
         } else {
           try {
@@ -424,6 +430,10 @@ void ScriptPlayer::Update() {
       Say(ModBoxOpenNowPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintUnboxing) {
       Say(ModUnboxingPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintRider) {
+      Say(CustomizationMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintBuy) {
+      Say(CustomizationMenuBuyPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

@@ -92,7 +92,9 @@ struct Step {
     PrintInventory,
     PrintChests,
     PrintOpenNow,
-    PrintUnboxing
+    PrintUnboxing,
+    PrintRider,
+    PrintBuy
   };
   double time = 0;
   Kind kind = Kind::Input;
