@@ -36,13 +36,24 @@ constexpr RiderGearType kTabOrder[] = {RiderGearType::Helmet, RiderGearType::Gog
 
 const char* TabTerm(RiderGearType t) {
   switch (t) {
+    case RiderGearType::Helmet:
+      return "Store/RiderGear_Helmet";
+    case RiderGearType::Goggles:
+      return "Store/RiderGear_Goggles";
+    case RiderGearType::Gloves:
+      return "Store/RiderGear_Gloves";
+    case RiderGearType::Jersey:
+      return "Store/RiderGear_Jersey";
+    case RiderGearType::Pants:
+      return "Store/RiderGear_Pants";
+    case RiderGearType::Boots:
+      return "Store/RiderGear_Boots";
     case RiderGearType::Set:
       return "Menu/CustomizationMenu/Tab_Set";
     case RiderGearType::Monosuit:
       return "Store/RiderGear_Monosuit";
-    default:
-      return nullptr;
   }
+  return "Store/RiderGear_Helmet";
 }
 
 }  // namespace
@@ -181,21 +192,16 @@ engine::Handle<engine::GameObject> Build() {
   // The gear tabs, in one row under the top bar over the list.
   CustomizationMenu* m = menu;
   const float tabWidth = 150, gap = 6;
-  const float start = -(std::size(kTabOrder) - 1) * (tabWidth + gap) / 2;
+  const float start = -(static_cast<float>(std::size(kTabOrder)) - 1) * (tabWidth + gap) / 2;
   int i = 0;
   for (RiderGearType type : kTabOrder) {
-    const char* term = TabTerm(type);
-    const std::string storeTerm = std::string("Store/RiderGear_") + RiderGearTypeHelpers::Name(type);
     engine::Button* tab =
         widgets::Button(root, {.box = {.name = std::string("GearTab_") + RiderGearTypeHelpers::Name(type),
                                        .anchor = {0.5f, 1},
                                        .position = {start + i * (tabWidth + gap) + 100, -170},
                                        .size = {tabWidth, 64}},
                                .panel = {.color = kTabOff, .raycastTarget = true, .plain = true},
-                               .label = {.fontSize = 24,
-                                         .bold = true,
-                                         .text = term ? "" : LocalizationManager::GetTranslation(storeTerm),
-                                         .term = term}});
+                               .label = {.fontSize = 24, .bold = true, .term = TabTerm(type)}});
     auto* toggle = tab->gameObject().AddComponent<RiderGearToggleButton>();
     toggle->gearType = type;
     toggle->onButtonToggled = [m](RiderGearType t) { m->UpdateGearType(t); };

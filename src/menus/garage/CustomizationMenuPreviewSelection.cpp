@@ -170,7 +170,7 @@ void CustomizationMenuPreviewSelection::AddItemToPreview(const RiderGearItemData
   UpdateCount();
   UpdateEquipButtonStatus();
   if (added && !isInitialized) {
-    if (foldoutTransform) foldoutTransform->SetAnchoredPosition(closedPosition);
+    if (foldoutTransform) foldoutTransform->gameObject().SetActive(false);
     isInitialized = true;
   }
 }
@@ -369,12 +369,12 @@ void CustomizationMenuPreviewSelection::OnClickFoldoutButton() {
 void CustomizationMenuPreviewSelection::OpenFoldout() {
   isFoldedOut = true;
   closeLeft_ = -1;
-  if (foldoutTransform) foldoutTransform->SetAnchoredPosition(openPosition);
+  if (foldoutTransform) foldoutTransform->gameObject().SetActive(true);
 }
 
 void CustomizationMenuPreviewSelection::CloseFoldout(std::function<void()> done) {
   isFoldedOut = false;
-  if (foldoutTransform) foldoutTransform->SetAnchoredPosition(closedPosition);
+  if (foldoutTransform) foldoutTransform->gameObject().SetActive(false);
   // The slide and the arrow's turn run before the callback.
   afterClose_ = std::move(done);
   closeLeft_ = kCloseSeconds;
@@ -392,17 +392,16 @@ void CustomizationMenuPreviewSelection::Update() {
 CustomizationMenuPreviewSelection* CustomizationMenuPreviewSelection::Make(engine::RectTransform& parent) {
   engine::RectTransform* area = widgets::Box(parent, {.name = "PreviewSelection", .stretch = widgets::Insets{}});
   auto* panel = area->gameObject().AddComponent<CustomizationMenuPreviewSelection>();
-  // The foldout: rows above, the handle with the icons and the button at its foot.
+  // The foot (icons, count, handle and button) stays on the screen; the rows above it show while
+  // the foldout is open.
   engine::RectTransform* foldout =
       widgets::Box(*area, {.name = "Foldout", .anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .size = {600, 560}});
-  panel->foldoutTransform = foldout;
-  panel->openPosition = {0, 0};
-  panel->closedPosition = {0, -440};
-  foldout->SetAnchoredPosition(panel->closedPosition);
   engine::RectTransform* rows = widgets::Box(
-      *foldout, {.name = "Rows", .anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, 0}, .size = {580, 440}});
+      *foldout, {.name = "Rows", .anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 120}, .size = {580, 440}});
   widgets::Panel(*rows, {.color = engine::Color(0.04f, 0.05f, 0.09f, 0.85f), .plain = true});
   panel->container = rows;
+  panel->foldoutTransform = rows;
+  rows->gameObject().SetActive(false);
   engine::RectTransform* foot =
       widgets::Box(*foldout, {.name = "Foot", .anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .size = {600, 120}});
   widgets::Panel(*foot, {.color = engine::Color(0.06f, 0.08f, 0.14f, 0.95f), .plain = true});

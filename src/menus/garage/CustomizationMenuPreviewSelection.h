@@ -45,13 +45,11 @@ class CustomizationMenuPreviewSelection : public engine::Component {
   using ButtonStatus = CustomizationMenuItemButton::ButtonStatus;
   static constexpr float kCloseSeconds = 0.45f + 0.2f;
 
-  engine::RectTransform* foldoutTransform = nullptr;
+  engine::RectTransform* foldoutTransform = nullptr;  // the rows, shown while open
   engine::RectTransform* container = nullptr;
   engine::RectTransform* bottomContentContainer = nullptr;
   engine::Text* equipAllButtonText = nullptr;
   engine::Text* countLabel = nullptr;
-  engine::Vector2 openPosition{0, 0};
-  engine::Vector2 closedPosition{0, -300};
   RiderGearScroller* gearScroller = nullptr;
   std::map<RiderGearType, const RiderGearDecal*> previewSelectionData;
   std::map<RiderGearType, RiderGearPreviewItem*> previewSelectionObjects;

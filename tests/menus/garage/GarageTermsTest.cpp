@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "garage/BikePartTypes.h"
+#include "garage/RiderGearManager.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ TEST(GarageTermsTest, EveryTermTheGarageShowsIsInTheEnglishTable) {
     terms.insert(std::string("General/") + stat);
   for (BikePartRarity rarity : kAllBikePartRarities)
     terms.insert("Store/" + BikePartRarityTools::GetLocalizationKey(rarity) + "_Tier");
+  // The rider gear buy popup's titles, built from the gear type's name.
+  for (RiderGearType type : kBasicRiderGearTypes)
+    terms.insert(std::string("Store/RiderGear_") + RiderGearTypeHelpers::Name(type));
   // Terms written out whole in the sources (a prefix ending in '/' is completed above).
   const std::filesystem::path sources =
       std::filesystem::path(GLIMRA_FIXTURES_DIR) / ".." / ".." / "src" / "menus" / "garage";
