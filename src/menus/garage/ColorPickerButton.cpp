@@ -30,9 +30,11 @@ GearMap& Slot(ZarnNet::Glimra::UserData::Equipment::Rider& rider, ColorPickerBut
   return target == ColorPickerButton::ColorTarget::Secondary ? rider.riderGearColor1 : rider.riderGearColor0;
 }
 
-// The types a picker writes: the six basic ones for a whole set, else its own.
+// The types a picker writes: the six basic ones for a whole set, else its own slot.
 std::vector<RiderGearType> Targets(bool fullSet, RiderGearType type) {
   if (fullSet) return {std::begin(kBasicRiderGearTypes), std::end(kBasicRiderGearTypes)};
+  // A suit is worn in the jersey's slot; its own type holds nothing the rider shows.
+  if (type == RiderGearType::Monosuit) return {RiderGearType::Jersey};
   return {type};
 }
 
