@@ -47,6 +47,8 @@
 #include "menus/garage/SledModUpgradePopup.h"
 #include "menus/garage/GarageSledPartButtons.h"
 #include "menus/garage/InventoryBikeTab.h"
+#include "menus/garage/GarageMenu.h"
+#include "menus/garage/InventoryRiderTab.h"
 #include "menus/garage/ModBoxOpenNowPopup.h"
 #include "menus/garage/ModBoxPanel.h"
 #include "menus/garage/ModUnboxingPopup.h"
@@ -252,6 +254,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintOpenNow;
           } else if (rest == "unboxing") {
             step.kind = Step::Kind::PrintUnboxing;
+          } else if (rest == "riderinv") {
+            step.kind = Step::Kind::PrintRiderInventory;
+          } else if (rest == "offer") {
+            step.kind = Step::Kind::PrintOffer;
           } else if (rest == "rider") {
             step.kind = Step::Kind::PrintRider;
           } else if (rest == "buy") {
@@ -265,7 +271,8 @@ Script Script::Parse(const std::string& text) {
                 "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\", "
                 "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\", \"T print shop\", "
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
-                "unboxing\", \"T print mods\", \"T print modpopup\", \"T print rider\", \"T print buy\")");
+                "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\", "
+                "\"T print rider\", \"T print buy\")");
           }
         } else {
           try {
@@ -430,6 +437,10 @@ void ScriptPlayer::Update() {
       Say(ModBoxOpenNowPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintUnboxing) {
       Say(ModUnboxingPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintRiderInventory) {
+      Say(InventoryRiderTab::StatusLine());
+    } else if (step.kind == Step::Kind::PrintOffer) {
+      Say(GarageMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintRider) {
       Say(CustomizationMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintBuy) {

@@ -93,6 +93,8 @@ struct Step {
     PrintChests,
     PrintOpenNow,
     PrintUnboxing,
+    PrintRiderInventory,
+    PrintOffer,
     PrintRider,
     PrintBuy
   };
