@@ -37,6 +37,8 @@
 #include "menus/endrace/EndRaceMenu.h"
 #include "menus/garage/BikeGaragePlateNumbers.h"
 #include "menus/garage/BikeGarageShopWidget.h"
+#include "menus/garage/CustomizationMenu.h"
+#include "menus/store/CustomizationMenuBuyPopup.h"
 #include "menus/garage/BikeMenu.h"
 #include "menus/garage/GarageSledCustomizationPanel.h"
 #include "menus/garage/DeliveryPopup.h"
@@ -46,6 +48,8 @@
 #include "menus/garage/SledModUpgradePopup.h"
 #include "menus/garage/GarageSledPartButtons.h"
 #include "menus/garage/InventoryBikeTab.h"
+#include "menus/garage/GarageMenu.h"
+#include "menus/garage/InventoryRiderTab.h"
 #include "menus/garage/ModBoxOpenNowPopup.h"
 #include "menus/garage/ModBoxPanel.h"
 #include "menus/garage/ModUnboxingPopup.h"
@@ -251,6 +255,14 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintOpenNow;
           } else if (rest == "unboxing") {
             step.kind = Step::Kind::PrintUnboxing;
+          } else if (rest == "riderinv") {
+            step.kind = Step::Kind::PrintRiderInventory;
+          } else if (rest == "offer") {
+            step.kind = Step::Kind::PrintOffer;
+          } else if (rest == "rider") {
+            step.kind = Step::Kind::PrintRider;
+          } else if (rest == "buy") {
+            step.kind = Step::Kind::PrintBuy;
           } else if (rest == "dailydash") {
             step.kind = Step::Kind::PrintDailyDash;
           } else if (rest == "standings") {
@@ -264,8 +276,8 @@ Script Script::Parse(const std::string& text) {
                 "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\", "
                 "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\", \"T print shop\", "
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
-                "unboxing\", \"T print mods\", \"T print modpopup\", \"T print dailydash\", \"T print "
-                "standings\")");
+                "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\", "
+                "\"T print rider\", \"T print buy\", \"T print dailydash\", \"T print standings\")");
           }
         } else {
           try {
@@ -430,6 +442,14 @@ void ScriptPlayer::Update() {
       Say(ModBoxOpenNowPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintUnboxing) {
       Say(ModUnboxingPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintRiderInventory) {
+      Say(InventoryRiderTab::StatusLine());
+    } else if (step.kind == Step::Kind::PrintOffer) {
+      Say(GarageMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintRider) {
+      Say(CustomizationMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintBuy) {
+      Say(CustomizationMenuBuyPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintDailyDash) {
       Say(DailyDashMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintStandings) {

@@ -94,7 +94,11 @@ struct Step {
     PrintInventory,
     PrintChests,
     PrintOpenNow,
-    PrintUnboxing
+    PrintUnboxing,
+    PrintRiderInventory,
+    PrintOffer,
+    PrintRider,
+    PrintBuy
   };
   double time = 0;
   Kind kind = Kind::Input;
