@@ -16,6 +16,7 @@
 #include "progression/career/CareerManager.h"
 #include "progression/career/CareerTrackDataManager.h"
 #include "progression/economy/CSVRewardManager.h"
+#include "progression/events/RaceEventsManager.h"
 #include "progression/store/StoreCatalogue.h"
 
 class MissionManager;
@@ -39,6 +40,8 @@ struct ProgressionObjects : engine::ServicesRecord<ProgressionObjects> {
   std::shared_ptr<MissionManager> missions;
   // The store's reward tables and pass state; empty: the shipped reward tables, no pass held.
   std::shared_ptr<const StoreRewardSource> storeRewards;
+  // The race event list and ranks; empty: made on first use.
+  std::shared_ptr<RaceEventsManager::State> raceEvents;
   // Developer switches, off in the shipped game: every zone owned and every track shown
   // unlocked; the daily goals unlocked.
   bool debugUnlockAllTracks = false;

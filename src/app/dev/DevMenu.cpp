@@ -36,6 +36,8 @@
 #include "menus/endrace/EndRaceMenu.h"
 #include "menus/garage/BikeGaragePlateNumbers.h"
 #include "menus/garage/BikeGarageShopWidget.h"
+#include "menus/garage/CustomizationMenu.h"
+#include "menus/store/CustomizationMenuBuyPopup.h"
 #include "menus/garage/BikeMenu.h"
 #include "menus/garage/GarageSledCustomizationPanel.h"
 #include "menus/garage/DeliveryPopup.h"
@@ -256,6 +258,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintRiderInventory;
           } else if (rest == "offer") {
             step.kind = Step::Kind::PrintOffer;
+          } else if (rest == "rider") {
+            step.kind = Step::Kind::PrintRider;
+          } else if (rest == "buy") {
+            step.kind = Step::Kind::PrintBuy;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -265,7 +271,8 @@ Script Script::Parse(const std::string& text) {
                 "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\", "
                 "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\", \"T print shop\", "
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
-                "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\")");
+                "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\", "
+                "\"T print rider\", \"T print buy\")");
           }
         } else {
           try {
@@ -434,6 +441,10 @@ void ScriptPlayer::Update() {
       Say(InventoryRiderTab::StatusLine());
     } else if (step.kind == Step::Kind::PrintOffer) {
       Say(GarageMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintRider) {
+      Say(CustomizationMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintBuy) {
+      Say(CustomizationMenuBuyPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

@@ -94,7 +94,9 @@ struct Step {
     PrintOpenNow,
     PrintUnboxing,
     PrintRiderInventory,
-    PrintOffer
+    PrintOffer,
+    PrintRider,
+    PrintBuy
   };
   double time = 0;
   Kind kind = Kind::Input;
