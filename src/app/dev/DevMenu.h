@@ -86,6 +86,8 @@ struct Step {
     PrintMods,
     PrintModPopup,
     PrintShop,
+    PrintDailyDash,
+    PrintStandings,
     PrintCustom,
     PrintPlate,
     PrintTrails,
@@ -94,7 +96,9 @@ struct Step {
     PrintOpenNow,
     PrintUnboxing,
     PrintRiderInventory,
-    PrintOffer
+    PrintOffer,
+    PrintRider,
+    PrintBuy
   };
   double time = 0;
   Kind kind = Kind::Input;
