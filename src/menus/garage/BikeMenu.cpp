@@ -445,7 +445,8 @@ void BikeMenu::Update() {
     const engine::Vector2 at = customizationPanelTransform->anchoredPosition();
     const float step = kPanelSlideSpeed * engine::Time::deltaTime();
     const float x = std::abs(at.x) <= step ? 0 : at.x - std::copysign(step, at.x);
-    customizationPanelTransform->SetAnchoredPosition({x, at.y});
+    // Setting it refreshes the whole panel's placement, so only while it slides.
+    if (x != at.x) customizationPanelTransform->SetAnchoredPosition({x, at.y});
   }
   secondsLeftToUpdate_ -= engine::Time::deltaTime();
   if (secondsLeftToUpdate_ <= 0) {
