@@ -23,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menus/dailydash/DailyDashMenu.h"
 #include "menus/topbar/TopBar.h"
 #include "race/core/RaceButtons.h"
 #include "menus/pause/PausePopup.h"
@@ -262,6 +263,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintRider;
           } else if (rest == "buy") {
             step.kind = Step::Kind::PrintBuy;
+          } else if (rest == "dailydash") {
+            step.kind = Step::Kind::PrintDailyDash;
+          } else if (rest == "standings") {
+            step.kind = Step::Kind::PrintStandings;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -272,7 +277,7 @@ Script Script::Parse(const std::string& text) {
                 "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\", \"T print shop\", "
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
                 "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\", "
-                "\"T print rider\", \"T print buy\")");
+                "\"T print rider\", \"T print buy\", \"T print dailydash\", \"T print standings\")");
           }
         } else {
           try {
@@ -445,6 +450,10 @@ void ScriptPlayer::Update() {
       Say(CustomizationMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintBuy) {
       Say(CustomizationMenuBuyPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintDailyDash) {
+      Say(DailyDashMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintStandings) {
+      for (const std::string& line : DailyDashMenu::StandingLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

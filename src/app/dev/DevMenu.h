@@ -86,6 +86,8 @@ struct Step {
     PrintMods,
     PrintModPopup,
     PrintShop,
+    PrintDailyDash,
+    PrintStandings,
     PrintCustom,
     PrintPlate,
     PrintTrails,
