@@ -1,5 +1,6 @@
 #include "core/tween/Ease.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -44,6 +45,12 @@ float Evaluate(Ease ease, float t) {
       if (t <= 0.0f) return 0.0f;
       if (t >= 1.0f) return 1.0f;
       return t < 0.5f ? 0.5f * std::exp2(20.0f * t - 10.0f) : 1.0f - 0.5f * std::exp2(-20.0f * t + 10.0f);
+    }
+    case Ease::InCirc:
+      return 1.0f - std::sqrt(std::max(0.0f, 1.0f - t * t));
+    case Ease::OutCirc: {
+      const float u = t - 1.0f;
+      return std::sqrt(std::max(0.0f, 1.0f - u * u));
     }
     case Ease::Custom:
       return t;

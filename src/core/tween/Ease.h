@@ -18,6 +18,8 @@ enum class Ease {
   OutBack,  // overshoots past 1 before settling
   InOutExpo,
   InBack,  // pulls back below 0 before rising
+  InCirc,
+  OutCirc,
   Custom,  // a curve given to the tween (Tween::SetEase(curve)); alone it is linear
 };
 

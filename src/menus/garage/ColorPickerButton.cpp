@@ -1,5 +1,7 @@
 #include "menus/garage/ColorPickerButton.h"
 
+#include "menus/garage/GarageTweens.h"
+
 #include "core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -10,9 +12,11 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "garage/ItemColorManager.h"
 #include "menus/garage/ColorOrder.h"
+#include "menus/garage/GarageTweens.h"
 #include "menus/store/CustomizationMenuBuyPopup.h"
 #include "menuscene/MenuBackground.h"
 #include "ui/widgets/ButtonTemplates.h"
+#include "ui/widgets/LayoutWidgets.h"
 #include "ui/widgets/NormalizedButton.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/MyUserData.h"
@@ -66,7 +70,9 @@ ColorPickerButton* ColorPickerButton::Make(engine::RectTransform& parent, const 
 }
 
 void ColorPickerButton::ShowColor(const ItemColor* colour) {
-  if (backgroundImage) backgroundImage->color = colour ? colour->color : engine::Color::white();
+  if (!backgroundImage) return;
+  engine::Tweens::Kill(backgroundImage);
+  backgroundImage->color = colour ? colour->color : engine::Color::white();
 }
 
 void ColorPickerButton::InitRiderGear(RiderGearType type) {
@@ -84,7 +90,7 @@ void ColorPickerButton::InitRiderGear(RiderGearType type) {
 }
 
 void ColorPickerButton::OnColorPickerButtonClicked() {
-  if (borderImage) borderImage->color = selectedColor;
+  if (borderImage) garagetweens::TintTo(*borderImage, selectedColor, kTintSeconds, engine::Ease::OutQuad);
   if (!colorPickerFoldout) return;
   ColorPickerButton* self = this;
   colorPickerFoldout->UpdateFoldout(
@@ -136,8 +142,10 @@ void ColorPickerButton::OnColorPickerClosed() {
       bg->SetRiderEquipment(bg->visualEquipment->rider);
     }
   }
-  ShowColor(shown);
-  if (borderImage) borderImage->color = deselectedColor;
+  if (backgroundImage)
+    garagetweens::TintTo(*backgroundImage, shown ? shown->color : engine::Color::white(), kTintSeconds,
+                         engine::Ease::OutQuad);
+  if (borderImage) garagetweens::TintTo(*borderImage, deselectedColor, kTintSeconds, engine::Ease::OutQuad);
   if (onColorRefreshed) onColorRefreshed();
 }
 
@@ -162,6 +170,10 @@ const engine::Color kSwatchEquipped{0.4392f, 0.9255f, 0.0941f, 1};
 ColorPickerFoldout* ColorPickerFoldout::Make(engine::RectTransform& parent) {
   engine::RectTransform* box = widgets::Box(parent, {.name = "ColorFoldout", .size = {420, 560}});
   auto* foldout = box->gameObject().AddComponent<ColorPickerFoldout>();
+  foldout->canvasGroup = box->gameObject().AddComponent<engine::CanvasGroup>();
+  foldout->adjuster = box->gameObject().AddComponent<UIAutoAdjuster>();
+  foldout->adjuster->container = &parent;
+  foldout->adjuster->movable = box;
   widgets::Panel(*box, {.color = engine::Color(0.06f, 0.08f, 0.14f, 0.97f), .raycastTarget = true, .plain = true});
   engine::RectTransform* listArea = widgets::Box(
       *box, {.name = "Colors", .anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -70}, .size = {360, 360}});
@@ -291,9 +303,53 @@ void ColorPickerFoldout::UpdateFoldout(engine::RectTransform& anchor, const Item
   colorPickerCloseFunc = std::move(closed);
   currentSelectedColor = start;
   if (!isPreviewOnly) UpdateEquippedColor(start);
-  (void)anchor;
-  SetActive(buttonContainer, false);
+  PlaceBeside(anchor);
+  if (buttonContainer) {
+    if (auto* rt = engine::AsRect(buttonContainer->transform())) {
+      engine::Tweens::Kill(rt);
+      rt->SetAnchoredPosition({0, kButtonHiddenY});
+    }
+    SetActive(buttonContainer, false);
+  }
   isShowingActionButton = false;
+  ShowFoldout();
+}
+
+void ColorPickerFoldout::PlaceBeside(engine::RectTransform& anchor) {
+  auto* self = engine::AsRect(transform());
+  if (!self) return;
+  engine::Vector3 a[4], f[4];
+  anchor.GetWorldCorners(a);
+  self->GetWorldCorners(f);
+  const float anchorWidth = a[2].x - a[0].x;
+  const float width = f[2].x - f[0].x;
+  const float shift = width * foldoutOffset + anchorWidth * foldoutPickerPositionOffset;
+  const float centre = (a[0].x + a[2].x) * 0.5f;
+  const engine::Vector3 at(side == Side::Right ? centre + shift : centre - shift, (a[0].y + a[2].y) * 0.5f,
+                           self->position().z);
+  const engine::Vector3 before = self->localPosition();
+  const engine::Vector2 anchored = self->anchoredPosition();
+  self->SetPosition(at);
+  if (adjuster) adjuster->AutoAdjustPosition();
+  // World moves shift only the local position; the layout keeps the anchored one.
+  const engine::Vector3 after = self->localPosition();
+  restPosition_ = anchored + engine::Vector2(after.x - before.x, after.y - before.y);
+  self->SetAnchoredPosition(restPosition_);
+}
+
+engine::Vector2 ColorPickerFoldout::TowardsAnchor() const {
+  return {side == Side::Right ? -kShowSlide : kShowSlide, 0};
+}
+
+void ColorPickerFoldout::ShowFoldout() {
+  auto* self = engine::AsRect(transform());
+  if (!self) return;
+  self->SetAnchoredPosition(restPosition_ + TowardsAnchor());
+  garagetweens::MoveTo(*self, restPosition_, kShowMoveSeconds, engine::Ease::OutCirc);
+  if (canvasGroup) {
+    canvasGroup->alpha = 0;
+    garagetweens::FadeTo(*canvasGroup, 1, kShowFadeSeconds, engine::Ease::OutCubic);
+  }
 }
 
 void ColorPickerFoldout::OnColorUpdated(const ItemColor* colour) {
@@ -310,8 +366,9 @@ void ColorPickerFoldout::ShowActionButton() {
   if (actionButtonText)
     actionButtonText->SetText(LocalizationManager::GetTranslation(owned ? "General/Button/Equip" : "Store/OfferBuy"));
   if (!isShowingActionButton) {
-    if (auto* rt = engine::AsRect(buttonContainer->transform())) rt->SetAnchoredPosition({0, 43});
     SetActive(buttonContainer, true);
+    if (auto* rt = engine::AsRect(buttonContainer->transform()))
+      garagetweens::MoveTo(*rt, {0, kButtonShownY}, kButtonSeconds, engine::Ease::OutCirc);
     isShowingActionButton = true;
   }
 }
@@ -347,4 +404,22 @@ void ColorPickerFoldout::OnClose() {
   HideFoldout();
 }
 
-void ColorPickerFoldout::HideFoldout() { SetActive(&gameObject(), false); }
+void ColorPickerFoldout::HideFoldout() {
+  auto* self = engine::AsRect(transform());
+  if (!self || !gameObject().activeSelf()) return;
+  engine::Tween move =
+      garagetweens::MoveTo(*self, self->anchoredPosition() + TowardsAnchor(), kHideMoveSeconds, engine::Ease::InCirc);
+  if (canvasGroup) garagetweens::FadeTo(*canvasGroup, 0, kHideFadeSeconds, engine::Ease::InCubic);
+  // Gone when settled, so it never rests half faded or outside the screen.
+  move.OnComplete([held = engine::Handle<ColorPickerFoldout>(this)] {
+    ColorPickerFoldout* f = held.Get();
+    if (!f) return;
+    f->gameObject().SetActive(false);
+    if (engine::Transform* parent = f->transform().parent()) parent->gameObject().SetActive(false);
+  });
+}
+
+void ColorPickerFoldout::OnDestroy() {
+  engine::Tweens::Kill(engine::AsRect(transform()));
+  if (canvasGroup) engine::Tweens::Kill(canvasGroup);
+}

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/Math.h"
 #include "garage/RiderGearManager.h"
 
 namespace engine {
+class CanvasGroup;
 class GameObject;
 class Image;
 class RecyclingList;
@@ -20,12 +22,14 @@ class Text;
 class ItemColor;
 class ColorPickerFoldout;
 class NormalizedButton;
+class UIAutoAdjuster;
 
 class ColorPickerButton : public engine::Component {
  public:
   enum class ColorTarget : int32_t { Primary = 0, Secondary = 1 };
   enum class ItemType : int32_t { Rider = 0, Sled = 1 };
   static constexpr int kFullSetTypes = 6;
+  static constexpr float kTintSeconds = 0.3f;
 
   ColorTarget colorTarget = ColorTarget::Primary;
   engine::Image* backgroundImage = nullptr;
@@ -64,8 +68,20 @@ class ColorPickerFoldout : public engine::Component {
     bool isEquipped = false;
     bool selected = false;
   };
+  enum class Side { Left, Right };
   static constexpr int NumberOfColorsPerRow = 3;
   static constexpr float kRowHeight = 110;
+  static constexpr float kShowSlide = 30;
+  static constexpr float kShowMoveSeconds = 0.3f, kShowFadeSeconds = 0.35f;
+  static constexpr float kHideMoveSeconds = 0.35f, kHideFadeSeconds = 0.3f;
+  static constexpr float kButtonHiddenY = -43, kButtonShownY = 43, kButtonSeconds = 0.3f;
+
+  // Which side of its picker it opens on: the gear list stands at the screen's right edge.
+  Side side = Side::Left;
+  float foldoutOffset = 0.5f;
+  float foldoutPickerPositionOffset = 0.75f;
+  engine::CanvasGroup* canvasGroup = nullptr;
+  UIAutoAdjuster* adjuster = nullptr;
 
   bool isPreviewOnly = false;
   engine::RecyclingList* listView = nullptr;
@@ -88,16 +104,26 @@ class ColorPickerFoldout : public engine::Component {
   void OnColorUpdated(const ItemColor* colour);
   void ShowActionButton();
   void ReloadFoldoutStatus();
+  // Slides in from beside its picker while fading in; hiding slides and fades it back, then hides
+  // it and its holder.
+  void ShowFoldout();
   void HideFoldout();
   void InitColorScroller(const ItemColor* start);
   void UpdateEquippedColor(const ItemColor* colour);
   void SortColorList();
   void OnItemSelected(int index);
 
-  // Under parent (hidden): "ColorFoldout" with swatches "Swatch_ID", "ColorActionButton" and
-  // "ColorCloseButton".
+  // Under parent (hidden), kept inside it: "ColorFoldout" with swatches "Swatch_ID",
+  // "ColorActionButton" and "ColorCloseButton".
   static ColorPickerFoldout* Make(engine::RectTransform& parent);
+
+ protected:
+  void OnDestroy() override;
 
  private:
   void BindRow(engine::RectTransform& row, int index);
+  // At the anchor's height beside it on `side`, moved back inside the holder.
+  void PlaceBeside(engine::RectTransform& anchor);
+  engine::Vector2 TowardsAnchor() const;
+  engine::Vector2 restPosition_;
 };

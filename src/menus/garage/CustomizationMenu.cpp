@@ -183,8 +183,8 @@ engine::Handle<engine::GameObject> Build() {
   menu->previewSelection = CustomizationMenuPreviewSelection::Make(*preview);
   menu->previewSelection->gearScroller = menu->gearScroller;
   menu->gearScroller->selectionPreview = menu->previewSelection;
-  engine::RectTransform* colours = widgets::Box(
-      root, {.name = "ColorPickerContainer", .anchor = {1, 0.5f}, .position = {-880, -60}, .size = {420, 560}});
+  // The whole screen, so the foldout can stand beside whichever tile's picker opened it.
+  engine::RectTransform* colours = widgets::Box(root, {.name = "ColorPickerContainer", .stretch = widgets::Insets{}});
   menu->colorPickerContainer = &colours->gameObject();
   menu->colorFoldout = ColorPickerFoldout::Make(*colours);
   menu->gearScroller->colorFoldout = menu->colorFoldout;

@@ -12,6 +12,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "garage/GarageStoreManager.h"
 #include "menus/garage/GarageItemInfoPopup.h"
+#include "menus/garage/GarageTweens.h"
 #include "menus/garage/RiderGearEquipmentCustomization.h"
 #include "menus/store/CustomizationMenuBuyPopup.h"
 #include "menuscene/GearIconRenderer.h"
@@ -368,26 +369,44 @@ void CustomizationMenuPreviewSelection::OnClickFoldoutButton() {
 
 void CustomizationMenuPreviewSelection::OpenFoldout() {
   isFoldedOut = true;
-  closeLeft_ = -1;
-  if (foldoutTransform) foldoutTransform->gameObject().SetActive(true);
+  // A close still sliding hands over its callback now rather than losing it.
+  std::function<void()> pending = std::move(afterClose_);
+  afterClose_ = nullptr;
+  foldSequence_.Kill();
+  if (pending) pending();
+  if (!foldoutTransform) return;
+  if (!foldoutTransform->gameObject().activeSelf()) {
+    foldoutTransform->SetAnchoredPosition(closedPosition);
+    foldoutTransform->gameObject().SetActive(true);
+  }
+  foldSequence_ = engine::Sequence::Create();
+  foldSequence_.Append(garagetweens::MoveTo(*foldoutTransform, openPosition, kOpenSlideSeconds, engine::Ease::OutCirc));
+  if (arrow) foldSequence_.Append(garagetweens::ScaleXTo(*arrow, -1, kArrowSeconds));
+  foldSequence_.SetUnscaledTime(true);
 }
 
 void CustomizationMenuPreviewSelection::CloseFoldout(std::function<void()> done) {
   isFoldedOut = false;
-  if (foldoutTransform) foldoutTransform->gameObject().SetActive(false);
-  // The slide and the arrow's turn run before the callback.
+  foldSequence_.Kill();
   afterClose_ = std::move(done);
-  closeLeft_ = kCloseSeconds;
+  foldSequence_ = engine::Sequence::Create();
+  if (foldoutTransform)
+    foldSequence_.Append(
+        garagetweens::MoveTo(*foldoutTransform, closedPosition, kCloseSlideSeconds, engine::Ease::InCirc));
+  if (arrow) foldSequence_.Append(garagetweens::ScaleXTo(*arrow, 1, kArrowSeconds));
+  engine::Handle<CustomizationMenuPreviewSelection> self(this);
+  foldSequence_.SetUnscaledTime(true).OnComplete([self] {
+    CustomizationMenuPreviewSelection* panel = self.Get();
+    if (!panel) return;
+    // Folded away behind the foot it is hidden, so nothing rests off the screen.
+    if (panel->foldoutTransform) panel->foldoutTransform->gameObject().SetActive(false);
+    std::function<void()> after = std::move(panel->afterClose_);
+    panel->afterClose_ = nullptr;
+    if (after) after();
+  });
 }
 
-void CustomizationMenuPreviewSelection::Update() {
-  if (closeLeft_ < 0) return;
-  closeLeft_ -= engine::Time::unscaledDeltaTime();
-  if (closeLeft_ >= 0) return;
-  std::function<void()> done = std::move(afterClose_);
-  afterClose_ = nullptr;
-  if (done) done();
-}
+void CustomizationMenuPreviewSelection::OnDestroy() { foldSequence_.Kill(); }
 
 CustomizationMenuPreviewSelection* CustomizationMenuPreviewSelection::Make(engine::RectTransform& parent) {
   engine::RectTransform* area = widgets::Box(parent, {.name = "PreviewSelection", .stretch = widgets::Insets{}});
@@ -401,6 +420,10 @@ CustomizationMenuPreviewSelection* CustomizationMenuPreviewSelection::Make(engin
   widgets::Panel(*rows, {.color = engine::Color(0.04f, 0.05f, 0.09f, 0.85f), .plain = true});
   panel->container = rows;
   panel->foldoutTransform = rows;
+  panel->openPosition = rows->anchoredPosition();
+  // Tucked behind the foot.
+  panel->closedPosition = {panel->openPosition.x, panel->openPosition.y - 440};
+  rows->SetAnchoredPosition(panel->closedPosition);
   rows->gameObject().SetActive(false);
   engine::RectTransform* foot =
       widgets::Box(*foldout, {.name = "Foot", .anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .size = {600, 120}});
@@ -415,6 +438,8 @@ CustomizationMenuPreviewSelection* CustomizationMenuPreviewSelection::Make(engin
               .panel = {.sprite = "button_secondary", .raycastTarget = true},
               .label = {.fontSize = 30, .bold = true, .text = "^"}});
   handle->onClick.AddListener([p] { p->OnClickFoldoutButton(); });
+  if (engine::Text* mark = handle->gameObject().GetComponentInChildren<engine::Text>())
+    panel->arrow = &mark->transform();
   auto parts = WidgetTemplates::BuildNormalizedButton(*foot, "EquipAllButton", "", NormalizedButton::Status::Positive,
                                                       {300, 90});
   engine::RectTransform* at = engine::AsRect(parts.button->gameObject());

@@ -43,9 +43,13 @@ class RiderGearPreviewItem : public engine::Component {
 class CustomizationMenuPreviewSelection : public engine::Component {
  public:
   using ButtonStatus = CustomizationMenuItemButton::ButtonStatus;
-  static constexpr float kCloseSeconds = 0.45f + 0.2f;
+  static constexpr float kOpenSlideSeconds = 0.65f;
+  static constexpr float kCloseSlideSeconds = 0.45f;
+  static constexpr float kArrowSeconds = 0.2f;
 
   engine::RectTransform* foldoutTransform = nullptr;  // the rows, shown while open
+  engine::Vector2 openPosition, closedPosition;
+  engine::Transform* arrow = nullptr;  // the handle's mark, turned round while open
   engine::RectTransform* container = nullptr;
   engine::RectTransform* bottomContentContainer = nullptr;
   engine::Text* equipAllButtonText = nullptr;
@@ -77,7 +81,7 @@ class CustomizationMenuPreviewSelection : public engine::Component {
   static CustomizationMenuPreviewSelection* Make(engine::RectTransform& parent);
 
  protected:
-  void Update() override;
+  void OnDestroy() override;
 
  private:
   void SetupPreviewSelectionObject(const RiderGearDecal& decal);
@@ -85,6 +89,6 @@ class CustomizationMenuPreviewSelection : public engine::Component {
   void Destroy(RiderGearType key);
   void UpdateCount();
   void LayRows();
-  float closeLeft_ = -1;
+  engine::Sequence foldSequence_;
   std::function<void()> afterClose_;
 };

@@ -16,6 +16,7 @@
 #include "garage/GarageStoreManager.h"
 #include "menus/garage/ColorPickerButton.h"
 #include "menus/garage/CustomizationMenuPreviewSelection.h"
+#include "menus/garage/GarageTweens.h"
 #include "menus/garage/RiderGearEquipmentCustomization.h"
 #include "menus/store/CustomizationMenuBuyPopup.h"
 #include "menuscene/GearIconRenderer.h"
@@ -208,9 +209,34 @@ void RiderGearItem::SetData(const std::shared_ptr<RiderGearItemData>& item, int3
 
 void RiderGearItem::PlaceColors(bool open) {
   if (!colorContainer || !itemData) return;
+  engine::Tweens::Kill(colorContainer);
   const bool masks = !itemData->decal->isDefaultMask();
   colorContainer->SetAnchoredPosition({-40, open && masks ? -42.0f : 42.0f});
   SetActive(&colorContainer->gameObject(), open && masks);
+}
+
+void RiderGearItem::SlideColors(bool open) {
+  if (!colorContainer || !itemData || itemData->decal->isDefaultMask()) return;
+  engine::GameObject& holder = colorContainer->gameObject();
+  if (open) holder.SetActive(true);
+  engine::Tween slide = garagetweens::MoveTo(*colorContainer, {-40, open ? -45.0f : 45.0f}, kColorSlideSeconds,
+                                             open ? engine::Ease::OutCirc : engine::Ease::InCirc);
+  // Folded away it is hidden, so nothing rests outside the tile.
+  if (!open)
+    slide.OnComplete([held = engine::Handle<engine::GameObject>(&holder)] {
+      if (engine::GameObject* h = held.Get()) h->SetActive(false);
+    });
+}
+
+void RiderGearItem::ShowBorder(bool tween) {
+  if (!borderImage) return;
+  if (tween || borderTween_.IsActive()) {
+    if (borderTween_.IsActive() && borderTarget_ == currentColor) return;
+    borderTarget_ = currentColor;
+    borderTween_ = garagetweens::TintTo(*borderImage, currentColor, kBorderSeconds, engine::Ease::OutQuad);
+    return;
+  }
+  borderImage->color = currentColor;
 }
 
 void RiderGearItem::InitItem() {
@@ -249,17 +275,22 @@ void RiderGearItem::InitItem() {
   }
   if (itemButton) itemButton->ShowButton(itemData->Selected());
   PlaceColors(itemData->Selected());
+  // A recycled tile shows its new item's border at once.
+  if (borderImage) engine::Tweens::Kill(borderImage);
+  borderTween_ = {};
   SetStatus();
 }
 
-void RiderGearItem::SetStatus() {
+void RiderGearItem::SetStatus() { SetStatus(false); }
+
+void RiderGearItem::SetStatus(bool tweenBorder) {
   if (!itemData) return;
   const RiderGearDecal& decal = *itemData->decal;
   const bool owned = Owned();
   const bool worn = RiderGearEquipmentCustomization::IsGearEquipped(decal, itemData->isWatchingSets);
   SetActive(lockIcon, !owned);
   currentColor = itemData->Selected() ? selectedColor : worn ? equippedColor : owned ? ownedColor : lockedColor;
-  if (borderImage) borderImage->color = currentColor;
+  ShowBorder(tweenBorder);
   if (itemImage && itemImage->texture) itemImage->color = owned ? engine::Color::white() : lockedRenderColor;
   using S = CustomizationMenuItemButton::ButtonStatus;
   if (itemButton) itemButton->SetStatus(worn ? S::Equipped : owned ? S::Equip : decal.isPurchasable ? S::Buy : S::Info);
@@ -273,9 +304,9 @@ void RiderGearItem::SetStatus() {
 
 void RiderGearItem::SelectedChanged(bool selected) {
   if (!itemData) return;
-  SetStatus();
+  SetStatus(true);
   if (!selected && itemButton && itemButton->isShowing) {
-    PlaceColors(false);
+    SlideColors(false);
     itemButton->ShowButton(false);
   }
 }
@@ -285,7 +316,7 @@ void RiderGearItem::OnClickItem() {
   RiderGearClick("preview_item", *itemData->decal, itemData->isWatchingSets);
   RiderGearEquipmentCustomization::PreviewItems(*itemData->decal, itemData->isWatchingSets);
   if (scroller) scroller->OnItemSelected(this);
-  PlaceColors(true);
+  SlideColors(true);
   if (itemButton) itemButton->ShowButton(true);
   SetStatus();
 }
@@ -487,7 +518,7 @@ void RiderGearScroller::RefreshActiveCellViews() {
 void RiderGearScroller::ScrollToTop() {
   if (!listView) return;
   RiderGearScroller* s = this;
-  listView->JumpToDataIndex(0, 0, 0, 1.0f, engine::Ease::OutCubic, [s] { s->RefreshActiveCellViews(); });
+  listView->JumpToDataIndex(0, 0, 0, 1.0f, engine::Ease::OutCirc, [s] { s->RefreshActiveCellViews(); });
 }
 
 const RiderGearItemData* RiderGearScroller::SelectedItem() const {

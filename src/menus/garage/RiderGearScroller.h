@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/Math.h"
+#include "core/tween/Tween.h"
 #include "engine/render/Texture.h"
 #include "garage/RiderGearManager.h"
 
@@ -103,6 +105,9 @@ class RiderGearItem : public engine::Component {
 
   void SetData(const std::shared_ptr<RiderGearItemData>& item, int32_t index);
   void InitItem();
+  static constexpr float kColorSlideSeconds = 0.3f;
+  static constexpr float kBorderSeconds = 0.3f;
+
   void SetStatus();
   void SelectedChanged(bool selected);
   void OnClickItem();
@@ -114,8 +119,16 @@ class RiderGearItem : public engine::Component {
   static RiderGearItem* Make(engine::RectTransform& parent, RiderGearScroller& scroller);
 
  private:
+  void SetStatus(bool tweenBorder);
+  // At once, at -42 open or 42 closed.
   void PlaceColors(bool open);
+  // Over kColorSlideSeconds to -45 open or 45 closed.
+  void SlideColors(bool open);
+  // The border takes currentColor, over kBorderSeconds when tweened or while a tween runs.
+  void ShowBorder(bool tween);
   uint64_t iconAsk_ = 0;
+  engine::Tween borderTween_;
+  engine::Color borderTarget_;
 };
 
 class RiderGearScroller : public engine::Component {

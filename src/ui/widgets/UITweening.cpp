@@ -62,6 +62,10 @@ const char* ToString(engine::Ease ease) {
       return "InOutExpo";
     case Ease::InBack:
       return "InBack";
+    case Ease::InCirc:
+      return "InCirc";
+    case Ease::OutCirc:
+      return "OutCirc";
     case Ease::Custom:
       return "Custom";
   }

@@ -35,6 +35,8 @@ TEST(EaseTest, CurvesHitTheirEndsAndKnownMidpoints) {
       {Ease::InOutSine, 0.1464466f, 0.5f},
       {Ease::OutBack, 0.8174097f, 1.0876975f},
       {Ease::InOutExpo, 0.015625f, 0.5f},
+      {Ease::InCirc, 0.0317542f, 0.1339746f},
+      {Ease::OutCirc, 0.6614378f, 0.8660254f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.ease));

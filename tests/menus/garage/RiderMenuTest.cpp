@@ -10,6 +10,10 @@
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/Preferences.h"
+#include "core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/TimeUtil.h"
 #include "garage/GarageContent.h"
@@ -24,6 +28,7 @@
 #include "menus/garage/CustomizationMenuPreviewSelection.h"
 #include "menus/garage/RiderGearScroller.h"
 #include "menus/store/CustomizationMenuBuyPopup.h"
+#include "menuscene/GarageCameras.h"
 #include "menuscene/MenuBackground.h"
 #include "shared/FreshGarage.h"
 #include "shared/FreshUserData.h"
@@ -202,6 +207,7 @@ TEST_F(RiderMenuTest, TriedColoursGoBackOnCloseAndAFullSetColoursAllSix) {
     for (int i = 1; i <= 3; ++i) picker.UpdateColor(all[i].get(), true);
     EXPECT_EQ(Shown().riderGearColor0[kJersey], all[3]->id);
     picker.OnColorPickerClosed();
+    engine::Engine::StepFrames(30);  // the swatch tints back
     EXPECT_EQ(Shown().riderGearColor0[kJersey], "pumped_blue");
     EXPECT_EQ(Kept().riderGearColor0[kJersey], "pumped_blue");
     EXPECT_EQ(picker.backgroundImage->color, c.overridePreview ? all[3]->color : picker.startColor->color);
@@ -301,3 +307,176 @@ TEST_F(RiderMenuTest, AnUnknownPreviewedGearIdIsSkippedAndSaidWhenOwnedPreviewsA
 }
 
 }  // namespace
+
+// The flight to a tab's close-up waits four frames after the newest tab change, so a list
+// rebuild never shares a frame with it and a quick second change wins.
+TEST_F(RiderMenuTest, TheCameraFliesToTheNewestTabOnTheFourthFrameAfterIt) {
+  ShopCameraManager& cameras = *MenuBackground::current()->shopCameraManager.Get();
+  const engine::Camera* start = cameras.targetCamera.Get();
+  ASSERT_TRUE(start);
+  auto camera = [&cameras](RiderGearType t) { return cameras.riderCameras.at(t).Get(); };
+  ASSERT_NE(camera(RiderGearType::Gloves), start);
+  ASSERT_NE(camera(RiderGearType::Boots), start);
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, RiderGearType>> changes;  // (frame, tab)
+    int arrivesAt;
+    RiderGearType arrivesOn;
+  } cases[] = {
+      {"one change", {{0, RiderGearType::Gloves}}, 4, RiderGearType::Gloves},
+      {"a second change restarts the wait",
+       {{0, RiderGearType::Gloves}, {2, RiderGearType::Boots}},
+       6,
+       RiderGearType::Boots},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cameras.targetCamera = cameras.riderCameras.at(RiderGearType::Helmet);
+    menu_->framesUntilCameraAnimation = 0;
+    for (int frame = 0; frame <= c.arrivesAt + 2; ++frame) {
+      for (const auto& [at, type] : c.changes)
+        if (at == frame) menu_->UpdateGearType(type);
+      if (frame > 0) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(cameras.targetCamera.Get(),
+                  frame < c.arrivesAt ? camera(RiderGearType::Helmet) : camera(c.arrivesOn));
+      }
+      engine::Engine::StepFrame();
+    }
+  }
+  menu_->UpdateBrand("aurvik");
+  for (int i = 0; i < 6; ++i) engine::Engine::StepFrame();
+  EXPECT_EQ(cameras.targetCamera.Get(), camera(RiderGearType::Boots)) << "a brand change flies nowhere";
+}
+
+// Trying a tile on slides its colour pickers out below it while its border takes the selected
+// colour; trying another slides the first one's back up, hidden once settled.
+TEST_F(RiderMenuTest, ATriedTileSlidesItsPickersOutAndTheLastOnesBackAway) {
+  std::vector<RiderGearItem*> tiles;
+  for (RiderGearItem* t : engine::FindObjectsOfType<RiderGearItem>())
+    if (t->itemData && !t->itemData->decal->isDefaultMask() && t->colorContainer && t->borderImage) tiles.push_back(t);
+  ASSERT_GE(tiles.size(), 2u);
+  RiderGearItem& a = *tiles[0];
+  RiderGearItem& b = *tiles[1];
+  auto holderY = [](RiderGearItem& t) { return t.colorContainer->anchoredPosition().y; };
+  constexpr int kUnderWay = 6, kSettled = 24;  // frames: 0.1 s into a 0.3 s move, and past it
+
+  a.OnClickItem();
+  engine::Engine::StepFrames(kUnderWay);
+  EXPECT_LT(holderY(a), 42.0f);
+  EXPECT_GT(holderY(a), -45.0f);
+  EXPECT_NE(a.borderImage->color, a.selectedColor) << "the border tints over time";
+  engine::Engine::StepFrames(kSettled);
+  EXPECT_FLOAT_EQ(holderY(a), -45.0f);
+  EXPECT_TRUE(a.colorContainer->gameObject().activeInHierarchy());
+  EXPECT_EQ(a.borderImage->color, a.selectedColor);
+
+  b.OnClickItem();
+  engine::Engine::StepFrames(kUnderWay);
+  EXPECT_TRUE(a.colorContainer->gameObject().activeSelf()) << "still sliding away";
+  EXPECT_GT(holderY(a), -45.0f);
+  engine::Engine::StepFrames(kSettled);
+  EXPECT_FLOAT_EQ(holderY(a), 45.0f);
+  EXPECT_FALSE(a.colorContainer->gameObject().activeSelf());
+  EXPECT_NE(a.currentColor, a.selectedColor);
+  EXPECT_EQ(a.borderImage->color, a.currentColor);
+  EXPECT_EQ(b.borderImage->color, b.selectedColor);
+  EXPECT_FLOAT_EQ(holderY(b), -45.0f);
+}
+
+// The preview rows slide up from behind the foot, then the handle's arrow turns; closing slides
+// them back, turns the arrow and only then hands over, with the rows hidden. Opening again while
+// a close still slides runs that close's callback at once rather than dropping it.
+TEST_F(RiderMenuTest, ThePreviewRowsSlideOutAndBackBeforeTheCloseCallbackRuns) {
+  CustomizationMenuPreviewSelection& panel = *menu_->previewSelection;
+  engine::RectTransform& rows = *panel.foldoutTransform;
+  ASSERT_TRUE(panel.arrow);
+  ASSERT_FALSE(rows.gameObject().activeSelf());
+  auto frames = [](float seconds) { return static_cast<int>(seconds * 60) + 2; };
+
+  panel.OnClickFoldoutButton();
+  EXPECT_TRUE(panel.isFoldedOut);
+  EXPECT_TRUE(rows.gameObject().activeSelf());
+  engine::Engine::StepFrames(frames(0.2f));
+  EXPECT_GT(rows.anchoredPosition().y, panel.closedPosition.y);
+  EXPECT_LT(rows.anchoredPosition().y, panel.openPosition.y);
+  EXPECT_FLOAT_EQ(panel.arrow->localScale().x, 1) << "the arrow turns after the slide";
+  engine::Engine::StepFrames(frames(0.45f + CustomizationMenuPreviewSelection::kArrowSeconds));
+  EXPECT_FLOAT_EQ(rows.anchoredPosition().y, panel.openPosition.y);
+  EXPECT_FLOAT_EQ(panel.arrow->localScale().x, -1);
+
+  int closed = 0;
+  panel.CloseFoldout([&closed] { ++closed; });
+  EXPECT_FALSE(panel.isFoldedOut) << "changes when the slide starts";
+  engine::Engine::StepFrames(frames(CustomizationMenuPreviewSelection::kCloseSlideSeconds));
+  EXPECT_EQ(closed, 0) << "waits for the arrow";
+  EXPECT_TRUE(rows.gameObject().activeSelf());
+  engine::Engine::StepFrames(frames(CustomizationMenuPreviewSelection::kArrowSeconds));
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(rows.gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(panel.arrow->localScale().x, 1);
+
+  panel.OpenFoldout();
+  engine::Engine::StepFrames(frames(1));
+  panel.CloseFoldout([&closed] { ++closed; });
+  engine::Engine::StepFrames(3);
+  panel.OpenFoldout();
+  EXPECT_EQ(closed, 2);
+  engine::Engine::StepFrames(frames(1));
+  EXPECT_EQ(closed, 2);
+  EXPECT_FLOAT_EQ(rows.anchoredPosition().y, panel.openPosition.y);
+}
+
+// The colour foldout opens beside its picker at the picker's height, sliding and fading in; near
+// the screen's edge it is kept on the screen; closing fades it out and hides it and its holder.
+TEST_F(RiderMenuTest, TheColourFoldoutOpensBesideItsPickerOnTheScreenAndHidesWhenClosed) {
+  ColorPickerFoldout& foldout = *menu_->colorFoldout;
+  engine::RectTransform& box = *engine::AsRect(foldout.transform());
+  engine::RectTransform& holder = *engine::AsRect(*foldout.transform().parent());
+  // A screen's worth: the fixture's menu has no canvas size of its own.
+  holder.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  holder.SetSizeDelta({1280, 720});
+  struct Case {
+    const char* name;
+    engine::Vector2 anchor, position;
+    bool keptInside;  // pushed back from where beside the picker would be
+  } cases[] = {
+      {"mid screen", {0.5f, 0.5f}, {200, 0}, false},
+      {"at the left edge", {0, 0.5f}, {60, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ColorPickerButton& picker = *ColorPickerButton::Make(holder, "Picker", ColorPickerButton::ColorTarget::Primary);
+    engine::RectTransform& at = *engine::AsRect(picker.transform());
+    at.SetAnchors(c.anchor, c.anchor);
+    at.SetAnchoredPosition(c.position);
+    picker.colorPickerFoldout = &foldout;
+    picker.InitRiderGear(RiderGearType::Jersey);
+    picker.OnColorPickerButtonClicked();
+    ASSERT_TRUE(box.gameObject().activeInHierarchy());
+    EXPECT_LT(foldout.canvasGroup->alpha, 0.01f) << "fades in";
+    engine::Engine::StepFrames(30);
+    EXPECT_FLOAT_EQ(foldout.canvasGroup->alpha, 1);
+    EXPECT_EQ(picker.borderImage->color, picker.selectedColor);
+    engine::Vector3 p[4], f[4], h[4];
+    at.GetWorldCorners(p);
+    box.GetWorldCorners(f);
+    holder.GetWorldCorners(h);
+    EXPECT_GE(f[0].x, h[0].x - 0.5f);
+    EXPECT_LE(f[2].x, h[2].x + 0.5f);
+    EXPECT_GE(f[0].y, h[0].y - 0.5f);
+    EXPECT_LE(f[2].y, h[2].y + 0.5f);
+    EXPECT_NEAR((f[0].y + f[2].y) / 2, (p[0].y + p[2].y) / 2, 0.5f) << "at the picker's height";
+    if (c.keptInside)
+      EXPECT_GT(f[2].x, p[0].x) << "overlaps its picker rather than leave the screen";
+    else
+      EXPECT_LE(f[2].x, p[0].x + 0.5f) << "left of its picker";
+    foldout.OnClose();
+    engine::Engine::StepFrames(30);
+    EXPECT_FALSE(box.gameObject().activeSelf());
+    EXPECT_FALSE(holder.gameObject().activeSelf());
+    EXPECT_EQ(picker.borderImage->color, picker.deselectedColor);
+    engine::Destroy(&picker.gameObject());
+    engine::Engine::StepFrame();
+  }
+}
