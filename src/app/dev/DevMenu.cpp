@@ -54,6 +54,7 @@
 #include "menus/missions/AchievementList.h"
 #include "menus/missions/DailyGoalsMenu.h"
 #include "menus/missions/MissionToast.h"
+#include "menus/events/EventsMenu.h"
 #include "menus/skillschool/DrillyardSkillMenu.h"
 #include "menus/skillschool/DrillyardTracksMenu.h"
 #include "ui/framework/MenuTransition.h"
@@ -256,6 +257,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintRiderInventory;
           } else if (rest == "offer") {
             step.kind = Step::Kind::PrintOffer;
+          } else if (rest == "events") {
+            step.kind = Step::Kind::PrintEvents;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -265,7 +268,8 @@ Script Script::Parse(const std::string& text) {
                 "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\", "
                 "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\", \"T print shop\", "
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
-                "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\")");
+                "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\", \"T "
+                "print events\")");
           }
         } else {
           try {
@@ -434,6 +438,8 @@ void ScriptPlayer::Update() {
       Say(InventoryRiderTab::StatusLine());
     } else if (step.kind == Step::Kind::PrintOffer) {
       Say(GarageMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintEvents) {
+      for (const std::string& line : EventsMenu::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

@@ -94,7 +94,8 @@ struct Step {
     PrintOpenNow,
     PrintUnboxing,
     PrintRiderInventory,
-    PrintOffer
+    PrintOffer,
+    PrintEvents
   };
   double time = 0;
   Kind kind = Kind::Input;
