@@ -23,10 +23,13 @@ constexpr engine::Color kBadgeColours[] = {
     {0.16f, 0.36f, 0.62f, 1}, {0.52f, 0.22f, 0.44f, 1}, {0.18f, 0.46f, 0.36f, 1}};
 
 engine::Handle<engine::GameObject> Marker(engine::RectTransform& card, const char* name, const char* term,
-                                          engine::Vector2 position, engine::Color colour) {
-  engine::RectTransform* box = widgets::Box(card, {.name = name, .position = position, .size = {360, 60}});
+                                          const widgets::BoxDef& place, engine::Color colour) {
+  widgets::BoxDef def = place;
+  def.name = name;
+  engine::RectTransform* box = widgets::Box(card, def);
   widgets::Panel(*box, {.color = {0, 0, 0, 0.55f}, .plain = true});
-  widgets::Label(*box, {.fontSize = 32, .bold = true, .color = colour, .term = term});
+  widgets::Label(*widgets::Box(*box, {.name = "Label", .stretch = widgets::Insets{}}),
+                 {.fontSize = def.size.y * 0.55f, .bold = true, .color = colour, .term = term});
   box->gameObject().SetActive(false);
   return engine::Handle<engine::GameObject>(&box->gameObject());
 }
@@ -64,10 +67,10 @@ EventCard* EventCard::Make(engine::RectTransform& parent) {
     if (self) self.Get()->OnClickOpen();
   });
   card->title = widgets::Label(
-      *widgets::Box(*scale, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -70}, .size = {width - 40, 100}}),
+      *widgets::Box(*scale, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -88}, .size = {width - 40, 100}}),
       {.fontSize = 46, .bold = true, .shadow = true});
   card->description =
-      widgets::Label(*widgets::Box(*scale, {.name = "Description", .position = {0, 40}, .size = {width - 40, 60}}),
+      widgets::Label(*widgets::Box(*scale, {.name = "Description", .position = {0, 55}, .size = {width - 40, 60}}),
                      {.fontSize = 30, .term = "Menus/Events/Event"});
   card->timer = widgets::Label(
       *widgets::Box(*scale, {.name = "Timer", .anchor = {0.5f, 0}, .position = {0, 110}, .size = {width - 40, 60}}),
@@ -83,9 +86,13 @@ EventCard* EventCard::Make(engine::RectTransform& parent) {
   card->prizes->onClick.AddListener([self] {
     if (self) self.Get()->OnClickPrizes();
   });
-  card->completedObject = Marker(*scale, "Completed", "Menus/Events/Completed", {0, -150}, {0.7f, 1, 0.7f, 1});
-  card->comingSoonObject = Marker(*scale, "ComingSoon", "Menus/Events/ComingSoon", {0, -150}, {1, 0.95f, 0.5f, 1});
-  card->lockObject = Marker(*scale, "Lock", "Menus/Events/Locked", {0, -215}, engine::Color::white());
+  card->completedObject = Marker(*scale, "Completed", "Menus/Events/Completed",
+                                 {.position = {0, -15}, .size = {320, 56}}, {0.7f, 1, 0.7f, 1});
+  card->comingSoonObject = Marker(*scale, "ComingSoon", "Menus/Events/ComingSoon",
+                                  {.position = {0, -15}, .size = {320, 56}}, {1, 0.95f, 0.5f, 1});
+  card->lockObject =
+      Marker(*scale, "Lock", "Menus/Events/Locked",
+             {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-14, -14}, .size = {130, 44}}, engine::Color::white());
   engine::RectTransform* spinner = widgets::Box(*scale, {.name = "LoadingSpinner", .size = {80, 80}, .active = false});
   widgets::Panel(*spinner, {.color = {1, 1, 1, 0.6f}, .plain = true});
   card->loadingSpinner = engine::Handle<engine::GameObject>(&spinner->gameObject());

@@ -31,7 +31,7 @@ class EventCard : public engine::Component {
 
   static constexpr float refreshTimeRate = 0.33f;
   static constexpr engine::Color inactiveColor{0.65f, 0.65f, 0.65f, 1};
-  static constexpr float width = 420, height = 470;
+  static constexpr float width = 420, height = 430;
 
   CardScrollEntry* cardScrollEntry = nullptr;
   engine::Handle<engine::GameObject> overlaysRoot;

@@ -52,7 +52,8 @@ struct TabParts {
 
 TabParts BuildTab(engine::RectTransform& parent, const char* name) {
   engine::RectTransform* root = widgets::Box(parent, {.name = name, .stretch = widgets::Insets{}});
-  engine::RectTransform* view = widgets::Box(*root, {.name = "Scroll", .position = {0, 60}, .size = {kViewWidth, 560}});
+  engine::RectTransform* view =
+      widgets::Box(*root, {.name = "Scroll", .position = {0, -30}, .size = {kViewWidth, 450}});
   engine::ScrollRect* scroll = widgets::SidewaysScroll(*view);
   view->gameObject().AddComponent<engine::RectMask2D>();
   scroll->viewport = view;
@@ -93,15 +94,15 @@ void EventsMenu::RegisterTemplate() {
     engine::RectTransform* rt = shell.rect;
     menu->isHidingBackgroundScene = true;
     menu->eventTypeText = widgets::Label(
-        *widgets::Box(*rt, {.name = "EventType", .anchor = {0.5f, 1}, .position = {0, -180}, .size = {1400, 100}}),
-        {.fontSize = 68, .bold = true, .term = "Menus/Events/ActiveAndUpcomingEvents"});
+        *widgets::Box(*rt, {.name = "EventType", .anchor = {0.5f, 1}, .position = {0, -185}, .size = {1400, 76}}),
+        {.fontSize = 54, .bold = true, .term = "Menus/Events/ActiveAndUpcomingEvents"});
     menu->eventTypeTextSmall = widgets::Label(
         *widgets::Box(
             *rt,
-            {.name = "EventTypeSmall", .anchor = {0.5f, 1}, .position = {0, -180}, .size = {800, 70}, .active = false}),
+            {.name = "EventTypeSmall", .anchor = {0.5f, 1}, .position = {0, -185}, .size = {800, 70}, .active = false}),
         {.fontSize = 44, .bold = true});
     const auto tabButton = [rt, menu](const char* name, const char* term, float x, void (EventsMenu::*click)()) {
-      widgets::Button(*rt, {.box = {.name = name, .anchor = {0.5f, 1}, .position = {x, -280}, .size = {360, 80}},
+      widgets::Button(*rt, {.box = {.name = name, .anchor = {0.5f, 1}, .position = {x, -285}, .size = {360, 70}},
                             .panel = {.color = {0.2f, 0.32f, 0.55f, 1}, .raycastTarget = true, .plain = true},
                             .label = {.fontSize = 34, .bold = true, .term = term}})
           ->onClick.AddListener([menu, click] { (menu->*click)(); });
