@@ -6,6 +6,7 @@
 // static functions reach the installed one; a test makes a fresh record
 // (tests/shared/FreshProgression.h).
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct ProgressionTables {
   CareerTrackDataManager::State trackData;
   CareerCacheLevelData::State levelCache;
   BattlePassCSVLoader::Season battlePass;
+  // The daily dash's default season rewards, each a reward text.
+  std::vector<std::string> dailyDashDefaultRewards;
 };
 
 // Where the layers reach the meta game's objects.

@@ -86,6 +86,8 @@ struct Step {
     PrintMods,
     PrintModPopup,
     PrintShop,
+    PrintDailyDash,
+    PrintStandings,
     PrintCustom,
     PrintPlate,
     PrintTrails,
@@ -95,6 +97,8 @@ struct Step {
     PrintUnboxing,
     PrintRiderInventory,
     PrintOffer,
+    PrintRider,
+    PrintBuy,
     PrintEvents
   };
   double time = 0;

@@ -13,7 +13,7 @@
 #include "menus/topbar/TopBar.h"
 #include "menus/profile/PleaseUpdatePopup.h"
 #include "menus/dailydash/DailyDashLockedPopup.h"
-#include "menus/dailydash/DailyDashStatus.h"
+#include "progression/events/DailyDashManager.h"
 #include "menus/offers/PopupOffersManager.h"
 #include "menus/onboarding/MainMenuOnboarding.h"
 #include "net/GlobalSettings.h"
@@ -189,8 +189,8 @@ void GameModeMenu::Update() {
     const bool unlocked = ContentGating::IsDailyDashUnlocked();
     if (dailyDashCard) dailyDashCard->Init(unlocked, false);
     if (dailyDashNotificationDot)
-      dailyDashNotificationDot->SetActive(DailyDashStatus::isDailyDashAvailable() && unlocked &&
-                                          !DailyDashStatus::isCurrentDayActive());
+      dailyDashNotificationDot->SetActive(DailyDashManager::isDailyDashAvailable() && unlocked &&
+                                          !DailyDashManager::isCurrentDayActive());
   } else {
     oneSecondTimer -= engine::Time::unscaledDeltaTime();
   }
@@ -226,7 +226,7 @@ void GameModeMenu::OnClickDailyDash() {
 }
 
 void GameModeMenu::OpenDailyDash() {
-  if (DailyDashStatus::isDailyDashAvailable()) {
+  if (DailyDashManager::isDailyDashAvailable()) {
     OpenByName("DailyDashMenu");
     return;
   }
