@@ -119,7 +119,7 @@ std::optional<PublishedEvent> EventStore::Find(std::int64_t id) {
 
 std::vector<PublishedEvent> EventStore::Open(std::int64_t now) {
   Statement st = db_.Prepare("SELECT record FROM race_events WHERE end_ms > ?1 ORDER BY start_ms, id LIMIT ?2");
-  st.Bind(1, now).Bind(2, static_cast<std::int64_t>(EventLimits::maxListed));
+  st.Bind(1, now - EventLimits::pastListedMs).Bind(2, static_cast<std::int64_t>(EventLimits::maxListed));
   std::vector<PublishedEvent> out;
   while (st.Step()) out.push_back(ReadEventRecord(json::parse(st.Text(0))));
   return out;

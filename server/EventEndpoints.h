@@ -21,6 +21,8 @@ class Backend;
 struct EventLimits {
   static constexpr std::size_t maxTracks = 32;
   static constexpr std::size_t maxListed = 100;
+  // Ended events stay listed this long, for the past tab and the prizes.
+  static constexpr std::int64_t pastListedMs = 14LL * 24 * 60 * 60 * 1000;
   static constexpr std::size_t maxRecordBytes = 256u << 10;
   // Scores on an event's boards are taken this long after its end, then refused.
   static constexpr std::int64_t scoreGraceMillis = 25 * 60 * 1000;
@@ -49,7 +51,7 @@ class EventStore {
   // Stores or replaces the event.
   void Put(const PublishedEvent& event);
   std::optional<PublishedEvent> Find(std::int64_t id);
-  // Events not ended at now, by start, at most maxListed.
+  // Events not ended at now or ended less than pastListedMs before, by start, at most maxListed.
   std::vector<PublishedEvent> Open(std::int64_t now);
   // The player's standing: per track, today's free sessions (while the event runs), none bought,
   // those used today.

@@ -229,6 +229,7 @@ void WireCareerScreens() {}
 // ---------------------------------------------------------------------------------------------
 // The event race's screens: its end-of-race screen and the event's tracks.
 #include "menus/events/EventTracksMenu.h"
+#include "menus/events/EventsMenu.h"
 #include "menus/events/EventEndRaceMenu.h"
 
 namespace glimra::app {
@@ -236,6 +237,7 @@ namespace glimra::app {
 void RegisterEventScreens() {
   EventEndRaceMenu::RegisterTemplate();
   EventTracksMenu::RegisterTemplate();
+  EventsMenu::RegisterTemplate();
 }
 
 void WireEventScreens() {

@@ -111,7 +111,7 @@ TEST_F(Events, PublishingRefusesBadRecordsAndStoresNothingOfABadList) {
   EXPECT_EQ(Call("glimra/events/getraceevents", json::object())["raceEvents"].size(), 1u);
 }
 
-TEST_F(Events, ListedEventsCarryTheCallersStandingAndEndedOnesGo) {
+TEST_F(Events, ListedEventsCarryTheCallersStandingAndEndedOnesGoAfterAFortnight) {
   json later = Jam();
   later["id"] = 9002;
   later["startDate"] = kEnd;
@@ -125,10 +125,19 @@ TEST_F(Events, ListedEventsCarryTheCallersStandingAndEndedOnesGo) {
   EXPECT_EQ(list["raceEvents"][0]["userStats"]["earnedSessions"], json({1, 1}));
   EXPECT_EQ(list["raceEvents"][1]["userStats"]["earnedSessions"], json({0, 0}));  // not started
   EXPECT_FALSE(Call("glimra/events/getraceevents", json::object())["raceEvents"][0].contains("userStats"));
-  now_ = kEnd + 1;
-  list = Call("glimra/events/getraceevents", json::object(), &ann);
-  ASSERT_EQ(list["raceEvents"].size(), 1u);
-  EXPECT_EQ(list["raceEvents"][0]["id"], 9002);
+  // Ended events stay listed for 14 days, for the past tab and the prizes.
+  const std::int64_t fortnight = 14 * kDay;
+  const struct {
+    std::int64_t now;
+    std::vector<int> ids;
+  } cases[] = {{kEnd + 1, {9001, 9002}}, {kEnd + fortnight, {9002}}, {kEnd + kDay + fortnight, {}}};
+  for (const auto& c : cases) {
+    now_ = c.now;
+    list = Call("glimra/events/getraceevents", json::object(), &ann);
+    std::vector<int> ids;
+    for (const auto& e : list["raceEvents"]) ids.push_back(e["id"].get<int>());
+    EXPECT_EQ(ids, c.ids) << c.now - kEnd;
+  }
 }
 
 TEST_F(Events, OneFreeSessionATrackEachUtcDayAndNoneAfterTheEnd) {

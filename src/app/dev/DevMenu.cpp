@@ -57,6 +57,7 @@
 #include "menus/missions/AchievementList.h"
 #include "menus/missions/DailyGoalsMenu.h"
 #include "menus/missions/MissionToast.h"
+#include "menus/events/EventsMenu.h"
 #include "menus/skillschool/DrillyardSkillMenu.h"
 #include "menus/skillschool/DrillyardTracksMenu.h"
 #include "ui/framework/MenuTransition.h"
@@ -267,6 +268,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintDailyDash;
           } else if (rest == "standings") {
             step.kind = Step::Kind::PrintStandings;
+          } else if (rest == "events") {
+            step.kind = Step::Kind::PrintEvents;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -277,7 +280,8 @@ Script Script::Parse(const std::string& text) {
                 "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\", \"T print shop\", "
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
                 "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\", "
-                "\"T print rider\", \"T print buy\", \"T print dailydash\", \"T print standings\")");
+                "\"T print rider\", \"T print buy\", \"T print dailydash\", \"T print standings\", \"T print "
+                "events\")");
           }
         } else {
           try {
@@ -454,6 +458,8 @@ void ScriptPlayer::Update() {
       Say(DailyDashMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintStandings) {
       for (const std::string& line : DailyDashMenu::StandingLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintEvents) {
+      for (const std::string& line : EventsMenu::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

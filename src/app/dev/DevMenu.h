@@ -98,7 +98,8 @@ struct Step {
     PrintRiderInventory,
     PrintOffer,
     PrintRider,
-    PrintBuy
+    PrintBuy,
+    PrintEvents
   };
   double time = 0;
   Kind kind = Kind::Input;

@@ -18,6 +18,7 @@
 #include "menus/onboarding/MainMenuOnboarding.h"
 #include "net/GlobalSettings.h"
 #include "progression/career/ContentGating.h"
+#include "menus/events/EventsMenu.h"
 #include "progression/events/RaceEventPrizes.h"
 #include "ui/UIServices.h"
 #include "ui/framework/StandardPopups.h"
@@ -33,7 +34,6 @@ using ZarnothUtils::TimeUtil;
 namespace {
 
 // The events tab of the events menu that lists ended events.
-constexpr int kEventsHistoryTab = 3;
 
 void ShowEventsLockedAlert() {
   AlertPopup::Show(DialogType::Ok, "Popup/AlertPopup/Events", "Popup/AlertPopup/EventsUnlockCondition", std::nullopt);
@@ -246,8 +246,7 @@ void GameModeMenu::OpenPastEvents() {
              updates.GetPromptBehavior() == GameABTests::Updates::UpdatePromptBehavior::EventMenu) {
     PleaseUpdatePopup::ShowPopup();
   } else if (ZarnNet::GlobalSettings::isLoggedIn()) {
-    (void)kEventsHistoryTab;
-    OpenByName("EventsMenu");
+    if (EventsMenu* menu = Menu<EventsMenu>::Open()) menu->Init(EventsMenu::EventTabs::History);
   } else if (LoginPopup* login = LoginPopup::Open()) {
     login->onLoggedIn = [](bool) { OpenPastEvents(); };
   }

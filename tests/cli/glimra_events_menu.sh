@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The events menu as a player reaches it: a jam running, a flash starting tomorrow and a jam
+# ended yesterday published to a live glimra-server, a folder signed in as ana with career zone 1 won (as a guest, then signed in) so events unlock;
+# the main menu's race button, the hub's past events card, the events tab: both events on the
+# first tab, the jam centred with its panel, the flash locked, the ended jam on the past tab; the panel's button opens the jam.
+# Then the menu's picture.
+#   glimra_events_menu.sh GLIMRA GLIMRA_SERVER GLIMRA_USERDATA GLIMRA_CAREER SOURCE_DIR WORKDIR
+set -euo pipefail
+glimra=$1 server=$2 userdata=$3 career=$4 source=$5 work=$6
+source "$source/tests/cli/common.sh"
+fresh "$work"
+content="$source/data"
+fixtures="$source/tests/fixtures"
+key="$work/signin.key"
+(umask 077 && printf "events-menu-key-%s-0123456789abcdef" "$RANDOM$RANDOM" >"$key")
+tomorrow=$(( ($(date +%s) + 86400) * 1000 ))
+jq --argjson t "$tomorrow" '.startDate = $t' "$fixtures/events/flash.json" >"$work/flash.json"
+# An event ended yesterday: the hub's past events card shows only once one has ended.
+now=$(( $(date +%s) * 1000 ))
+jq --argjson n "$now" '.id = 9301 | .boardId = "past9301" | .name = "Autumn Jam" |
+  .startDate = $n - 3 * 86400000 | .endDate = $n - 86400000' "$fixtures/modes/jam.json" >"$work/past.json"
+for e in "$fixtures/modes/jam.json" "$work/flash.json" "$work/past.json"; do
+  "$server" --db "$work/S.db" --publish-event "$e" >"$work/publish.out" 2>&1 || fail "publish: $(cat "$work/publish.out")"
+done
+start_server "$server" "$work/S.db" --signin-key-file "$key" --request-log "$work/L"
+backend="${server_url%/}"
+D="$work/D"
+for t in 1 2 3 4 5 6 7 8 9; do
+  "$career" win "$D" 1 "$t" 0 --content-dir "$content" >"$work/win.out" 2>&1 || fail "win $t: $(cat "$work/win.out")"
+done
+# Signing in takes the guest progress along.
+"$userdata" sync "$D" --backend "$backend" --player ana --signin-key-file "$key" >"$work/sync.out" 2>&1 ||
+  fail "sync: $(cat "$work/sync.out")"
+
+game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$backend")
+run terms --input "$fixtures/startup/accept_terms.txt" --frames 300
+run menu --input "$fixtures/events/menu.txt" --frames 1200
+out="$work/menu.out"
+for line in "events tab events active 9001,9201 past 9301 selected 9001" \
+  "info Winter Jam tracks 2 sessions Menus/Events/Sessions 1 button Menus/Events/Open prizes no"; do
+  grep -qxF "$line" "$out" || fail "no '$line': $(cat "$out")"
+done
+grep -q '^card 9201 Flash #12 soon lock ' "$out" || fail "the flash's card: $(cat "$out")"
+grep -q '^card 9001 Winter Jam running open ' "$out" || fail "the jam's card: $(cat "$out")"
+grep -q '^menus MainMenu GameModeMenu EventsMenu EventTracksMenu' "$out" || fail "the stack: $(grep '^menus' "$out")"
+grep -q 'glimra/events/getraceevents' "$work/L" || fail "no list request in the log"
+
+# The menu's picture (kept for a look; the script checks only that it was written).
+printf '4.5 click RaceButton\n6 click PastEvents\n8.5 click EventsTab\n' >"$work/shot.txt"
+run picture --input "$work/shot.txt" --frames 720 --screenshot "$work/events.png"
+png_ok "$work/events.png" || fail "no 1280x720 picture"
+echo "ok: the events menu from the main menu"
