@@ -13,10 +13,13 @@
 #include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "core/Time.h"
 #include "level/LevelData.h"
+#include "menus/dailydash/DailyDashRewardTemplate.h"
 #include "level/LevelMeta.h"
 #include "net/UserRecords.h"
 #include "level/manager/LevelManager.h"
@@ -92,6 +95,22 @@ engine::Handle<engine::GameObject> MakeMenu() {
   menu->raceButton =
       PopupLayout::Button(*rt, {.name = DailyDashMenu::raceButtonName, .position = {0, -330}, .size = {420, 130}},
                           Term("Menu/DailyDashMenu/Race"));
+  engine::RectTransform* strip = engine::AsRect(*engine::CreateUIObject("RewardScroll", rt));
+  strip->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  strip->SetAnchoredPosition({0, -470});
+  strip->SetSizeDelta({1400, 230});
+  strip->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0.01f};
+  strip->gameObject().AddComponent<engine::RectMask2D>();
+  menu->rewardScroll = strip->gameObject().AddComponent<engine::ScrollRect>();
+  menu->rewardScroll->vertical = false;
+  menu->rewardContentRoot = engine::AsRect(*engine::CreateUIObject("RewardContent", strip));
+  menu->rewardContentRoot->SetAnchors({0, 0.5f}, {0, 0.5f});
+  menu->rewardContentRoot->SetPivot({0, 0.5f});
+  menu->rewardContentRoot->SetSizeDelta({0, 230});
+  menu->rewardScroll->content = menu->rewardContentRoot;
+  menu->finalReward = DailyDashRewardTemplate::Create(*rt, "FinalReward");
+  engine::AsRect(menu->finalReward->transform())->SetAnchoredPosition({800, -470});
+  menu->finalReward->gameObject().SetActive(false);
   DailyDashMenu* self = menu;
   menu->raceButton->onClick.AddListener([self] { self->StartRace().Fail([](const Tessolt::Value&) {}); });
   return go;
@@ -166,6 +185,15 @@ void DailyDashMenu::LoadSeason() {
         }
         self->displaySeason = season;
         self->displayDay = *day;
+        if (DailyDashManager::IsDateActive(date)) {
+          self->isCurrentDayExpired = false;
+          const DailyDash::Day* progress = PlayerData().dailyDash.data.GetDayProgress(date);
+          self->isWaitingForAdTimer = progress && progress->remainingAttempts() <= 0 &&
+                                      DailyDashManager::CanWatchMoreAdsToday(date) &&
+                                      !DailyDashManager::CanWatchAd(date);
+        } else {
+          self->isCurrentDayExpired = true;
+        }
         self->Refresh();
       })
       .Fail([self](const Tessolt::Value& reason) {
@@ -186,6 +214,87 @@ void DailyDashMenu::BeforeEnter() {
 
 void DailyDashMenu::Update() {
   if (!shownDate && ZarnothUtils::TimeUtil::hasServerTime()) Init();
+  if (scrollPending_ && rewardScroll) {
+    // A frame after filling, once the strip's sizes are laid out.
+    scrollPending_ = false;
+    const int32_t tiles = static_cast<int32_t>(rewardList.size());
+    const float position = RewardScrollPosition(tiles, engine::AsRect(rewardScroll->transform())->rect().width,
+                                                static_cast<float>(tiles) * rewardTileStride, currentReward_);
+    rewardScroll->SetNormalizedPosition({position, rewardScroll->normalizedPosition().y});
+  }
+  textUpdateTimer -= engine::Time::deltaTime();
+  if (textUpdateTimer <= 0) {
+    textUpdateTimer = 1;
+    UpdateTimerTexts();
+  }
+}
+
+bool DailyDashMenu::UpdateTimerTexts() {
+  if (!ZarnothUtils::TimeUtil::hasServerTime() || !shownDate || !displayDay) return false;
+  const DateTime dayEnd = shownDate->Date().AddDays(1);
+  if (dayEnd > DailyDashManager::now()) {
+    if (!isCurrentDayExpired && isWaitingForAdTimer) {
+      const auto left = DailyDashManager::GetTimeUntilNextAd(*shownDate);
+      if (left && left->ticks < 0) {
+        LoadSeason();
+        return true;
+      }
+    }
+    return false;
+  }
+  if (isCurrentDayExpired) return false;
+  isCurrentDayExpired = true;
+  LoadSeason();
+  return true;
+}
+
+int32_t DailyDashMenu::CurrentRewardIndex(int32_t completedDays, bool shownDayCompleted) {
+  return shownDayCompleted ? completedDays - 1 : completedDays;
+}
+
+float DailyDashMenu::RewardScrollPosition(int32_t tiles, float viewportWidth, float contentWidth, int32_t current) {
+  if (tiles < 1 || contentWidth <= 0) return 0;
+  const float half = viewportWidth / (contentWidth / static_cast<float>(tiles)) * 0.5f;
+  if (half + 1 >= static_cast<float>(tiles)) return 0;
+  return std::clamp((static_cast<float>(current) - half) / (static_cast<float>(tiles) - (half + 1)), 0.0f, 1.0f);
+}
+
+void DailyDashMenu::UpdateRewards() {
+  if (!displaySeason || !shownDate || !rewardContentRoot || !finalReward) return;
+  const auto& rewards = displaySeason->rewards;
+  const size_t templates = rewards.empty() ? 0 : rewards.size() - 1;
+  // Surplus tiles go from the front.
+  while (rewardList.size() > templates) {
+    engine::Destroy(rewardList.front()->gameObject());
+    rewardList.erase(rewardList.begin());
+  }
+  while (rewardList.size() < templates)
+    rewardList.push_back(DailyDashRewardTemplate::Create(*rewardContentRoot, "RewardTile"));
+  rewardContentRoot->SetSizeDelta({static_cast<float>(templates) * rewardTileStride, 230});
+  for (size_t i = 0; i < rewardList.size(); ++i)
+    engine::AsRect(rewardList[i]->transform())
+        ->SetAnchoredPosition({(static_cast<float>(i) + 0.5f) * rewardTileStride, 0});
+  finalReward->gameObject().SetActive(!rewards.empty());
+
+  auto& progress = PlayerData().dailyDash.data;
+  DailyDash::Season* record = progress.GetSeasonProgress(*shownDate);
+  const DailyDash::Day* shown = progress.GetDayProgress(*shownDate);
+  const int32_t completed = record ? record->completedTracks() : 0;
+  currentReward_ = CurrentRewardIndex(completed, shown && shown->isCompleted());
+  bool previousUnlocked = false;
+  for (size_t i = 0; i < rewards.size(); ++i) {
+    DailyDashRewardTemplate* tile = i < rewardList.size() ? rewardList[i] : finalReward;
+    tile->gameObject().SetActive(true);
+    const int32_t index = static_cast<int32_t>(i);
+    const DailyDash::Day* unlocker = record ? record->GetRewardUnlockedDay(index) : nullptr;
+    engine::Result<Reward> parsed = Reward::Parse(rewards[i]);
+    if (!parsed.ok()) engine::Log::Warning("A daily dash reward does not parse: " + rewards[i]);
+    tile->Init(parsed.ok() ? *parsed : Reward(), index, unlocker != nullptr, unlocker && unlocker->hasClaimedReward,
+               index == currentReward_, i + 1 == rewards.size());
+    if (!unlocker && previousUnlocked) tile->ShowUnlockTimer(shownDate->Date().AddDays(1));
+    previousUnlocked = unlocker != nullptr;
+  }
+  scrollPending_ = true;
 }
 
 std::vector<DailyDashMenu::Standing> DailyDashMenu::Standings() const {
@@ -235,6 +344,7 @@ void DailyDashMenu::Refresh() {
           fmt::format("{}{}. {}  {}", lines.empty() ? "" : "\n", ++place, s.name, s.time ? RaceTime(*s.time) : "-");
     standingsText->SetText(lines);
   }
+  UpdateRewards();
 }
 
 std::string DailyDashMenu::StatusLine() {

@@ -20,9 +20,12 @@
 #include "ui/framework/Menu.h"
 
 class DailyDashMode;
+class DailyDashRewardTemplate;
 namespace engine {
 class Component;
 class Button;
+class RectTransform;
+class ScrollRect;
 class Text;
 }  // namespace engine
 
@@ -36,6 +39,16 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
   engine::Text* trackTierText = nullptr;
   engine::Text* standingsText = nullptr;
   engine::Button* raceButton = nullptr;
+  // The season's reward strip: a tile per reward but the last, which is `finalReward`.
+  engine::ScrollRect* rewardScroll = nullptr;
+  engine::RectTransform* rewardContentRoot = nullptr;
+  std::vector<DailyDashRewardTemplate*> rewardList;
+  DailyDashRewardTemplate* finalReward = nullptr;
+  static constexpr float rewardTileStride = 200.0f;
+  // Counts down to the next run of the timed refresh (seconds).
+  float textUpdateTimer = 0;
+  bool isCurrentDayExpired = false;
+  bool isWaitingForAdTimer = false;
   // The day shown and its level; none until a day is shown.
   std::optional<ZarnothUtils::DateTime> shownDate;
   std::string shownLevelId;
@@ -47,8 +60,20 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
   // as the menu enters.
   void Init() override;
   void BeforeEnter() override;
-  // Today shown once the server's time is known.
+  // Today shown once the server's time is known; once a second the day shown again when it ended
+  // or its advert pause did; the strip scrolled a frame after it was filled.
   void Update() override;
+  // Re-shows the day when it ended or an advert pause ended; true when it did.
+  bool UpdateTimerTexts();
+  // The tiles made, reused or destroyed to match the season's rewards and set from the day's
+  // progress.
+  void UpdateRewards();
+  // The strip's reward in focus: the one the shown day unlocked when it is completed, else the
+  // next one to unlock.
+  static int32_t CurrentRewardIndex(int32_t completedDays, bool shownDayCompleted);
+  // The strip's horizontal position (0 left .. 1 right) that brings the current reward into view,
+  // `tiles` template tiles (the final one not counted) filling `contentWidth`.
+  static float RewardScrollPosition(int32_t tiles, float viewportWidth, float contentWidth, int32_t current);
   std::string localizedTitle() const override;
   // The day of `date` with the level `levelId`: its season made current (saved), the attempts
   // shown.
@@ -82,6 +107,8 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
   static void PrepareSeason(const ZarnothUtils::DateTime& date);
 
  private:
+  bool scrollPending_ = false;
+  int32_t currentReward_ = 0;
   void Refresh();
   void LoadSeason();
   void FailAndClose(const std::string& message);
