@@ -592,7 +592,8 @@ std::vector<std::string> StoreMenu::StatusLines() {
     const bool enabled = ad->button && ad->button->interactable();
     std::string text;
     if (ad->button)
-      if (auto* label = ad->button->gameObject().GetComponentInChildren<engine::Text>()) text = Readable(label->text());
+      if (auto* label = ad->button->gameObject().GetComponentInChildren<engine::Text>(true))
+        text = Readable(label->text());
     lines.push_back(fmt::format("ad {} {} {}", kind, enabled ? "enabled" : "disabled", text));
   }
   return lines;

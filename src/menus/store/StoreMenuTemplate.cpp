@@ -27,7 +27,7 @@ using engine::RectTransform;
 using engine::Vector2;
 using Variant = StoreOfferTemplateList::Variant;
 
-constexpr float kTitleHeight = 64;
+constexpr float kTitleHeight = 56;
 const Color kCard{0.11f, 0.17f, 0.29f, 1};
 const Color kLargeCard{0.2f, 0.14f, 0.32f, 1};
 const Color kDaily{0.13f, 0.25f, 0.2f, 1};
@@ -62,7 +62,7 @@ struct CardLook {
 template <class W>
 W* Card(RectTransform& parent, const CardLook& look) {
   RectTransform* root = engine::AsRect(*engine::CreateUIObject("Card", &parent));
-  root->SetSizeDelta({320, 400});
+  root->SetSizeDelta({220, 240});
   auto* w = root->gameObject().AddComponent<W>();
   widgets::Panel(*root, {.color = look.color, .raycastTarget = true});
   w->cardButton = root->gameObject().AddComponent<engine::Button>();
@@ -75,8 +75,8 @@ W* Card(RectTransform& parent, const CardLook& look) {
   w->titleText = widgets::Label(
       *widgets::Box(*root, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -54}, .size = {290, 80}}),
       {.fontSize = look.titleSize, .bold = true, .shadow = true});
-  w->extraText = widgets::Label(*widgets::Box(*root, {.name = "ExtraText", .position = {0, 10}, .size = {280, 120}}),
-                                {.fontSize = 40, .bold = true});
+  w->extraText = widgets::Label(*widgets::Box(*root, {.name = "ExtraText", .position = {0, 6}, .size = {200, 70}}),
+                                {.fontSize = 34, .bold = true});
   w->topSellerTag =
       &widgets::Panel(
            *widgets::Box(
@@ -160,8 +160,8 @@ RectTransform* SectionRoot(RectTransform& content, const std::string& name, cons
   RectTransform* root = engine::AsRect(*engine::CreateUIObject(name, &content));
   auto* grid = root->gameObject().AddComponent<engine::GridLayoutGroup>();
   grid->cellSize = cell;
-  grid->spacing = {24, 24};
-  grid->padding = {40, 40, kTitleHeight + 10, 30};
+  grid->spacing = {16, 16};
+  grid->padding = {24, 24, kTitleHeight + 6, 16};
   grid->childAlignment = engine::TextAnchor::UpperLeft;
   RectTransform* title = engine::AsRect(*engine::CreateUIObject("Title", root));
   title->SetAnchors({0, 1}, {1, 1});
@@ -189,7 +189,7 @@ engine::GameObject* Dot(RectTransform& section, float x) {
 StoreMenu::AdButtonFactory AdButton(const char* name, const char* placement, const char* caption) {
   return [name, placement, caption](engine::Transform& parent) -> WatchAdRewards* {
     RectTransform* root = engine::AsRect(*engine::CreateUIObject(name, &parent));
-    root->SetSizeDelta({320, 400});
+    root->SetSizeDelta({220, 240});
     widgets::Panel(*root, {.color = {0.16f, 0.12f, 0.08f, 1}});
     auto* ad = root->gameObject().AddComponent<WatchAdRewards>();
     widgets::Label(
@@ -231,8 +231,8 @@ void StoreMenu::RegisterTemplate() {
     content->SetSizeDelta({0, 0});
     auto* column = content->gameObject().AddComponent<engine::VerticalLayoutGroup>();
     column->childForceExpandHeight = false;
-    column->spacing = 20;
-    column->padding = {0, 0, 10, 60};
+    column->spacing = 12;
+    column->padding = {0, 0, 6, 60};
     content->gameObject().AddComponent<engine::ContentSizeFitter>()->verticalFit =
         engine::ContentSizeFitter::FitMode::PreferredSize;
     scroll->content = content;
@@ -242,7 +242,10 @@ void StoreMenu::RegisterTemplate() {
     menu->scrollRect = scroll;
     menu->storeOfferRoot = content;
 
-    const Vector2 small{320, 400}, large{560, 400};
+    const Vector2 small{220, 240}, large{452, 240};
+    // Currency and consumables lead: what a player short of something came for shows unscrolled.
+    menu->storeOfferCoinRoot = SectionRoot(*content, "Coins", "Menus/Store/Section/Coins", small);
+    menu->storeOfferConsumablesRoot = SectionRoot(*content, "Consumables", "Menus/Store/Section/Consumables", small);
     // The carousel's offers (banners) lead the list.
     menu->carouselOffersRoot = SectionRoot(*content, "Carousel", "Menus/Store/Section/Featured", {1000, 300});
     RectTransform* carouselBox = engine::AsRect(*engine::CreateUIObject("UICarousel", content));
@@ -270,8 +273,6 @@ void StoreMenu::RegisterTemplate() {
         {.fontSize = 32, .alignment = engine::TextAnchor::MiddleRight});
     menu->storeOfferSeasonPassRoot = SectionRoot(*content, "SeasonPass", "Menus/Store/Section/SeasonPass", large);
     menu->storeOfferModChestsRoot = SectionRoot(*content, "ModChests", "Menus/Store/Section/ModChests", small);
-    menu->storeOfferConsumablesRoot = SectionRoot(*content, "Consumables", "Menus/Store/Section/Consumables", small);
-    menu->storeOfferCoinRoot = SectionRoot(*content, "Coins", "Menus/Store/Section/Coins", small);
     menu->storeOfferNoAdsRoot = SectionRoot(*content, "NoAds", "Menus/Store/Section/NoAds", large);
     for (RectTransform* root :
          {menu->carouselOffersRoot, menu->storeOfferSpecialOfferRoot, limitedSale, sale, menu->storeOfferDailyDealsRoot,

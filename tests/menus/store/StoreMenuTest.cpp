@@ -161,6 +161,34 @@ TEST_F(StoreMenuTest, TheShippedTemplatesHoldARowForEveryTemplateTheCatalogueNam
   }
 }
 
+TEST_F(StoreMenuTest, TheScreensTermsAreInTheEnglishTable) {
+  std::ifstream in(fs::path(GLIMRA_SOURCE_DATA_DIR) / "Localization" / "en.json");
+  const auto table = nlohmann::json::parse(in);
+  for (const char* term : {"Menus/Store/Title",
+                           "Menus/Store/Section/SpecialOffer",
+                           "Menus/Store/Section/LimitedSale",
+                           "Menus/Store/Section/LimitedOffer",
+                           "Menus/Store/Section/DailyDeal",
+                           "Menus/Store/Section/SeasonPass",
+                           "Menus/Store/Section/ModChests",
+                           "Menus/Store/Section/Consumables",
+                           "Menus/Store/Section/Coins",
+                           "Menus/Store/Section/NoAds",
+                           "Menus/Store/Section/Featured",
+                           "Menus/Store/WatchAd",
+                           "Menus/Store/FreeNitro",
+                           "Menus/Store/FreeRewind",
+                           "Menus/Store/FreeModChest",
+                           "Menus/Store/NoInternetTitle",
+                           "Menus/Store/NoInternetAndroid",
+                           "Store/OfferBuy",
+                           "Store/OfferBought",
+                           "General/TimeDays",
+                           "Popup/GenericErrorPopup/NoConnection",
+                           "Popup/GenericErrorPopup/CheckConnection"})
+    EXPECT_TRUE(table.contains(term)) << term << " is missing from en.json";
+}
+
 TEST_F(StoreMenuTest, AnUnknownOrEmptyTemplateGivesNoneWithItsErrorWordForWord) {
   StoreOffer o;
   o.offerName = "Mystery";
