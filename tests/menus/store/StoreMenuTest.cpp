@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -431,6 +432,109 @@ TEST_F(StoreScreenTest, AScrollWaitsForTheThirdFrameEndAndAMissingOfferScrollsTo
   Frames(2);
   EXPECT_EQ(m->storeOfferRoot->anchoredPosition().y, 0) << "no card: the top";
   EXPECT_FALSE(m->scrollToTop);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- components
+
+class StoreComponentsTest : public StoreMenuTest {
+ protected:
+  UICarousel* Carousel(int items) {
+    auto root = engine::CreateUIObject("carousel-canvas");
+    root->AddComponent<engine::Canvas>();
+    auto* box = engine::AsRect(*engine::CreateUIObject("UICarousel", &root->transform()));
+    auto* c = box->gameObject().AddComponent<UICarousel>();
+    c->contentRoot = engine::AsRect(*engine::CreateUIObject("Content", box));
+    for (const char* name : {"ViewA", "ViewB"}) {
+      auto* view = engine::CreateUIObject(name, box)->AddComponent<UICarouselView>();
+      view->group = view->gameObject().AddComponent<engine::CanvasGroup>();
+      (name[4] == 'A' ? c->viewA : c->viewB) = view;
+    }
+    std::vector<engine::RectTransform*> list;
+    for (int i = 0; i < items; ++i) list.push_back(engine::AsRect(*engine::CreateUIObject("Item", box)));
+    c->SetItems(list);
+    return c;
+  }
+};
+
+TEST_F(StoreComponentsTest, TheCarouselStepsEveryFourSecondsAndWaitsTwoAfterATouch) {
+  UICarousel* one = Carousel(1);
+  Frames(5 * 60);
+  EXPECT_EQ(one->currentItemIndex, 0) << "one item never cycles";
+
+  UICarousel* c = Carousel(3);
+  Frames(3 * 60);
+  EXPECT_EQ(c->currentItemIndex, 0);
+  Frames(62);
+  EXPECT_EQ(c->currentItemIndex, 1) << "four seconds";
+  // A finger held for three seconds, lifted at 3 s into the period: the next step waits 2 s.
+  Frames(60);
+  engine::Input::InjectTouch(3, engine::TouchPhase::Began, {10, 10});
+  Frames(3 * 60);
+  EXPECT_EQ(c->currentItemIndex, 1) << "held";
+  engine::Input::InjectTouch(3, engine::TouchPhase::Ended, {10, 10});
+  Frames(90);
+  EXPECT_EQ(c->currentItemIndex, 1) << "less than two seconds after the touch";
+  Frames(40);
+  EXPECT_EQ(c->currentItemIndex, 2);
+  c->SwipeRight();
+  EXPECT_EQ(c->currentItemIndex, 2) << "a swipe right after a step waits 0.3 s";
+  Frames(30);
+  c->SwipeRight();
+  EXPECT_EQ(c->currentItemIndex, 1);
+}
+
+TEST_F(StoreComponentsTest, TheSectionCountdownShowsDaysOrTheTimeAndHidesOnceOver) {
+  LocalizationManager::SetTerm("General/TimeDays", "{0} days");
+  auto box = engine::CreateUIObject("section");
+  auto* section = box->AddComponent<StoreSectionWithCountdown>();
+  section->countdownText = engine::CreateUIObject("label", &box->transform())->AddComponent<engine::Text>();
+  using ZarnothUtils::TimeSpan;
+  struct Case {
+    TimeSpan left;
+    const char* text;
+    bool shown;
+  };
+  const Case cases[] = {{TimeSpan::FromDays(1), "1 days", true},
+                        {TimeSpan::FromSeconds(23 * 3600 + 59 * 60 + 59), "23:59:59", true},
+                        {TimeSpan::FromDays(3.5), "3 days", true},
+                        {TimeSpan::FromSeconds(-1), "3 days", false}};
+  for (const Case& c : cases) {
+    section->endTime = StoreManager::serverTime() + c.left;
+    section->RefreshCountdown();
+    EXPECT_EQ(section->countdownText->text(), c.text) << c.left.ticks;
+    EXPECT_EQ(box->activeSelf(), c.shown) << c.left.ticks;
+  }
+  section->endTime = ZarnothUtils::DateTime::MinValue();
+  section->RefreshCountdown();
+  EXPECT_EQ(section->countdownText->text(), "");
+}
+
+TEST_F(StoreComponentsTest, RewardLabelsShowOnlyTheAmountsThereAreAndTheSledsTier) {
+  auto box = engine::CreateUIObject("labels");
+  auto* labels = box->AddComponent<RewardLabelsComponent>();
+  auto section = [&](engine::GameObject*& g, engine::Text*& t) {
+    g = engine::CreateUIObject("section", &box->transform()).Get();
+    t = engine::CreateUIObject("text", &g->transform())->AddComponent<engine::Text>();
+  };
+  section(labels->sledSection, labels->sledSectionText);
+  section(labels->goldSection, labels->goldSectionText);
+  section(labels->silverSection, labels->silverSectionText);
+  section(labels->nitroSection, labels->nitroSectionText);
+  section(labels->rewindSection, labels->rewindSectionText);
+  Reward r;
+  r.soft = 250;
+  r.itemRewards = {{"bike_10", 1}};
+  labels->Init(r);
+  EXPECT_TRUE(labels->silverSection->activeSelf());
+  EXPECT_EQ(labels->silverSectionText->text(), "250");
+  EXPECT_FALSE(labels->goldSection->activeSelf());
+  EXPECT_FALSE(labels->nitroSection->activeSelf());
+  EXPECT_FALSE(labels->rewindSection->activeSelf());
+  EXPECT_EQ(labels->sledSection->activeSelf(), StoreManager::GetItemType("bike_10") == StoreManager::ItemType::Bike);
 }
 
 }  // namespace
