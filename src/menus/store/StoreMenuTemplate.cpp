@@ -54,7 +54,7 @@ engine::Image* Layer(RectTransform& card, const std::string& name, Vector2 ancho
 
 struct CardLook {
   Color color = kCard;
-  float titleSize = 32;
+  float titleSize = 24;
   bool buyButton = true;
   bool stickers = false;
 };
@@ -88,9 +88,9 @@ W* Card(RectTransform& parent, const CardLook& look) {
     engine::Text* label = nullptr;
     engine::Button* buy =
         widgets::Button(*root,
-                        {.box = {.name = "BuyButton", .anchor = {0.5f, 0}, .position = {0, 58}, .size = {240, 76}},
+                        {.box = {.name = "BuyButton", .anchor = {0.5f, 0}, .position = {0, 40}, .size = {168, 56}},
                          .panel = {.color = kBuy, .raycastTarget = true},
-                         .label = {.fontSize = 32, .bold = true}},
+                         .label = {.fontSize = 28, .bold = true}},
                         &label);
     auto* price = buy->gameObject().AddComponent<OfferPriceButton>();
     price->button = buy;
@@ -102,7 +102,7 @@ W* Card(RectTransform& parent, const CardLook& look) {
 }
 
 StarterPackStoreOfferWidget* StarterCard(RectTransform& parent) {
-  auto* w = Card<StarterPackStoreOfferWidget>(parent, {.color = kLargeCard, .titleSize = 40});
+  auto* w = Card<StarterPackStoreOfferWidget>(parent, {.color = kLargeCard, .titleSize = 30});
   RectTransform* root = engine::AsRect(w->transform());
   auto sticker = [&](const std::string& name, engine::Text** label) {
     RectTransform* box =
@@ -139,17 +139,17 @@ StoreOfferTemplateList BuildShipped() {
     return Card<CurrencyStoreOfferWidget>(p, {.color = {0.3f, 0.16f, 0.12f, 1}});
   });
   row("2", Variant::Currency,
-      [](RectTransform& p) { return Card<CurrencyStoreOfferWidget>(p, {.color = kLargeCard, .titleSize = 40}); });
+      [](RectTransform& p) { return Card<CurrencyStoreOfferWidget>(p, {.color = kLargeCard, .titleSize = 30}); });
   row("2.1", Variant::StarterPack, [](RectTransform& p) { return StarterCard(p); });
   row("2.5", Variant::DailyDeal,
       [](RectTransform& p) { return Card<DailyDealStoreOfferWidget>(p, {.color = kDaily}); });
   row("2.6", Variant::IAP,
-      [](RectTransform& p) { return Card<IAPStoreOfferWidget>(p, {.color = kLargeCard, .titleSize = 40}); });
+      [](RectTransform& p) { return Card<IAPStoreOfferWidget>(p, {.color = kLargeCard, .titleSize = 30}); });
   row("2.9", Variant::IAP, [](RectTransform& p) {
-    return Card<IAPStoreOfferWidget>(p, {.color = {0.3f, 0.22f, 0.08f, 1}, .titleSize = 40});
+    return Card<IAPStoreOfferWidget>(p, {.color = {0.3f, 0.22f, 0.08f, 1}, .titleSize = 30});
   });
   row("3", Variant::Currency, [](RectTransform& p) {
-    return Card<CurrencyStoreOfferWidget>(p, {.color = {0.08f, 0.2f, 0.34f, 1}, .titleSize = 44, .buyButton = false});
+    return Card<CurrencyStoreOfferWidget>(p, {.color = {0.08f, 0.2f, 0.34f, 1}, .titleSize = 32, .buyButton = false});
   });
   return list;
 }
@@ -196,9 +196,9 @@ StoreMenu::AdButtonFactory AdButton(const char* name, const char* placement, con
         *widgets::Box(*root, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -54}, .size = {290, 80}}),
         {.fontSize = 32, .bold = true, .text = Term(caption)});
     ad->button =
-        widgets::Button(*root, {.box = {.name = "Button", .anchor = {0.5f, 0}, .position = {0, 58}, .size = {240, 76}},
+        widgets::Button(*root, {.box = {.name = "Button", .anchor = {0.5f, 0}, .position = {0, 40}, .size = {168, 56}},
                                 .panel = {.color = kAd, .raycastTarget = true},
-                                .label = {.fontSize = 30, .bold = true, .text = Term("Menus/Store/WatchAd")}});
+                                .label = {.fontSize = 26, .bold = true, .text = Term("Menus/Store/WatchAd")}});
     std::string where = placement;
     ad->button->onClick.AddListener([ad, where] { ad->WatchVideo(where, false); });
     return ad;
