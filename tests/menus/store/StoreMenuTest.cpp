@@ -26,6 +26,9 @@
 #include "menus/store/StoreOfferWidget.h"
 #include "menus/store/WatchAdRewards.h"
 #include "platform/analytics/AnalyticsSink.h"
+#include "platform/purchases/LocalStore.h"
+#include "platform/purchases/ProductCatalog.h"
+#include "progression/economy/Purchases.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/StoreManager.h"
 #include "shared/FreshPlatform.h"
@@ -68,7 +71,7 @@ class StoreMenuTest : public mainmenutest::MainMenuTest {
     engine::Application::SetContentPath(content_.string());
     Write("Resource Packs Rewards.csv",
           "Reward Key,Item,Amount\nrwd_soft,soft_currency,1000\nrwd_nitro,nitro,100\nrwd_rewind,rewind,5\n"
-          "rwd_hard,hard_currency,130\n");
+          "rwd_hard,hard_currency,130\nrwd_medal_0,hard_currency,50\n");
     for (const char* table : {"Bundled Offers.csv", "Achievements Rewards.csv", "Color Rewards.csv"})
       Write(table, "Reward Key,Item,Amount\n");
     Write("Daily goals Rewards.csv", "Zone,Regular,Difficult,Complete all\n");
@@ -290,6 +293,33 @@ TEST_F(StoreMenuTest, ACurrencyPurchaseClaimsBeforeTheCallbackAndRecordsOneSaleW
     EXPECT_EQ(PlayerData().storeInfo.data.salePurchaseHistory.size(), c.records) << c.limit;
     EXPECT_EQ(w->purchaseButton->gameObject().activeSelf(), c.limit != 1) << "a used-up offer hides its button";
   }
+}
+
+TEST_F(StoreMenuTest, AMoneyPurchaseCallsBackBeforeItClaims) {
+  fs::create_directories((content_ / platform::purchases::ProductCatalog::kFileName).parent_path());
+  Write(platform::purchases::ProductCatalog::kFileName,
+        R"({"products": [{"id": "com.zarnoth.glimra.medal.0.a", "type": "Consumable", "price": "1.99"}]})");
+  Catalogue(",,,,,,,Gold,Gold/Title,,iap,1.99,,,,,,rwd_medal_0,Coins,iap,1,1,store front,yes,,,,medal.0,,,,,,,\n");
+  testkit::TempDir storeDir{"store-local"};
+  platform::purchases::LocalStore::SetStoreDir(storeDir.path().string());
+  platform::purchases::LocalStore::Options options;
+  platform::PlatformObjects objects;
+  objects.purchasing = std::make_shared<platform::purchases::LocalStore>(std::move(options));
+  glimra::testkit::FreshPlatform(std::move(objects));
+  Purchases::instance();
+  Frames(3);
+  auto offer = Offer("Gold", Price(0, 0, ZarnothUtils::Decimal::FromParts(199, 2), {}, "", ""), "rwd_medal_0");
+  offer->offerType = OfferType::IAP;
+  offer->productName = "medal.0";
+  auto* w = Card(offer);
+  int amountAtCallback = -1;
+  w->onPurchaseComplete = [&](const auto& o, const Reward&, engine::Vector3) { amountAtCallback = o->purchaseAmount; };
+  w->OnClickBuy();
+  engine::Engine::StepUntil([&] { return offer->purchaseAmount > 0; }, 240);
+  EXPECT_EQ(amountAtCallback, 0) << "the callback, then the claim";
+  EXPECT_EQ(offer->purchaseAmount, 1);
+  glimra::testkit::FreshPlatform();
+  platform::purchases::LocalStore::SetStoreDir("");
 }
 
 TEST_F(StoreMenuTest, AnOfferThePlayerCannotAffordIsNeitherBoughtNorClaimed) {
