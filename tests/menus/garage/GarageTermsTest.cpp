@@ -8,10 +8,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "garage/BikePartTypes.h"
+#include "garage/RiderGearManager.h"
 
 namespace {
 
@@ -33,14 +35,22 @@ TEST(GarageTermsTest, EveryTermTheGarageShowsIsInTheEnglishTable) {
     terms.insert(std::string("General/") + stat);
   for (BikePartRarity rarity : kAllBikePartRarities)
     terms.insert("Store/" + BikePartRarityTools::GetLocalizationKey(rarity) + "_Tier");
+  // The rider tab's category toggles.
+  for (RiderGearType type : kBasicRiderGearTypes)
+    terms.insert(std::string("Store/RiderGear_") + RiderGearTypeHelpers::Name(type));
+  terms.insert("Store/RiderGear_Monosuit");
   // Terms written out whole in the sources (a prefix ending in '/' is completed above).
   const std::filesystem::path sources =
       std::filesystem::path(GLIMRA_FIXTURES_DIR) / ".." / ".." / "src" / "menus" / "garage";
   ASSERT_TRUE(std::filesystem::is_directory(sources));
   const std::regex literal("\"((?:Menus?|General|Store|Popups?|Garage|Mods)/[A-Za-z0-9_/]*[A-Za-z0-9_])\"");
-  for (const auto& entry : std::filesystem::directory_iterator(sources)) {
-    if (entry.path().extension() != ".cpp") continue;
-    const std::string text = Read(entry.path());
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(sources)) files.push_back(entry.path());
+  // The garage's advert popup stands with the offers.
+  files.push_back(sources / ".." / "offers" / "GarageWatchAdPopup.cpp");
+  for (const std::filesystem::path& file : files) {
+    if (file.extension() != ".cpp") continue;
+    const std::string text = Read(file);
     for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) terms.insert((*it)[1]);
   }
   ASSERT_TRUE(terms.count("Menus/Garage/Power")) << "the sources' own terms are read";
