@@ -6,10 +6,11 @@
 #include <string>
 
 #include "foundation/promise/Promise.h"
+#include "menus/store/StoreRewardEquip.h"
 #include "menus/topbar/TopBarScreens.h"
 #include "ui/framework/Menu.h"
 
-class StoreMenu : public Menu<StoreMenu>, public TopBarStoreMenu {
+class StoreMenu : public Menu<StoreMenu>, public TopBarStoreMenu, public StoreMenuStatics {
  public:
   std::function<void()> onClose;
   // The last scroll asked for: "top", "offer NAME", "section NAME" or "propass".

@@ -1,5 +1,5 @@
-// Every term the garage screens show is in the shipped English table: the words made per part
-// type, stat and rarity, and every term written out in the garage's sources.
+// Every term the garage and store screens show is in the shipped English table: the words made
+// per part type, stat and rarity, and every term written out in the garage's and store's sources.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,16 +33,22 @@ TEST(GarageTermsTest, EveryTermTheGarageShowsIsInTheEnglishTable) {
     terms.insert(std::string("General/") + stat);
   for (BikePartRarity rarity : kAllBikePartRarities)
     terms.insert("Store/" + BikePartRarityTools::GetLocalizationKey(rarity) + "_Tier");
-  // Terms written out whole in the sources (a prefix ending in '/' is completed above).
-  const std::filesystem::path sources =
-      std::filesystem::path(GLIMRA_FIXTURES_DIR) / ".." / ".." / "src" / "menus" / "garage";
-  ASSERT_TRUE(std::filesystem::is_directory(sources));
-  const std::regex literal("\"((?:Menus?|General|Store|Popups?|Garage|Mods)/[A-Za-z0-9_/]*[A-Za-z0-9_])\"");
-  for (const auto& entry : std::filesystem::directory_iterator(sources)) {
-    if (entry.path().extension() != ".cpp") continue;
-    const std::string text = Read(entry.path());
-    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) terms.insert((*it)[1]);
+  // Terms written out whole in the garage's and the store's sources (a prefix ending in '/' is
+  // completed above).
+  const std::regex literal(
+      "\"((?:Menus?|General|Store|Popups?|Popup|Garage|Mods|Notifications)/[A-Za-z0-9_/]*[A-Za-z0-9_])\"");
+  for (const char* folder : {"garage", "store"}) {
+    const std::filesystem::path sources =
+        std::filesystem::path(GLIMRA_FIXTURES_DIR) / ".." / ".." / "src" / "menus" / folder;
+    ASSERT_TRUE(std::filesystem::is_directory(sources)) << folder;
+    for (const auto& entry : std::filesystem::directory_iterator(sources)) {
+      if (entry.path().extension() != ".cpp") continue;
+      // Comment lines name templates and paths, not terms.
+      const std::string text = std::regex_replace(Read(entry.path()), std::regex("(^|\\n)[ \\t]*//[^\\n]*"), "$1");
+      for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) terms.insert((*it)[1]);
+    }
   }
+  ASSERT_TRUE(terms.count("Store/OfferBuy")) << "the store's sources are read";
   ASSERT_TRUE(terms.count("Menus/Garage/Power")) << "the sources' own terms are read";
   for (const std::string& term : terms) EXPECT_TRUE(table.contains(term)) << term << " is missing from en.json";
 }
