@@ -49,6 +49,7 @@
 #include "garage/BikeUpgradeManager.h"
 #include "garage/EffectManager.h"
 #include "garage/GarageCatalogues.h"
+#include "garage/GarageContent.h"
 #include "garage/GarageStoreManager.h"
 #include "garage/ItemColorManager.h"
 #include "garage/ProfileFrameManager.h"
@@ -312,6 +313,8 @@ void EntryPoint::InitializeGame(bool firstStartup) {
   UnsyncedTrackStats::LoadIfNeeded();
   Analytics::StartupEvent("loaded_virtual_items");
   const bool effectsLoaded = Effects().Load();
+  // Logos, sub-brand pictures and plate fonts; without them the garage still works, plainer.
+  GarageContent::LoadArt();
   PlayerInput::SetMultiTouchEnabled(false);
 
   std::vector<Promise<>> tables;

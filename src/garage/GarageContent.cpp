@@ -6,6 +6,7 @@
 
 #include "garage/BikeUpgradeManager.h"
 #include "garage/ContentIssues.h"
+#include "garage/DataAsset.h"
 #include "garage/EffectManager.h"
 #include "garage/GarageStoreManager.h"
 #include "garage/ItemColorManager.h"
@@ -107,13 +108,25 @@ std::vector<std::string> GarageContent::Load(const Files& files, BikeUpgradeCost
     return loaded;
   });
   each("GarageArt.json", [](const auto& bytes) -> Parsed {
-    try {
-      CurrentGarageArt() =
-          std::make_shared<GarageArt>(GarageArt::FromJsonText(std::string(bytes.begin(), bytes.end())));
-      return {};
-    } catch (const std::exception& ex) {
-      return engine::Failure{std::string("GarageArt.json: ") + ex.what()};
-    }
+    auto loaded = LoadArtFromText(std::string(bytes.begin(), bytes.end()));
+    if (!loaded) return engine::Failure{"GarageArt.json: " + loaded.error()};
+    return loaded;
   });
   return errors;
+}
+
+engine::Result<void> GarageContent::LoadArtFromText(const std::string& text) {
+  try {
+    CurrentGarageArt() = std::make_shared<GarageArt>(GarageArt::FromJsonText(text));
+    return {};
+  } catch (const std::exception& ex) {
+    CurrentGarageArt().reset();
+    return engine::Failure{ex.what()};
+  }
+}
+
+bool GarageContent::LoadArt() {
+  return garage::LoadDataAsset(
+      "GarageArt", "GarageContent:LoadArt()", "GarageArt is null",
+      [](const std::string& text) { return LoadArtFromText(text); }, [] { CurrentGarageArt().reset(); });
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Result.h"
 #include "garage/BikeUpgradeCosts.h"
 
 class GarageContent {
@@ -24,4 +25,8 @@ class GarageContent {
   // per file that failed (a missing file included).
   static std::vector<std::string> Load(const Files& files, BikeUpgradeCosts::Table* alternative = nullptr);
   static void ClearAll();
+  // The garage's art (brand logos, sub-brand pictures, plate fonts) from its text; the game's
+  // start-up reads the shipped "GarageArt.json" through LoadArt. A failure leaves no art.
+  static engine::Result<void> LoadArtFromText(const std::string& text);
+  static bool LoadArt();
 };

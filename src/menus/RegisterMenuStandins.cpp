@@ -13,6 +13,7 @@
 #include "menus/store/BuyProPassPopup.h"
 #include "menus/garage/CustomizationMenu.h"
 #include "menus/garage/GarageMenu.h"
+#include "menus/offers/GarageWatchAdPopup.h"
 #include "menus/offers/BattlepassPopup.h"
 #include "menus/offers/LubrexPopup.h"
 #include "menus/offers/MainMenuRewardedAdPopup.h"
@@ -126,9 +127,8 @@ void RegisterMenuStandins() {
   });
   BikeMenu::RegisterTemplate();
   BikesMenu::RegisterTemplate();
-  UIResources::RegisterMenu<GarageMenu>([] {
-    return MenuPanel<GarageMenu>("Menu/GarageMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
-  });
+  GarageMenu::RegisterTemplate();
+  GarageWatchAdPopup::RegisterTemplate();
   UIResources::RegisterMenu<CustomizationMenu>([] {
     return MenuPanel<CustomizationMenu>("Menu/CustomizationMenu/Title", {0.14f, 0.1f, 0.16f, 1.0f});
   });

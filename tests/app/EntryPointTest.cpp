@@ -31,6 +31,7 @@
 #include "userdata/Reward.h"
 #include "foundation/files/PlayAssetDelivery.h"
 #include "foundation/remote/GameABTests.h"
+#include "garage/GarageStoreManager.h"
 #include "shared/FakeAssetPacks.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/notifications/LocalNotification.h"
@@ -430,6 +431,27 @@ TEST_F(EntryPointTest, AMissingTableStopsStartUpNamingIt) {
   ASSERT_NE(su::StartupErrorPopup::current(), nullptr);
   EXPECT_NE(su::StartupErrorPopup::current()->details().find("Mods Description.csv"), std::string::npos)
       << su::StartupErrorPopup::current()->details();
+}
+
+// The garage's art (logos, plate fonts) comes with start-up; a broken art file only leaves the
+// garage plainer, it never stops the game.
+TEST_F(EntryPointTest, StartUpReadsTheGarageArt) {
+  EntryPoint::Create();
+  ASSERT_TRUE(BootToMenu());
+  ASSERT_NE(CurrentGarageArt(), nullptr);
+  EXPECT_FALSE(CurrentGarageArt()->brands.allBrandNames.empty());
+}
+
+TEST_F(EntryPointTest, ABrokenGarageArtFileStillReachesTheMainMenu) {
+  testkit::TempDir content("bad-art");
+  fs::copy(GLIMRA_SOURCE_DATA_DIR, content.path(), fs::copy_options::recursive);
+  std::ofstream(content.path() / "GarageArt.json", std::ios::trunc) << "{\"brands\": [";
+  engine::Application::SetContentPath(content.string());
+  engine::LogCapture log;
+  EntryPoint::Create();
+  ASSERT_TRUE(BootToMenu());
+  EXPECT_EQ(CurrentGarageArt(), nullptr);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "GarageArt"));
 }
 
 TEST_F(EntryPointTest, ResumingReschedulesNotificationsOnlyAfterAnHourInTheMenus) {

@@ -20,6 +20,7 @@
 #include "platform/PlatformServices.h"
 #include "race/RaceServices.h"
 #include "shared/ServicesScope.h"
+#include "userdata/UserDataManager.h"
 #include "userdata/UserDataServices.h"
 
 namespace {
@@ -42,6 +43,8 @@ class WiredEntries : public ::testing::Test {
   ServicesScope<UserDataServices> userData_;
   ServicesScope<GarageServices> garage_;
   ServicesScope<RaceServices> race_;
+  // Earlier suites in the same process make the run-state seam on first use.
+  ServicesScope<UserDataObjects> userDataObjects_;
 };
 
 // The table names every entry once: its sizes add up to each record's, so an entry added to a

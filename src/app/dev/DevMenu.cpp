@@ -45,6 +45,8 @@
 #include "menus/garage/SledModUpgradePopup.h"
 #include "menus/garage/GarageSledPartButtons.h"
 #include "menus/garage/InventoryBikeTab.h"
+#include "menus/garage/GarageMenu.h"
+#include "menus/garage/InventoryRiderTab.h"
 #include "menus/garage/ModBoxOpenNowPopup.h"
 #include "menus/garage/ModBoxPanel.h"
 #include "menus/garage/ModUnboxingPopup.h"
@@ -250,6 +252,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintOpenNow;
           } else if (rest == "unboxing") {
             step.kind = Step::Kind::PrintUnboxing;
+          } else if (rest == "riderinv") {
+            step.kind = Step::Kind::PrintRiderInventory;
+          } else if (rest == "offer") {
+            step.kind = Step::Kind::PrintOffer;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -259,7 +265,7 @@ Script Script::Parse(const std::string& text) {
                 "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\", "
                 "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\", \"T print shop\", "
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
-                "unboxing\", \"T print mods\", \"T print modpopup\")");
+                "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\")");
           }
         } else {
           try {
@@ -424,6 +430,10 @@ void ScriptPlayer::Update() {
       Say(ModBoxOpenNowPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintUnboxing) {
       Say(ModUnboxingPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintRiderInventory) {
+      Say(InventoryRiderTab::StatusLine());
+    } else if (step.kind == Step::Kind::PrintOffer) {
+      Say(GarageMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

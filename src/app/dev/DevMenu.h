@@ -92,7 +92,9 @@ struct Step {
     PrintInventory,
     PrintChests,
     PrintOpenNow,
-    PrintUnboxing
+    PrintUnboxing,
+    PrintRiderInventory,
+    PrintOffer
   };
   double time = 0;
   Kind kind = Kind::Input;

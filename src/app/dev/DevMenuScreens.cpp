@@ -37,6 +37,7 @@
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/UIResources.h"
 #include "net/NetObjects.h"
+#include "menus/garage/GarageMenu.h"
 #include "menus/mainmenu/MainMenu.h"
 
 namespace {
@@ -207,6 +208,8 @@ std::optional<std::string> OpenOverMainMenu(const std::string& name) {
   if (UIResources::Has(UIResources::MenuPath(name))) {
     Menu<>* menu = Menu<>::CreateMenu(name);
     if (!menu) return "the menu \"" + name + "\" could not be made";
+    // The rider's garage is prepared as its opener would, entered by the rider button.
+    if (auto* garage = dynamic_cast<GarageMenu*>(menu)) garage->Init(std::nullopt, false)->EnterGarageToRider();
     Menu<>::OpenMenu(menu, {});
     // The skill school's tracks menu shows a skill, as a skill card opens it.
     if (auto* tracks = dynamic_cast<DrillyardTracksMenu*>(menu)) DevSkillSchool::ShowFirstSkill(*tracks);

@@ -127,13 +127,13 @@ TEST_F(GameABTestsTest, ReadsGiveTheCompiledDefaultsBeforeAndAfterInitialisation
   const auto firstAds = GameABTests::ads().levelsBeforeFirstAdNew.Get();
   EXPECT_EQ(firstAds, (GameABTests::IntMap{{"level_complete", 5}, {"starting_race", 5}}));
 
-  std::vector<std::string> before;
-  for (const auto& [key, text] : GameABTests::defaultValues()) before.push_back(*GameABTests::ValueText(key));
+  // The compiled keys only: the "test_" ones other cases registered in this process have no owner left.
+  std::map<std::string, std::string> before;
+  for (const auto& [key, text] : GameABTests::defaultValues())
+    if (key.rfind("test_", 0) != 0) before[key] = *GameABTests::ValueText(key);
   ASSERT_TRUE(GameABTests::InitializeRemoteConfig());
   EXPECT_EQ(RemoteConfigService::minimumFetchIntervalMillis(), 1800000);
-  size_t i = 0;
-  for (const auto& [key, text] : GameABTests::defaultValues())
-    EXPECT_EQ(*GameABTests::ValueText(key), before[i++]) << key;
+  for (const auto& [key, text] : before) EXPECT_EQ(*GameABTests::ValueText(key), text) << key;
 }
 
 TEST_F(GameABTestsTest, FetchedTextsConvertByTheServiceRulesAndBadOnesReadTheDefaultLoggedOnce) {
@@ -208,10 +208,11 @@ TEST_F(GameABTestsTest, DictionaryKeepsItsLastGoodMapAndParsesABadTextOnce) {
     EXPECT_EQ(property.Get(), step.expected) << step.config;
     EXPECT_EQ(FetchErrors(log), step.errors) << step.config;
   }
-  // A bad text with no good map before it reads an empty map.
+  // A bad text with no good map before it reads an empty map (a property no earlier test read).
   GameABTests::ResetRemoteConfig();
-  Fetch(R"({"ads_levels_before_first_ad_new":"oops"})");
-  EXPECT_EQ(GameABTests::ads().levelsBeforeFirstAdNew.Get(), GameABTests::IntMap{});
+  const GameABTests::DictionaryProperty<int32_t> neverGood("test_dictionary_never_good", "");
+  Fetch(R"({"test_dictionary_never_good":"oops"})");
+  EXPECT_EQ(neverGood.Get(), GameABTests::IntMap{});
 }
 
 TEST_F(GameABTestsTest, DictionaryTypesReadQuotedNumbersBooleansListsAndRecords) {

@@ -8,10 +8,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "garage/BikePartTypes.h"
+#include "garage/RiderGearManager.h"
 
 namespace {
 
@@ -33,20 +35,27 @@ TEST(GarageTermsTest, EveryTermTheGarageShowsIsInTheEnglishTable) {
     terms.insert(std::string("General/") + stat);
   for (BikePartRarity rarity : kAllBikePartRarities)
     terms.insert("Store/" + BikePartRarityTools::GetLocalizationKey(rarity) + "_Tier");
+  // The rider tab's category toggles.
+  for (RiderGearType type : kBasicRiderGearTypes)
+    terms.insert(std::string("Store/RiderGear_") + RiderGearTypeHelpers::Name(type));
+  terms.insert("Store/RiderGear_Monosuit");
   // Terms written out whole in the garage's and the store's sources (a prefix ending in '/' is
   // completed above).
   const std::regex literal(
       "\"((?:Menus?|General|Store|Popups?|Popup|Garage|Mods|Notifications)/[A-Za-z0-9_/]*[A-Za-z0-9_])\"");
+  const std::filesystem::path menus = std::filesystem::path(GLIMRA_FIXTURES_DIR) / ".." / ".." / "src" / "menus";
+  std::vector<std::filesystem::path> files;
   for (const char* folder : {"garage", "store"}) {
-    const std::filesystem::path sources =
-        std::filesystem::path(GLIMRA_FIXTURES_DIR) / ".." / ".." / "src" / "menus" / folder;
-    ASSERT_TRUE(std::filesystem::is_directory(sources)) << folder;
-    for (const auto& entry : std::filesystem::directory_iterator(sources)) {
-      if (entry.path().extension() != ".cpp") continue;
-      // Comment lines name templates and paths, not terms.
-      const std::string text = std::regex_replace(Read(entry.path()), std::regex("(^|\\n)[ \\t]*//[^\\n]*"), "$1");
-      for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) terms.insert((*it)[1]);
-    }
+    ASSERT_TRUE(std::filesystem::is_directory(menus / folder)) << folder;
+    for (const auto& entry : std::filesystem::directory_iterator(menus / folder)) files.push_back(entry.path());
+  }
+  // The garage's advert popup stands with the offers.
+  files.push_back(menus / "offers" / "GarageWatchAdPopup.cpp");
+  for (const std::filesystem::path& file : files) {
+    if (file.extension() != ".cpp") continue;
+    // Comment lines name templates and paths, not terms.
+    const std::string text = std::regex_replace(Read(file), std::regex("(^|\\n)[ \\t]*//[^\\n]*"), "$1");
+    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) terms.insert((*it)[1]);
   }
   ASSERT_TRUE(terms.count("Store/OfferBuy")) << "the store's sources are read";
   ASSERT_TRUE(terms.count("Menus/Garage/Power")) << "the sources' own terms are read";

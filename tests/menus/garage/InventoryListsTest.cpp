@@ -224,6 +224,7 @@ class GarageListsTest : public ::testing::Test {
         garage, []() -> Equipment& { return PlayerData().equipment.data; }, [] { PlayerData().equipment.Save(); });
     garage.ownsItem = [](const std::string& id) { return PlayerData().wallet().OwnsItem(id); };
     GarageServices::Install(std::move(garage));
+    savedPlaySound_ = UIServices::Get().playSound;
     UIServices::Edit([this](auto& ui) { ui.playSound = [this](const std::string& s) { sounds.push_back(s); }; });
     UserDataServices::Edit([](auto& s) {
       s.isKnownPart = [](const std::string& id) { return BikeUpgrades().GetBikePart(id) != nullptr; };
@@ -248,6 +249,8 @@ class GarageListsTest : public ::testing::Test {
     engine::Engine::Reset();
     LocalizationManager::Reset();
     ZarnothUtils::TimeUtil::ResetState();
+    // The hook captures this fixture: later suites in the same process must not call into it.
+    UIServices::Edit([this](auto& ui) { ui.playSound = savedPlaySound_; });
     engine::Application::SetPersistentDataPath(saved_);
     engine::Preferences::Reload();
   }
@@ -260,6 +263,7 @@ class GarageListsTest : public ::testing::Test {
   }
 
   testkit::TempDir dir_{"inventory"};
+  decltype(UIServices{}.playSound) savedPlaySound_;
   std::string saved_;
   engine::Handle<engine::GameObject> root;
   std::vector<std::string> sounds;

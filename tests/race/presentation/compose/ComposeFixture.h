@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Application.h"
+#include "core/Resources.h"
 #include "engine/EngineTest.h"
 #include "engine/Graphics.h"
 #include "engine/render/RenderSystem.h"
@@ -31,6 +32,7 @@ class ComposeFixture : public EngineTest {
       return GarageContent::Load(files).empty();
     }();
     ASSERT_TRUE(loaded);
+    savedContentPath_ = engine::Application::ContentPath();
     engine::Application::SetContentPath(Data().string());
     compose::RegisterComposeResources(Data());
     engine::RenderSystem::SetErrorChecks(true);
@@ -41,7 +43,11 @@ class ComposeFixture : public EngineTest {
     SledPartAtlasBuilder::Destroy();
     EXPECT_EQ(engine::RenderSystem::lastStats().glErrors, 0);
     graphics.reset();
-    engine::Application::SetContentPath(Data().string());
+    // Later suites in the same process load what they expect, not the shipped content.
+    engine::Application::SetContentPath(savedContentPath_);
+    for (const char* path : {"Renderer/SledPartAtlasBuilder", "SkinGenerator", "Renderer/BikePartTextureBuilder",
+                             "Renderer/TextureToTextureRenderer"})
+      engine::Resources::Unregister(path);
     EngineTest::TearDown();
   }
 
@@ -61,4 +67,5 @@ class ComposeFixture : public EngineTest {
   }
 
   std::unique_ptr<engine::Graphics> graphics;
+  std::string savedContentPath_;
 };
