@@ -12,6 +12,7 @@
 #include "core/Math.h"
 #include "foundation/promise/Promise.h"
 #include "menus/store/StoreOfferWidget.h"
+#include "menus/store/StoreRewardEquip.h"
 #include "menus/topbar/TopBarScreens.h"
 #include "progression/economy/StoreManager.h"
 #include "ui/framework/Menu.h"
@@ -28,7 +29,7 @@ class StoreSectionWithCountdown;
 class UICarousel;
 class WatchAdRewards;
 
-class StoreMenu : public Menu<StoreMenu>, public TopBarStoreMenu {
+class StoreMenu : public Menu<StoreMenu>, public TopBarStoreMenu, public StoreMenuStatics {
  public:
   using OfferPtr = std::shared_ptr<StoreOffer>;
   using AdButtonFactory = std::function<WatchAdRewards*(engine::Transform& parent)>;
