@@ -27,7 +27,8 @@ case "$check" in
     has screen "root Consumables shown: Nitro Pack 1, Large Nitro, ad nitro, Nitro Coin Pack, Large Rewind, ad rewind, Rest Of World Pack"
     has screen "root ModChests hidden: Common Mod Chest, Rare Mod Chest, Legendary Mod Chest, ad modchest"
     has screen "offer Hard Currency Pack 4 price \$19.99 discount -9% buyable"
-    has screen "offer Soft Currency Pack 1 price [hard] 100 discount -20% buyable"
+    # The garage rate of 0.04 hard a soft values its 1000 soft at 40 hard: nothing off.
+    has screen "offer Soft Currency Pack 1 price [hard] 100 discount none buyable"
     has screen "offer Big Starter Pack price \$2.99 discount -66% buyable"
     grep -q '^store refresh off ' "$work/screen.out" || fail "screen: refreshes still on after the purchase"
     has_wallet "soft 1100 earned=100 bought=1000 spent=0"

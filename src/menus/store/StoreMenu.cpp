@@ -15,6 +15,8 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
 #include "menus/store/StoreComponents.h"
+#include "menus/store/DiscountProductPriceLabel.h"
+#include "menus/store/PurchaseButton.h"
 #include "menus/store/WatchAdRewards.h"
 #include "menus/topbar/TopBar.h"
 #include "progression/career/ContentGating.h"
@@ -435,6 +437,8 @@ void StoreMenu::Update() {
   ViewportExtent(minY, maxY);
   for (StoreOfferWidget* w : addedStoreOfferWidgets)
     if (w) w->CheckOfferImpression(minY, maxY);
+  for (WatchAdRewards* ad : {adWidgetNitro, adWidgetRewind, adWidgetModChest})
+    if (ad) ad->CheckOfferImpression("store", minY, maxY);
   CheckUnseenFlags(minY, maxY);
 }
 
@@ -494,6 +498,7 @@ void StoreMenu::OnPurchaseComplete(const OfferPtr& offer, const Reward& reward, 
   if (buyCelebrationParticlesParent) buyCelebrationParticlesParent->SetPosition(particlePosition);
   ++celebrations;
   CurrencyParticlesToTopBar::PlayRewardToTopBar(buyCelebrationParticlesParent, &reward);
+  EquipReward(reward, true);
   if (offer && offer->offerType == OfferType::Freebie) {
     hasUnclaimedFreebieOffer = false;
     RefreshNotificationDots();
@@ -579,21 +584,19 @@ std::vector<std::string> StoreMenu::StatusLines() {
   }
   for (StoreOfferWidget* w : m->addedStoreOfferWidgets) {
     if (!w || !w->storeOffer) continue;
-    const OfferPriceButton* b = w->purchaseButton;
-    const std::string discount = b && !b->discountText().empty() ? b->discountText() : "none";
-    const char* state = !b || !b->gameObject().activeSelf()             ? "hidden"
+    const PurchaseButton* b = w->purchaseButton;
+    const DiscountProductPriceLabel* label = b ? b->originalPriceLabel : nullptr;
+    const std::string discount = label && label->shown() ? label->text() : "none";
+    const char* state = !b || !b->buttonShown()                         ? "hidden"
                         : w->storeOffer->isLocked || !b->interactable() ? "locked"
                                                                         : "buyable";
     lines.push_back(fmt::format("offer {} price {} discount {} {}", w->storeOffer->offerName,
-                                b ? Readable(b->priceText()) : "", discount, state));
+                                b ? Readable(b->text()) : "", discount, state));
   }
   for (const auto& [ad, kind] : ads) {
     if (!ad) continue;
-    const bool enabled = ad->button && ad->button->interactable();
-    std::string text;
-    if (ad->button)
-      if (auto* label = ad->button->gameObject().GetComponentInChildren<engine::Text>(true))
-        text = Readable(label->text());
+    const bool enabled = ad->enabled();
+    const std::string text = Readable(ad->timeText());
     lines.push_back(fmt::format("ad {} {} {}", kind, enabled ? "enabled" : "disabled", text));
   }
   return lines;

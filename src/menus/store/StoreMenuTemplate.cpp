@@ -13,6 +13,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "menus/store/DiscountProductPriceLabel.h"
+#include "menus/store/PurchaseButton.h"
 #include "menus/store/StoreComponents.h"
 #include "menus/store/StoreMenu.h"
 #include "menus/store/WatchAdRewards.h"
@@ -57,6 +59,8 @@ struct CardLook {
   float titleSize = 24;
   bool buyButton = true;
   bool stickers = false;
+  bool discountLabel = false;
+  bool dailyDeal = false;
 };
 
 template <class W>
@@ -85,24 +89,25 @@ W* Card(RectTransform& parent, const CardLook& look) {
            {.color = {0.95f, 0.3f, 0.3f, 1}})
            ->gameObject();
   if (look.buyButton) {
-    engine::Text* label = nullptr;
-    engine::Button* buy =
-        widgets::Button(*root,
-                        {.box = {.name = "BuyButton", .anchor = {0.5f, 0}, .position = {0, 40}, .size = {168, 56}},
-                         .panel = {.color = kBuy, .raycastTarget = true},
-                         .label = {.fontSize = 28, .bold = true}},
-                        &label);
-    auto* price = buy->gameObject().AddComponent<OfferPriceButton>();
-    price->button = buy;
-    price->label = label;
-    w->purchaseButton = price;
-    buy->onClick.AddListener([w] { w->OnClickBuy(); });
+    PurchaseButton* buy = PurchaseButton::Make(*root);
+    // Sized to the card: the default button is wider than a 220-wide card.
+    RectTransform* box = engine::AsRect(buy->transform());
+    box->SetSizeDelta({168, 56});
+    box->SetAnchoredPosition({0, 40});
+    buy->regularOfferButtonText->fontSize = 28;
+    if (look.discountLabel) {
+      buy->originalPriceLabel = DiscountProductPriceLabel::Make(*root, "DiscountLabel", false, true);
+      engine::AsRect(buy->originalPriceLabel->transform())->SetAnchoredPosition({-10, -10});
+    }
+    if (look.dailyDeal) buy->dailyDealPrice = &DailyDealStoreOfferWidget::CalculatePrice;
+    w->purchaseButton = buy;
+    buy->regularOfferButton->onClick.AddListener([w] { w->OnClickBuy(); });
   }
   return w;
 }
 
 StarterPackStoreOfferWidget* StarterCard(RectTransform& parent) {
-  auto* w = Card<StarterPackStoreOfferWidget>(parent, {.color = kLargeCard, .titleSize = 30});
+  auto* w = Card<StarterPackStoreOfferWidget>(parent, {.color = kLargeCard, .titleSize = 30, .discountLabel = true});
   RectTransform* root = engine::AsRect(w->transform());
   auto sticker = [&](const std::string& name, engine::Text** label) {
     RectTransform* box =
@@ -128,13 +133,14 @@ StarterPackStoreOfferWidget* StarterCard(RectTransform& parent) {
   return w;
 }
 
-// The shipped rows; "1" and "2.1" carry the discount label once the price widgets do.
+// The shipped rows; "1" and "2.1" carry the discount label.
 StoreOfferTemplateList BuildShipped() {
   StoreOfferTemplateList list;
   auto row = [&list](const char* name, Variant variant, StoreOfferTemplateList::Factory f) {
     list.templates.push_back({name, std::move(f), variant});
   };
-  row("1", Variant::Currency, [](RectTransform& p) { return Card<CurrencyStoreOfferWidget>(p, {}); });
+  row("1", Variant::Currency,
+      [](RectTransform& p) { return Card<CurrencyStoreOfferWidget>(p, {.discountLabel = true}); });
   row("1.1", Variant::Currency, [](RectTransform& p) {
     return Card<CurrencyStoreOfferWidget>(p, {.color = {0.3f, 0.16f, 0.12f, 1}});
   });
@@ -142,7 +148,7 @@ StoreOfferTemplateList BuildShipped() {
       [](RectTransform& p) { return Card<CurrencyStoreOfferWidget>(p, {.color = kLargeCard, .titleSize = 30}); });
   row("2.1", Variant::StarterPack, [](RectTransform& p) { return StarterCard(p); });
   row("2.5", Variant::DailyDeal,
-      [](RectTransform& p) { return Card<DailyDealStoreOfferWidget>(p, {.color = kDaily}); });
+      [](RectTransform& p) { return Card<DailyDealStoreOfferWidget>(p, {.color = kDaily, .dailyDeal = true}); });
   row("2.6", Variant::IAP,
       [](RectTransform& p) { return Card<IAPStoreOfferWidget>(p, {.color = kLargeCard, .titleSize = 30}); });
   row("2.9", Variant::IAP, [](RectTransform& p) {
@@ -186,21 +192,25 @@ engine::GameObject* Dot(RectTransform& section, float x) {
               ->gameObject();
 }
 
-StoreMenu::AdButtonFactory AdButton(const char* name, const char* placement, const char* caption) {
-  return [name, placement, caption](engine::Transform& parent) -> WatchAdRewards* {
-    RectTransform* root = engine::AsRect(*engine::CreateUIObject(name, &parent));
+StoreMenu::AdButtonFactory AdButton(const char* name, WatchAdRewards::RewardTypes type,
+                                    WatchAdRewards::CurrencyTypes currency, const char* caption) {
+  return [name, type, currency, caption](engine::Transform& parent) -> WatchAdRewards* {
+    WatchAdRewards* ad = WatchAdRewards::Make(*engine::AsRect(parent), name, type, currency);
+    // Sized like a card, which the default advert box is not.
+    RectTransform* root = engine::AsRect(ad->transform());
     root->SetSizeDelta({220, 240});
     widgets::Panel(*root, {.color = {0.16f, 0.12f, 0.08f, 1}});
-    auto* ad = root->gameObject().AddComponent<WatchAdRewards>();
     widgets::Label(
-        *widgets::Box(*root, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -54}, .size = {290, 80}}),
-        {.fontSize = 32, .bold = true, .text = Term(caption)});
-    ad->button =
-        widgets::Button(*root, {.box = {.name = "Button", .anchor = {0.5f, 0}, .position = {0, 40}, .size = {168, 56}},
-                                .panel = {.color = kAd, .raycastTarget = true},
-                                .label = {.fontSize = 26, .bold = true, .text = Term("Menus/Store/WatchAd")}});
-    std::string where = placement;
-    ad->button->onClick.AddListener([ad, where] { ad->WatchVideo(where, false); });
+        *widgets::Box(*root, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -36}, .size = {200, 50}}),
+        {.fontSize = 28, .bold = true, .text = Term(caption)});
+    RectTransform* amount = engine::AsRect(ad->amountRewardText->transform());
+    amount->SetSizeDelta({200, 60});
+    amount->SetAnchoredPosition({0, -96});
+    ad->amountRewardText->fontSize = 36;
+    RectTransform* button = engine::AsRect(ad->button->transform());
+    button->SetSizeDelta({168, 56});
+    button->SetAnchoredPosition({0, 40});
+    ad->newAdTimeText->fontSize = 26;
     return ad;
   };
 }
@@ -280,10 +290,12 @@ void StoreMenu::RegisterTemplate() {
           menu->storeOfferCoinRoot, menu->storeOfferNoAdsRoot})
       root->gameObject().SetActive(false);
 
-    menu->adButtonTemplateNitro = AdButton("WatchAdNitro", "store_menu_nitro_reward", "Menus/Store/FreeNitro");
-    menu->adButtonTemplateRewind = AdButton("WatchAdRewind", "store_menu_rewind_reward", "Menus/Store/FreeRewind");
-    menu->adButtonTemplateModChest =
-        AdButton("WatchAdModChest", "store_menu_mod_chest_reward", "Menus/Store/FreeModChest");
+    menu->adButtonTemplateNitro = AdButton("WatchAdNitro", WatchAdRewards::RewardTypes::Currency,
+                                           WatchAdRewards::CurrencyTypes::Nitro, "Menus/Store/FreeNitro");
+    menu->adButtonTemplateRewind = AdButton("WatchAdRewind", WatchAdRewards::RewardTypes::Currency,
+                                            WatchAdRewards::CurrencyTypes::Rewind, "Menus/Store/FreeRewind");
+    menu->adButtonTemplateModChest = AdButton("WatchAdModChest", WatchAdRewards::RewardTypes::ModChest,
+                                              WatchAdRewards::CurrencyTypes::Gold, "Menus/Store/FreeModChest");
     menu->buyCelebrationParticlesParent = &engine::CreateUIObject("BuyCelebration", shell.rect)->transform();
     return shell.go;
   });

@@ -23,6 +23,7 @@
 #include "foundation/util/Log.h"
 #include "garage/BikePartTypes.h"
 #include "garage/mods/ModItemManager.h"
+#include "menus/store/PurchaseButton.h"
 #include "menus/store/StoreComponents.h"
 #include "menus/store/StoreMenu.h"
 #include "progression/economy/CSVRewardManager.h"
@@ -72,98 +73,9 @@ std::optional<int> ReadInt(std::string_view s) {
   return v;
 }
 
-bool IsMoney(const StoreOffer& o) {
-  return o.offerType == OfferType::IAP || o.price.csvDollarPrice > ZarnothUtils::Decimal() ||
-         o.price.localizedPrice > ZarnothUtils::Decimal();
-}
-
 void SaveStoreInfo() { PlayerData().storeInfo.Save(); }
 
 }  // namespace
-
-// ---------------------------------------------------------------- price button
-
-void OfferPriceButton::Init(const std::shared_ptr<StoreOffer>& offer) {
-  storeOffer = offer;
-  reward = offer ? CSVRewardManager::GetReward(offer->rewardKey) : std::nullopt;
-  if (!offer) return;
-  offerPrice = offer->price;
-  if (IsMoney(*offer)) {
-    UpdateIapOffer();
-    return;
-  }
-  if (StoreManager::CompareStringToSection(offer->section, Section::DailyDeal)) {
-    offerPrice = DailyDealStoreOfferWidget::CalculatePrice(*offer);
-    SetText(offer->isLocked ? Term("Store/OfferBought") : offerPrice.ToStringWithSprites());
-    return;
-  }
-  if (offer->offerType != OfferType::Regular && offer->offerType != OfferType::Freebie) return;
-  SetText(offer->price.ToStringWithSprites());
-  if (button) button->SetInteractable(!offer->isLocked);
-}
-
-void OfferPriceButton::UpdateButton() {
-  if (!storeOffer) return;
-  const StoreOffer& o = *storeOffer;
-  const bool reached = o.hasReachedPurchaseLimit();
-  const bool daily = StoreManager::CompareStringToSection(o.section, Section::DailyDeal);
-  if (IsMoney(o) || !o.productName.empty()) {
-    UpdateIapOffer();
-  } else if (daily) {
-    const auto now = o.hasDuration() ? StoreManager::serverTimeLocal() : StoreManager::serverTime();
-    if (o.endTime == ZarnothUtils::DateTime::MinValue() || (o.endTime - now).ticks <= 0)
-      SetText(offerPrice.ToStringWithSprites());
-    if (StoreManager::IsAvailable(o) &&
-        !(o.specialBehaviour == OfferSpecialBehaviour::CanBeOwned && StoreManager::IsOwned(o))) {
-      if (button) button->SetInteractable(!o.isLocked);
-    } else {
-      SetText(Term("Store/OfferBought"));
-      storeOffer->isLocked = true;
-      if (button) button->SetInteractable(false);
-    }
-  } else if (o.offerType == OfferType::Regular || o.offerType == OfferType::Freebie) {
-    SetText(o.price.ToStringWithSprites());
-    if (button) button->SetInteractable(!o.isLocked);
-  }
-  if (reached && daily) SetText(Term("Store/OfferBought"));
-}
-
-void OfferPriceButton::UpdateIapOffer() {
-  if (isIapUpdateCapped) {
-    // Time since the last look: a frame step per call would make 2 s take minutes at one call a second.
-    const float now = engine::Time::time();
-    iapUpdateTimer += lastIapCall < 0 ? 0 : now - lastIapCall;
-    lastIapCall = now;
-    if (iapUpdateTimer < kIapUpdateTime) return;
-    iapUpdateTimer = 0;
-  }
-  const StoreOffer& o = *storeOffer;
-  auto product = Purchases::GetProduct(o.productName);
-  const bool ready = Purchases::hasInstance() && Purchases::instance()->isInitialized();
-  if (product && ready) {
-    SetText(product->metadata.localizedPriceString);
-    isIapUpdateCapped = false;
-    if (button) button->SetInteractable(!o.isLocked);
-  } else {
-    SetText(Term("Store/OfferBuy"));
-    isIapUpdateCapped = true;
-    lastIapCall = engine::Time::time();
-  }
-}
-
-void OfferPriceButton::SetText(const std::string& text) {
-  if (label) label->SetText(text);
-}
-
-std::string OfferPriceButton::priceText() const { return label ? label->text() : std::string(); }
-
-std::string OfferPriceButton::discountText() const {
-  return discountLabel && discountLabel->gameObject().activeInHierarchy() ? discountLabel->text() : std::string();
-}
-
-bool OfferPriceButton::interactable() const { return button && button->interactable(); }
-
-bool OfferPriceButton::shown() const { return gameObject().activeInHierarchy(); }
 
 // ---------------------------------------------------------------- the base
 
@@ -231,7 +143,7 @@ void StoreOfferWidget::SetupWidget(const std::shared_ptr<StoreOffer>& offer, Sto
         break;
       }
   }
-  if (purchaseButton) purchaseButton->Init(offer);
+  if (purchaseButton) purchaseButton->Init(*offer);
   InitOffer();
   InitComponents();
 }

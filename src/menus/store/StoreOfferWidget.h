@@ -29,35 +29,8 @@ class LayoutGroup;
 }  // namespace engine
 
 class OfferBaseComponent;
+class PurchaseButton;
 class StoreMenu;
-
-// The price button of a card: the offer's price (game currency, the daily deal's price, or the
-// platform's price for money offers) on the least CurrencyButton.
-class OfferPriceButton : public engine::Component {
- public:
-  engine::Button* button = nullptr;
-  engine::Text* label = nullptr;
-  engine::Text* discountLabel = nullptr;
-  std::shared_ptr<StoreOffer> storeOffer;
-  std::optional<Reward> reward;
-  Price offerPrice;
-  bool isIapUpdateCapped = false;
-  float iapUpdateTimer = 0;
-  float lastIapCall = -1;
-  static constexpr float kIapUpdateTime = 2.0f;
-
-  void Init(const std::shared_ptr<StoreOffer>& offer);
-  void UpdateButton();
-  std::string priceText() const;
-  // The discount label's text; empty while none shows.
-  std::string discountText() const;
-  bool interactable() const;
-  bool shown() const;
-
- private:
-  void UpdateIapOffer();
-  void SetText(const std::string& text);
-};
 
 class StoreOfferWidget : public engine::Component {
  public:
@@ -66,7 +39,7 @@ class StoreOfferWidget : public engine::Component {
   engine::Text* titleText = nullptr;
   engine::Text* extraText = nullptr;
   std::shared_ptr<StoreOffer> storeOffer;
-  OfferPriceButton* purchaseButton = nullptr;
+  PurchaseButton* purchaseButton = nullptr;
   bool setBackgroundOverrideToNativeSize = false;
   engine::Image* backgroundOverride = nullptr;
   engine::Image* backgroundOverlay = nullptr;

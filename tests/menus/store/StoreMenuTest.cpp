@@ -21,6 +21,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "menus/RegisterMenuStandins.h"
 #include "menus/mainmenu/MenuFixture.h"
+#include "menus/store/PurchaseButton.h"
 #include "menus/store/StoreComponents.h"
 #include "menus/store/StoreMenu.h"
 #include "menus/store/StoreOfferWidget.h"
