@@ -102,7 +102,8 @@ std::string ReadBoard(const json& data, std::string_view key) {
 // Answers are built in the reply's own JSON type: converting between the two types copies every
 // value, which showed in the leaderboard's cost.
 // Filled member by member: a braced list copies every value it holds, nested lists again.
-OrderedJson Row(StoredScore&& s) {
+// `points` is the row's 1-based place on the board.
+OrderedJson Row(StoredScore&& s, std::int64_t place = 0) {
   OrderedJson user = OrderedJson::object();
   auto& userFields = user.get_ref<OrderedJson::object_t&>();
   userFields.reserve(3);
@@ -114,7 +115,7 @@ OrderedJson Row(StoredScore&& s) {
   rowFields.reserve(3);
   rowFields.emplace_back("time", s.time);
   rowFields.emplace_back("user", std::move(user));
-  rowFields.emplace_back("points", 0);
+  rowFields.emplace_back("points", place);
   return row;
 }
 
@@ -761,7 +762,10 @@ void RegisterScoreEndpoints(Backend& backend, ScoreOptions options) {
                       if (more) rows.pop_back();
                       OrderedJson list = OrderedJson::array();
                       list.get_ref<OrderedJson::array_t&>().reserve(rows.size());
-                      for (auto& row : rows) list.push_back(Row(std::move(row)));
+                      for (auto& row : rows) {
+                        const std::int64_t place = offset + static_cast<std::int64_t>(list.size()) + 1;
+                        list.push_back(Row(std::move(row), place));
+                      }
                       // Room for the three members first: a growing member list would copy the page.
                       Reply reply;
                       auto& fields = reply.fields.get_ref<OrderedJson::object_t&>();

@@ -13,6 +13,11 @@
 //                     loading (the list rebuilt with its icons dropped every 30 frames): the step
 //                     and the layout (target 1 ms); the submission, where the icons' pictures are
 //                     drawn, reported apart, with the icons shown.
+//   BM_CustomizationMenuOpen  the top bar's rider button tapped to the end of the first frame
+//                     drawing the rider menu's list (target 100 ms own CPU; the cold first
+//                     opening, with its program compiles, apart).
+//   BM_CustomizationMenuFrame  a frame with the helmets' icons arriving (target 1 ms: update,
+//                     layout and draw lists of frames drawing no icon; the icon frames apart).
 //   BM_UnboxingFrame  one frame's CPU over the main menu while an opened chest's ten cards count
 //                     and its 1,000 mod coins pour out and fly (target 1 ms: the step, layout and
 //                     draw lists); the submission and wall times beside it.
@@ -35,6 +40,8 @@
 #include "garage/mods/ModItemManager.h"
 #include "menus/garage/BikeCustomizationLists.h"
 #include "menus/garage/BikeMenu.h"
+#include "menus/garage/CustomizationMenu.h"
+#include "menus/garage/RiderGearScroller.h"
 #include "menus/garage/GarageBikePartUpgradePanel.h"
 #include "menus/garage/GarageSkipDeliveryTimePopup.h"
 #include "menus/garage/GarageSledCustomizationPanel.h"
@@ -42,6 +49,7 @@
 #include "menus/garage/ModUnboxingAnimations.h"
 #include "menus/garage/ModUnboxingPopup.h"
 #include "menus/mainmenu/MainMenu.h"
+#include "menuscene/GearIconRenderer.h"
 #include "ui/framework/Menu.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
@@ -390,11 +398,110 @@ void BM_UnboxingFrame(benchmark::State& state) {
   for (int i = 0; i < 30; ++i) screen.Frame();
 }
 
+// ---- the rider's customisation menu (the top bar's rider button)
+
+CustomizationMenu* RiderMenu() { return dynamic_cast<CustomizationMenu*>(Menu<>::current()); }
+bool RiderMenuDrawn() {
+  CustomizationMenu* menu = RiderMenu();
+  return menu && menu->gameObject().activeInHierarchy() && menu->gearScroller &&
+         menu->gearScroller->GetNumberOfCells() > 0;
+}
+
+// The rider button tapped to the end of the first finished frame drawing the menu.
+Screen::Mark OpenRiderMenu(Screen& screen) {
+  Screen::Mark m;
+  const auto t0 = Clock::now();
+  const double c0 = CpuSeconds();
+  if (!screen.Tap("RiderButton")) return m;
+  int frames = 1;
+  do {
+    screen.Frame();
+    screen.graphics->Finish();
+    ++frames;
+  } while (frames < 600 && !RiderMenuDrawn());
+  if (RiderMenuDrawn()) m = {Seconds(t0), CpuSeconds() - c0, frames};
+  return m;
+}
+
+void BM_CustomizationMenuOpen(benchmark::State& state) {
+  Screen& screen = TheScreen();
+  if (!screen.problem.empty()) return state.SkipWithError(screen.problem.c_str());
+  // The first opening compiles the programs and draws the first icons.
+  const Screen::Mark cold = OpenRiderMenu(screen);
+  if (!cold.frames) return state.SkipWithError("the rider button did not open the menu");
+  // The entry's transition takes no taps.
+  screen.Settle();
+  if (!screen.CloseGarage()) return state.SkipWithError("the rider menu did not close to the main menu");
+  std::vector<double> cpu, wall;
+  Screen::Mark last;
+  for (auto _ : state) {
+    const Screen::Mark m = OpenRiderMenu(screen);
+    state.SetIterationTime(m.cpu);
+    cpu.push_back(m.cpu);
+    wall.push_back(m.wall);
+    last = m;
+    state.PauseTiming();
+    if (!m.frames) {
+      state.SkipWithError("the rider menu did not open");
+      break;
+    }
+    screen.Settle();
+    if (!screen.CloseGarage()) {
+      state.SkipWithError("the rider menu did not close to the main menu");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["cpu_median_ms"] = Median(cpu);
+  state.counters["wall_median_ms"] = Median(wall);
+  state.counters["frames"] = last.frames;
+  state.counters["cold_cpu_ms"] = cold.cpu * 1000;
+  state.counters["cold_wall_ms"] = cold.wall * 1000;
+}
+
+// Frames with the helmet tab up while its icons arrive (the cache emptied and the list rebuilt
+// every 60 frames): update and layout per frame without an icon's drawing, the frames that
+// drew one reported apart, and the submission apart.
+void BM_CustomizationMenuFrame(benchmark::State& state) {
+  Screen& screen = TheScreen();
+  if (!screen.problem.empty()) return state.SkipWithError(screen.problem.c_str());
+  if (!OpenRiderMenu(screen).frames) return state.SkipWithError("the rider button did not open the menu");
+  CustomizationMenu& menu = *RiderMenu();
+  auto cache = RiderGearIconCacheManager::Shared();
+  std::vector<double> plain, iconFrames, layout, submit;
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame++ % 60 == 0) {
+      cache->ResetIcons();
+      menu.UpdateFilteredItemsRiderGear();
+    }
+    const int32_t before = cache->GetIconsCachingNumber();
+    const FrameCpu f = MeasuredFrame(screen);
+    (cache->GetIconsCachingNumber() != before ? iconFrames : plain).push_back(f.update + f.layout);
+    layout.push_back(f.layout);
+    submit.push_back(f.submit);
+    state.SetIterationTime(f.update + f.layout);
+    state.PauseTiming();
+    screen.graphics->Finish();
+    state.ResumeTiming();
+  }
+  state.counters["frame_ms"] = Median(plain);
+  state.counters["layout_ms"] = Median(layout);
+  state.counters["icon_frame_ms"] = Median(iconFrames);
+  state.counters["icon_frames"] = static_cast<double>(iconFrames.size());
+  state.counters["submit_ms"] = Median(submit);
+  screen.Settle();
+  screen.CloseGarage();
+}
+
 BENCHMARK(BM_BikeMenuOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 // 240 frames: the garage's 3 s delivery check and the panel's refreshes fall inside.
 BENCHMARK(BM_BikeMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240);
 BENCHMARK(BM_DecalListFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240);
 // 90 frames: the 1.3 s pour of 1,000 coins and the coins' flight after it.
 BENCHMARK(BM_UnboxingFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(90);
+BENCHMARK(BM_CustomizationMenuOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+// 240 frames: four rounds of the helmets' icons arriving.
+BENCHMARK(BM_CustomizationMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240);
 
 }  // namespace

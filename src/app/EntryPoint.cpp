@@ -22,7 +22,7 @@
 #include "app/startup/VersusRewards.h"
 #include "app/startup/VersionOnboarding.h"
 #include "app/startup/OverlayOnboarding.h"
-#include "app/startup/DailyDashManager.h"
+#include "progression/events/DailyDashManager.h"
 #include "app/startup/HelpManager.h"
 #include "progression/economy/Purchases.h"
 #include "progression/economy/CSVRewardManager.h"
@@ -332,7 +332,7 @@ void EntryPoint::InitializeGame(bool firstStartup) {
     tables.push_back(AdDeliveryTimeReductionManager::Load(host));
     tables.push_back(achievements::AchievementManager::LoadAchievements(host));
     tables.push_back(GarageStore().Load(host));
-    tables.push_back(su::DailyDashManager::LoadDefaultRewards(host));
+    tables.push_back(::DailyDashManager::LoadDefaultRewards(host));
   }
   Promise<> loaded = effectsLoaded
                          ? Promise<>::All(host, std::move(tables)).Untyped()

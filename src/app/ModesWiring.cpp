@@ -9,6 +9,7 @@
 #include "userdata/RaceEvent.h"
 #include <nlohmann/json.hpp>
 #include "progression/career/CareerManager.h"
+#include "progression/events/RaceEventPrizes.h"
 #include "race/modes/CareerMode.h"
 #include "ui/framework/LoadingScreen.h"
 
@@ -30,7 +31,7 @@ void WireModes(ZarnNet::NetServices& net) {
   net.completeRaceEvent = [](ZarnNet::Json::Reader& raceEvent) {
     try {
       RaceEvent event = RaceEvent::FromJson(raceEvent);
-      event.OnLoad();
+      event.OnLoad(&CountryReward::GetCountryForItem);
       raceEvent = event.ToJson();
     } catch (const std::exception& e) {
       // Left as sent: the event screens refuse what they cannot read.

@@ -29,6 +29,7 @@
 #include "foundation/localization/LocalizationUtil.h"
 #include "foundation/time/DateTime.h"
 #include "foundation/time/TimeUtil.h"
+#include "userdata/RaceEvent.h"
 #include "progression/economy/PurchaseKeys.h"
 #include "userdata/sections/StoreInfo.h"
 #include "garage/BikePart.h"
@@ -407,6 +408,7 @@ void WireServices() {
     return sledpower::BuildPanel(parent);
   };
   ui.isFirstStartup = [] { return EntryPoint::isFirstStartup(); };
+  ui.raceEventHasEnded = [](const RaceEvent& event) { return event.HasEnded(ZarnothUtils::TimeUtil::serverTime()); };
   // Interface sounds through the audio service, at full volume; before it exists, silent.
   ui.playSound = [](const std::string& sound) {
     if (!sound.empty() && Audio::hasInstance()) Audio::PlaySound(sound, 1.0f);

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/Services.h"
-#include "menus/events/RaceEventsManager.h"
 
 class DrillyardLevelSource;
 class ModChestSpriteList;
@@ -33,9 +32,8 @@ struct MenuState {
   // The reward rows' last initialisation.
   int64_t rewardsInitializeId = 0;
 
-  // The stand-ins' records: the events list as given, the checks' calls, the tutorial's wishes
-  // (off until the tutorial comes; tests set them).
-  RaceEventsManager::State raceEvents;
+  // The stand-ins' records: the checks' calls, the tutorial's wishes (off until the tutorial
+  // comes; tests set them).
   int64_t showOffersCalls = 0;
   int64_t showIfNeededCalls = 0;
   bool animateRaceButton = false;

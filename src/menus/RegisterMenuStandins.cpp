@@ -127,9 +127,7 @@ void RegisterMenuStandins() {
   BikesMenu::RegisterTemplate();
   GarageMenu::RegisterTemplate();
   GarageWatchAdPopup::RegisterTemplate();
-  UIResources::RegisterMenu<CustomizationMenu>([] {
-    return MenuPanel<CustomizationMenu>("Menu/CustomizationMenu/Title", {0.14f, 0.1f, 0.16f, 1.0f});
-  });
+  CustomizationMenu::RegisterTemplate();
   UIResources::RegisterPopup<ClaimUpdateRewardPopup>(
       [] { return PopupPanel<ClaimUpdateRewardPopup>("Popup/ClaimUpdateRewardPopup/Title"); });
   UIResources::RegisterPopup<PleaseUpdatePopup>(

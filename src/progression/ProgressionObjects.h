@@ -6,6 +6,7 @@
 // static functions reach the installed one; a test makes a fresh record
 // (tests/shared/FreshProgression.h).
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "progression/career/CareerManager.h"
 #include "progression/career/CareerTrackDataManager.h"
 #include "progression/economy/CSVRewardManager.h"
+#include "progression/events/RaceEventsManager.h"
 #include "progression/store/StoreCatalogue.h"
 
 class MissionManager;
@@ -28,6 +30,8 @@ struct ProgressionTables {
   CareerTrackDataManager::State trackData;
   CareerCacheLevelData::State levelCache;
   BattlePassCSVLoader::Season battlePass;
+  // The daily dash's default season rewards, each a reward text.
+  std::vector<std::string> dailyDashDefaultRewards;
 };
 
 // Where the layers reach the meta game's objects.
@@ -39,6 +43,8 @@ struct ProgressionObjects : engine::ServicesRecord<ProgressionObjects> {
   std::shared_ptr<MissionManager> missions;
   // The store's reward tables and pass state; empty: the shipped reward tables, no pass held.
   std::shared_ptr<const StoreRewardSource> storeRewards;
+  // The race event list and ranks; empty: made on first use.
+  std::shared_ptr<RaceEventsManager::State> raceEvents;
   // Developer switches, off in the shipped game: every zone owned and every track shown
   // unlocked; the daily goals unlocked.
   bool debugUnlockAllTracks = false;

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/localization/LocalizationManager.h"
+#include "core/Log.h"
+#include "net/Json.h"
 #include "net/GlobalSettings.h"
 
 namespace {
@@ -52,6 +54,52 @@ int32_t ChampionshipNumber(const std::string& name, bool allowDebug) {
     return -1;
   }
   return -1;
+}
+
+constexpr const char* kGravityNames[] = {
+    "baseGravityInfluence", "backflipInfluence", "frontflipInfluence", "whipInfluence",     "airTimeInfluence",
+    "wheelieInfluence",     "nosieInfluence",    "maxGravityAllowed",  "minGravityAllowed", "resetGravityForce"};
+
+double* GravityMember(RaceEventGravitySettings& s, const std::string& name) {
+  double* members[] = {&s.baseGravityInfluence, &s.backflipInfluence, &s.frontflipInfluence, &s.whipInfluence,
+                       &s.airTimeInfluence,     &s.wheelieInfluence,  &s.nosieInfluence,     &s.maxGravityAllowed,
+                       &s.minGravityAllowed,    &s.resetGravityForce};
+  for (size_t i = 0; i < std::size(kGravityNames); ++i)
+    if (name == kGravityNames[i]) return members[i];
+  return nullptr;
+}
+
+json PrizeToJson(const EventPrize& prize) {
+  ZarnNet::Json::Writer out;
+  prize.WriteJson(out);
+  return json::parse(out.dump());
+}
+
+// The prize lines of the event's text; anything but a list of lines gives none (warned), so the
+// rest of the event still loads.
+std::vector<EventPrize> ParsePrizeLines(int64_t eventId, const std::string& text) {
+  if (text.empty()) return {};
+  std::vector<EventPrize> lines;
+  try {
+    const json parsed = json::parse(text);
+    if (!parsed.is_array()) throw std::runtime_error("not a list");
+    for (const json& line : parsed) {
+      if (!line.is_object()) throw std::runtime_error("a line is not an object");
+      EventPrize prize;
+      prize.ReadJson(line);
+      lines.push_back(std::move(prize));
+    }
+  } catch (const std::exception& e) {
+    engine::Log::Warning("Race event " + std::to_string(eventId) + ": its prizes are no list of prize lines (" +
+                         e.what() + "); no prizes");
+    return {};
+  }
+  return lines;
+}
+
+void ReplaceAll(std::string& text, const std::string& marker, const std::string& with) {
+  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + with.size()))
+    text.replace(at, marker.size(), with);
 }
 
 }  // namespace
@@ -111,6 +159,51 @@ RaceEvent RaceEvent::FromJson(const json& j) {
   Read(j, "keepTimeOnExitRace", e.keepTimeOnExitRace);
   Read(j, "isNationalEvent", e.isNationalEvent);
   Read(j, "isTeamEvent", e.isTeamEvent);
+  // The computed members of a completed record read back.
+  const ZarnothUtils::DateTime epoch(ZarnothUtils::DateTime::UnixEpochTicks, ZarnothUtils::DateTimeKind::Utc);
+  e.startDateTime = epoch.AddMilliseconds(static_cast<double>(e.startDate));
+  e.endDateTime = epoch.AddMilliseconds(static_cast<double>(e.endDate));
+  int32_t number = 0;
+  if (j.contains("typeEnum")) {
+    Read(j, "typeEnum", number);
+    e.typeEnum = number >= 0 && number <= 4 ? static_cast<Type>(number) : Type::Unknown;
+  }
+  int64_t spanTicks = 0;
+  if (j.contains("sessionFreeDailyTimeSpan")) {
+    Read(j, "sessionFreeDailyTimeSpan", spanTicks);
+    e.sessionFreeDailyTimeSpan = ZarnothUtils::TimeSpan(spanTicks);
+  }
+  if (auto it = j.find("parsedEventPrizes"); it != j.end() && it->is_array()) {
+    for (const json& line : *it) {
+      if (!line.is_object()) throw std::runtime_error("race event: \"parsedEventPrizes\" has the wrong type");
+      EventPrize prize;
+      try {
+        prize.ReadJson(line);
+      } catch (const std::exception&) {
+        throw std::runtime_error("race event: \"parsedEventPrizes\" has the wrong type");
+      }
+      e.parsedEventPrizes.push_back(std::move(prize));
+    }
+  }
+  if (j.contains("trackModEnum")) {
+    Read(j, "trackModEnum", number);
+    e.trackModEnum = static_cast<TrackMod>(std::clamp(number, 0, 4));
+  }
+  if (j.contains("skiModEnum")) {
+    Read(j, "skiModEnum", number);
+    e.skiModEnum = static_cast<SkiMod>(std::clamp(number, 0, 5));
+  }
+  if (j.contains("frameModEnum")) {
+    Read(j, "frameModEnum", number);
+    e.frameModEnum = static_cast<FrameMod>(std::clamp(number, 0, 4));
+  }
+  if (auto it = j.find("tracksGravitySettings"); it != j.end() && it->is_object()) {
+    for (const auto& [track, values] : it->items()) {
+      RaceEventGravitySettings& s = e.tracksGravitySettings[track];
+      if (!values.is_object()) continue;
+      for (const char* name : kGravityNames) Read(values, name, *GravityMember(s, name));
+    }
+  }
   return e;
 }
 
@@ -165,10 +258,25 @@ json RaceEvent::ToJson() const {
   j["keepTimeOnExitRace"] = keepTimeOnExitRace;
   j["isNationalEvent"] = isNationalEvent;
   j["isTeamEvent"] = isTeamEvent;
+  j["sessionFreeDailyTimeSpan"] = sessionFreeDailyTimeSpan.ticks;
+  json lines = json::array();
+  for (const EventPrize& prize : parsedEventPrizes) lines.push_back(PrizeToJson(prize));
+  j["parsedEventPrizes"] = std::move(lines);
+  j["trackModEnum"] = static_cast<int32_t>(trackModEnum);
+  j["skiModEnum"] = static_cast<int32_t>(skiModEnum);
+  j["frameModEnum"] = static_cast<int32_t>(frameModEnum);
+  json gravity = json::object();
+  for (const auto& [track, settings] : tracksGravitySettings) {
+    json values = json::object();
+    RaceEventGravitySettings copy = settings;
+    for (const char* name : kGravityNames) values[name] = *GravityMember(copy, name);
+    gravity[track] = std::move(values);
+  }
+  j["tracksGravitySettings"] = std::move(gravity);
   return j;
 }
 
-void RaceEvent::OnLoad() {
+void RaceEvent::OnLoad(const CountryForItem& countryForItem) {
   typeEnum = ParseName(type, {"Repeated", "Single", "Jam", "Flash", "Unknown"}, Type::Unknown);
   const ZarnothUtils::DateTime epoch(ZarnothUtils::DateTime::UnixEpochTicks, ZarnothUtils::DateTimeKind::Utc);
   startDateTime = epoch.AddMilliseconds(static_cast<double>(startDate));
@@ -177,7 +285,17 @@ void RaceEvent::OnLoad() {
   sessionFreeDailyTimeSpan = ZarnothUtils::TimeSpan::FromParts(0, 0, 13, 30);
   if (sessionFreeDailyTime)
     if (auto span = ZarnothUtils::TimeSpan::TryParse(*sessionFreeDailyTime)) sessionFreeDailyTimeSpan = *span;
-  // The prize lines and their country placeholders belong to the prize rules.
+  parsedEventPrizes = ParsePrizeLines(id, prizes);
+  if (const auto nation = ZarnNet::GlobalSettings::nation(); nation && countryForItem) {
+    const std::string marker = "{[COUNTRY]}";
+    for (EventPrize& line : parsedEventPrizes) {
+      if (line.rewardValue.find(marker) == std::string::npos) continue;
+      const std::string code = countryForItem(line.rewardValue, *nation);
+      ReplaceAll(line.rewardValue, marker, code);
+      ReplaceAll(line.localizationKey, marker, code);
+      ReplaceAll(line.localizationFallback, marker, code);
+    }
+  }
   trackModEnum =
       ParseName(trackModId, {"None", "ComebackBoost", "StuddedTrack", "FastTrack", "UphillBoost"}, TrackMod::None);
   skiModEnum = ParseName(skiModId, {"None", "FloatingSkis", "LandingBoost", "FlipBoost", "WideSkis", "DownhillBoost"},
@@ -192,35 +310,19 @@ void RaceEvent::OnLoad() {
   }
   tracksGravitySettings.clear();
   for (const auto& [key, value] : gravitySettings) {
-    const size_t split = key.find('_');
+    // The setting name follows the last "_", so track ids may hold "_" themselves.
+    const size_t split = key.rfind('_');
     const std::string track = key.substr(0, split);
-    std::string setting;
-    if (split != std::string::npos) {
-      const size_t next = key.find('_', split + 1);
-      setting = key.substr(split + 1, next == std::string::npos ? std::string::npos : next - split - 1);
-    }
+    const std::string setting = split == std::string::npos ? std::string() : key.substr(split + 1);
     RaceEventGravitySettings& s = tracksGravitySettings[track];
-    if (setting == "baseGravityInfluence")
-      s.baseGravityInfluence = value;
-    else if (setting == "backflipInfluence")
-      s.backflipInfluence = value;
-    else if (setting == "frontflipInfluence")
-      s.frontflipInfluence = value;
-    else if (setting == "whipInfluence")
-      s.whipInfluence = value;
-    else if (setting == "airTimeInfluence")
-      s.airTimeInfluence = value;
-    else if (setting == "wheelieInfluence")
-      s.wheelieInfluence = value;
-    else if (setting == "nosieInfluence")
-      s.nosieInfluence = value;
-    else if (setting == "maxGravityAllowed")
-      s.maxGravityAllowed = value;
-    else if (setting == "minGravityAllowed")
-      s.minGravityAllowed = value;
-    else if (setting == "resetGravityForce")
-      s.resetGravityForce = value;
+    if (double* member = GravityMember(s, setting)) *member = value;
   }
+}
+
+std::optional<EventPrize> RaceEvent::GetHighestEventPrizeAtRank(int64_t playerRank) const {
+  for (const EventPrize& line : parsedEventPrizes)
+    if (line.IncludesRank(playerRank)) return line;
+  return std::nullopt;
 }
 
 std::string RaceEvent::name() const {

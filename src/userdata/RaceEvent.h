@@ -5,6 +5,7 @@
 // player's place on one board with its texts; RaceEventTypeTools maps an event's type to the
 // analytics race type.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,16 +15,12 @@
 
 #include "foundation/time/DateTime.h"
 #include "net/BoardId.h"
+#include "net/endpoints/TeamRecords.h"
 #include "userdata/Analytics.h"
 #include "userdata/Reward.h"
 
-// A prize band of an event: the ranks it covers (inclusive) and what it pays.
-struct EventPrize {
-  int64_t fromRank = 1;
-  int64_t toRank = 1;
-  Reward reward;
-  bool Includes(int64_t rank) const { return rank >= fromRank && rank <= toRank; }
-};
+// One prize line as the backend sends it inside the event's "prizes" text.
+using EventPrize = ZarnNet::API::Keltrin::EventPrize;
 
 // A track's gravity tuning, as the event sends it (the sled's gravity settings take these values).
 struct RaceEventGravitySettings {
@@ -95,12 +92,16 @@ struct RaceEvent {
   bool isTeamEvent = false;
 
   // The record read from the backend's JSON (the wire names; missing members keep their
-  // defaults). Throws std::runtime_error naming a member of the wrong type.
+  // defaults), with the computed members when the text holds them (a completed record read
+  // back). Throws std::runtime_error naming a member of the wrong type.
   static RaceEvent FromJson(const nlohmann::json& j);
-  // The wire form (the computed members too, as the event cache keeps them).
+  // The wire form with the computed members, as the event cache keeps them.
   nlohmann::json ToJson() const;
-  // Completes a freshly read record once.
-  void OnLoad();
+  // The country code that goes into a country prize's item (reward value, nation id).
+  using CountryForItem = std::function<std::string(const std::string& rewardValue, const std::string& nationId)>;
+  // Completes a freshly read record once; country prizes are filled only with a nation and a
+  // country lookup.
+  void OnLoad(const CountryForItem& countryForItem = {});
 
   // The display name: a championship's translated title, else the raw name.
   std::string name() const;
@@ -130,6 +131,10 @@ struct RaceEvent {
   bool isSkiModEnabled() const { return skiModEnum != SkiMod::None || skiModId == "Any"; }
   bool isFrameModEnabled() const { return frameModEnum != FrameMod::None || frameModId == "Any"; }
   bool areModsEnabled() const { return isTrackModEnabled() || isSkiModEnabled() || isFrameModEnabled(); }
+
+  bool hasPrizes() const { return !parsedEventPrizes.empty(); }
+  // The first line in list order that holds the rank, whatever its kind.
+  std::optional<EventPrize> GetHighestEventPrizeAtRank(int64_t playerRank) const;
 
   std::string GetTrackBaseBoardId(int32_t trackIndex) const;
   ZarnNet::Glimra::BoardId GetTrackBoardId(int32_t trackIndex) const;

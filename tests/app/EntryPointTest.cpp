@@ -369,7 +369,7 @@ TEST_F(EntryPointTest, EachStageFailureStopsStartUpOnceAndRetryGoesOn) {
     const char* standin;
     const char* notReached;
   };
-  for (const Case& c : {Case{"DailyDashManager.LoadDefaultRewards", "loaded_cvs_files"}}) {
+  for (const Case& c : {Case{"VersusRanking.LoadRankings", "loaded_cvs_files"}}) {
     SCOPED_TRACE(c.standin);
     Clean();
     fs::remove(platform::AnalyticsSink::FilePath());

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # --dev-mode dailydash on a fresh folder, offline: full throttle races the day's track against
-# its first three runs, uses one of the day's attempts (saved in the daily dash section's day)
+# the three runs of the day's handicap group (the slowest three in the default group 4, the
+# fastest in group 1), named Sasquatch, Yeti and Wendigo, uses one of the day's attempts (saved in the daily dash section's day)
 # and leaves the next round's reminder; a restart 8 s in uses a second attempt; the pause popup
 # shows the attempts left; a day that cannot be raced fails with exit 1 and bad arguments are
 # refused with exit 2. The end screen leaves for the daily dash menu; without the server's time
@@ -28,6 +29,14 @@ grep -qx 'attempts left 2' "$out" || fail "hold: $(cat "$out")"
 [ "$(used "$work/D2")" = 1 ] || fail "hold: attempts used $(used "$work/D2")"
 grep -q '"dd-new-round"' "$work/D2/notifications.glmx" || fail "no next-round reminder: $(cat "$work/D2/notifications.glmx")"
 echo "ok: a race uses one attempt of the day and reminds of the next round"
+grep -qP '^[1-4]\tghost\tSasquatch\t52\.2' "$out" || fail "group 4 does not race the slowest three: $(cat "$out")"
+
+mkdir -p "$work/G1" && echo '{"dd_default_group":"1"}' >"$work/G1/remote-config.json"
+mode group1 0 --data-dir "$work/G1" --dev-mode dailydash forest_loop 2024-02-10 --input hold
+for ghost in 'Sasquatch\t41\.6' 'Yeti\t49\.6' 'Wendigo\t52\.0'; do
+  grep -qP "^[1-4]\tghost\t$ghost" "$work/group1.out" || fail "group 1: no $ghost: $(cat "$work/group1.out")"
+done
+echo "ok: the remote default group 1 races the three fastest runs"
 
 mode restart 0 --data-dir "$work/R" --dev-mode dailydash forest_loop 2024-02-10 \
   --input "$source/tests/fixtures/modes/dd_restart.txt"

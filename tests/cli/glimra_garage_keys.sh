@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The sled garage and the delivery popup driven from the ordinary start by the keys and the pad
-# (the bar's garage button alone is tapped: the bar takes no keys), and the popup's picture at
-# 1280x720: the arrived part on a dark card rather than a white box.
+# (the top bar's garage tab reached by the arrows), and the popup's picture at 1280x720: the
+# arrived part on a dark card rather than a white box.
 #   glimra_garage_keys.sh GLIMRA GLIMRA_SERVER GLIMRA_USERDATA PNG_COUNT CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
 glimra=$1 server=$2 userdata=$3 count=$4 content=$5 fixtures=$6 work=$7
@@ -24,6 +24,8 @@ expected=(
 for i in 0 1; do
   [ "${ups[$i]}" = "${expected[$i]}" ] || fail "upgrade $((i + 1)): \"${ups[$i]}\", expected \"${expected[$i]}\""
 done
+# Still on the main menu while the keys walk along the bar: moving presses nothing.
+has upgrade "menus MainMenu | popups"
 has upgrade "menus MainMenu BikeMenu | popups"
 
 "$userdata" deliveries "$D" shift 900 >"$work/shift.out" || fail "deliveries shift: $(cat "$work/shift.out")"

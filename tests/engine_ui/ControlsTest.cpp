@@ -228,6 +228,49 @@ TEST_F(Controls, ARecyclingListShowsTenThousandRowsWithAFewObjects) {
   EXPECT_EQ(created, static_cast<int>(scroll->content->childCount()));
 }
 
+TEST_F(Controls, ARecyclingListOfHeadersAndRowsPlacesEachAtItsOwnHeight) {
+  // Headers of 40 and rows of 100 in a 300 tall view, 10 apart: header, row, row, header, ...
+  auto* view = Child(*canvas, "view", {400, 300});
+  view->gameObject().AddComponent<Image>();
+  view->gameObject().AddComponent<RectMask2D>();
+  auto* scroll = view->gameObject().AddComponent<ScrollRect>();
+  scroll->content = Child(*view, "content", {0, 0});
+  scroll->horizontal = false;
+  scroll->inertia = false;
+  auto* list = view->gameObject().AddComponent<RecyclingList>();
+  list->spacing = 10;
+  list->cellSizeOf = [](int i) { return i % 3 == 0 ? 40.0f : 100.0f; };
+  list->createItem = [](RectTransform& content) { return AsRect(*CreateUIObject("cell", &content)); };
+  list->SetItemCount(9);  // three headers, six rows
+  EXPECT_NEAR(scroll->content->rect().height, 3 * 40 + 6 * 100 + 8 * 10, 1e-3f);
+  struct Case {
+    float scrolled;
+    int first, last;
+  } cases[] = {
+      {0, 0, 4},     // 0..300: header 0 at 0, rows at 50 and 160, header 3 at 270
+      {55, 1, 5},    // inside row 1
+      {320, 4, 8},   // row 4 starts at 320
+      {1000, 5, 9},  // clamped to the end: 800 - 300 = 500
+  };
+  for (const Case& c : cases) {
+    list->SetScrollPosition(c.scrolled);
+    EXPECT_EQ(list->firstVisible(), c.first) << c.scrolled;
+    EXPECT_EQ(list->lastVisible(), c.last) << c.scrolled;
+  }
+  list->SetScrollPosition(0);
+  const float tops[] = {0, 50, 160, 270};
+  const float heights[] = {40, 100, 100, 40};
+  for (int i = 0; i < 4; ++i) {
+    RectTransform* cell = list->ItemFor(i);
+    ASSERT_NE(cell, nullptr) << i;
+    EXPECT_NEAR(cell->anchoredPosition().y, -tops[i], 1e-3f) << i;
+    EXPECT_NEAR(cell->rect().height, heights[i], 1e-3f) << i;
+  }
+  // A jump lands on the header's own start.
+  list->JumpToDataIndex(3, 0, 0);
+  EXPECT_NEAR(list->scrollPosition(), 270, 1e-3f);
+}
+
 TEST_F(Controls, AHorizontalRecyclingListLaysCellsRightwardsAndJumpsToADataIndex) {
   // 400 wide: four cells of 100 and a gap of 10 each, 30 cells in all.
   auto* view = Child(*canvas, "view", {400, 200});

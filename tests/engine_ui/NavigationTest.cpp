@@ -157,3 +157,49 @@ TEST_F(Navigation, OnlyTheTopScreensInteractableControlsAreReached) {
   Key(KeyCode::Return);
   EXPECT_EQ(pressed.size(), 1u);
 }
+
+TEST_F(Navigation, ABarBesideTheScreenIsReachedButNeverSelectedFirst) {
+  auto* bar = Child(*canvas, "bar", {1280, 100}, {0, 310});
+  Add(*bar, "bar-back", {-200, 0});
+  Add(*bar, "bar-tab", {0, 0});
+  auto* menu = Child(*canvas, "menu", {1280, 500}, {0, -100});
+  Add(*menu, "menu-top", {0, 100});
+  Add(*menu, "menu-bottom", {0, -100});
+  auto* popup = Child(*canvas, "popup", {600, 400});
+  Add(*popup, "popup-ok", {0, 0});
+  GameObject* beside = &bar->gameObject();
+  es->navigationBeside = [&beside] { return beside; };
+
+  root = &menu->gameObject();
+  Engine::StepFrame();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* want;
+  };
+  const Step steps[] = {
+      {"a screen come to the top starts at its own first control", [] {}, "menu-top"},
+      {"up from the screen's top reaches the bar", [] { Key(KeyCode::UpArrow); }, "bar-tab"},
+      {"along the bar", [] { Key(KeyCode::LeftArrow); }, "bar-back"},
+      {"the bar's selection stays while its screen does", [] { Engine::StepFrame(); }, "bar-back"},
+      {"down again into the screen", [] { Key(KeyCode::DownArrow); }, "menu-top"},
+      {"up, then Return presses the bar's tab",
+       [] {
+         Key(KeyCode::UpArrow);
+         Key(KeyCode::Return);
+       },
+       "bar-tab"},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    EXPECT_EQ(Selected(), s.want) << s.what;
+  }
+  EXPECT_EQ(pressed, (std::vector<std::string>{"bar-tab"}));
+
+  // An open list keeps the keys even with a bar beside.
+  es->SetModalRoot(&popup->gameObject());
+  es->SetSelectedGameObject(&popup->gameObject().transform().children().front()->gameObject());
+  Key(KeyCode::UpArrow);
+  EXPECT_EQ(Selected(), "popup-ok");
+  es->SetModalRoot(nullptr);
+}

@@ -21,6 +21,7 @@
 #include "progression/battlepass/BattlePassRewardInfo.h"
 #include "progression/battlepass/BattlePassRewardManager.h"
 #include "progression/battlepass/BattlePassRewardTiers.h"
+#include "progression/events/RaceEventPrizes.h"
 #include "shared/FreshRemoteSettings.h"
 #include "shared/FreshUserData.h"
 #include "shared/FreshProgression.h"
@@ -485,6 +486,64 @@ TEST_F(BattlePassTest, PopupCadence) {
   EXPECT_FALSE(check());
   BattlePassDebug::ResetBPPopupBool();
   EXPECT_TRUE(check());
+}
+
+// An event prize's claim: the season's experience and the source by the event's kind.
+TEST_F(BattlePassTest, ClaimingAnEventPrizeAddsTheSeasonsExperienceForItsKind) {
+  ASSERT_EQ(LoadSeason(), "resolved");
+  struct Case {
+    const char* name;
+    RaceEvent::Type type;
+    const char* rawName;
+    bool team;
+    const char* source;
+    int32_t experience;
+  };
+  const Case cases[] = {
+      {"jam", RaceEvent::Type::Jam, "Jam", false, "Event_jam_42", 3},
+      {"team jam", RaceEvent::Type::Jam, "Jam", true, "team_jam_42", 3},
+      {"flash (no amount in the season)", RaceEvent::Type::Flash, "Flash", false, "Event_flash_42", -1},
+      {"championship", RaceEvent::Type::Single, "Championship 2", false, "Event_championship_42", -1},
+      {"single", RaceEvent::Type::Single, "Cup", false, "Event", 0},
+  };
+  for (const Case& c : cases) {
+    RaceEvent event;
+    event.id = 42;
+    event.typeEnum = c.type;
+    event.rawName = c.rawName;
+    event.isTeamEvent = c.team;
+    const auto claim = RaceEventPrizes::SourceOf(event);
+    EXPECT_EQ(claim.source, c.source) << c.name;
+    EXPECT_EQ(claim.experience, c.experience) << c.name;
+  }
+
+  std::vector<std::pair<std::string, Reward>> shown;
+  ProgressionServices::Edit([&shown](ProgressionServices& s) {
+    s.showStorePurchasePopup = [&shown](const std::string& title, const Reward& r) { shown.emplace_back(title, r); };
+  });
+  RaceEvent jam;
+  jam.id = 42;
+  jam.typeEnum = RaceEvent::Type::Jam;
+  jam.rawName = "Jam";
+  MergedEventPrize nothing;
+  nothing.ClaimRewards(jam);
+  EXPECT_TRUE(shown.empty()) << "no reward: only a warning";
+
+  MergedEventPrize prize;
+  EventPrize line;
+  line.rewardType = "softCurrency";
+  line.rewardValue = "250";
+  line.positionMin = line.positionMax = 1;
+  prize.MergePrizes({line});
+  prize.ClaimRewards(jam);
+  EXPECT_EQ(W().softAmount(), 250);
+  EXPECT_EQ(BattlePassExperience::totalExperience(), 3);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].second.ItemCount(BattlePassExperience::experienceName()), 3);
+
+  StartOver();
+  EXPECT_EQ(RaceEventPrizes::SourceOf(jam).source, "Event") << "no season";
+  EXPECT_EQ(RaceEventPrizes::SourceOf(jam).experience, 0);
 }
 
 }  // namespace

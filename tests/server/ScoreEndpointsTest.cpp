@@ -502,6 +502,9 @@ TEST_F(Scores, PagesOrderTiesByEarlierSubmissionThenUserAndCentreOnATime) {
   EXPECT_EQ(Names(around), (V{"Dan", "Eve", "Fay"}));
   EXPECT_EQ(around["topCursor"], "3");
   EXPECT_EQ(around["bottomCursor"], "6");
+  // Each row's points are its 1-based place on the board, whichever page it is on.
+  for (const auto& [page, first] : {std::pair<const json*, int>{&top, 1}, {&around, 4}})
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ((*page)["highscores"][i]["points"], first + static_cast<int>(i));
   EXPECT_EQ(Names(Board({{"boardId", "career-abc"}, {"pageSize", 3}, {"aroundMyTime", true}, {"myTime", 1000}})),
             (V{"Eve", "Fay", "Gus"}));
   // The default specific time is the largest number: the page at the bottom.

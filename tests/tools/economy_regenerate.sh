@@ -40,5 +40,9 @@ broken "a negative amount" 'j["tables"]["Bundled Offers.csv"][0]["rows"][0][1] =
 broken "an unknown product reward" 'j["products"][0]["reward"] = "rwd_nothing"' products.json \
   "product medal.0 grants rwd_nothing"
 broken "a product type" 'j["products"][0]["type"] = "Gift"' products.json "product medal.0: type one of"
+broken "26 daily dash rewards" 'j["defaultRewards"].append("soft=1")' dailydash.json "at most 25 default rewards"
+broken "a daily dash reward amount" 'j["defaultRewards"][2] = "soft=many"' dailydash.json \
+  "daily dash reward 3: soft needs a whole number from 1"
+broken "a daily dash reward key" 'j["defaultRewards"][0] = "Soft=1"' dailydash.json "daily dash reward 1"
 [ "$status" = 0 ] && echo "ok"
 exit "$status"

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/localization/LocalizationManager.h"
+#include "net/NetServices.h"
+#include "shared/ServicesScope.h"
 #include "userdata/RaceEvent.h"
 
 namespace {
@@ -126,6 +128,10 @@ TEST(RaceEventModel, GravityByTrackFromFlatKeys) {
   EXPECT_EQ(e.tracksGravitySettings.at("t1"), t1);
   EXPECT_EQ(e.tracksGravitySettings.at("t2"), RaceEventGravitySettings{});
   EXPECT_TRUE(Loaded(nlohmann::json::object()).tracksGravitySettings.empty());
+  // The setting name follows the last "_": a track id holding one is still addressed.
+  const RaceEvent loop = Loaded({{"gravitySettings", {{"forest_loop_whipInfluence", 0.25}, {"nounderscore", 2}}}});
+  EXPECT_EQ(loop.tracksGravitySettings.at("forest_loop").whipInfluence, 0.25);
+  EXPECT_EQ(loop.tracksGravitySettings.at("nounderscore"), RaceEventGravitySettings{});
   EXPECT_TRUE(Loaded(nlohmann::json::object()).tracks.empty());
 }
 
@@ -154,6 +160,82 @@ TEST(RaceEventModel, ReadsBackWhatItWrites) {
   ASSERT_TRUE(back.userStats);
   EXPECT_TRUE(back.hasClaimedPrize());
   EXPECT_THROW(RaceEvent::FromJson({{"tracks", "not a list"}}), std::runtime_error);
+}
+
+TEST(RaceEventModel, PrizeLinesOrNoneWhenTheTextIsNoList) {
+  const std::string line =
+      R"({"rewardType":"softCurrency","rewardValue":"1000","positionMin":1,"positionMax":1,"positionType":"position"})";
+  struct Case {
+    const char* name;
+    std::string prizes;
+    size_t lines;
+  };
+  const Case cases[] = {
+      {"a list of two", "[" + line + "," + line + "]", 2},
+      {"absent", "", 0},
+      {"no JSON", "1-1 1000 soft", 0},
+      {"an object", line, 0},
+      {"a list holding a number", "[" + line + ",3]", 0},
+      {"a line of the wrong kind", R"([{"positionMin":"first"}])", 0},
+  };
+  for (const Case& c : cases) {
+    const RaceEvent e = Loaded({{"id", 5}, {"prizes", c.prizes}, {"tracks", {"a"}}});
+    EXPECT_EQ(e.parsedEventPrizes.size(), c.lines) << c.name;
+    EXPECT_EQ(e.tracks.size(), 1u) << c.name << ": the rest still loads";
+  }
+}
+
+TEST(RaceEventModel, CountryPrizesAreFilledOnlyWithANation) {
+  const nlohmann::json prizes = nlohmann::json::array(
+      {{{"rewardType", "item"},
+        {"rewardValue", "decal_{[COUNTRY]}"},
+        {"localizationKey", "Flag_{[COUNTRY]}"},
+        {"localizationFallback", "{[COUNTRY]} flag"},
+        {"positionMin", 1},
+        {"positionMax", 1}},
+       {{"rewardType", "softCurrency"}, {"rewardValue", "5"}, {"positionMin", 1}, {"positionMax", 1}}});
+  const nlohmann::json j = {{"prizes", prizes.dump()}};
+  std::vector<std::pair<std::string, std::string>> asked;
+  auto lookup = [&asked](const std::string& value, const std::string& nation) {
+    asked.emplace_back(value, nation);
+    return std::string("uk");
+  };
+  {
+    ServicesScope<ZarnNet::NetServices> net;
+    RaceEvent e = RaceEvent::FromJson(j);
+    e.OnLoad(lookup);
+    EXPECT_EQ(e.parsedEventPrizes[0].rewardValue, "decal_{[COUNTRY]}") << "no nation: left as sent";
+    EXPECT_TRUE(asked.empty());
+  }
+  ServicesScope<ZarnNet::NetServices> net([](auto& s) { s.nation = [] { return std::optional<std::string>("GB"); }; });
+  RaceEvent e = RaceEvent::FromJson(j);
+  e.OnLoad(lookup);
+  ASSERT_EQ(asked.size(), 1u) << "only the line with the placeholder";
+  EXPECT_EQ(asked[0], std::make_pair(std::string("decal_{[COUNTRY]}"), std::string("GB")));
+  EXPECT_EQ(e.parsedEventPrizes[0].rewardValue, "decal_uk");
+  EXPECT_EQ(e.parsedEventPrizes[0].localizationKey, "Flag_uk");
+  EXPECT_EQ(e.parsedEventPrizes[0].localizationFallback, "uk flag");
+}
+
+TEST(RaceEventModel, ACompletedRecordReadsBackCompleteWithoutASecondLoad) {
+  const nlohmann::json line = {{"rewardType", "xp"}, {"rewardValue", "7"}, {"positionMin", 1}, {"positionMax", 3}};
+  const RaceEvent e = Loaded({{"type", "Flash"},
+                              {"sessionFreeDailyTime", "04:30"},
+                              {"prizes", nlohmann::json::array({line}).dump()},
+                              {"gravitySettings", {{"forest_loop_maxGravityAllowed", 2.5}}},
+                              {"skiModId", "WideSkis"},
+                              {"startDate", 1000}});
+  const RaceEvent back = RaceEvent::FromJson(e.ToJson());
+  EXPECT_EQ(back.typeEnum, RaceEvent::Type::Flash);
+  EXPECT_EQ(back.sessionFreeDailyTimeSpan, TimeSpan::FromParts(0, 4, 30, 0));
+  ASSERT_EQ(back.parsedEventPrizes.size(), 1u);
+  EXPECT_EQ(back.parsedEventPrizes[0].rewardValue, "7");
+  EXPECT_EQ(back.tracksGravitySettings.at("forest_loop").maxGravityAllowed, 2.5);
+  EXPECT_EQ(back.skiModEnum, RaceEvent::SkiMod::WideSkis);
+  EXPECT_EQ(back.startDateTime, e.startDateTime);
+  EXPECT_EQ(back.GetHighestEventPrizeAtRank(3)->rewardValue, "7");
+  EXPECT_FALSE(back.GetHighestEventPrizeAtRank(4));
+  EXPECT_FALSE(back.GetHighestEventPrizeAtRank(0));
 }
 
 TEST(BoardRankTexts, PercentRanksAndFormats) {

@@ -372,35 +372,6 @@ TEST_F(Sections, RankImprovementsOnTrackCardsAndPrizes) {
   EXPECT_EQ(j["eventStats"]["7"]["groupId"], "g2");
 }
 
-TEST_F(Sections, ClaimPrizesMergesTheRangesHoldingTheRank) {
-  RaceEvent event;
-  event.id = 9001;
-  EventPrize top, band, other;
-  top.fromRank = top.toRank = 1;
-  top.reward.hard = 50;
-  band.fromRank = 1;
-  band.toRank = 10;
-  band.reward.soft = 300;
-  band.reward.AddItem("decal_x", 1);
-  other.fromRank = 11;
-  other.toRank = 100;
-  other.reward.soft = 100;
-  event.parsedEventPrizes = {top, band, other};
-
-  EXPECT_FALSE(UD::RaceEvents::ClaimPrizes(event, 101).has_value());
-  EXPECT_EQ(wallet().softAmount(), 0) << "the wallet is untouched";
-  const auto prize = UD::RaceEvents::ClaimPrizes(event, 1);
-  ASSERT_TRUE(prize.has_value());
-  EXPECT_EQ(prize->soft, 300);
-  EXPECT_EQ(prize->hard, 50);
-  EXPECT_EQ(wallet().softAmount(), 300);
-  EXPECT_EQ(wallet().hardAmount(), 50);
-  EXPECT_TRUE(wallet().OwnsItem("decal_x"));
-  const auto earning = Events("earn_virtual_currency").back()["params"];
-  EXPECT_EQ(earning["source"], "event_reward_9001");
-  EXPECT_EQ(earning["race_id"], "9001");
-}
-
 TEST_F(Sections, TheStoreRecordCreatesMissingListsAndSkipsThePowerUpPack) {
   auto& store = PlayerData().storeInfo;
   store.SetRecordText(R"({"didPurchaseStarterPack":true,"seenDailyDealOfferIds":null})");

@@ -8,6 +8,8 @@ is present, offers.json) and writes, the same byte for byte on every run:
       (the general reward tables: key, item, amount; a key's first row names it, later rows of
       the same key leave the name cell empty),
   DIR/Friend Referral Rewards.csv,
+  DIR/Daily Dash Default Rewards.csv (from dailydash.json: two header lines, then a line per
+      reward, its text in the second of five cells; at most 25),
   DIR/Store/ProductCatalog.json,
   and the store tables that store_content.py writes.
 
@@ -100,6 +102,25 @@ def referral_table(src, data):
     write_csv(os.path.join(data, "Friend Referral Rewards.csv"), rows)
 
 
+MAX_DAILY_DASH_REWARDS = 25
+
+
+def daily_dash_table(src, data):
+    rewards = read_json(os.path.join(src, "dailydash.json"))["defaultRewards"]
+    if len(rewards) > MAX_DAILY_DASH_REWARDS:
+        raise ValueError("dailydash.json: at most %d default rewards" % MAX_DAILY_DASH_REWARDS)
+    rows = [["Daily Dash", "Default season rewards", "", "", ""], ["Day", "Reward", "", "", ""]]
+    for i, text in enumerate(rewards):
+        # A reward text: "&"-separated terms, each a key or key=amount.
+        for term in str(text).split("&"):
+            key, _, amount = term.partition("=")
+            check_key(key, "daily dash reward %d" % (i + 1))
+            if amount and not (amount.isdigit() and 0 < int(amount) < 2 ** 31):
+                raise ValueError("daily dash reward %d: %s needs a whole number from 1" % (i + 1, key))
+        rows.append([i + 1, text, "", "", ""])
+    write_csv(os.path.join(data, "Daily Dash Default Rewards.csv"), rows)
+
+
 def product_catalogue(src, data, reward_keys):
     source = read_json(os.path.join(src, "products.json"))
     products, seen = [], set()
@@ -161,6 +182,7 @@ def main():
     try:
         reward_keys = reward_tables(src, data) | set(BUILT_IN_KEYS)
         referral_table(src, data)
+        daily_dash_table(src, data)
         product_catalogue(src, data, reward_keys)
         store = load_store_hook()
         if store is not None:

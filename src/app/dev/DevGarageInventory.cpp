@@ -82,8 +82,10 @@ void AddHosts(engine::Transform& root) {
   trails->trailPreview = host->preview;
   trails->gameObject().SetActive(false);
   DevMenuScreens::AddButton(
-      root, {.name = "Trails", .position = {300, -380}, .size = {500, 110}}, [trailsPage, trails, colors] {
+      root, {.name = "Trails", .position = {300, -380}, .size = {500, 110}}, [trailsPage, trails, colors, host] {
         trailsPage->gameObject().SetActive(true);
+        // The picture stays the image's bare white until the preview camera draws into it.
+        host->Show(true);
         trails->gameObject().SetActive(true);
         auto& saved = PlayerData().equipment.data;
         MenuBackground* background = MenuBackground::current();

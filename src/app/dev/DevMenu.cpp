@@ -23,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menus/dailydash/DailyDashMenu.h"
 #include "menus/topbar/TopBar.h"
 #include "race/core/RaceButtons.h"
 #include "menus/pause/PausePopup.h"
@@ -37,6 +38,8 @@
 #include "menus/endrace/EndRaceMenu.h"
 #include "menus/garage/BikeGaragePlateNumbers.h"
 #include "menus/garage/BikeGarageShopWidget.h"
+#include "menus/garage/CustomizationMenu.h"
+#include "menus/store/CustomizationMenuBuyPopup.h"
 #include "menus/garage/BikeMenu.h"
 #include "menus/garage/GarageSledCustomizationPanel.h"
 #include "menus/garage/DeliveryPopup.h"
@@ -259,6 +262,14 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintRiderInventory;
           } else if (rest == "offer") {
             step.kind = Step::Kind::PrintOffer;
+          } else if (rest == "rider") {
+            step.kind = Step::Kind::PrintRider;
+          } else if (rest == "buy") {
+            step.kind = Step::Kind::PrintBuy;
+          } else if (rest == "dailydash") {
+            step.kind = Step::Kind::PrintDailyDash;
+          } else if (rest == "standings") {
+            step.kind = Step::Kind::PrintStandings;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -268,7 +279,8 @@ Script Script::Parse(const std::string& text) {
                 "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\", "
                 "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\", \"T print shop\", "
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
-                "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\")");
+                "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\", "
+                "\"T print rider\", \"T print buy\", \"T print dailydash\", \"T print standings\")");
           }
         } else {
           try {
@@ -439,6 +451,14 @@ void ScriptPlayer::Update() {
       Say(InventoryRiderTab::StatusLine());
     } else if (step.kind == Step::Kind::PrintOffer) {
       Say(GarageMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintRider) {
+      Say(CustomizationMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintBuy) {
+      Say(CustomizationMenuBuyPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintDailyDash) {
+      Say(DailyDashMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintStandings) {
+      for (const std::string& line : DailyDashMenu::StandingLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

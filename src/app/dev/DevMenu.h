@@ -87,6 +87,8 @@ struct Step {
     PrintMods,
     PrintModPopup,
     PrintShop,
+    PrintDailyDash,
+    PrintStandings,
     PrintCustom,
     PrintPlate,
     PrintTrails,
@@ -95,7 +97,9 @@ struct Step {
     PrintOpenNow,
     PrintUnboxing,
     PrintRiderInventory,
-    PrintOffer
+    PrintOffer,
+    PrintRider,
+    PrintBuy
   };
   double time = 0;
   Kind kind = Kind::Input;

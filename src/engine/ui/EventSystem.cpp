@@ -117,11 +117,14 @@ GameObject* EventSystem::FirstSelectable(GameObject* root) {
   return all.empty() ? nullptr : all.front();
 }
 
-GameObject* EventSystem::FindSelectable(GameObject* root, GameObject* from, MoveDirection direction) {
+GameObject* EventSystem::FindSelectable(GameObject* root, GameObject* from, MoveDirection direction,
+                                        GameObject* beside) {
   if (!root || root->IsDestroyed()) return nullptr;
   if (!from) return FirstSelectable(root);
   std::vector<GameObject*> all;
   Collect(root->transform(), all);
+  if (beside && !beside->IsDestroyed() && beside != root && beside->activeInHierarchy())
+    Collect(beside->transform(), all);
   const Vector2 here = ScreenCentre(*from), dir = DirectionOf(direction);
   GameObject* best = nullptr;
   float bestScore = 0;
@@ -141,6 +144,20 @@ GameObject* EventSystem::NavigationRoot() const {
   return navigationRoot ? navigationRoot() : nullptr;
 }
 
+GameObject* EventSystem::NavigationBeside() const {
+  // An open list keeps the keys to itself.
+  if (GameObject* modal = modalRoot_.Get(); modal && !modal->IsDestroyed() && modal->activeInHierarchy())
+    return nullptr;
+  GameObject* beside = navigationBeside ? navigationBeside() : nullptr;
+  return beside && !beside->IsDestroyed() && beside->activeInHierarchy() ? beside : nullptr;
+}
+
+bool EventSystem::Reachable(const GameObject* go, const GameObject* root) const {
+  if (Under(go, root)) return true;
+  const GameObject* beside = NavigationBeside();
+  return beside && Under(go, beside);
+}
+
 void EventSystem::SetModalRoot(GameObject* root) {
   modalRoot_ = root;
   lastRoot_ = Handle<GameObject>(NavigationRoot());
@@ -151,14 +168,14 @@ void EventSystem::Move(MoveDirection direction) {
   if (!root) return;
   selectionShown_ = true;
   GameObject* from = selected_.Get();
-  if (from && (!Under(from, root) || !IsNavigable(*from))) from = nullptr;
-  if (GameObject* next = FindSelectable(root, from, direction)) SetSelectedGameObject(next);
+  if (from && (!Reachable(from, root) || !IsNavigable(*from))) from = nullptr;
+  if (GameObject* next = FindSelectable(root, from, direction, NavigationBeside())) SetSelectedGameObject(next);
 }
 
 void EventSystem::Submit() {
   GameObject* go = selected_.Get();
   GameObject* root = NavigationRoot();
-  if (!go || !root || !Under(go, root) || !IsNavigable(*go)) return;
+  if (!go || !root || !Reachable(go, root) || !IsNavigable(*go)) return;
   selectionShown_ = true;
   ExecuteEvents::Execute<ISubmitHandler>(go, [](ISubmitHandler& h) { h.OnSubmit(); });
 }
@@ -171,7 +188,7 @@ void EventSystem::Navigate() {
   GameObject* sel = selected_.Get();
   if (!root) {
     if (sel) SetSelectedGameObject(nullptr);
-  } else if (root != lastRoot_.Get() || !sel || !Under(sel, root) || !IsNavigable(*sel)) {
+  } else if (root != lastRoot_.Get() || !sel || !Reachable(sel, root) || !IsNavigable(*sel)) {
     SetSelectedGameObject(FirstSelectable(root));
   }
   lastRoot_ = Handle<GameObject>(root);

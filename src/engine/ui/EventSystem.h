@@ -235,6 +235,9 @@ class EventSystem : public Component {
   // pad's A submit it. Without a root nothing is selected; a root that changes, or a selection
   // that left it, selects the root's first control (hierarchy order).
   std::function<GameObject*()> navigationRoot;
+  // Controls beside the root that the selection may move to as well (a bar over the screens; null:
+  // none). A root come to the top still starts at its own first control.
+  std::function<GameObject*()> navigationBeside;
   // An open list or similar that takes the keys and pads over the screen until it goes (null:
   // none). Its owner selects what it wants: the change itself selects nothing.
   void SetModalRoot(GameObject* root);
@@ -246,7 +249,8 @@ class EventSystem : public Component {
   static GameObject* FirstSelectable(GameObject* root);
   // The selectable the selection moves to from `from` in a direction among those under `root`:
   // in front of it, the nearest and most in line (distance along over distance squared).
-  static GameObject* FindSelectable(GameObject* root, GameObject* from, MoveDirection direction);
+  static GameObject* FindSelectable(GameObject* root, GameObject* from, MoveDirection direction,
+                                    GameObject* beside = nullptr);
 
  protected:
   void OnEnable() override;
@@ -258,6 +262,9 @@ class EventSystem : public Component {
   void Release(PointerEventData& d, bool click);
   void Navigate();
   GameObject* NavigationRoot() const;
+  GameObject* NavigationBeside() const;
+  // Under the root or beside it.
+  bool Reachable(const GameObject* go, const GameObject* root) const;
   std::map<int, PointerEventData> pointers_;
   Handle<GameObject> selected_;
   Handle<GameObject> lastRoot_;

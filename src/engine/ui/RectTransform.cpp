@@ -84,16 +84,25 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 }
 
 void RectTransform::Refresh(bool children) {
-  if (const auto* p = dynamic_cast<const RectTransform*>(parent())) {
-    const Rect pr = p->rect();
+  const auto* p = dynamic_cast<const RectTransform*>(parent());
+  const Rect pr = p ? p->rect() : Rect{};
+  RefreshIn(p ? &pr : nullptr, children);
+}
+
+// The parent's rectangle is handed down: rect() alone climbs to the root, so a subtree's refresh
+// would cost its size times its depth.
+void RectTransform::RefreshIn(const Rect* parentRect, bool children) {
+  if (parentRect) {
     const Vector2 anchorAt = anchorMin_ + Mul(anchorMax_ - anchorMin_, pivot_);
-    const Vector2 at = pr.min() + Mul(pr.size(), anchorAt) + anchoredPosition_;
+    const Vector2 at = parentRect->min() + Mul(parentRect->size(), anchorAt) + anchoredPosition_;
     const Vector3 lp = localPosition();
     if (lp.x != at.x || lp.y != at.y) SetLocalPosition({at.x, at.y, lp.z});
   }
   if (!children) return;
+  const Vector2 size = Mul(parentRect ? parentRect->size() : Vector2{0, 0}, anchorMax_ - anchorMin_) + sizeDelta_;
+  const Rect mine{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
   for (Transform* c : this->children())
-    if (auto* rc = dynamic_cast<RectTransform*>(c)) rc->Refresh(true);
+    if (auto* rc = dynamic_cast<RectTransform*>(c)) rc->RefreshIn(&mine, true);
 }
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {

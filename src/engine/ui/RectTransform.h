@@ -105,6 +105,7 @@ class RectTransform : public Transform {
 
  private:
   void Changed();
+  void RefreshIn(const Rect* parentRect, bool children);
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
   Vector2 anchoredPosition_{0, 0};

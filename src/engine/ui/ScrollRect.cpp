@@ -167,13 +167,49 @@ void ScrollRect::LateUpdate() {
 
 void RecyclingList::SetItemCount(int count) {
   itemCount_ = std::max(count, 0);
+  MeasureRows();
   for (Slot& s : pool_) s.index = -1;
   Refresh();
 }
 
 void RecyclingList::RebindAll() {
+  MeasureRows();
   for (Slot& s : pool_) s.index = -1;
   Refresh();
+}
+
+void RecyclingList::MeasureRows() {
+  starts_.clear();
+  if (!cellSizeOf) return;
+  starts_.reserve(static_cast<size_t>(itemCount_) + 1);
+  float at = 0;
+  for (int i = 0; i < itemCount_; ++i) {
+    starts_.push_back(at);
+    at += std::max(cellSizeOf(i), 0.0f) + spacing;
+  }
+  starts_.push_back(at);
+}
+
+float RecyclingList::StartOf(int index) const {
+  if (starts_.size() == static_cast<size_t>(itemCount_) + 1 && !starts_.empty())
+    return starts_[static_cast<size_t>(std::clamp(index, 0, itemCount_))];
+  return index * pitch();
+}
+
+float RecyclingList::SizeOf(int index) const {
+  if (starts_.size() == static_cast<size_t>(itemCount_) + 1 && index >= 0 && index < itemCount_)
+    return starts_[static_cast<size_t>(index) + 1] - starts_[static_cast<size_t>(index)] - spacing;
+  return cellSize();
+}
+
+float RecyclingList::Length() const { return itemCount_ > 0 ? StartOf(itemCount_) - spacing : 0; }
+
+int RecyclingList::RowAt(float position) const {
+  if (starts_.size() == static_cast<size_t>(itemCount_) + 1 && !starts_.empty()) {
+    auto it = std::upper_bound(starts_.begin(), starts_.end() - 1, position);
+    return static_cast<int>(it - starts_.begin()) - 1;
+  }
+  return static_cast<int>(std::floor(position / pitch()));
 }
 
 RectTransform* RecyclingList::ItemFor(int index) const {
@@ -192,10 +228,7 @@ float RecyclingList::viewSize() const {
   return horizontal ? view->rect().width : view->rect().height;
 }
 
-float RecyclingList::maxScrollPosition() const {
-  const float length = itemCount_ > 0 ? itemCount_ * pitch() - spacing : 0;
-  return std::max(0.0f, length - viewSize());
-}
+float RecyclingList::maxScrollPosition() const { return std::max(0.0f, Length() - viewSize()); }
 
 float RecyclingList::scrollPosition() const {
   auto* scroll = const_cast<RecyclingList*>(this)->GetComponent<ScrollRect>();
@@ -214,7 +247,7 @@ void RecyclingList::SetScrollPosition(float position) {
 }
 
 float RecyclingList::TargetFor(int index, float listOffset, float cellOffset) const {
-  const float at = index * pitch() + cellOffset * cellSize() - listOffset * viewSize();
+  const float at = StartOf(index) + cellOffset * SizeOf(index) - listOffset * viewSize();
   return std::clamp(at, 0.0f, maxScrollPosition());
 }
 
@@ -253,9 +286,8 @@ void RecyclingList::Refresh() {
   RectTransform* content = scroll ? scroll->content : nullptr;
   if (!content) return;
   RectTransform* view = scroll->viewport ? scroll->viewport : AsRect(transform());
-  const float step = pitch();
   // The content hangs from the view's top (or starts at its left); its length holds every row.
-  const float length = itemCount_ > 0 ? itemCount_ * step - spacing : 0;
+  const float length = Length();
   const Vector2 anchorMin = horizontal ? Vector2(0, 0) : Vector2(0, 1);
   const Vector2 anchorMax = horizontal ? Vector2(0, 1) : Vector2(1, 1);
   const Vector2 pivot = horizontal ? Vector2(0, 0.5f) : Vector2(0.5f, 1);
@@ -273,8 +305,9 @@ void RecyclingList::Refresh() {
     content->SetAnchoredPosition(horizontal ? Vector2(-maxScroll, now.y) : Vector2(now.x, maxScroll));
   }
   const float scrolled = std::max(0.0f, scrollPosition());
-  first_ = std::clamp(static_cast<int>(std::floor(scrolled / step)), 0, itemCount_);
-  last_ = std::clamp(static_cast<int>(std::ceil((scrolled + viewLength) / step)), first_, itemCount_);
+  first_ = std::clamp(RowAt(scrolled), 0, itemCount_);
+  last_ = first_;
+  while (last_ < itemCount_ && StartOf(last_) < scrolled + viewLength) ++last_;
   const int needed = last_ - first_;
   while (static_cast<int>(pool_.size()) < needed + 1 && createItem) {
     RectTransform* rt = createItem(*content);
@@ -292,8 +325,9 @@ void RecyclingList::Refresh() {
     if (!s.rt->gameObject().activeSelf()) s.rt->gameObject().SetActive(true);
     s.rt->SetAnchors(anchorMin, anchorMax);
     s.rt->SetPivot(pivot);
-    s.rt->SetSizeDelta(horizontal ? Vector2(itemWidth, 0) : Vector2(0, itemHeight));
-    s.rt->SetAnchoredPosition(horizontal ? Vector2(i * step, 0) : Vector2(0, -i * step));
+    const float size = SizeOf(i), start = StartOf(i);
+    s.rt->SetSizeDelta(horizontal ? Vector2(size, 0) : Vector2(0, size));
+    s.rt->SetAnchoredPosition(horizontal ? Vector2(start, 0) : Vector2(0, -start));
     if (s.index != i) {
       s.index = i;
       ++binds_;

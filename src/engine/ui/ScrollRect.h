@@ -73,6 +73,9 @@ class RecyclingList : public Component {
   std::function<RectTransform*(RectTransform& content)> createItem;
   // Shows data row `index` in a pooled row.
   std::function<void(RectTransform& item, int index)> bindItem;
+  // Rows of their own lengths (down a vertical list, across a horizontal one); empty: every row
+  // is itemHeight / itemWidth. Read again by SetItemCount and RebindAll.
+  std::function<float(int index)> cellSizeOf;
 
   int itemCount() const { return itemCount_; }
   // Sizes the content for the rows and shows them again from the data.
@@ -112,6 +115,13 @@ class RecyclingList : public Component {
   };
   float pitch() const;
   float cellSize() const { return horizontal ? itemWidth : itemHeight; }
+  // Where row `index` starts along the list, its length, the whole length, the row at a point.
+  float StartOf(int index) const;
+  float SizeOf(int index) const;
+  float Length() const;
+  int RowAt(float position) const;
+  void MeasureRows();
+  std::vector<float> starts_;  // per-row starts and the end, when rows have their own lengths
   float viewSize() const;
   float TargetFor(int index, float listOffset, float cellOffset) const;
   Jump jump_;

@@ -1,5 +1,7 @@
 #include "menus/dailydash/DailyDashMenu.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "level/LevelData.h"
+#include "level/LevelMeta.h"
+#include "net/UserRecords.h"
 #include "level/manager/LevelManager.h"
 #include "platform/notifications/LocalNotification.h"
 #include "platform/notifications/Notifications.h"
@@ -77,17 +81,29 @@ engine::Handle<engine::GameObject> MakeMenu() {
   engine::Handle<engine::GameObject> go = shell.go;
   engine::RectTransform* rt = shell.rect;
   DailyDashMenu* menu = shell.menu;
-  engine::Text* title = Label(*rt, "Title", {0, 160}, 80);
+  engine::Text* title = Label(*rt, "Title", {0, 300}, 80);
   title->bold = true;
   LocalizeLabel(*title, kTitleTerm);
-  menu->attemptsText = Label(*rt, "AttemptsText", {0, 20}, 48);
+  menu->trackNameText = Label(*rt, "TrackName", {0, 190}, 56);
+  menu->trackTierText = Label(*rt, "TrackTier", {0, 120}, 36);
+  menu->attemptsText = Label(*rt, "AttemptsText", {0, 40}, 48);
+  menu->standingsText = Label(*rt, "Standings", {0, -130}, 34);
+  menu->standingsText->GetComponent<engine::RectTransform>()->SetSizeDelta({1400, 200});
   menu->raceButton =
-      PopupLayout::Button(*rt, {.name = DailyDashMenu::raceButtonName, .position = {0, -160}, .size = {420, 130}},
+      PopupLayout::Button(*rt, {.name = DailyDashMenu::raceButtonName, .position = {0, -330}, .size = {420, 130}},
                           Term("Menu/DailyDashMenu/Race"));
   DailyDashMenu* self = menu;
   menu->raceButton->onClick.AddListener([self] { self->StartRace().Fail([](const Tessolt::Value&) {}); });
   return go;
 }
+
+// "M:SS.fff", floored to the millisecond.
+std::string RaceTime(float seconds) {
+  const auto ms = static_cast<int64_t>(std::floor(static_cast<double>(seconds) * 1000.0));
+  return fmt::format("{}:{:02}.{:03}", ms / 60000, (ms / 1000) % 60, ms % 1000);
+}
+
+DailyDashMenu* ShownMenu() { return dynamic_cast<DailyDashMenu*>(Menu<>::current()); }
 
 }  // namespace
 
@@ -121,9 +137,46 @@ void DailyDashMenu::Init() {
     return;
   }
   if (!shownDate) shownDate = DailyDashClock::now().Date();
-  if (shownLevelId.empty()) shownLevelId = DayLevelOf(*shownDate);
   PrepareSeason(*shownDate);
+  // A level named by the caller, or no content host: a shipped level stands in for the season's.
+  if (!shownLevelId.empty() || !DailyDashManager::seasonBaseURI()) {
+    if (shownLevelId.empty()) shownLevelId = DayLevelOf(*shownDate);
+    Refresh();
+    return;
+  }
+  LoadSeason();
+}
+
+void DailyDashMenu::LoadSeason() {
+  const DateTime date = *shownDate;
+  if (displayDay && displayDay->date.Date() != date) displayDay.reset();
   Refresh();
+  engine::Handle<DailyDashMenu> self(this);
+  DailyDashManager::instance()
+      ->GetSeason(engine::Handle<engine::Component>(this), date)
+      .Then([self, date](const DailyDashSeason& season) {
+        if (!self) return;
+        const DailyDashDay* day = season.GetDay(date);
+        if (!day) {
+          std::string text = Term("Glimra Menus/DailyDashMenu/DayNotAvailableForDownload");
+          if (auto at = text.find("{[NUMBER]}"); at != std::string::npos)
+            text.replace(at, 10, fmt::format("{}", date.Day()));
+          self->FailAndClose(text);
+          return;
+        }
+        self->displaySeason = season;
+        self->displayDay = *day;
+        self->Refresh();
+      })
+      .Fail([self](const Tessolt::Value& reason) {
+        engine::Log::Warning("The daily dash season did not load: " + ReasonText(reason));
+        if (self) self->FailAndClose(Term("Glimra Menus/DailyDashMenu/NoSeasonAvailable"));
+      });
+}
+
+void DailyDashMenu::FailAndClose(const std::string& message) {
+  AlertPopup::ShowNonLocalized(message);
+  Close();
 }
 
 void DailyDashMenu::BeforeEnter() {
@@ -133,6 +186,21 @@ void DailyDashMenu::BeforeEnter() {
 
 void DailyDashMenu::Update() {
   if (!shownDate && ZarnothUtils::TimeUtil::hasServerTime()) Init();
+}
+
+std::vector<DailyDashMenu::Standing> DailyDashMenu::Standings() const {
+  std::vector<Standing> out;
+  if (!displayDay || !shownDate) return out;
+  const DailyDash::Day* day = PlayerData().dailyDash.data.GetDayProgress(*shownDate);
+  if (!day) return out;
+  for (const auto& score : DailyDashManager::GetOpponentScores(*displayDay, day->group))
+    out.push_back({score.user.username, score.time});
+  if (day->attemptsUsed > 0) out.push_back({ZarnNet::API::CreateMe().username, day->bestTime});
+  std::stable_sort(out.begin(), out.end(), [](const Standing& a, const Standing& b) {
+    if (!a.time || !b.time) return !a.time && b.time;
+    return *a.time < *b.time;
+  });
+  return out;
 }
 
 std::string DailyDashMenu::localizedTitle() const { return Term(kTitleTerm); }
@@ -148,18 +216,74 @@ void DailyDashMenu::Refresh() {
   const DailyDash::Day* day = shownDate ? PlayerData().dailyDash.data.GetDayProgress(*shownDate) : nullptr;
   const int left = day ? day->remainingAttempts() : 0;
   if (attemptsText) attemptsText->SetText(fmt::format("{}", left));
-  if (raceButton) raceButton->SetInteractable(!shownLevelId.empty() && left > 0);
+  const bool hasLevel = displayDay || !shownLevelId.empty();
+  if (raceButton)
+    raceButton->SetInteractable(hasLevel && left > 0 && (!shownDate || DailyDashManager::IsDateActive(*shownDate)));
+  const LevelMeta* meta = displayDay && displayDay->levelMeta ? displayDay->levelMeta.get() : nullptr;
+  if (trackNameText) trackNameText->SetText(meta ? meta->GetDisplayName() : std::string());
+  if (trackTierText)
+    trackTierText->SetText(
+        !meta ? std::string()
+        : meta->targetSnowmobileTier < 1
+            ? Term("Glimra Menus/DailyDashMenu/TrackAllSleds")
+            : fmt::format("{} {}", Term("Glimra Menus/DailyDashMenu/TrackSled"), meta->targetSnowmobileTier));
+  if (standingsText) {
+    std::string lines;
+    int place = 0;
+    for (const Standing& s : Standings())
+      lines +=
+          fmt::format("{}{}. {}  {}", lines.empty() ? "" : "\n", ++place, s.name, s.time ? RaceTime(*s.time) : "-");
+    standingsText->SetText(lines);
+  }
+}
+
+std::string DailyDashMenu::StatusLine() {
+  DailyDashMenu* menu = ShownMenu();
+  if (!menu || !menu->shownDate) return "dailydash none";
+  const DateTime date = *menu->shownDate;
+  const DailyDash::Day* day = PlayerData().dailyDash.data.GetDayProgress(date);
+  const char* state = !menu->displayDay && menu->shownLevelId.empty() ? "loading"
+                      : !DailyDashManager::IsDateActive(date)         ? "finished"
+                                                                      : "playable";
+  const int left = day ? day->remainingAttempts() : 0;
+  const char* ad = left > 0                                        ? "hidden"
+                   : !DailyDashManager::CanWatchMoreAdsToday(date) ? "none"
+                   : DailyDashManager::CanWatchAd(date)            ? "enabled"
+                                                                   : "waiting";
+  const LevelMeta* meta = menu->displayDay && menu->displayDay->levelMeta ? menu->displayDay->levelMeta.get() : nullptr;
+  const std::string track = meta ? meta->GetDisplayName() : menu->shownLevelId;
+  const std::string tier =
+      !meta || meta->targetSnowmobileTier < 1 ? "all" : fmt::format("{}", meta->targetSnowmobileTier);
+  const auto* record = PlayerData().dailyDash.data.GetSeasonProgress(date);
+  int current = record ? record->completedTracks() : 0;
+  if (day && day->isCompleted()) --current;
+  return fmt::format("dailydash {} state {} attempts {} ad {} track {} tier {} group {} rewards {} current {}",
+                     date.ToString("yyyy-MM-dd"), state, left, ad, track.empty() ? "none" : track, tier,
+                     day ? day->group : 0, menu->displaySeason ? menu->displaySeason->rewards.size() : 0, current);
+}
+
+std::vector<std::string> DailyDashMenu::StandingLines() {
+  std::vector<std::string> out;
+  DailyDashMenu* menu = ShownMenu();
+  if (!menu) return {"standings none"};
+  int place = 0;
+  for (const Standing& s : menu->Standings())
+    out.push_back(fmt::format("standing {} {} {}", ++place, s.name, s.time ? RaceTime(*s.time) : "none"));
+  if (out.empty()) out.push_back("standings none");
+  return out;
 }
 
 Tessolt::Promise<DailyDashMode*> DailyDashMenu::StartRace(engine::Component* host) {
   Tessolt::Deferred<DailyDashMode*> result;
   const DailyDash::Day* progress = shownDate ? PlayerData().dailyDash.data.GetDayProgress(*shownDate) : nullptr;
-  if (shownLevelId.empty() || !progress || progress->remainingAttempts() <= 0) {
-    const std::string text = shownLevelId.empty() ? "No daily dash track today" : "No daily dash attempts left today";
+  const bool hasLevel = displayDay || !shownLevelId.empty();
+  if (!hasLevel || !progress || progress->remainingAttempts() <= 0) {
+    const std::string text = !hasLevel ? "No daily dash track today" : "No daily dash attempts left today";
     return Tessolt::Promise<>::Reject<DailyDashMode*>(text);
   }
   const DateTime date = *shownDate;
   const std::string levelId = shownLevelId;
+  const int group = progress->group;
   engine::Handle<engine::Component> listener(host ? host : this);
 
   auto fail = [result](const Tessolt::Value& reason) {
@@ -179,34 +303,52 @@ Tessolt::Promise<DailyDashMode*> DailyDashMenu::StartRace(engine::Component* hos
     });
   };
 
+  // The race itself, once the day's season, day and level are known.
+  auto race = [result, fail](DailyDashSeason season, DailyDashDay day, const LevelDataRef& levelData, int group) {
+    std::vector<OpponentRef> opponents = DailyDashMode::GetOpponents(*levelData, group);
+    LoadingScreen& loading = LoadingScreen::Open();
+    loading.InitDailyDash(day.levelMeta ? day.levelMeta->GetDisplayName() : std::string(),
+                          fmt::format("{}", day.date.Day()), Term("Menu/GameModeMenu/DailyDash"), true, false);
+    loading.InitOpponentBikePowerWarning(false, true, static_cast<int32_t>(opponents.size()));
+    loading.AddOnFadeInComplete([season, day, levelData, opponents, result, fail] {
+      if (Popup<>* popup = Popup<>::current()) popup->Close();
+      auto begin = [season, day, levelData, opponents, result, fail] {
+        Background(false).Finally([season, day, levelData, opponents, result, fail] {
+          DailyDashMode::LoadGame(season, day, levelData, false, LoadingScreen::weakInstance(), opponents)
+              .Then([result](DailyDashMode* mode) { result.Resolve(mode); })
+              .Fail(fail);
+        });
+      };
+      if (Menu<>::current())
+        Menu<>::Stash(begin);
+      else
+        begin();
+    });
+  };
+
+  if (displaySeason && displayDay) {
+    const DailyDashSeason season = *displaySeason;
+    const DailyDashDay day = *displayDay;
+    DailyDashManager::instance()
+        ->GetLevelData(listener, date)
+        .Then([race, season, day, group](const std::shared_ptr<LevelData>& levelData) {
+          // The race finds its level's metadata by id.
+          LevelManager::Cache(levelData->meta);
+          race(season, day, levelData, group);
+        })
+        .Fail(fail);
+    return result.Promise();
+  }
   LevelManager::LoadLevelMeta(listener, levelId)
-      .Then([listener, levelId, date, result, fail](const LevelManager::MetaRef& meta) {
+      .Then([listener, date, group, race, fail](const LevelManager::MetaRef& meta) {
         LevelManager::LoadLevelData(listener, meta)
-            .Then([meta, date, result, fail](const LevelDataRef& levelData) {
-              DailyDashSeason season = SeasonOf(date);
+            .Then([meta, date, group, race](const LevelDataRef& levelData) {
               DailyDashDay day;
               day.date = date;
               day.levelMeta = meta;
-              std::vector<OpponentRef> opponents = DailyDashMode::GetOpponents(*levelData, 0);
-              for (const OpponentRef& o : opponents) day.opponentTimes.push_back(o->replay->header.finishTime);
-              LoadingScreen& loading = LoadingScreen::Open();
-              loading.InitDailyDash(meta->GetDisplayName(), fmt::format("{}", date.Day()),
-                                    Term("Menu/GameModeMenu/DailyDash"), true, false);
-              loading.InitOpponentBikePowerWarning(false, true, static_cast<int32_t>(opponents.size()));
-              loading.AddOnFadeInComplete([season, day, levelData, opponents, result, fail] {
-                if (Popup<>* popup = Popup<>::current()) popup->Close();
-                auto begin = [season, day, levelData, opponents, result, fail] {
-                  Background(false).Finally([season, day, levelData, opponents, result, fail] {
-                    DailyDashMode::LoadGame(season, day, levelData, false, LoadingScreen::weakInstance(), opponents)
-                        .Then([result](DailyDashMode* mode) { result.Resolve(mode); })
-                        .Fail(fail);
-                  });
-                };
-                if (Menu<>::current())
-                  Menu<>::Stash(begin);
-                else
-                  begin();
-              });
+              for (const OpponentRef& o : DailyDashMode::GetOpponents(*levelData, group))
+                day.opponentTimes.push_back(o->replay->header.finishTime);
+              race(SeasonOf(date), day, levelData, group);
             })
             .Fail(fail);
       })

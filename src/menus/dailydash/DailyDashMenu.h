@@ -4,11 +4,14 @@
 // races the day shown. Opening it moves the player's daily dash section to today's season
 // (creating the season's progress, so a race can use an attempt); leaving it with attempts left
 // on an unfinished day reminds the player in an hour.
-// The season's tracks come with the daily dash service; until then a day races the level its
-// caller names (`ShowDay`), else one of the levels shipped with the game picked by the day of the
-// month (`DayLevelOf`); the race button is off without one.
+// With a content host the day is the season's: its track name and tier, the standings against
+// the day's three opponents, the state of its attempts and adverts; the race loads the day's
+// downloaded level. Without one (offline) a day races the level its caller names (`ShowDay`),
+// else one of the shipped levels picked by the day of the month (`DayLevelOf`); the race button
+// is off without a level.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/promise/Promise.h"
 #include "foundation/time/DateTime.h"
@@ -25,14 +28,20 @@ class Text;
 
 class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
  public:
-  static constexpr const char* raceButtonName = "RaceButton";
+  static constexpr const char* raceButtonName = "DailyDashRaceButton";
   static constexpr int64_t attemptsLeftReminderMinutes = 60;
 
   engine::Text* attemptsText = nullptr;
+  engine::Text* trackNameText = nullptr;
+  engine::Text* trackTierText = nullptr;
+  engine::Text* standingsText = nullptr;
   engine::Button* raceButton = nullptr;
   // The day shown and its level; none until a day is shown.
   std::optional<ZarnothUtils::DateTime> shownDate;
   std::string shownLevelId;
+  // The season of the day shown and the day's entry, once downloaded.
+  std::optional<DailyDashSeason> displaySeason;
+  std::optional<DailyDashDay> displayDay;
 
   // The day shown (today unless one was shown before) made current in the save section; also
   // as the menu enters.
@@ -52,6 +61,18 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
   Tessolt::Promise<DailyDashMode*> StartRace(engine::Component* host = nullptr);
   void BeforeLeave() override;
 
+  // The harness: "dailydash DATE state loading|playable|finished attempts N ad
+  // hidden|enabled|waiting|none track NAME tier all|T group G rewards R current C" of the open
+  // menu ("dailydash none" without one); the standings as "standing P NAME M:SS.fff".
+  static std::string StatusLine();
+  static std::vector<std::string> StandingLines();
+  // The standings of the day shown, timeless entries first, then by time.
+  struct Standing {
+    std::string name;
+    std::optional<float> time;
+  };
+  std::vector<Standing> Standings() const;
+
   // The day's season record of a date: its first day and the day itself with the level's meta.
   static DailyDashSeason SeasonOf(const ZarnothUtils::DateTime& date);
   // The shipped level of a day: the (day - 1)-th of the bundled levels by id, wrapping; empty
@@ -62,6 +83,8 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
 
  private:
   void Refresh();
+  void LoadSeason();
+  void FailAndClose(const std::string& message);
 };
 
 void RegisterDailyDashMenu();

@@ -188,11 +188,14 @@ BikeBrandScroller* BikeBrandScroller::Make(engine::RectTransform& parent) {
   scroller->listView = MakeList(parent, "BrandList", 72);
   scroller->listView->createItem = [scroller](engine::RectTransform& content) {
     engine::Text* text = nullptr;
-    engine::Button* b = widgets::Button(content,
-                                        {.box = {.name = "Brand", .anchor = {0.5f, 1}, .size = {200, 66}},
-                                         .panel = {.sprite = "garage_part_button", .raycastTarget = true},
-                                         .label = {.fontSize = 26, .bold = true}},
-                                        &text);
+    engine::Button* b = widgets::Button(
+        content,
+        {.box = {.name = "Brand", .anchor = {0.5f, 1}, .size = {200, 66}},
+         // Dark under the white name a brand without a logo shows.
+         .panel = {.sprite = "garage_part_button", .color = {0.22f, 0.27f, 0.38f, 1}, .raycastTarget = true},
+         .label = {.fontSize = 24, .bold = true},
+         .labelInsets = widgets::Insets{12, 0, 38, 0}},  // the lock's room
+        &text);
     auto* button = b->gameObject().AddComponent<BikeBrandButton>();
     auto& box = *engine::AsRect(b->transform());
     button->scroller = scroller;
@@ -456,17 +459,19 @@ BikeDecalScroller* BikeDecalScroller::Make(engine::RectTransform& parent) {
     for (int i = 0; i < perRow; ++i) {
       const float x = (static_cast<float>(i) - (perRow - 1) / 2.0f) * 200;
       engine::Text* name = nullptr;
-      engine::Button* b = widgets::Button(*rowBox,
-                                          {.box = {.name = "Decal", .position = {x, 0}, .size = {190, 190}},
-                                           .panel = {.sprite = "garage_part_button", .raycastTarget = true},
-                                           .label = {.fontSize = 22, .bold = true},
-                                           .labelPosition = {0, 50}},
-                                          &name);
+      engine::Button* b = widgets::Button(
+          *rowBox,
+          {.box = {.name = "Decal", .position = {x, 0}, .size = {190, 190}},
+           .panel = {.sprite = "garage_part_button", .color = {0.22f, 0.27f, 0.38f, 1}, .raycastTarget = true},
+           .label = {.fontSize = 22, .bold = true},
+           .labelPosition = {0, 50}},
+          &name);
       auto& box = *engine::AsRect(b->transform());
       auto* button = b->gameObject().AddComponent<BikeDecalButton>();
       button->scroller = scroller;
       button->label = name;
-      engine::RectTransform* iconBox = widgets::Box(box, {.name = "Icon", .size = {180, 138}});
+      // The picture above the price strip: the white price never sits on it.
+      engine::RectTransform* iconBox = widgets::Box(box, {.name = "Icon", .position = {0, 16}, .size = {176, 132}});
       button->icon = iconBox->gameObject().AddComponent<engine::RawImage>();
       button->selectedNode =
           Mark(box, "Selected", "garage_part_button", {0.5f, 0.5f}, {0, 0}, {196, 196}, {1, 0.85f, 0.2f, 0.45f});
@@ -475,7 +480,7 @@ BikeDecalScroller* BikeDecalScroller::Make(engine::RectTransform& parent) {
       button->newItemIcon = Mark(box, "New", "dot", {1, 1}, {-8, -8}, {18, 18});
       button->lockedNode = Mark(box, "Locked", "garage_part_button", {0.5f, 0.5f}, {0, 0}, {190, 190}, {0, 0, 0, 0.5f});
       engine::RectTransform* price =
-          widgets::Box(box, {.name = "Price", .anchor = {0.5f, 0}, .position = {0, 22}, .size = {180, 40}});
+          widgets::Box(box, {.name = "Price", .anchor = {0.5f, 0}, .position = {0, 24}, .size = {180, 36}});
       button->priceLabel = widgets::Label(*price, {.fontSize = 26, .bold = true});
       button->priceNode = &price->gameObject();
       b->onClick.AddListener([button] { button->OnClickDecal(); });

@@ -317,11 +317,15 @@ void BikeGarageShopWidget::EquipAllOwnedFromVisualRider() {
   auto& record = PlayerData().equipment;
   const Equipment::Rider& shown = bg->visualEquipment->rider;
   Equipment::Rider& saved = record.data.rider;
-  for (const auto& [type, id] : shown.riderGearDecal)
-    if (const RiderGearDecal* g = RiderGears().GetRiderGearDecal(id); g && g->isOwned()) {
+  for (const auto& [type, id] : shown.riderGearDecal) {
+    const RiderGearDecal* g = RiderGears().GetRiderGearDecal(id);
+    // Another device's save may name gear this catalogue lacks.
+    if (!g) ZarnothUtils::Log::Warning("Garage: unknown rider gear " + id + " in the preview, skipped");
+    if (g && g->isOwned()) {
       saved.riderGearDecal[type] = id;
       record.data.AddItemToLookedAtList(id);
     }
+  }
   auto colours = [&](const Equipment::Rider::GearMap& from, Equipment::Rider::GearMap& to) {
     for (const auto& [type, id] : from)
       if (const ItemColor* c = ItemColors().GetItemColor(id); c && c->isOwned()) {

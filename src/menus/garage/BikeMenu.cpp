@@ -23,6 +23,7 @@
 #include "menus/garage/GarageSkipDeliveryTimePopup.h"
 #include "menus/garage/GarageSledCustomizationPanel.h"
 #include "menus/garage/GarageSledPartButtons.h"
+#include "menus/garage/GarageTabs.h"
 #include "menus/garage/SledModUpgradePopup.h"
 #include "menus/garage/SledPurchase.h"
 #include "menus/store/StoreMenu.h"
@@ -125,6 +126,16 @@ void BikeMenu::OnClickScrollLeft() { ScrollToSledTier(ViewedTier() - 1); }
 void BikeMenu::OnClickScrollRight() { ScrollToSledTier(ViewedTier() + 1); }
 
 void BikeMenu::OnClickUpgrade() {
+  ResetNonOwnedItems();
+  SetSwitchButton(false);
+}
+
+void BikeMenu::SetSwitchButton(bool customize) {
+  if (switchButtons) switchButtons->SetSwitchButton(customize);
+}
+
+// Showing the selected view again puts back what the player owns; the tabs stay.
+void BikeMenu::ResetNonOwnedItems() {
   if (!sledPartButtons || sledPartButtons->IsFullSetSelected())
     OnToggleSeeFullSet();
   else if (sledPartButtons->IsModsSelected())
@@ -249,13 +260,11 @@ void BikeMenu::OnToggleBikePart(BikePartType type) {
 
 void BikeMenu::OnClickCustomization() {
   SetStatus(GarageStatus::Customize);
+  SetSwitchButton(true);
   if (sledPartButtons && !sledPartButtons->IsFullSetSelected() && !sledPartButtons->IsModsSelected() &&
       sledPartButtons->GetSelectedPart() == BikePartType::Ecu)
     sledPartButtons->SelectFullSet();
 }
-
-// Showing the selected view again puts back what the player owns.
-void BikeMenu::ResetNonOwnedItems() { OnClickUpgrade(); }
 
 void BikeMenu::OnUpgradeChanged() {
   UpdateDeliveryParts();
@@ -436,7 +445,8 @@ void BikeMenu::Update() {
     const engine::Vector2 at = customizationPanelTransform->anchoredPosition();
     const float step = kPanelSlideSpeed * engine::Time::deltaTime();
     const float x = std::abs(at.x) <= step ? 0 : at.x - std::copysign(step, at.x);
-    customizationPanelTransform->SetAnchoredPosition({x, at.y});
+    // Setting it refreshes the whole panel's placement, so only while it slides.
+    if (x != at.x) customizationPanelTransform->SetAnchoredPosition({x, at.y});
   }
   secondsLeftToUpdate_ -= engine::Time::deltaTime();
   if (secondsLeftToUpdate_ <= 0) {
@@ -518,10 +528,11 @@ engine::Handle<engine::GameObject> Build() {
   menu->modsPanel = GarageModsPanel::Make(*page(*menu->upgradeDeck, BikeMenu::kModsState));
   menu->customizationPanelTransform = widgets::Box(root, {.name = "CustomizationPanel", .stretch = widgets::Insets{}});
   // The customisation panel over the upgrade deck (which shows on its Upgrade tab), the buy bar,
-  // the equipped label, the plate editor and the customise / upgrade tabs.
+  // the equipped label, the plate editor and the customise / upgrade tabs. The panel lies level
+  // with the deck, its tab column left of both, clear of the right arrow.
   engine::RectTransform* panelArea =
       widgets::Box(*menu->customizationPanelTransform,
-                   {.name = "PanelArea", .anchor = {1, 0.5f}, .position = {-500, 40}, .size = {920, 560}});
+                   {.name = "PanelArea", .anchor = {1, 0.5f}, .position = {-660, 40}, .size = {920, 560}});
   menu->customizationPanel = GarageSledCustomizationPanel::Make(*panelArea);
   auto place = [](engine::Component& c, engine::Vector2 anchor, engine::Vector2 at) {
     engine::RectTransform* r = engine::AsRect(c.transform());
@@ -544,16 +555,11 @@ engine::Handle<engine::GameObject> Build() {
       if (host->shopWidget) host->shopWidget->UpdateOfferToBuyUnownedParts();
       if (host->equipWidget) host->equipWidget->UpdateEquippedText();
     };
-    auto tabButton = [&root](const char* name, const char* term, float x) {
-      // Under the panel, above the part row: the panel's header and the top bar keep the top.
-      return widgets::Button(root, {.box = {.name = name, .anchor = {1, 0}, .position = {x, 262}, .size = {260, 80}},
-                                    .panel = {.sprite = "button_secondary", .raycastTarget = true},
-                                    .label = {.fontSize = 30, .bold = true, .term = term}});
-    };
-    tabButton("CustomizeTab", "Menus/BikeMenu/Customize", -640)->onClick.AddListener([host] {
-      host->OnClickCustomization();
-    });
-    tabButton("UpgradeTab", "Menus/BikeMenu/Upgrade", -360)->onClick.AddListener([host] { host->OnClickUpgrade(); });
+    // Under the panel, above the part row: the panel's header and the top bar keep the top.
+    menu->switchButtons = GarageSwitchButtons::Make(root);
+    place(*menu->switchButtons, {1, 0}, {-500, 262});
+    menu->switchButtons->onCustomize = [host] { host->OnClickCustomization(); };
+    menu->switchButtons->onUpgrade = [host] { host->OnClickUpgrade(); };
   }
 
   BikeMenu* m = menu;

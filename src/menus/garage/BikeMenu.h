@@ -23,6 +23,7 @@ class GarageBikePartUpgradePanel;
 class GaragePurchaseSledWidget;
 class GarageModsPanel;
 class GarageSledCustomizationPanel;
+class GarageSwitchButtons;
 class BikeGarageShopWidget;
 class BikeGarageEquipWidget;
 class BikeGaragePlateNumbers;
@@ -69,6 +70,7 @@ class BikeMenu : public Menu<BikeMenu> {
   BikeGarageShopWidget* shopWidget = nullptr;
   BikeGarageEquipWidget* equipWidget = nullptr;
   BikeGaragePlateNumbers* plateNumbers = nullptr;
+  GarageSwitchButtons* switchButtons = nullptr;
 
   std::function<void()> onClose;
 
@@ -88,6 +90,8 @@ class BikeMenu : public Menu<BikeMenu> {
   void OnSelectedMods();
   void OnToggleBikePart(BikePartType type);
   void OnClickCustomization();
+  // The customise / upgrade tabs: customise true puts the customise group on, the upgrade off.
+  void SetSwitchButton(bool customize);
   void OnClickScrollLeft();
   void OnClickScrollRight();
   void OnClickProPassButton();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "garage/GarageStoreManager.h"
+#include "menus/garage/InventoryScroller.h"
 #include "menus/topbar/TopBarScreens.h"
 #include "ui/framework/Menu.h"
 #include "userdata/Reward.h"
@@ -27,7 +28,7 @@ class Text;
 class Transform;
 }  // namespace engine
 
-class GarageMenu : public Menu<GarageMenu>, public TopBarGarageMenu {
+class GarageMenu : public Menu<GarageMenu>, public TopBarGarageMenu, public InventoryOfferHost {
  public:
   using Equipment = ZarnNet::Glimra::UserData::Equipment;
   static constexpr const char* kSource = "garage";
@@ -83,7 +84,7 @@ class GarageMenu : public Menu<GarageMenu>, public TopBarGarageMenu {
   void ChangePage(int page);
   void OnClickCustomizeRider() override;
   void ClearEquippedItemsData();
-  void UpdateOfferToBuyUnownedParts();
+  void UpdateOfferToBuyUnownedParts() override;
   static std::string GetLocalizationIfNotPurchasable(const std::string& id);
   static std::string GetLocalizedNameFromId(const std::string& id);
   void OnClickBuyRegular();

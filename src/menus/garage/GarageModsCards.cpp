@@ -169,13 +169,13 @@ void GarageModsCardSmall::SetupEmpty(ModSlot slot) {
       break;
   }
   if (emptySlotImage) {
-    // The slot's picture is the mod icon of its first kind; the fallback has none.
-    const char* sprite = slot == ModSlot::Track   ? "mod_icon_comebackboost"
-                         : slot == ModSlot::Frame ? "mod_icon_xlnitrotank"
-                         : slot == ModSlot::Skis  ? "mod_icon_wideskis"
-                                                  : kFallbackIcon;
-    emptySlotImage->sprite = IconSprite(sprite);
-    emptySlotImage->color = {1, 1, 1, 0.25f};
+    // The slot's part picture; an unknown slot the icon atlas's fallback.
+    const char* part = slot == ModSlot::Track   ? "garage_part_track"
+                       : slot == ModSlot::Frame ? "garage_part_chassis"
+                       : slot == ModSlot::Skis  ? "garage_part_skis"
+                                                : nullptr;
+    emptySlotImage->sprite = part ? widgets::FrameworkSprite(part) : IconSprite(kFallbackIcon);
+    emptySlotImage->color = {1, 1, 1, 0.35f};
   }
 }
 
@@ -330,23 +330,27 @@ GarageModsCardSmall* GarageModsCardSmall::Make(engine::Transform& parent, const 
       widgets::Box(normal, {.name = "IconBackground", .position = {0, 30}, .size = {170, 150}});
   card->iconBackground = widgets::Panel(*iconBack, {.sprite = "garage_part_button"});
   card->icon = widgets::Icon(*widgets::Box(*iconBack, {.name = "Icon", .size = {130, 130}}), kFallbackIcon);
-  card->header = widgets::Label(*widgets::Box(normal, {.name = "Header", .position = {0, 122}, .size = {230, 40}}),
-                                {.fontSize = 24, .bold = true});
-  card->levelLabel = widgets::Label(*widgets::Box(normal, {.name = "Level", .position = {0, -62}, .size = {200, 34}}),
-                                    {.fontSize = 24});
+  card->header = widgets::Label(
+      *widgets::Box(normal, {.name = "Header", .position = {0, 124}, .size = {224, 40}}),
+      {.fontSize = 24, .bold = true, .wrap = false, .outlineWidth = 2, .outlineColor = {0.05f, 0.07f, 0.12f, 1}});
+  card->levelLabel =
+      widgets::Label(*widgets::Box(normal, {.name = "Level", .position = {0, -68}, .size = {200, 34}}),
+                     {.fontSize = 24, .bold = true, .outlineWidth = 2, .outlineColor = {0.05f, 0.07f, 0.12f, 1}});
   engine::RectTransform* bar = widgets::Box(normal, {.name = "Progress", .position = {0, -108}, .size = {200, 34}});
   widgets::Panel(*bar, {.sprite = "garage_upgrade_bar", .color = {0.15f, 0.17f, 0.22f, 1}});
   card->gainProgressImage = FilledBar(*bar, "GainFill", {0.55f, 0.95f, 0.45f, 1});
   card->progressImage = FilledBar(*bar, "Fill", {0.35f, 0.75f, 1, 1});
   card->progressLabel = widgets::Label(*widgets::Box(*bar, {.name = "ProgressLabel", .stretch = widgets::Insets{}}),
                                        {.fontSize = 22, .bold = true});
+  // The badges sit in the icon's corners, clear of the name above it.
   engine::RectTransform* badge =
-      widgets::Box(normal, {.name = "EquippedBadge", .anchor = {0, 1}, .position = {34, -34}, .size = {44, 44}});
-  widgets::Panel(*badge, {.sprite = "dot", .fallbackColor = engine::Color{0.3f, 0.9f, 0.4f, 1}});
+      widgets::Box(normal, {.name = "EquippedBadge", .position = {-78, -30}, .size = {46, 46}});
+  widgets::Panel(*badge, {.sprite = "dot", .color = {0.1f, 0.45f, 0.2f, 1}});
+  widgets::Icon(*widgets::Box(*badge, {.name = "Check", .size = {34, 34}}), "mark_check");
   card->equippedBadge = &badge->gameObject();
   badge->gameObject().SetActive(false);
   engine::RectTransform* marker =
-      widgets::Box(normal, {.name = "UpgradeMarker", .anchor = {1, 1}, .position = {-24, -24}, .size = {30, 30}});
+      widgets::Box(normal, {.name = "UpgradeMarker", .position = {82, 100}, .size = {30, 30}});
   widgets::Panel(*marker, {.sprite = "dot", .fallbackColor = engine::Color{0.95f, 0.2f, 0.2f, 1}});
   card->upgradeMarker = &marker->gameObject();
   marker->gameObject().SetActive(false);
@@ -451,11 +455,14 @@ GarageModsCardLarge* GarageModsCardLarge::Make(engine::Transform& parent, const 
   engine::RectTransform* stat = widgets::Box(
       *root, {.name = "PassiveStat", .anchor = {0, 0}, .pivot = {0, 0}, .position = {290, 110}, .size = {300, 60}});
   card->passiveStat = &stat->gameObject();
+  widgets::Panel(*stat, {.sprite = "garage_stat_row", .color = {0.2f, 0.22f, 0.28f, 0.8f}});
   card->passiveStatIcon =
       MakeDeck(*stat, {.name = "StatIcon", .anchor = {0, 0.5f}, .position = {30, 0}, .size = {50, 50}}, "speed",
                {"speed", "acceleration", "handling", "traction", "weight"});
-  for (engine::Transform* c : card->passiveStatIcon->transform().children())
-    widgets::Label(*engine::AsRect(*c), {.fontSize = 18, .text = c->gameObject().name.substr(0, 3)});
+  for (engine::Transform* c : card->passiveStatIcon->transform().children()) {
+    const std::string sprite = "garage_stat_" + c->gameObject().name;
+    widgets::Panel(*engine::AsRect(*c), {.sprite = sprite.c_str(), .preserveAspect = true});
+  }
   card->passiveStatLabel = widgets::Label(
       *widgets::Box(
           *stat,
@@ -467,14 +474,17 @@ GarageModsCardLarge* GarageModsCardLarge::Make(engine::Transform& parent, const 
   GarageModsCardLarge* c = card;
   card->equipButton = widgets::Button(*Page(*card->equipState, "equip"),
                                       {.box = {.name = "EquipButton", .stretch = widgets::Insets{}},
+                                       .panel = {.sprite = "button_secondary", .raycastTarget = true},
                                        .label = {.fontSize = 30, .bold = true, .term = "Mods/mod_equip"}});
   card->equipButton->onClick.AddListener([c] { c->OnClickEquip(); });
   card->unequipButton = widgets::Button(*Page(*card->equipState, "unequip"),
                                         {.box = {.name = "UnequipButton", .stretch = widgets::Insets{}},
+                                         .panel = {.sprite = "button_warning", .raycastTarget = true},
                                          .label = {.fontSize = 30, .bold = true, .term = "Mods/mod_unequip"}});
   card->unequipButton->onClick.AddListener([c] { c->OnClickUnequip(); });
   card->upgradeButton = widgets::Button(
       *root, {.box = {.name = "UpgradeButton", .anchor = {1, 0}, .position = {-430, 60}, .size = {260, 90}},
+              .panel = {.sprite = "button_primary", .raycastTarget = true},
               .label = {.fontSize = 30, .bold = true, .term = "Mods/mod_upgrade"}});
   card->upgradeButton->onClick.AddListener([c] { c->OnClickUpgrade(); });
   return card;

@@ -272,12 +272,13 @@ GarageModsPanel* GarageModsPanel::Make(engine::Transform& parent) {
     engine::Image* back = widgets::Panel(*box, {.sprite = "garage_part_button", .raycastTarget = true});
     auto* toggle = box->gameObject().AddComponent<MultiToggle>();
     toggle->targetGraphic = back;
-    toggle->toggleGraphics.push_back({.graphic = back,
-                                      .showIfOn = true,
-                                      .showIfOff = true,
-                                      .showIfPressed = true,
-                                      .normalColor = {0.55f, 0.6f, 0.7f, 1},
-                                      .selectedColor = engine::Color::white()});
+    toggle->toggleGraphics.push_back(
+        {.graphic = back,
+         .showIfOn = true,
+         .showIfOff = true,
+         .showIfPressed = true,
+         .normalColor = {0.55f, 0.6f, 0.7f, 1},
+         .selectedColor = {0.24f, 0.6f, 1, 1}});  // white under a white label reads as empty
     toggle->SetGroup(group);
     widgets::Label(*widgets::Box(*box, {.name = "Label", .stretch = widgets::Insets{}}),
                    {.fontSize = 26, .bold = true, .term = tabDefs[i].term});

@@ -4,6 +4,7 @@
 
 #include "core/GameObject.h"
 #include "engine/render/QualityUtil.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -157,13 +158,13 @@ void GarageSledCustomizationPanel::OnToggleFullSet(const Bike& sled, int32_t tie
 }
 
 int32_t GarageSledCustomizationPanel::GetTabIndex() const {
-  const MultiToggle* tabs[] = {upgradeTab, fullSetsTab, brandAndTierTab, colorTab};
+  const MultiToggleWithGraphics* tabs[] = {upgradeTab, fullSetsTab, brandAndTierTab, colorTab};
   for (int32_t i = 0; i < 4; ++i)
     if (tabs[i] && tabs[i]->isOn()) return i;
   return -1;
 }
 
-void GarageSledCustomizationPanel::ShowTab(MultiToggle* toggle, bool shown, bool usable) {
+void GarageSledCustomizationPanel::ShowTab(MultiToggleWithGraphics* toggle, bool shown, bool usable) {
   if (!toggle) return;
   if (toggle->gameObject().activeSelf() != shown) toggle->gameObject().SetActive(shown);
   if (!shown) toggle->SetIsOnWithoutNotify(false);
@@ -205,7 +206,7 @@ void GarageSledCustomizationPanel::SetStatus(Status x) {
 
 void GarageSledCustomizationPanel::ChangeTab(int32_t index) {
   const char* state = nullptr;
-  MultiToggle* on = nullptr;
+  MultiToggleWithGraphics* on = nullptr;
   switch (index) {
     case Upgrade:
       state = "Upgrade", on = upgradeTab;
@@ -224,8 +225,9 @@ void GarageSledCustomizationPanel::ChangeTab(int32_t index) {
   }
   if (state) {
     if (tabsDeck) tabsDeck->SetState(state, true);
-    for (MultiToggle* tab : {upgradeTab, fullSetsTab, brandAndTierTab, colorTab})
+    for (MultiToggleWithGraphics* tab : {upgradeTab, fullSetsTab, brandAndTierTab, colorTab})
       if (tab) tab->SetIsOnWithoutNotify(tab == on);
+    if (tabsWidget) tabsWidget->RefreshLayout();
   }
   RefreshHeader();
   if (state && onTabChanged) onTabChanged(GetTabIndex());
@@ -280,21 +282,23 @@ void GarageSledCustomizationPanel::OnChangeColor() {
 
 namespace {
 
-MultiToggle* MakeTab(engine::Transform& parent, const char* name, const char* term, float y) {
-  engine::RectTransform* box =
-      widgets::Box(parent, {.name = name, .anchor = {0, 1}, .position = {0, y}, .size = {160, 110}});
-  engine::Image* back = widgets::Panel(*box, {.sprite = "garage_part_button", .raycastTarget = true});
-  auto* toggle = box->gameObject().AddComponent<MultiToggle>();
-  toggle->targetGraphic = back;
-  toggle->toggleGraphics.push_back(
-      {.graphic = back,
-       .showIfOn = true,
-       .showIfOff = true,
-       .showIfPressed = true,
-       .normalColor = {0.55f, 0.6f, 0.7f, 1},
-       .selectedColor = {0.24f, 0.6f, 1, 1}});  // white under a white label reads as an empty box
-  widgets::Label(*widgets::Box(*box, {.name = "Label", .size = {150, 90}}),
+MultiToggleWithGraphics* MakeTab(engine::Transform& parent, const char* name, const char* term) {
+  engine::RectTransform* box = widgets::Box(parent, {.name = name, .size = {160, 110}});
+  // The open tab blue, the others grey: white under a white label reads as an empty box.
+  auto look = [box](const char* state, engine::Color colour, int states) {
+    engine::RectTransform* r = widgets::Box(*box, {.name = state, .stretch = widgets::Insets{}});
+    engine::Image* image = widgets::Panel(*r, {.sprite = "garage_part_button", .color = colour, .raycastTarget = true});
+    r->gameObject().AddComponent<MultiToggleGraphic>()->states = states;
+    return image;
+  };
+  engine::Image* on = look("On", {0.24f, 0.6f, 1, 1}, MultiToggleGraphic::Selected | MultiToggleGraphic::Pressed);
+  look("Off", {0.55f, 0.6f, 0.7f, 1}, MultiToggleGraphic::Normal | MultiToggleGraphic::Pressed);
+  look("Disabled", {0.35f, 0.38f, 0.45f, 1}, MultiToggleGraphic::Disabled);
+  widgets::Label(*widgets::Box(*box, {.name = "Label", .stretch = widgets::Insets{6, 6, 6, 6}}),
                  {.fontSize = 22, .bold = true, .term = term});
+  auto* toggle = box->gameObject().AddComponent<MultiToggleWithGraphics>();
+  toggle->targetGraphic = on;
+  toggle->Gather();
   return toggle;
 }
 
@@ -312,14 +316,24 @@ GarageSledCustomizationPanel* GarageSledCustomizationPanel::Make(engine::Transfo
   panel->subheaderLabel = widgets::Label(*sub, {.fontSize = 28});
   engine::RectTransform* tabs = widgets::Box(
       *root, {.name = "Tabs", .anchor = {0, 0.5f}, .pivot = {1, 0.5f}, .position = {-10, 0}, .size = {160, 560}});
-  panel->upgradeTab = MakeTab(*tabs, "PanelUpgradeTab", "Menus/BikeMenu/Upgrade", -55);  // the header says the level
-  panel->fullSetsTab = MakeTab(*tabs, "FullSetsTab", kTabDecals, -175);
-  panel->brandAndTierTab = MakeTab(*tabs, "DecalsTab", kTabDecals, -295);
-  panel->colorTab = MakeTab(*tabs, "ColorTab", kTabColor, -415);
+  // A column from the top; the open tab is drawn larger and pushes the rest down.
+  auto* column = tabs->gameObject().AddComponent<engine::VerticalLayoutGroup>();
+  column->spacing = 10;
+  column->childAlignment = engine::TextAnchor::UpperCenter;
+  column->childControlWidth = column->childControlHeight = false;
+  column->childForceExpandWidth = column->childForceExpandHeight = false;
+  panel->upgradeTab = MakeTab(*tabs, "PanelUpgradeTab", "Menus/BikeMenu/Upgrade");  // the header says the level
+  panel->fullSetsTab = MakeTab(*tabs, "FullSetsTab", kTabDecals);
+  panel->brandAndTierTab = MakeTab(*tabs, "DecalsTab", kTabDecals);
+  panel->colorTab = MakeTab(*tabs, "ColorTab", kTabColor);
+  panel->tabsWidget = tabs->gameObject().AddComponent<CustomizeTabsWidget>();
+  panel->tabsWidget->defaultSize = {150, 100};
+  panel->tabsWidget->highlightSize = {170, 120};
   const int32_t indexes[] = {Upgrade, FullSets, Decals, Color};
-  MultiToggle* toggles[] = {panel->upgradeTab, panel->fullSetsTab, panel->brandAndTierTab, panel->colorTab};
+  MultiToggleWithGraphics* toggles[] = {panel->upgradeTab, panel->fullSetsTab, panel->brandAndTierTab, panel->colorTab};
   for (int i = 0; i < 4; ++i) {
-    MultiToggle* toggle = toggles[i];
+    MultiToggleWithGraphics* toggle = toggles[i];
+    panel->tabsWidget->toggles.push_back(toggle);
     const int32_t index = indexes[i];
     toggle->onValueChanged.AddListener([panel, toggle, index](bool on) {
       // One tab stays open: pressing the open one keeps it.
@@ -354,6 +368,9 @@ GarageSledCustomizationPanel* GarageSledCustomizationPanel::Make(engine::Transfo
     panel->OnChangeColor();
     if (panel->onPreviewChanged) panel->onPreviewChanged();
   };
+  // The header and subheader over the tabs' pages, which reach up under the subheader.
+  head->SetAsLastSibling();
+  sub->SetAsLastSibling();
   // At creation the Upgrade tab is open.
   panel->tabsDeck->SetState("Upgrade", true);
   panel->upgradeTab->SetIsOnWithoutNotify(true);

@@ -24,7 +24,7 @@ class BikeColorScroller;
 class BikeDecalScroller;
 class BikeIcon;
 class CustomizeTabsWidget;
-class MultiToggle;
+class MultiToggleWithGraphics;
 class UIDeck;
 
 class GarageSledCustomizationPanel : public engine::Component {
@@ -40,10 +40,10 @@ class GarageSledCustomizationPanel : public engine::Component {
   BikeIcon* bikeIcon = nullptr;
   engine::Text* headerLabel = nullptr;
   engine::Text* subheaderLabel = nullptr;
-  MultiToggle* upgradeTab = nullptr;
-  MultiToggle* fullSetsTab = nullptr;
-  MultiToggle* brandAndTierTab = nullptr;
-  MultiToggle* colorTab = nullptr;
+  MultiToggleWithGraphics* upgradeTab = nullptr;
+  MultiToggleWithGraphics* fullSetsTab = nullptr;
+  MultiToggleWithGraphics* brandAndTierTab = nullptr;
+  MultiToggleWithGraphics* colorTab = nullptr;
   UIDeck* tabsDeck = nullptr;
   CustomizeTabsWidget* tabsWidget = nullptr;
 
@@ -64,7 +64,7 @@ class GarageSledCustomizationPanel : public engine::Component {
   void SetStatus(Status status);
   void ChangeTab(int32_t index);
   int32_t GetTabIndex() const;
-  void ShowTab(MultiToggle* toggle, bool shown, bool usable);
+  void ShowTab(MultiToggleWithGraphics* toggle, bool shown, bool usable);
   void RefreshHeader();
   void SetHeaderText(const std::string& text);
   void SetSubheaderText(const std::string& text);

@@ -300,6 +300,7 @@ void InventoryBikePartColorScroller::OnClickItem(int index) {
   PlayerData().equipment.Save();
   RedrawInventorySled(updateBikeGraphicCounter);
   if (bikePartScroller) bikePartScroller->UnloadAllIcons();
+  UpdateOfferOfStartingMenu();
 }
 
 void InventoryBikePartColorButton::OnRefreshCellView() {
@@ -557,4 +558,5 @@ void InventoryDecalButton::OnClickItem() {
     colors->Refresh();
   }
   RedrawInventorySled(list->updateBikeGraphicCounter);
+  list->UpdateOfferOfStartingMenu();
 }

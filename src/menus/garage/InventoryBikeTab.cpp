@@ -15,6 +15,7 @@
 #include "menuscene/GarageCameras.h"
 #include "menuscene/MenuBackground.h"
 #include "ui/UIServices.h"
+#include "ui/framework/TopBarView.h"
 #include "ui/widgets/MultiToggle.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/UserDataBlob.h"
@@ -187,6 +188,9 @@ void InventoryBikeTab::Start() {
       store.data.didViewAffordableBikePart = true;
       store.Save();
       markAffordableParts = true;
+      // The part is seen now: the bar's garage dot may go.
+      if (const auto& bar = UIServices::Get().topBar)
+        if (TopBarView* view = bar()) view->UpdateGarageDot();
     }
   }
   const Equipment::Bike& saved = PlayerData().equipment.data.currentBike();

@@ -15,6 +15,7 @@
 #include "garage/ItemColorManager.h"
 #include "garage/RiderGearManager.h"
 #include "menus/garage/InventoryScroller.h"
+#include "menus/garage/RiderGearEquipmentCustomization.h"
 #include "userdata/sections/Equipment.h"
 
 class GarageMenu;
@@ -28,8 +29,8 @@ class Text;
 using RiderGearGroup = std::vector<const RiderGearDecal*>;
 using RiderGearTypes = std::vector<RiderGearType>;
 
-// The set whose pieces dress a reset gear type: the table's name of the unbranded pieces.
-inline constexpr const char* kUnbrandedGearSet = "unbranded1";
+// The set whose pieces dress a reset gear type: the rules' one constant of the unbranded pieces.
+inline constexpr const char* kUnbrandedGearSet = kDefaultGearSet;
 
 // The decal list's groups for a category, in catalogue order then sorted by GroupKey: with the
 // set flag every decal outside a set (a group holds one decal per decal set of its brand), else

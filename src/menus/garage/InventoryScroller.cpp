@@ -14,6 +14,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "menuscene/MenuBackground.h"
 #include "ui/UIServices.h"
+#include "ui/framework/Menu.h"
 #include "ui/framework/MenuTransition.h"
 #include "userdata/UserDataBlob.h"
 #include "userdata/UserDataManager.h"
@@ -229,6 +230,16 @@ Tessolt::Promise<engine::TextureRef> InventoryScroller::NoIcon(engine::Component
 }
 
 void InventoryScroller::Update() { Step(engine::Time::deltaTime()); }
+
+void InventoryScroller::Start() {
+  Menu<>* menu = Menu<>::current();
+  offerHost_ = dynamic_cast<InventoryOfferHost*>(menu);
+  if (offerHost_) startingMenu_ = engine::Handle<engine::Component>(menu);
+}
+
+void InventoryScroller::UpdateOfferOfStartingMenu() {
+  if (offerHost_ && startingMenu_) offerHost_->UpdateOfferToBuyUnownedParts();
+}
 
 bool InventoryScroller::TouchOnList() const {
   if (!scroller || engine::Input::touchCount() == 0) return false;

@@ -72,6 +72,14 @@ class InventoryItemRow : public engine::Component {
   void RefreshCellView();
 };
 
+// The menu that prices what its inventory lists preview (the garage menu): a list started while
+// it is the current menu calls it after each preview change.
+class InventoryOfferHost {
+ public:
+  virtual ~InventoryOfferHost() = default;
+  virtual void UpdateOfferToBuyUnownedParts() = 0;
+};
+
 class InventoryScroller : public engine::Component {
  public:
   static constexpr float durationIconLoadPause = 0.1f;
@@ -134,6 +142,9 @@ class InventoryScroller : public engine::Component {
   InventoryItem* GetInventoryItem(int index) const;
   // The base click: selection, the concrete reaction, redraw.
   void OnClickItem(InventoryItem& item);
+  // After a preview change: the offer of the menu that was current when the list started, while
+  // that menu lives and prices previews.
+  void UpdateOfferOfStartingMenu();
 
   int firstVisibleItem() const;
   int lastVisibleItem() const;
@@ -150,6 +161,7 @@ class InventoryScroller : public engine::Component {
  protected:
   // A promise that resolves on the next frame with no texture, for lists without icons.
   static Tessolt::Promise<engine::TextureRef> NoIcon(engine::Component& host);
+  void Start() override;
   void Update() override;
   // The per-frame step: first-frame load, icon pacing and pass, nudge.
   virtual void Step(float deltaTime);
@@ -162,6 +174,8 @@ class InventoryScroller : public engine::Component {
   int droppedAnswers_ = 0;
   bool iconsMayLoad_ = false;
   uint64_t listingSerial_ = 0;
+  engine::Handle<engine::Component> startingMenu_;
+  InventoryOfferHost* offerHost_ = nullptr;
 };
 
 // A tab of an inventory screen; the host calls OnLeave on the old tab, swaps them and calls

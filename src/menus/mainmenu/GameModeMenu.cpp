@@ -13,11 +13,12 @@
 #include "menus/topbar/TopBar.h"
 #include "menus/profile/PleaseUpdatePopup.h"
 #include "menus/dailydash/DailyDashLockedPopup.h"
-#include "menus/dailydash/DailyDashStatus.h"
+#include "progression/events/DailyDashManager.h"
 #include "menus/offers/PopupOffersManager.h"
 #include "menus/onboarding/MainMenuOnboarding.h"
 #include "net/GlobalSettings.h"
 #include "progression/career/ContentGating.h"
+#include "progression/events/RaceEventPrizes.h"
 #include "ui/UIServices.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/TopBarView.h"
@@ -110,20 +111,21 @@ void GameModeMenu::UpdateEvents(bool synchronize) {
     return;
   }
   const engine::Handle<GameModeMenu> self(this);
-  RaceEventsManager::GetSynchronizedEvents(*this, false)
-      .Then([self] {
-        if (self) self->InitRaceEventCards(RaceEventsManager::GetEvents());
+  RaceEventsManager::GetSynchronizedEvents(engine::Handle<engine::Component>(this), false)
+      .Then([self](const RaceEventList& events) {
+        if (self) self->InitRaceEventCards(events);
       })
-      .Fail([] {});
+      .Fail([](const Tessolt::Value&) {});
 }
 
 bool GameModeMenu::ShouldShowEvent(const RaceEvent& raceEvent, const DateTime& now) {
-  if (RaceEventsManager::IsActive(raceEvent, now) || RaceEventsManager::HasNotStarted(raceEvent, now)) return true;
+  if (raceEvent.IsActive(now) || raceEvent.HasNotStarted(now)) return true;
   // An ended event only while it still has a prize to claim.
-  const auto rank = RaceEventsManager::GetRank(raceEvent.id);
+  const auto rank = RaceEventsManager::GetRank(raceEvent).globalRank;
   if (!rank) return false;
-  const Reward prize = RaceEventsManager::GetMergedEventPrizesForRank(raceEvent, rank->rank, rank->totalPlayers);
-  return !prize.isEmpty() && !RaceEventsManager::HasClaimedPrize(raceEvent);
+  const MergedEventPrize prize =
+      RaceEventPrizes::GetMergedEventPrizesForRank(raceEvent, rank->rank, rank->totalPlayers);
+  return prize.hasReward() && !raceEvent.hasClaimedPrize();
 }
 
 void GameModeMenu::InitRaceEventCards(const RaceEventList& raceEvents) {
@@ -132,7 +134,7 @@ void GameModeMenu::InitRaceEventCards(const RaceEventList& raceEvents) {
   bool anyEnded = false;
   for (const auto& event : raceEvents) {
     if (!event) continue;
-    if (RaceEventsManager::HasEnded(*event, now)) anyEnded = true;
+    if (event->HasEnded(now)) anyEnded = true;
     if (ShouldShowEvent(*event, now)) shown.push_back(event.get());
   }
   if (pastEventsRoot) pastEventsRoot->SetActive(anyEnded);
@@ -187,8 +189,8 @@ void GameModeMenu::Update() {
     const bool unlocked = ContentGating::IsDailyDashUnlocked();
     if (dailyDashCard) dailyDashCard->Init(unlocked, false);
     if (dailyDashNotificationDot)
-      dailyDashNotificationDot->SetActive(DailyDashStatus::isDailyDashAvailable() && unlocked &&
-                                          !DailyDashStatus::isCurrentDayActive());
+      dailyDashNotificationDot->SetActive(DailyDashManager::isDailyDashAvailable() && unlocked &&
+                                          !DailyDashManager::isCurrentDayActive());
   } else {
     oneSecondTimer -= engine::Time::unscaledDeltaTime();
   }
@@ -224,7 +226,7 @@ void GameModeMenu::OnClickDailyDash() {
 }
 
 void GameModeMenu::OpenDailyDash() {
-  if (DailyDashStatus::isDailyDashAvailable()) {
+  if (DailyDashManager::isDailyDashAvailable()) {
     OpenByName("DailyDashMenu");
     return;
   }

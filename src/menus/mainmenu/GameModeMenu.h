@@ -13,7 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "foundation/time/DateTime.h"
 #include "menus/career/WorldTourCard.h"
-#include "menus/events/RaceEventsManager.h"
+#include "progression/events/RaceEventsManager.h"
 #include "menus/dailydash/DailyDashCard.h"
 #include "menus/events/RaceEventCard.h"
 #include "menus/events/NewEventsTitle.h"

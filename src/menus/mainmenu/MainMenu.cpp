@@ -20,7 +20,7 @@
 #include "garage/mods/ModItemManager.h"
 #include "menus/MenuObjects.h"
 #include "menus/mainmenu/GameModeMenu.h"
-#include "menus/events/RaceEventsManager.h"
+#include "progression/events/RaceEventsManager.h"
 #include "menus/profile/ClaimUpdateRewardPopup.h"
 #include "menus/profile/PleaseUpdatePopup.h"
 #include "menus/offers/LubrexPopup.h"

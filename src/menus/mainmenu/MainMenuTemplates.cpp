@@ -290,6 +290,20 @@ engine::Handle<engine::GameObject> BuildGameModeMenu() {
   // The event cards' template, hidden; copies join the strip before the past-events entry.
   auto makeEventCard = [](engine::Transform& parent) -> RaceEventCard* {
     RaceEventCard* card = AddCard<RaceEventCard>(parent, "raceEventCard", nullptr, kCard, "hub_events");
+    engine::RectTransform* soon = widgets::Box(
+        card->transform(), {.name = "ComingSoon", .anchor = {0.5f, 0}, .position = {0, 170}, .size = {480, 60}});
+    widgets::Label(*widgets::Box(*soon, kLabelBox),
+                   {.fontSize = 34, .bold = true, .color = {1, 0.85f, 0.2f, 1}, .term = "Menus/Events/ComingSoon"});
+    soon->gameObject().SetActive(false);
+    card->comingSoonRoot = engine::Handle<engine::GameObject>(&soon->gameObject());
+    engine::RectTransform* badge = widgets::Box(
+        card->transform(), {.name = "UnclaimedPrizes", .anchor = {1, 1}, .position = {-40, -40}, .size = {56, 56}});
+    auto* badgeImage = badge->gameObject().AddComponent<engine::Image>();
+    badgeImage->sprite = Sprite("dot");
+    badgeImage->color = {1, 0.25f, 0.2f, 1};
+    badgeImage->raycastTarget = false;
+    badge->gameObject().SetActive(false);
+    card->unclaimedPrizesRoot = engine::Handle<engine::GameObject>(&badge->gameObject());
     return card;
   };
   RaceEventCard* templ = makeEventCard(*content);

@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/TimeUtil.h"
-#include "menus/dailydash/DailyDashStatus.h"
+#include "progression/events/DailyDashManager.h"
 #include "menus/garage/ModBoxPanel.h"
 #include "progression/career/ContentGating.h"
 #include "progression/missions/DailyGoal.h"
@@ -530,7 +530,7 @@ void DailyGoalsMenu::OnClickInfo() {
 }
 
 void DailyGoalsMenu::OnClickGoToDDMenu() {
-  if (!DailyDashStatus::isDailyDashAvailable()) {
+  if (!DailyDashManager::isDailyDashAvailable()) {
     AlertPopup::Show(DialogType::Ok, "Glimra Menus/GameModeMenu/DailyDashNotAvailable");
     return;
   }

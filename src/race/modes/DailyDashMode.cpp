@@ -107,13 +107,13 @@ Tessolt::Promise<DailyDashMode*> DailyDashMode::LoadRecordingMode(const DailyDas
 }
 
 std::vector<OpponentRef> DailyDashMode::GetOpponents(const LevelData& levelData, int group) {
-  (void)group;  // one handicap group: every player races the same runs
   std::vector<OpponentRef> out;
-  for (const LevelReplayRef& r : levelData.replays) {
-    if (out.size() == 3) break;
-    auto run = std::dynamic_pointer_cast<Replay>(r);
+  const auto indices = DailyDashManager::OpponentIndices(static_cast<int32_t>(levelData.replays.size()), group);
+  for (size_t i = 0; i < indices.size(); ++i) {
+    auto run = std::dynamic_pointer_cast<Replay>(levelData.replays[static_cast<size_t>(indices[i])]);
     if (!run) continue;
-    auto o = std::make_shared<Opponent>();
+    OpponentRef o = Opponent::CreateWithName(DailyDashManager::predefinedOpponentNames[i]);
+    // A copy: the ghost's looks are dressed on it, not on the level's run.
     o->replay = std::make_shared<Replay>(*run);
     out.push_back(std::move(o));
   }

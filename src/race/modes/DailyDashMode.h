@@ -69,8 +69,8 @@ class DailyDashMode : public GhostRaceMode<DailyDashMode> {
                                                             LevelDataRef levelData, LoadingScreen* loadingScreen,
                                                             std::function<void(LevelData&)> onRecordingComplete,
                                                             std::vector<OpponentRef> opponents);
-  // The day's opponents as its menu picks them: the level's first three embedded runs, each an
-  // opponent named by its run. The group is the player's handicap group (one group here).
+  // The day's opponents: the three runs (fewer on a short level) the handicap group races,
+  // copied and named "Sasquatch", "Yeti" and "Wendigo" in turn.
   static std::vector<OpponentRef> GetOpponents(const LevelData& levelData, int group);
   // The looks a ghost gets: a random sled of the tier (the day's level tier when set) and a
   // single-colour rider, seeded by `seed`, which grows by 2; the colour joins `excludedColors`.

@@ -14,10 +14,24 @@
 #include "ui/framework/Popup.h"
 #include "ui/framework/SledPowerPanelView.h"
 #include "ui/framework/StandardPopups.h"
+#include "ui/framework/TopBarView.h"
 
 namespace {
 
 bool Ask(const std::function<bool()>& f) { return f && f(); }
+
+// The top bar beside a menu on top, whose buttons the keys reach too: a popup, an advert or a
+// race's loading screen covers it.
+engine::GameObject* TopBarBeside() {
+  Menu<>* menu = Menu<>::current();
+  if (!menu || BackButtonHandler::TopScreen() != &menu->gameObject()) return nullptr;
+  const auto& bar = UIServices::Get().topBar;
+  TopBarView* view = bar ? bar() : nullptr;
+  if (!view || !view->isActive()) return nullptr;
+  // The bar is a scene component behind its view.
+  auto* component = dynamic_cast<engine::Component*>(view);
+  return component ? &component->gameObject() : nullptr;
+}
 
 // The menus that ask before the game ends, by their type's name.
 bool AsksToQuit(const Menu<>& menu) { return menu.menuName() == "MainMenu" || menu.menuName() == "TermsOfServiceMenu"; }
@@ -44,8 +58,10 @@ engine::GameObject* BackButtonHandler::TopScreen() {
 
 void BackButtonHandler::Update() {
   // The keys and pads steer the screen on top.
-  if (engine::EventSystem* events = engine::EventSystem::current(); events && !events->navigationRoot)
+  if (engine::EventSystem* events = engine::EventSystem::current(); events && !events->navigationRoot) {
     events->navigationRoot = [] { return TopScreen(); };
+    events->navigationBeside = [] { return TopBarBeside(); };
+  }
   if (WentDown()) OnBackKey();
 }
 

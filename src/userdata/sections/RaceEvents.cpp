@@ -99,18 +99,4 @@ RaceEvents::EventStats& RaceEvents::GetEventStats(int64_t eventId, const std::st
   return eventStats[key] = std::move(fresh);
 }
 
-std::optional<Reward> RaceEvents::ClaimPrizes(const RaceEvent& event, int64_t playerRank) {
-  std::vector<Reward> won;
-  for (const EventPrize& prize : event.parsedEventPrizes) {
-    if (prize.Includes(playerRank)) won.push_back(prize.reward);
-  }
-  if (won.empty()) return std::nullopt;
-  Reward merged = Reward::Merge(won);
-  const std::string id = std::to_string(event.id);
-  auto& wallet = PlayerData().wallet();
-  wallet.EarnReward(&merged, "event_reward_" + id, true, id);
-  wallet.Save();
-  return merged;
-}
-
 }  // namespace ZarnNet::Glimra::UserData

@@ -1,7 +1,7 @@
 #pragma once
 // The RaceEvents save section's record: per server-defined race event, the racing time granted,
 // bought and used per track, the last ranks shown and the player's progress through the
-// event's tracks; and the claim of an event's prizes into the wallet.
+// event's tracks.
 
 #include <cstdint>
 #include <map>
@@ -55,9 +55,6 @@ struct RaceEvents : public IUserData {
 
   // The event's record for this group; a new group of the same event starts from scratch.
   EventStats& GetEventStats(int64_t eventId, const std::string& groupId);
-  // Grants the prizes whose rank range holds the rank, merged, as earned; none when no prize
-  // applies (the wallet is untouched then).
-  static std::optional<Reward> ClaimPrizes(const RaceEvent& event, int64_t playerRank);
 };
 USERDATA_DECLARE_RECORD_JSON(RaceEvents::EventStats)
 USERDATA_DECLARE_RECORD_JSON(RaceEvents)

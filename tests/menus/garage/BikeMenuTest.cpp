@@ -22,6 +22,7 @@
 #include "menus/garage/GarageBikePartUpgradePanel.h"
 #include "menus/garage/GarageFixture.h"
 #include "menus/garage/GarageProPassButton.h"
+#include "menus/garage/GarageTabs.h"
 #include "menus/onboarding/GarageOnboarding.h"
 #include "menus/store/StoreMenu.h"
 #include "menus/topbar/TopBar.h"
@@ -111,6 +112,22 @@ TEST_F(BikeMenuTest, EntryPointsPickTheTierAndThePart) {
     menu->OnClickClose();
     menutest::Settle();
   }
+}
+
+// The customise and upgrade tabs follow their handlers; re-showing the selection leaves them.
+TEST_F(BikeMenuTest, TheCustomiseAndUpgradeHandlersSwitchTheTabsAndAResetLeavesThem) {
+  BikeMenu* menu = Open(1, true, BikePartType::Seat);
+  ASSERT_TRUE(menu && menu->switchButtons);
+  EXPECT_FALSE(menu->switchButtons->customizeShown()) << "opened on the upgrade tab";
+  menu->OnClickCustomization();
+  EXPECT_EQ(menu->GetStatus(), BikeMenu::GarageStatus::Customize);
+  EXPECT_TRUE(menu->switchButtons->customizeShown());
+  menu->ResetNonOwnedItems();
+  EXPECT_TRUE(menu->switchButtons->customizeShown());
+  menu->OnClickUpgrade();
+  EXPECT_FALSE(menu->switchButtons->customizeShown());
+  menu->OnClickClose();
+  menutest::Settle();
 }
 
 // The back key while the sleds load closes the garage past the bar (its back button is off

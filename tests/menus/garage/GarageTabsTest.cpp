@@ -1,5 +1,5 @@
-// The customisation tab column's sizes (a held tab stays small until released) and the garage
-// tab's click event.
+// The customisation tab column's sizes (a held tab stays small until released), the garage's
+// customise / upgrade switch buttons and the garage tab's click event.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Application.h"
+#include "core/GameObject.h"
 #include "menus/garage/GarageTabs.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "shared/TempDir.h"
@@ -85,6 +86,50 @@ TEST_F(GarageTabsTest, SelectingAGarageTabSendsItsClickEvent) {
   ASSERT_EQ(clicks.size(), 1u);
   EXPECT_EQ(clicks[0]["screen"], "garage");
   EXPECT_EQ(clicks[0]["button"], "customize_tab");
+}
+
+TEST_F(GarageTabsTest, TheSwitchButtonsShowOneGroupOnAndOnlyAPressRaisesItsAction) {
+  GarageSwitchButtons* tabs = GarageSwitchButtons::Make(canvas->transform());
+  int customizing = 0, upgrading = 0;
+  tabs->onCustomize = [&] { ++customizing; };
+  tabs->onUpgrade = [&] { ++upgrading; };
+  engine::Engine::StepFrame();
+  auto look = [](MultiToggleWithGraphics* tab, const char* state) {
+    for (MultiToggleGraphic* g : tab->toggleGraphics())
+      if (g->gameObject().name == state) return g->graphic()->enabled();
+    return false;
+  };
+  auto expectShown = [&](bool customize, const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(tabs->customizeShown(), customize);
+    EXPECT_EQ(tabs->customizeTab->isOn(), customize);
+    EXPECT_EQ(tabs->upgradeTab->isOn(), !customize);
+    EXPECT_EQ(look(tabs->customizeTab, "On"), customize);
+    EXPECT_EQ(look(tabs->customizeTab, "Off"), !customize);
+    EXPECT_EQ(look(tabs->upgradeTab, "On"), !customize);
+    EXPECT_EQ(Size(customize ? tabs->customizeTab : tabs->upgradeTab), tabs->row->highlightSize);
+    EXPECT_EQ(Size(customize ? tabs->upgradeTab : tabs->customizeTab), tabs->row->defaultSize);
+  };
+  expectShown(false, "made");
+  // Code switching the groups raises no action, in either direction and when already so.
+  for (bool customize : {true, true, false, false}) {
+    tabs->SetSwitchButton(customize);
+    engine::Engine::StepFrame();
+    expectShown(customize, customize ? "set customise" : "set upgrade");
+  }
+  EXPECT_EQ(customizing + upgrading, 0);
+  // A press on the off tab switches and acts; on the tab already on it does nothing.
+  tabs->customizeTab->SetIsOn(true);
+  engine::Engine::StepFrame();
+  expectShown(true, "customise pressed");
+  tabs->customizeTab->SetIsOn(false);
+  engine::Engine::StepFrame();
+  expectShown(true, "customise pressed again");
+  tabs->upgradeTab->SetIsOn(true);
+  engine::Engine::StepFrame();
+  expectShown(false, "upgrade pressed");
+  EXPECT_EQ(customizing, 1);
+  EXPECT_EQ(upgrading, 1);
 }
 
 }  // namespace

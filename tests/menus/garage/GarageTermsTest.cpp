@@ -35,7 +35,7 @@ TEST(GarageTermsTest, EveryTermTheGarageShowsIsInTheEnglishTable) {
     terms.insert(std::string("General/") + stat);
   for (BikePartRarity rarity : kAllBikePartRarities)
     terms.insert("Store/" + BikePartRarityTools::GetLocalizationKey(rarity) + "_Tier");
-  // The rider tab's category toggles.
+  // The rider tab's category toggles and the rider gear buy popup's titles.
   for (RiderGearType type : kBasicRiderGearTypes)
     terms.insert(std::string("Store/RiderGear_") + RiderGearTypeHelpers::Name(type));
   terms.insert("Store/RiderGear_Monosuit");

@@ -37,6 +37,7 @@
 #include "shared/TempDir.h"
 #include "ui/UIServices.h"
 #include "ui/framework/Popup.h"
+#include "ui/framework/TopBarView.h"
 #include "ui/widgets/MultiToggle.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/UserDataManager.h"
@@ -352,6 +353,92 @@ TEST_F(GarageListsTest, NineColoursFillThreeRowsTheLastWithOneButton) {
 }
 
 // ---------------------------------------------------------------- the sled tab
+
+// A bar that counts its garage dot's refreshes.
+class DotCountingBar : public TopBarView {
+ public:
+  int dotUpdates = 0;
+  bool isActive() const override { return true; }
+  void SetActive(bool) override {}
+  void Show() override {}
+  void EnableBackButton(bool) override {}
+  void OnClickCloseSafe() override {}
+  void MoveToFront() override {}
+  void InitProfile() override {}
+  void UpdateGarageDot() override { ++dotUpdates; }
+};
+
+TEST_F(GarageListsTest, TheSledTabSeesANewAffordablePartOnceAndRefreshesTheBarsDot) {
+  const std::string part = Saved().currentBike().bikePartsIds.begin()->second;
+  struct Case {
+    const char* name;
+    std::string affordable;
+    bool viewed;
+    int dotUpdates;
+    bool viewedAfter;
+  };
+  for (const Case& c : {Case{"new part", part, false, 1, true}, Case{"seen part", part, true, 0, true},
+                        Case{"no part", "", false, 0, false}}) {
+    DotCountingBar bar;
+    auto savedBar = UIServices::Get().topBar;
+    UIServices::Edit([&bar](auto& ui) { ui.topBar = [&bar]() -> TopBarView* { return &bar; }; });
+    auto& store = PlayerData().storeInfo;
+    store.data.currentAffordableBikePart = c.affordable;
+    store.data.didViewAffordableBikePart = c.viewed;
+    InventoryBikeTab* tab = InventoryBikeTab::Build(root->transform());
+    tab->OnEnter();
+    engine::Engine::StepFrame(kFrame);
+    EXPECT_EQ(bar.dotUpdates, c.dotUpdates) << c.name;
+    EXPECT_EQ(store.data.didViewAffordableBikePart, c.viewedAfter) << c.name;
+    EXPECT_EQ(tab->markAffordableParts, c.dotUpdates > 0) << c.name;
+    engine::Destroy(&tab->gameObject());
+    engine::Engine::StepFrame(kFrame);
+    UIServices::Edit([&savedBar](auto& ui) { ui.topBar = savedBar; });
+  }
+}
+
+// A menu that prices previews, as the garage menu does.
+class PricingMenu : public Menu<PricingMenu>, public InventoryOfferHost {
+ public:
+  int offers = 0;
+  void UpdateOfferToBuyUnownedParts() override { ++offers; }
+};
+
+TEST_F(GarageListsTest, ColourAndDecalPressesRepriceOnlyTheMenuTheListsStartedIn) {
+  menutest::RegisterPlainMenu<PricingMenu>();
+  auto startTab = [this] {
+    InventoryBikeTab* tab = InventoryBikeTab::Build(root->transform());
+    tab->OnEnter();
+    tab->ChangePageBikeCustomize();  // the colour and decal lists start once shown
+    engine::Engine::StepFrame(kFrame);
+    return tab;
+  };
+  // Started with no pricing menu current, then under one.
+  InventoryBikeTab* elsewhere = startTab();
+  PricingMenu* pricing = Menu<PricingMenu>::OpenImmediate();
+  ASSERT_NE(pricing, nullptr);
+  menutest::Settle();
+  ASSERT_EQ(Menu<>::current(), pricing);
+  InventoryBikeTab* under = startTab();
+  struct Case {
+    const char* name;
+    InventoryBikeTab* tab;
+    int offers;
+  };
+  for (const Case& c : {Case{"started under the pricing menu", under, 2}, Case{"started elsewhere", elsewhere, 0}}) {
+    pricing->offers = 0;
+    c.tab->scrollerColor0->OnClickItem(0);
+    BikePart* hood = BikeUpgrades().GetBikePartOfTypeAndTier(BikePartType::Hood, 1);
+    c.tab->scrollerDecal->ShowBikePart(hood, nullptr, false);
+    ASSERT_FALSE(c.tab->scrollerDecal->decals.empty()) << c.name;
+    auto* widget = engine::CreateUIObject("Widget", &root->transform())->AddComponent<InventoryDecalButton>();
+    widget->scroller = c.tab->scrollerDecal;
+    widget->m_index = 0;
+    widget->category = c.tab->scrollerDecal->category;
+    widget->OnClickItem();
+    EXPECT_EQ(pricing->offers, c.offers) << c.name;
+  }
+}
 
 class SledTabTest : public GarageListsTest {
  protected:

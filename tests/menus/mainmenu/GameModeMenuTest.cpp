@@ -10,7 +10,7 @@
 #include "userdata/Analytics.h"
 #include "menus/dailydash/DailyDashLockedPopup.h"
 #include "menus/events/RaceEventCard.h"
-#include "menus/events/RaceEventsManager.h"
+#include "progression/events/RaceEventsManager.h"
 
 namespace mainmenutest {
 namespace {
@@ -22,10 +22,12 @@ std::shared_ptr<RaceEvent> Event(int64_t id, const std::string& name) {
   auto event = std::make_shared<RaceEvent>();
   event->id = id;
   event->rawName = name;
+  event->typeEnum = RaceEvent::Type::Jam;
   EventPrize prize;
-  prize.fromRank = 1;
-  prize.toRank = 10;
-  prize.reward.soft = 100;
+  prize.rewardType = "softCurrency";
+  prize.rewardValue = "100";
+  prize.positionMin = 1;
+  prize.positionMax = 10;
   event->parsedEventPrizes.push_back(prize);
   return event;
 }
@@ -50,10 +52,17 @@ TEST_F(MainMenuTest, AnEndedEventKeepsItsCardOnlyWhileAPrizeWaitsToBeClaimed) {
   };
   for (const Case& c : cases) {
     glimra::testkit::FreshMenus();
+    RaceEventsManager::state() = {};
+    RaceEventsManager::state().ranks.emplace();
     auto event = Event(7, "Jam");
-    RaceEventsManager::windows()[7] = {c.start, c.end};
-    if (c.rank) RaceEventsManager::ranks()[7] = {*c.rank, 100};
-    RaceEventsManager::claimedPrizes()[7] = c.claimed;
+    event->startDateTime = c.start;
+    event->endDateTime = c.end;
+    if (c.rank) RaceEventsManager::state().ranks->ranks[7].globalRank = BoardRank{"b", *c.rank, 100};
+    if (c.claimed) {
+      RaceEvent::UserStats finished;
+      finished.didFinish = true;
+      event->userStats = finished;
+    }
     EXPECT_EQ(GameModeMenu::ShouldShowEvent(*event, now), c.shown) << c.name;
   }
 }
@@ -66,11 +75,10 @@ class HubTest : public MainMenuTest {
     EXPECT_TRUE(Settle());
     return hub;
   }
-  void Window(int64_t id, bool ended) {
+  static void Window(RaceEvent& event, bool ended) {
     const DateTime now = DateTime::UtcNow();
-    RaceEventsManager::windows()[id] =
-        ended ? RaceEventsManager::Window{now - TimeSpan::FromDays(3), now - TimeSpan::FromDays(1)}
-              : RaceEventsManager::Window{now - TimeSpan::FromDays(1), now + TimeSpan::FromDays(1)};
+    event.startDateTime = now - TimeSpan::FromDays(ended ? 3 : 1);
+    event.endDateTime = ended ? now - TimeSpan::FromDays(1) : now + TimeSpan::FromDays(1);
   }
 };
 
@@ -79,9 +87,9 @@ TEST_F(HubTest, CardsAreKeptByEventIdAndAVanishedEventLosesItsCard) {
   ASSERT_TRUE(hub);
   KnowServerTime(DateTime::UtcNow());
   auto a = Event(1, "Alpha"), b = Event(2, "Beta"), ended = Event(3, "Gone");
-  Window(1, false);
-  Window(2, false);
-  Window(3, true);
+  Window(*a, false);
+  Window(*b, false);
+  Window(*ended, true);
   hub->InitRaceEventCards({a, b, ended});
   ASSERT_EQ(hub->raceEventCards.size(), 2u);
   RaceEventCard* alpha = hub->raceEventCards[1].Get();
@@ -104,12 +112,87 @@ TEST_F(HubTest, CardsAreKeptByEventIdAndAVanishedEventLosesItsCard) {
   EXPECT_FALSE(hub->newEventsTitle->gameObject().activeSelf());
 }
 
+DateTime deviceClock;
+DateTime DeviceClock() { return deviceClock; }
+
+TEST_F(HubTest, AnEventCardsTitleCountdownAndUnclaimedBadge) {
+  GameModeMenu* hub = OpenHub();
+  ASSERT_TRUE(hub);
+  const DateTime now = DateTime::UtcNow();
+  KnowServerTime(now);
+  struct Case {
+    const char* name;
+    RaceEvent::Type type;
+    TimeSpan fromStart, toEnd;  // now - start, end - now
+    const char* title;
+    const char* countdownStart;
+    bool soon;
+  };
+  const Case cases[] = {
+      {"jam", RaceEvent::Type::Jam, TimeSpan::FromDays(1), TimeSpan::FromDays(1), "Cup", "Ends in", false},
+      {"flash", RaceEvent::Type::Flash, -TimeSpan::FromDays(1), TimeSpan::FromDays(2),
+       "<color=#ff0000>Flash</color> #<color=#f6ff00>12</color>", "Starts in", true},
+      {"single", RaceEvent::Type::Single, TimeSpan::FromDays(3), -TimeSpan::FromDays(1), "<color=#f6ff00>Cup</color>",
+       "Ended", false},
+  };
+  for (const Case& c : cases) {
+    auto event = Event(5, "Cup");
+    event->typeEnum = c.type;
+    event->eventNumber = 12;
+    event->startDateTime = now - c.fromStart;
+    event->endDateTime = now + c.toEnd;
+    RaceEventCard* card = hub->makeRaceEventCard(*hub->scroll->content);
+    ASSERT_TRUE(card);
+    card->Init(*event);
+    EXPECT_EQ(card->title->text(), c.title) << c.name;
+    EXPECT_EQ(card->status->text().rfind(c.countdownStart, 0), 0u) << c.name << ": " << card->status->text();
+    EXPECT_EQ(card->comingSoonRoot->activeSelf(), c.soon) << c.name;
+    engine::Destroy(card->gameObject());
+  }
+
+  // An ended event: the badge from ranks fetched after the end; without them it asks, and
+  // offline it asks again only after a minute, not on every changed countdown.
+  auto ended = Event(6, "Cup");
+  ended->startDateTime = now - TimeSpan::FromDays(2);
+  ended->endDateTime = now - TimeSpan::FromMinutes(10);
+  RaceEventsManager::state() = {};
+  RaceEventsManager::state().ranks.emplace();
+  auto& cached = RaceEventsManager::state().ranks->ranks[6];
+  cached.globalRank = BoardRank{"b", 2, 100};
+  cached.lastUpdated = now.Ticks();
+  RaceEventCard* card = hub->makeRaceEventCard(*hub->scroll->content);
+  card->Init(*ended);
+  EXPECT_TRUE(card->unclaimedPrizesRoot->activeSelf());
+  EXPECT_EQ(card->rankRequests(), 0);
+  RaceEvent::UserStats finished;
+  finished.didFinish = true;
+  ended->userStats = finished;
+  card->Init(*ended);
+  EXPECT_FALSE(card->unclaimedPrizesRoot->activeSelf()) << "claimed";
+
+  cached.lastUpdated = (ended->endDateTime - TimeSpan::FromMinutes(1)).Ticks();
+  ended->userStats.reset();
+  card->Init(*ended);
+  EXPECT_FALSE(card->unclaimedPrizesRoot->activeSelf()) << "ranks from before the end count for nothing";
+  EXPECT_EQ(card->rankRequests(), 1);
+  Frames(5);  // no backend: the request fails
+  for (int s = 1; s <= 3; ++s) card->UpdateCountdown(now + TimeSpan::FromSeconds(s));
+  EXPECT_EQ(card->rankRequests(), 1) << "within a minute of the failure";
+  deviceClock = DateTime::UtcNow() + TimeSpan::FromSeconds(61);
+  DateTime::SetUtcNowSource(&DeviceClock);
+  card->UpdateCountdown(now + TimeSpan::FromSeconds(4));
+  DateTime::SetUtcNowSource(nullptr);
+  EXPECT_EQ(card->rankRequests(), 2) << "a minute later";
+  engine::Destroy(card->gameObject());
+}
+
 TEST_F(HubTest, LockedEventsShowThePanelAndNoCards) {
   GameModeMenu* hub = OpenHub();
   ASSERT_TRUE(hub);
   KnowServerTime(DateTime::UtcNow());
-  RaceEventsManager::events() = {Event(1, "Alpha")};
-  Window(1, false);
+  auto alpha = Event(1, "Alpha");
+  Window(*alpha, false);
+  RaceEventsManager::state().events = RaceEventsManager::CachedRaceEvents{{alpha}};
   hub->UpdateEvents(false);
   EXPECT_TRUE(hub->eventsLockedRoot->activeSelf()) << "a fresh player has events locked";
   EXPECT_TRUE(hub->raceEventCards.empty());

@@ -55,6 +55,14 @@ TEST_F(DailyDashRegisterRace, KeepsTheBestPlaceAndTime) {
   }
 }
 
+TEST_F(DailyDashRegisterRace, AResetDayKeepsItsFirstTimeAtFourthPlace) {
+  day().Reset();
+  ASSERT_EQ(day().bestPlacement, 4);
+  DailyDashManager::RegisterRace(season, date, 4, 44.0f);
+  EXPECT_FLOAT_EQ(day().bestTime, 44.0f);
+  EXPECT_EQ(day().bestPlacement, 4);
+}
+
 TEST_F(DailyDashRegisterRace, DoesNothingWithoutTheSeason) {
   DailyDashManager::RegisterRace(DateTime(2023, 11, 1), DateTime(2023, 11, 3), 1, 30.0f);
   EXPECT_EQ(PlayerData().dailyDash.data.GetSeasonProgress(DateTime(2023, 11, 1)), nullptr);

@@ -1,8 +1,10 @@
 // The daily dash mode's day: an attempt used as each race starts (the race id counting it), no
 // restart once none is left or without the day's record, none used while watching or
-// recording; how many opponents race; the menu's three opponents; the reminders a finish leaves.
+// recording; how many opponents race; the group's three named opponents; the reminders a finish leaves.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
+#include "userdata/nations/UserNation.h"
 #include "userdata/sections/DailyDash.h"
 
 namespace {
@@ -115,19 +118,32 @@ TEST(DailyDashOpponents, AtMostFourRaceAndNoneOfNone) {
   for (const auto& [given, raced] : cases) EXPECT_EQ(DailyDashMode::RacedOpponentCount(given), raced) << given;
 }
 
-TEST(DailyDashOpponents, TheMenuRacesCopiesOfTheFirstThreeRuns) {
+std::vector<uint8_t> SourceData(const std::string& name) {
+  std::ifstream in(std::string(GLIMRA_SOURCE_DATA_DIR) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(DailyDashOpponents, TheGroupRacesCopiesOfItsThreeRunsNamedInTurn) {
+  // Opponents get a nation when made.
+  ASSERT_TRUE(UserNation::BuildTable(SourceData("Nations.csv"), SourceData("Regions.csv")));
   LevelData level(std::make_shared<LevelMeta>());
-  for (float t : {40.0f, 41.0f, 42.0f, 43.0f, 44.0f}) {
+  for (float t : {40.0f, 41.0f, 42.0f, 43.0f, 44.0f, 45.0f}) {
     auto run = std::make_shared<Replay>();
     run->header.finishTime = t;
     level.replays.push_back(run);
   }
-  const auto opponents = DailyDashMode::GetOpponents(level, 0);
-  ASSERT_EQ(opponents.size(), 3u);
-  for (size_t i = 0; i < opponents.size(); ++i) {
-    EXPECT_FLOAT_EQ(opponents[i]->replay->header.finishTime, 40.0f + static_cast<float>(i));
-    EXPECT_NE(opponents[i]->replay.get(), level.replays[i].get()) << "the level's own run would be dressed";
+  const char* names[] = {"Sasquatch", "Yeti", "Wendigo"};
+  for (int group : {1, 2, 4}) {
+    const auto opponents = DailyDashMode::GetOpponents(level, group);
+    ASSERT_EQ(opponents.size(), 3u) << group;
+    for (size_t i = 0; i < opponents.size(); ++i) {
+      const size_t run = static_cast<size_t>(group - 1) + i;
+      EXPECT_FLOAT_EQ(opponents[i]->replay->header.finishTime, 40.0f + static_cast<float>(run)) << group;
+      EXPECT_EQ(opponents[i]->user->username, names[i]) << group;
+      EXPECT_NE(opponents[i]->replay.get(), level.replays[run].get()) << "the level's own run would be dressed";
+    }
   }
+  UserNation::Unload();
 }
 
 TEST(DailyDashLooks, TheSeedIsFnv1aOfTheDayKeyThenTheLevelName) {

@@ -1,0 +1,350 @@
+#include "menus/garage/ColorPickerButton.h"
+
+#include "core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "garage/ItemColorManager.h"
+#include "menus/garage/ColorOrder.h"
+#include "menus/store/CustomizationMenuBuyPopup.h"
+#include "menuscene/MenuBackground.h"
+#include "ui/widgets/ButtonTemplates.h"
+#include "ui/widgets/NormalizedButton.h"
+#include "ui/widgets/WidgetArt.h"
+#include "userdata/MyUserData.h"
+#include "userdata/UserDataManager.h"
+
+namespace {
+
+using GearMap = ZarnNet::Glimra::UserData::Equipment::Rider::GearMap;
+
+void SetActive(engine::GameObject* go, bool on) {
+  if (go && go->activeSelf() != on) go->SetActive(on);
+}
+
+GearMap& Slot(ZarnNet::Glimra::UserData::Equipment::Rider& rider, ColorPickerButton::ColorTarget target) {
+  return target == ColorPickerButton::ColorTarget::Secondary ? rider.riderGearColor1 : rider.riderGearColor0;
+}
+
+// The types a picker writes: the six basic ones for a whole set, else its own slot.
+std::vector<RiderGearType> Targets(bool fullSet, RiderGearType type) {
+  if (fullSet) return {std::begin(kBasicRiderGearTypes), std::end(kBasicRiderGearTypes)};
+  // A suit is worn in the jersey's slot; its own type holds nothing the rider shows.
+  if (type == RiderGearType::Monosuit) return {RiderGearType::Jersey};
+  return {type};
+}
+
+void Write(GearMap& map, const std::vector<RiderGearType>& types, const ItemColor* colour) {
+  for (RiderGearType t : types) {
+    if (colour)
+      map[static_cast<int32_t>(t)] = colour->id;
+    else
+      map.erase(static_cast<int32_t>(t));
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the picker
+
+ColorPickerButton* ColorPickerButton::Make(engine::RectTransform& parent, const char* name, ColorTarget target) {
+  engine::RectTransform* box = widgets::Box(parent, {.name = name, .size = {56, 56}});
+  auto* picker = box->gameObject().AddComponent<ColorPickerButton>();
+  picker->colorTarget = target;
+  picker->borderImage = widgets::Panel(*box, {.color = picker->deselectedColor, .raycastTarget = true, .plain = true});
+  engine::RectTransform* fill = widgets::Box(*box, {.name = "Fill", .stretch = widgets::Insets{5, 5, 5, 5}});
+  picker->backgroundImage = widgets::Panel(*fill, {.color = engine::Color::white(), .plain = true});
+  auto* button = box->gameObject().AddComponent<engine::Button>();
+  button->targetGraphic = picker->borderImage;
+  ColorPickerButton* p = picker;
+  button->onClick.AddListener([p] { p->OnColorPickerButtonClicked(); });
+  return picker;
+}
+
+void ColorPickerButton::ShowColor(const ItemColor* colour) {
+  if (backgroundImage) backgroundImage->color = colour ? colour->color : engine::Color::white();
+}
+
+void ColorPickerButton::InitRiderGear(RiderGearType type) {
+  MenuBackground* bg = MenuBackground::current();
+  if (!bg || !bg->visualEquipment) return;
+  selectedGear = type;
+  isFullSet = type == RiderGearType::Set;
+  // Sets and suits show the jersey's colours.
+  const RiderGearType read = RiderGearTypeHelpers::IsNonBasicRiderGearType(type) ? RiderGearType::Jersey : type;
+  const GearMap& map = Slot(bg->visualEquipment->rider, colorTarget);
+  auto it = map.find(static_cast<int32_t>(read));
+  startColor = it == map.end() ? nullptr : ItemColors().GetItemColor(it->second);
+  ShowColor(startColor);
+  itemType = ItemType::Rider;
+}
+
+void ColorPickerButton::OnColorPickerButtonClicked() {
+  if (borderImage) borderImage->color = selectedColor;
+  if (!colorPickerFoldout) return;
+  ColorPickerButton* self = this;
+  colorPickerFoldout->UpdateFoldout(
+      *engine::AsRect(transform()), startColor,
+      [self](const ItemColor* c, bool preview) { self->UpdateColor(c, preview); },
+      [self] { self->OnColorPickerClosed(); });
+}
+
+void ColorPickerButton::UpdateColor(const ItemColor* colour, bool preview) {
+  if (!colour) return;
+  if (preview) {
+    PreviewRiderGearColor(*colour);
+    if (onColorPreview) onColorPreview();
+  } else {
+    UpdateRiderGearColor(*colour);
+  }
+  previewColor = colour;
+  isColorPreview = preview;
+}
+
+void ColorPickerButton::PreviewRiderGearColor(const ItemColor& colour) {
+  MenuBackground* bg = MenuBackground::current();
+  if (!bg || !bg->visualEquipment) return;
+  Write(Slot(bg->visualEquipment->rider, colorTarget), Targets(isFullSet, selectedGear), &colour);
+  bg->willResetRider = true;
+  bg->SetRiderEquipment(bg->visualEquipment->rider);
+}
+
+void ColorPickerButton::UpdateRiderGearColor(const ItemColor& colour) {
+  auto& record = PlayerData().equipment;
+  if (colour.isOwned()) {
+    Write(Slot(record.data.rider, colorTarget), Targets(isFullSet, selectedGear), &colour);
+    record.Save();
+  } else if (isFullSet) {
+    record.Save();
+  }
+  MenuBackground* bg = MenuBackground::current();
+  if (bg && bg->visualEquipment) bg->SetRiderEquipment(bg->visualEquipment->rider);
+}
+
+void ColorPickerButton::OnColorPickerClosed() {
+  const ItemColor* shown =
+      isColorPreview && !overrideColorPreview ? startColor : (previewColor ? previewColor : startColor);
+  if (isColorPreview) {
+    // Puts the look from before the foldout back.
+    MenuBackground* bg = MenuBackground::current();
+    if (bg && bg->visualEquipment) {
+      Write(Slot(bg->visualEquipment->rider, colorTarget), Targets(isFullSet, selectedGear), startColor);
+      bg->SetRiderEquipment(bg->visualEquipment->rider);
+    }
+  }
+  ShowColor(shown);
+  if (borderImage) borderImage->color = deselectedColor;
+  if (onColorRefreshed) onColorRefreshed();
+}
+
+// ---------------------------------------------------------------- the foldout
+
+namespace {
+
+struct SwatchRow : engine::Component {
+  engine::GameObject* swatches[ColorPickerFoldout::NumberOfColorsPerRow] = {};
+  engine::Image* borders[ColorPickerFoldout::NumberOfColorsPerRow] = {};
+  engine::Image* fills[ColorPickerFoldout::NumberOfColorsPerRow] = {};
+  engine::GameObject* locks[ColorPickerFoldout::NumberOfColorsPerRow] = {};
+  int first = 0;
+};
+
+const engine::Color kSwatchSelected{0.9294118f, 0.4392157f, 0.2f, 1};
+const engine::Color kSwatchDeselected{0.9f, 0.9f, 0.9f, 1};
+const engine::Color kSwatchEquipped{0.4392f, 0.9255f, 0.0941f, 1};
+
+}  // namespace
+
+ColorPickerFoldout* ColorPickerFoldout::Make(engine::RectTransform& parent) {
+  engine::RectTransform* box = widgets::Box(parent, {.name = "ColorFoldout", .size = {420, 560}});
+  auto* foldout = box->gameObject().AddComponent<ColorPickerFoldout>();
+  widgets::Panel(*box, {.color = engine::Color(0.06f, 0.08f, 0.14f, 0.97f), .raycastTarget = true, .plain = true});
+  engine::RectTransform* listArea = widgets::Box(
+      *box, {.name = "Colors", .anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -70}, .size = {360, 360}});
+  listArea->gameObject().AddComponent<engine::RectMask2D>();
+  engine::RectTransform* content = engine::AsRect(*engine::CreateUIObject("Content", listArea));
+  auto* scroll = listArea->gameObject().AddComponent<engine::ScrollRect>();
+  scroll->content = content;
+  scroll->viewport = listArea;
+  scroll->horizontal = false;
+  scroll->movementType = engine::ScrollRect::MovementType::Clamped;
+  foldout->listView = listArea->gameObject().AddComponent<engine::RecyclingList>();
+  foldout->listView->itemHeight = kRowHeight;
+  ColorPickerFoldout* f = foldout;
+  foldout->listView->createItem = [f](engine::RectTransform& parentRow) {
+    engine::RectTransform* row = engine::AsRect(*engine::CreateUIObject("ColorRow", &parentRow));
+    auto* parts = row->gameObject().AddComponent<SwatchRow>();
+    for (int i = 0; i < NumberOfColorsPerRow; ++i) {
+      engine::RectTransform* s =
+          widgets::Box(*row, {.name = "Swatch", .position = {(i - 1) * 120.0f, 0}, .size = {100, 100}});
+      parts->borders[i] = widgets::Panel(*s, {.color = kSwatchDeselected, .raycastTarget = true, .plain = true});
+      engine::RectTransform* fill = widgets::Box(*s, {.name = "Fill", .stretch = widgets::Insets{7, 7, 7, 7}});
+      parts->fills[i] = widgets::Panel(*fill, {.plain = true});
+      engine::RectTransform* lock =
+          widgets::Box(*s, {.name = "Lock", .anchor = {1, 1}, .position = {-18, -18}, .size = {30, 30}});
+      widgets::Label(*lock, {.fontSize = 24, .color = {1, 0.85f, 0.3f, 1}, .outlineWidth = 2, .text = "$"});
+      parts->locks[i] = &lock->gameObject();
+      auto* button = s->gameObject().AddComponent<engine::Button>();
+      button->targetGraphic = parts->borders[i];
+      SwatchRow* p = parts;
+      button->onClick.AddListener([f, p, i] { f->OnItemSelected(p->first + i); });
+      parts->swatches[i] = &s->gameObject();
+    }
+    return row;
+  };
+  foldout->listView->bindItem = [f](engine::RectTransform& row, int index) { f->BindRow(row, index); };
+  engine::RectTransform* holder =
+      widgets::Box(*box, {.name = "ButtonContainer", .anchor = {0.5f, 0}, .position = {0, -43}, .size = {300, 90}});
+  foldout->buttonContainer = &holder->gameObject();
+  auto parts = WidgetTemplates::BuildNormalizedButton(*holder, "ColorActionButton", "",
+                                                      NormalizedButton::Status::Positive, {280, 80});
+  foldout->actionButton = parts.button;
+  foldout->actionButtonText = parts.label;
+  parts.button->onClick.AddListener([f] { f->OnActionButtonClicked(); });
+  widgets::Button(*box,
+                  {.box = {.name = "ColorCloseButton", .anchor = {1, 1}, .position = {-40, -38}, .size = {60, 60}},
+                   .panel = {.sprite = "button_secondary", .raycastTarget = true},
+                   .label = {.fontSize = 34, .bold = true, .text = "X"}})
+      ->onClick.AddListener([f] { f->OnClose(); });
+  holder->gameObject().SetActive(false);
+  box->gameObject().SetActive(false);
+  return foldout;
+}
+
+void ColorPickerFoldout::InitColorScroller(const ItemColor* start) {
+  std::vector<const ItemColor*> list;
+  for (const auto& c : ItemColors().allColorsList) list.push_back(c.get());
+  SortOwnedThenHue(list, [](const ItemColor& c) { return c.isOwned(); });
+  colors.clear();
+  for (const ItemColor* c : list) colors.push_back({c, false, false});
+  equippedColor = start;
+  if (listView) {
+    listView->SetItemCount(static_cast<int>((colors.size() + NumberOfColorsPerRow - 1) / NumberOfColorsPerRow));
+    listView->SetScrollPosition(0);
+  }
+}
+
+void ColorPickerFoldout::SortColorList() {
+  std::vector<const ItemColor*> list;
+  for (const ColorData& c : colors) list.push_back(c.color);
+  SortOwnedThenHue(list, [](const ItemColor& c) { return c.isOwned(); });
+  std::vector<ColorData> sorted;
+  for (const ItemColor* c : list)
+    for (const ColorData& d : colors)
+      if (d.color == c) {
+        sorted.push_back(d);
+        break;
+      }
+  colors = std::move(sorted);
+}
+
+void ColorPickerFoldout::BindRow(engine::RectTransform& row, int index) {
+  auto* parts = row.gameObject().GetComponent<SwatchRow>();
+  if (!parts) return;
+  parts->first = index * NumberOfColorsPerRow;
+  for (int i = 0; i < NumberOfColorsPerRow; ++i) {
+    const size_t k = static_cast<size_t>(parts->first + i);
+    const bool shown = k < colors.size();
+    SetActive(parts->swatches[i], shown);
+    if (!shown) continue;
+    const ColorData& c = colors[k];
+    parts->swatches[i]->name = "Swatch_" + c.color->id;
+    parts->fills[i]->color = c.color->color;
+    parts->borders[i]->color = c.isEquipped ? kSwatchEquipped : c.selected ? kSwatchSelected : kSwatchDeselected;
+    SetActive(parts->locks[i], !c.color->isOwned());
+  }
+}
+
+void ColorPickerFoldout::OnItemSelected(int index) {
+  if (index >= 0 && static_cast<size_t>(index) < colors.size()) {
+    selectedDataIndex = index;
+    for (size_t i = 0; i < colors.size(); ++i) colors[i].selected = static_cast<int>(i) == index;
+    OnColorUpdated(colors[static_cast<size_t>(index)].color);
+  }
+  if (listView) listView->RebindAll();
+}
+
+void ColorPickerFoldout::UpdateEquippedColor(const ItemColor* colour) {
+  equippedColor = colour;
+  for (size_t i = 0; i < colors.size(); ++i) {
+    colors[i].isEquipped = colors[i].color == colour;
+    if (colors[i].isEquipped) selectedDataIndex = static_cast<int>(i);
+  }
+  for (size_t i = 0; i < colors.size(); ++i) colors[i].selected = static_cast<int>(i) == selectedDataIndex;
+  if (listView) listView->RebindAll();
+}
+
+void ColorPickerFoldout::UpdateFoldout(engine::RectTransform& anchor, const ItemColor* start,
+                                       std::function<void(const ItemColor*, bool)> updated,
+                                       std::function<void()> closed) {
+  if (engine::Transform* parent = transform().parent()) SetActive(&parent->gameObject(), true);
+  SetActive(&gameObject(), true);
+  if (!initialized) {
+    InitColorScroller(start);
+    initialized = true;
+  }
+  colorUpdatedFunc = std::move(updated);
+  colorPickerCloseFunc = std::move(closed);
+  currentSelectedColor = start;
+  if (!isPreviewOnly) UpdateEquippedColor(start);
+  (void)anchor;
+  SetActive(buttonContainer, false);
+  isShowingActionButton = false;
+}
+
+void ColorPickerFoldout::OnColorUpdated(const ItemColor* colour) {
+  currentSelectedColor = colour;
+  if (colorUpdatedFunc) colorUpdatedFunc(colour, true);
+  if (!isPreviewOnly) ShowActionButton();
+}
+
+void ColorPickerFoldout::ShowActionButton() {
+  if (!currentSelectedColor || !actionButton) return;
+  const bool owned = currentSelectedColor->isOwned();
+  actionButton->defaultStatus = owned ? NormalizedButton::Status::Secondary : NormalizedButton::Status::Positive;
+  actionButton->SetStatus(actionButton->defaultStatus);
+  if (actionButtonText)
+    actionButtonText->SetText(LocalizationManager::GetTranslation(owned ? "General/Button/Equip" : "Store/OfferBuy"));
+  if (!isShowingActionButton) {
+    if (auto* rt = engine::AsRect(buttonContainer->transform())) rt->SetAnchoredPosition({0, 43});
+    SetActive(buttonContainer, true);
+    isShowingActionButton = true;
+  }
+}
+
+void ColorPickerFoldout::OnActionButtonClicked() {
+  if (!currentSelectedColor) return;
+  if (currentSelectedColor->isOwned()) {
+    UpdateEquippedColor(currentSelectedColor);
+    if (colorUpdatedFunc) colorUpdatedFunc(currentSelectedColor, false);
+    if (colorPickerCloseFunc) colorPickerCloseFunc();
+    HideFoldout();
+    return;
+  }
+  if (CustomizationMenuBuyPopup* popup = CustomizationMenuBuyPopup::Open()) {
+    engine::Handle<ColorPickerFoldout> self(this);
+    popup->InitColor({currentSelectedColor->id}, [self] {
+      if (ColorPickerFoldout* f = self.Get()) f->ReloadFoldoutStatus();
+    });
+  }
+}
+
+void ColorPickerFoldout::ReloadFoldoutStatus() {
+  SortColorList();
+  if (listView) listView->RebindAll();
+  UpdateEquippedColor(currentSelectedColor);
+  if (colorUpdatedFunc) colorUpdatedFunc(currentSelectedColor, false);
+  if (colorPickerCloseFunc) colorPickerCloseFunc();
+  HideFoldout();
+}
+
+void ColorPickerFoldout::OnClose() {
+  if (colorPickerCloseFunc) colorPickerCloseFunc();
+  HideFoldout();
+}
+
+void ColorPickerFoldout::HideFoldout() { SetActive(&gameObject(), false); }
