@@ -434,6 +434,17 @@ void WireServices() {
     return AdsManager::instance()->ShowRewardedAdFromPoolNoAdConsumed(placement);
   };
   ui.isRewardedAvailable = [] { return AdsManager::instance()->IsRewardedAvailable(); };
+  ui.rewardedAdPool = [](const ZarnothUtils::DateTime& now) {
+    using Pool = AdsManagerUtils::RewardedManager::RewardedAdPool;
+    UIServices::RewardedAdPoolState state;
+    state.resetTimeLeft = Pool::GetResetTimeLeft(now);
+    state.canWatchRewardedAd = Pool::canWatchRewardedAd();
+    state.isAllowedToWatchAd = Pool::isAllowedToWatchAd();
+    state.rewardedLeft = Pool::rewardedLeft();
+    state.showDebugText = Adverts().debugShowRewardedMainMenuDebugText;
+    return state;
+  };
+  ui.resetRewardedAdPool = [] { AdsManagerUtils::RewardedManager::RewardedAdPool::Reset(); };
   WireMenuBackground(ui);
   UIServices::Install(std::move(ui));
   ProgressionServices progression;

@@ -122,9 +122,7 @@ engine::Handle<engine::GameObject> BattlepassPanel() {
 
 void RegisterMenuStandins() {
   UIResources::RegisterPopup<OptionsPopup>(OptionsPanel);
-  UIResources::RegisterMenu<StoreMenu>([] {
-    return MenuPanel<StoreMenu>("Menu/StoreMenu/Title", {0.12f, 0.1f, 0.22f, 1.0f});
-  });
+  StoreMenu::RegisterTemplate();
   BikeMenu::RegisterTemplate();
   BikesMenu::RegisterTemplate();
   GarageMenu::RegisterTemplate();

@@ -11,6 +11,7 @@
 #include "core/Services.h"
 #include "engine/render/Texture.h"
 #include "foundation/promise/Promise.h"
+#include "foundation/time/DateTime.h"
 
 namespace engine {
 class GameObject;
@@ -107,6 +108,18 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   std::function<Tessolt::Promise<>(const std::string& placement)> showRewardedAdFromPool;
   std::function<Tessolt::Promise<>(const std::string& placement)> showRewardedAdFromPoolNoAdConsumed;
   std::function<bool()> isRewardedAvailable;
+  // The rewarded-advert pool as the watch-an-advert buttons read it at a server time (adverts
+  // due since the last reset are given back first), and emptying it. Optional; empty: every
+  // advert allowed and none pending.
+  struct RewardedAdPoolState {
+    bool canWatchRewardedAd = true;  // allowed, and an advert is ready
+    bool isAllowedToWatchAd = true;  // the pool is not used up
+    int32_t rewardedLeft = 0;
+    ZarnothUtils::TimeSpan resetTimeLeft{INT64_MIN};  // until the next advert comes back
+    bool showDebugText = false;                       // the developer read-out switch
+  };
+  std::function<RewardedAdPoolState(const ZarnothUtils::DateTime& now)> rewardedAdPool;
+  std::function<void()> resetRewardedAdPool;
 
   // --- popups ---
   // A standard question or alert popup, or the download popup, settled: its type name and the

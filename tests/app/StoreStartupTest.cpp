@@ -99,7 +99,7 @@ TEST_F(StoreStartupTest, StartUpLoadsTheShippedCatalogueOnce) {
   EXPECT_FALSE(StoreManager::IsOwned(*pack));
   EXPECT_EQ(StoreManager::GetIapRewardKeySegmented("com.zarnoth.glimra.medal.0.a"), "rwd_medal_0");
 
-  const auto starter = Find("Starter Pack");
+  const auto starter = Find("Big Starter Pack");
   ASSERT_NE(starter, nullptr);
   EXPECT_EQ(starter->firstSegmentationMetric, SegmentationMetric::MaxLevel);
   EXPECT_EQ(starter->purchaseLimit, 1);
@@ -146,7 +146,7 @@ TEST_F(StoreStartupTest, ALevelUpAfterStartUpBringsTheCurrentOffersUpToDate) {
   std::vector<std::string> names;
   for (const auto& o : store.data.currentStoreOffers) names.push_back(o->offerName);
   EXPECT_NE(std::find(names.begin(), names.end(), "Hard Currency Pack 1"), names.end());
-  EXPECT_NE(std::find(names.begin(), names.end(), "Starter Pack"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "Big Starter Pack"), names.end());
   EXPECT_EQ(store.data.currentDailyDealOfferIds.size(), 2u);
 }
 

@@ -28,7 +28,7 @@ start_server "$server" "$work/server.sqlite"
 run first --backend "$server_url" --input "$fixtures/startup/accept_terms.txt" --frames 900
 offers first
 grep -qxF "Hard Currency Pack 1" "$work/first.names" || fail "first: no Hard Currency Pack 1: $(cat "$work/first.names")"
-grep -qxF "Starter Pack" "$work/first.names" || fail "first: no Starter Pack: $(cat "$work/first.names")"
+grep -qxF "Big Starter Pack" "$work/first.names" || fail "first: no Big Starter Pack: $(cat "$work/first.names")"
 [ "$(wc -l <"$work/first.deals")" = 2 ] || fail "first: daily deals: $(cat "$work/first.deals")"
 while read -r deal; do
   grep -qxF "$deal" "$work/first.names" || fail "first: the daily deal $deal is not on show"

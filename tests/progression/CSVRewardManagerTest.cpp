@@ -268,8 +268,8 @@ TEST_F(RewardTables, ShippedTablesResolveEveryProductReward) {
     EXPECT_TRUE(CSVRewardManager::GetReward(product.at("reward").get<std::string>()));
   }
   EXPECT_EQ(Text(CSVRewardManager::GetReward("rwd_medal_0")), "hard=50");
-  EXPECT_EQ(Text(CSVRewardManager::GetReward("rwd_no_ads_forever")), "ad_removal_foreverx1");
-  EXPECT_EQ(Text(CSVRewardManager::GetReward("rwd_xp_boost_50_3h")), "battle_pass_xp_boost_50x3");
+  EXPECT_EQ(Text(CSVRewardManager::GetReward("rwd_forever_ads_removal")), "ad_removal_foreverx1");
+  EXPECT_EQ(Text(CSVRewardManager::GetReward("rwd_battle_pass_experience_boost_50_3h")), "battle_pass_xp_boost_50x3");
 }
 
 TEST_F(RewardTables, ReferralRewardsByReferralNumber) {

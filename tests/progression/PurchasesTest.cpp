@@ -56,8 +56,8 @@ const char* kLayout =
     "front,yes,,,,medal.0,,,,,,,\n"
     ",,,,,,,Hard Currency Pack 2,HardPack2/Title,,iap,4.99,,,,,,rwd_medal_1,Coins,iap,2,1,store "
     "front,yes,,,,medal.1,,,,,,,\n"
-    ",,,,,,,No Ads Forever,NoAdsForever/Title,NoAdsForever/Desc,iap,4.99,,,,,,rwd_no_ads_forever,NoAds,iap,1,2,store "
-    "front,,,1,,ads.forever.2,,,,,,,\n";
+    ",,,,,,,No Ads Forever,NoAdsForever/Title,NoAdsForever/Desc,iap,4.99,,,,,,rwd_forever_ads_removal,NoAds,"
+    "iap,1,2,store front,,,1,,ads.forever.2,,,,,,,\n";
 
 class PurchasesTest : public udtest::UserDataTest {
  protected:
@@ -71,7 +71,7 @@ class PurchasesTest : public udtest::UserDataTest {
     // What the offers grant, and the offers selling the products ("nooffer" has none).
     WriteText(content_ / "Resource Packs Rewards.csv",
               "Reward Key,Item,Amount\nrwd_medal_0,hard_currency,50\nrwd_medal_1,hard_currency,120\n"
-              "rwd_no_ads_forever,ad_removal_forever,1\n");
+              "rwd_forever_ads_removal,ad_removal_forever,1\n");
     for (const char* table : {"Bundled Offers.csv", "Achievements Rewards.csv", "Color Rewards.csv"})
       WriteText(content_ / table, "Reward Key,Item,Amount\n");
     WriteText(content_ / "Daily goals Rewards.csv", "Zone,Regular,Difficult,Complete all\n");

@@ -34,8 +34,8 @@ broken "an unknown reward key" "Store Layout.csv" 's/,rwd_medal_2,/,rwd_medal_99
   "Offer with an unknown reward key - Hard Currency Pack 3: 'rwd_medal_99'"
 broken "an A/B key not among the six" "Store Layout.csv" 's/,store_offer_2,/,store_offer_7,/' \
   "Offer with an A/B key the store does not set - Welcome Offer 5: 'store_offer_7'"
-broken "a missing term" "Localization/en.json" '/"StoreOffers\/StarterPack\/Desc"/d' \
-  "Offer with a missing term - Starter Pack: 'StoreOffers/StarterPack/Desc'"
+broken "a missing term" "Localization/en.json" '/"StoreOffers\/BigStarterPack\/Desc"/d' \
+  "Offer with a missing term - Big Starter Pack: 'StoreOffers/BigStarterPack/Desc'"
 broken "a missing graphics row" "Store Graphics.csv" '/^Racer Bundle,/d' "Offer without a graphics row - Racer Bundle"
 broken "a sale row with a duration" "Store Layout.csv" 's/^all,,,,sale,store_sale,,Coin Sale Pack,/all,,,2h,sale,store_sale,,Coin Sale Pack,/' \
   "Sale activated offers must not have a duration - Coin Sale Pack"

@@ -55,10 +55,10 @@ done
 out=$(glimra-economy store offers --content-dir data --now 2024-01-01T12:00:00Z --facts tests/fixtures/store/new_player.json) ||
   fail "a new player's offers: exit $?"
 grep -qP '\tHard Currency Pack 1\t\$1\.99\t' <<<"$out" || fail "a new player lacks Hard Currency Pack 1 at \$1.99: '$out'"
-grep -qP '\tStarter Pack\t' <<<"$out" || fail "a new player lacks the Starter Pack"
+grep -qP '\tBig Starter Pack\t' <<<"$out" || fail "a new player lacks the Big Starter Pack"
 out=$(glimra-economy store offers --content-dir data --now 2024-01-01T12:00:00Z --facts tests/fixtures/store/veteran.json) ||
   fail "a veteran's offers: exit $?"
-grep -qP '\tStarter Pack\t' <<<"$out" && fail "a veteran is offered the Starter Pack"
+grep -qP '\tBig Starter Pack\t' <<<"$out" && fail "a veteran is offered the Big Starter Pack"
 
 D=$work/D
 glimra-economy store update "$D" --now 2024-01-01T12:00:00Z >/dev/null || fail "the first update: exit $?"

@@ -22,7 +22,7 @@ PY
   msg=$("$python" "$generator" --data-dir "$out/d" 2>&1); rc=$?
   if [ "$rc" != 1 ] || [[ "$msg" != *"$3"* ]]; then echo "FAIL: $1: exit $rc, '$msg'"; status=1; fi
 }
-broken "a misspelt field" 'o["Starter Pack"]["purchaseLimt"] = 1' "offer Starter Pack: unknown field purchaseLimt"
+broken "a misspelt field" 'o["Big Starter Pack"]["purchaseLimt"] = 1' "offer Big Starter Pack: unknown field purchaseLimt"
 broken "a reward no table names" 'o["Racer Bundle"]["rewardKey"] = "rwd_nothing"' \
   "offer Racer Bundle grants 'rwd_nothing', which no reward table names"
 broken "a product products.json lacks" 'o["Hard Currency Pack 1"]["productName"] = "medal.9"' \
@@ -31,7 +31,7 @@ broken "money without a product" 'del o["Hard Currency Pack 2"]["productName"]' 
   "offer Hard Currency Pack 2 is sold for money without a product"
 broken "an A/B key outside the six" 'o["Welcome Offer 1"]["abTestKey"] = "store_offer_4"' \
   "A/B key store_offer_4 is not one of the store's six"
-broken "a term without text" 'del j["terms"]["StarterPack/Desc"]' "offer Starter Pack: term StarterPack/Desc has no text"
+broken "a term without text" 'del j["terms"]["BigStarterPack/Desc"]' "offer Big Starter Pack: term BigStarterPack/Desc has no text"
 broken "a name twice" 'j["offers"].append(dict(o["Racer Bundle"]))' "offer Racer Bundle named twice"
 broken "an unknown metric" 'o["Comeback Gift"]["firstSegmentationMetric"] = "days away"' \
   "offer Comeback Gift: firstSegmentationMetric 'days away' is not one of the table's texts"

@@ -40,10 +40,10 @@ done
 new=$("$tool" store offers --content-dir "$data" --now 2024-01-01T12:00:00Z --facts "$fixtures/new_player.json") ||
   fail "offers of a new player"
 echo "$new" | grep -qP '^Coins\tHard Currency Pack 1\t\$1\.99\t' || fail "a new player lacks Hard Currency Pack 1 at \$1.99"
-echo "$new" | grep -qP '\tStarter Pack\t' || fail "a new player lacks the Starter Pack"
+echo "$new" | grep -qP '\tBig Starter Pack\t' || fail "a new player lacks the Big Starter Pack"
 [ "$(echo "$new" | grep -cP '^DailyDeal\t')" = 2 ] || fail "a new player has not two daily deals"
 veteran=$("$tool" store offers --content-dir "$data" --now 2024-01-01T12:00:00Z --facts "$fixtures/veteran.json")
-echo "$veteran" | grep -qP '\tStarter Pack\t' && fail "a veteran is offered the Starter Pack"
+echo "$veteran" | grep -qP '\tBig Starter Pack\t' && fail "a veteran is offered the Big Starter Pack"
 
 d=$work/D
 "$tool" --content-dir "$data" store update "$d" --now 2024-01-01T12:00:00Z > "$work/first.txt" || fail "the first update"

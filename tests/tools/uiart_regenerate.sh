@@ -16,8 +16,16 @@ diff -r "$data/UI/Tiles" "$work/out/Tiles" > "$work/diff.txt" ||
   { echo "FAIL: data/UI/Tiles differs from what glimra-uiart writes:" >&2; head "$work/diff.txt" >&2; exit 1; }
 diff -r "$data/UI/BattlePass" "$work/out/BattlePass" > "$work/diff.txt" ||
   { echo "FAIL: data/UI/BattlePass differs from what glimra-uiart writes:" >&2; head "$work/diff.txt" >&2; exit 1; }
+diff -r "$data/UI/Store" "$work/out/Store" > "$work/diff.txt" ||
+  { echo "FAIL: data/UI/Store differs from what glimra-uiart writes:" >&2; head "$work/diff.txt" >&2; exit 1; }
 [ "$(ls "$work/out/Loading" | wc -l)" = 4 ] || { echo "FAIL: not four loading pictures" >&2; exit 1; }
 echo "interface art regenerates exactly"
+
+# Every picture the store's graphics table names (background, overlay, corners, main-menu
+# picture) is drawn.
+missing=$(tail -n +2 "$data/Store Graphics.csv" | cut -d, -f2-5,9 | tr ',' '\n' | sort -u | grep . |
+  while read -r name; do [ -f "$data/UI/Store/$name.png" ] || echo "$name"; done)
+[ -z "$missing" ] || { echo "FAIL: the store names pictures glimra-uiart does not draw: $missing" >&2; exit 1; }
 
 # --check agrees on the shipped art, and names a changed, a missing and a stray file without
 # writing into the folder it checks.

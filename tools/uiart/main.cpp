@@ -8,7 +8,8 @@
 // Framework.json; BORDER is "left bottom right top" in pixels for slicing, or empty) and
 // "picture,NAME,FILE,WIDTH,HEIGHT," (OUT_DIR/Loading/NAME.png), "tile,..." alike
 // (OUT_DIR/Tiles/NAME.png, a picture drawn repeated) and "banner,..." alike (OUT_DIR/BattlePass/
-// NAME.png, a battle pass season's banner, named by the season's banner address). Lines starting
+// NAME.png, a battle pass season's banner, named by the season's banner address) and "store,..."
+// alike (OUT_DIR/Store/NAME.png, a store offer's artwork, its address "Store/NAME"). Lines starting
 // with # are comments. Rectangles count from the atlas's bottom-left corner, as the engine's sprite
 // atlases do. The same sources give the same bytes on every run; a broken list writes nothing.
 // --check writes nothing either: it draws everything and compares it with what OUT_DIR holds,
@@ -39,7 +40,7 @@ constexpr int kMaxPicture = 4096;
 
 struct Art {
   bool picture = false;  // a picture or a tile: a file of its own
-  std::string folder;    // the picture's folder: "Loading", "Tiles" or "BattlePass"
+  std::string folder;    // the picture's folder: "Loading", "Tiles", "BattlePass" or "Store"
   std::string name, file;
   int width = 0, height = 0;
   std::array<int, 4> border{};      // left, bottom, right, top
@@ -70,12 +71,15 @@ bool ReadList(const std::filesystem::path& csv, std::vector<Art>& arts) {
       std::cerr << csv.string() << ":" << n << ": " << why << "\n";
       return false;
     };
-    if (cells.size() != 6 ||
-        (cells[0] != "sprite" && cells[0] != "picture" && cells[0] != "tile" && cells[0] != "banner"))
-      return bad("expected \"sprite|picture|tile|banner,name,file.svg,width,height,border\"");
+    if (cells.size() != 6 || (cells[0] != "sprite" && cells[0] != "picture" && cells[0] != "tile" &&
+                              cells[0] != "banner" && cells[0] != "store"))
+      return bad("expected \"sprite|picture|tile|banner|store,name,file.svg,width,height,border\"");
     Art art;
     art.picture = cells[0] != "sprite";
-    art.folder = cells[0] == "tile" ? "Tiles" : cells[0] == "banner" ? "BattlePass" : "Loading";
+    art.folder = cells[0] == "tile"     ? "Tiles"
+                 : cells[0] == "banner" ? "BattlePass"
+                 : cells[0] == "store"  ? "Store"
+                                        : "Loading";
     art.name = cells[1];
     art.file = cells[2];
     const bool plainName = !art.name.empty() && art.name.find_first_of("/\\.") == std::string::npos;
@@ -123,7 +127,7 @@ bool WriteAll(const svgatlas::Atlas& atlas, const std::vector<Art>& arts, const 
               int& pictures) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  for (const char* folder : {"Loading", "Tiles", "BattlePass"}) {
+  for (const char* folder : {"Loading", "Tiles", "BattlePass", "Store"}) {
     fs::create_directories(out / folder, ec);
     if (ec) {
       std::cerr << "cannot make " << (out / folder).string() << ": " << ec.message() << "\n";
@@ -151,7 +155,7 @@ int Compare(const std::filesystem::path& fresh, const std::filesystem::path& shi
     std::vector<std::string> names;
     for (const char* name : {"Framework.png", "Framework.json"})
       if (fs::exists(root / name)) names.push_back(name);
-    for (const char* folder : {"Loading", "Tiles", "BattlePass"}) {
+    for (const char* folder : {"Loading", "Tiles", "BattlePass", "Store"}) {
       std::error_code ec;
       for (const auto& f : fs::directory_iterator(root / folder, ec))
         names.push_back(std::string(folder) + "/" + f.path().filename().string());
@@ -183,8 +187,9 @@ int main(int argc, char** argv) {
   CLI::App app{"Draws the interface sprites (one atlas) and the loading pictures from their SVG sources"};
   std::string source, out;
   app.add_option("source", source, "folder holding uiart.csv and the SVG files (data/UI/src)")->required();
-  app.add_option("out", out,
-                 "folder to write Framework.png, Framework.json, Loading/, Tiles/ and BattlePass/ into (data/UI)")
+  app.add_option(
+         "out", out,
+         "folder to write Framework.png, Framework.json, Loading/, Tiles/, BattlePass/ and Store/ into (data/UI)")
       ->required();
   bool check = false;
   app.add_flag("--check", check, "compare with what OUT_DIR holds instead of writing (exit 1 on a difference)");

@@ -33,6 +33,7 @@
 #include "menus/career/CareerMenu.h"
 #include "menus/garage/BikesMenu.h"
 #include "menus/store/BattlePassMenu.h"
+#include "menus/store/StoreMenu.h"
 #include "menus/endrace/EndRaceLeaderboard.h"
 #include "menus/endrace/EndRaceMenu.h"
 #include "menus/garage/BikeGaragePlateNumbers.h"
@@ -208,6 +209,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintCareer;
           } else if (rest == "battlepass") {
             step.kind = Step::Kind::PrintBattlePass;
+          } else if (rest == "store") {
+            step.kind = Step::Kind::PrintStore;
           } else if (rest == "goals") {
             step.kind = Step::Kind::PrintGoals;
           } else if (rest == "toast") {
@@ -384,6 +387,8 @@ void ScriptPlayer::Update() {
       Say(CareerMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintBattlePass) {
       Say(BattlePassMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintStore) {
+      for (const std::string& line : StoreMenu::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::Feed) {
       if (!feed_) feed_ = std::make_shared<glimra::app::MissionFeed>();
       if (auto problem = feed_->Run(step.name)) {

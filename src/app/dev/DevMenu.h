@@ -68,6 +68,7 @@ struct Step {
     Kill,
     PrintCareer,
     PrintBattlePass,
+    PrintStore,
     Feed,
     PrintGoals,
     PrintToast,

@@ -1,5 +1,6 @@
 #include "foundation/files/AssetCatalogue.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -203,6 +204,32 @@ std::shared_ptr<CatalogueDownload> AssetCatalogue::DownloadDependencies(const Li
   for (const auto& bundle : needed) op->totalBytes += bundle.bytes();
   listener->StartRoutine(Run(listener, *base, op, std::move(needed), Root()));
   return op;
+}
+
+std::vector<std::string> AssetCatalogue::ResourceLocations(const std::string& address) {
+  std::vector<std::string> found;
+  if (address.empty() || !Safe(address)) return found;
+  const auto under = [&](const std::string& path) {
+    return path == address || (path.size() > address.size() && path.compare(0, address.size(), address) == 0 &&
+                               (path[address.size()] == '/' || path[address.size()] == '.'));
+  };
+  if (Shared().bundles)
+    for (const CatalogueBundle& bundle : *Shared().bundles)
+      for (const CatalogueFile& file : bundle.files)
+        if (under(file.path)) found.push_back(bundle.name + "/" + file.path);
+  const fs::path content(engine::Application::ContentPath());
+  std::error_code ec;
+  const fs::path folder = content / address;
+  if (fs::is_directory(folder, ec)) {
+    std::vector<std::string> local;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec))
+      if (entry.is_regular_file(ec)) local.push_back(fs::relative(entry.path(), content, ec).generic_string());
+    std::sort(local.begin(), local.end());
+    found.insert(found.end(), local.begin(), local.end());
+  }
+  for (const fs::path& file : {fs::path(folder.string() + ".png"), fs::path(folder.string() + ".jpg")})
+    if (fs::is_regular_file(file, ec)) found.push_back(fs::relative(file, content, ec).generic_string());
+  return found;
 }
 
 std::string AssetCatalogue::Root() {

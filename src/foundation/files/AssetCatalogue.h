@@ -57,6 +57,10 @@ class AssetCatalogue {
   // Downloads the bundles any key needs, on the listener; null without a catalogue or host.
   static std::shared_ptr<CatalogueDownload> DownloadDependencies(const Listener& listener,
                                                                  const std::vector<std::string>& keys);
+  // Where the assets under an address live: each catalogue file (bundle "/" path) whose path is
+  // the address or lies under it as a folder, then each such file of the content folder; empty
+  // when there is none.
+  static std::vector<std::string> ResourceLocations(const std::string& address);
   // The downloaded bundles' root ("<cache>/Bundles").
   static std::string Root();
   static void Reset();

@@ -355,7 +355,7 @@ void BikeGarageShopWidget::OnClickWatchAd() {
   Analytics::EventOnClick("bike_menu", "watch_ad");
   if (!watchAd) return;
   engine::Handle<BikeGarageShopWidget> self(this);
-  watchAd->rewardStep = [self] {
+  watchAd->onAdWatched = [self] {
     BikeGarageShopWidget* w = self.Get();
     if (!w || w->equippedItemsRewardedAd.empty()) return;
     Analytics::EventTrigger("bike_menu", "unlock_bike_decals", w->equippedItemsRewardedAd.front());
@@ -541,6 +541,7 @@ BikeGarageShopWidget* BikeGarageShopWidget::Make(engine::Transform& parent) {
                       &w->watchAdLabel);
   w->watchAd = ad->gameObject().AddComponent<WatchAdRewards>();
   w->watchAd->button = ad;
+  w->watchAd->rewardType = WatchAdRewards::RewardTypes::BonusRewards;
   ad->onClick.AddListener([w] { w->OnClickWatchAd(); });
   // The one-price hard-currency offer of the template stays hidden here.
   engine::RectTransform* single = widgets::Box(*advert, {.name = "SingleOffer", .size = {10, 10}});

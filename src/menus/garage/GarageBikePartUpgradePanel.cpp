@@ -681,6 +681,7 @@ GarageBikePartUpgradePanel* GarageBikePartUpgradePanel::Build(engine::Transform&
                  {.sprite = "goal_advert", .preserveAspect = true});
   panel->adButton = panel->watchAdButton->gameObject().AddComponent<WatchAdRewards>();
   panel->adButton->button = panel->watchAdButton;
+  panel->adButton->rewardType = WatchAdRewards::RewardTypes::TimeReduction;
   panel->watchAdButton->onClick.AddListener([p] { p->OnClickWatchVideo(); });
 
   panel->fitButtonNode = node("Fit");

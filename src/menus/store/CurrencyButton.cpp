@@ -1,61 +1,71 @@
 #include "menus/store/CurrencyButton.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/widgets/WidgetArt.h"
 
-std::string CurrencyButton::DiscountText(float multiplier) {
-  return "-" + std::to_string(static_cast<int>(std::lround((1.0f - multiplier) * 100.0f))) + "%";
+namespace {
+
+void Show(engine::GameObject* node, bool shown) {
+  if (node) node->SetActive(shown);
 }
 
-std::string CurrencyButton::PriceText(const Price& p) { return std::to_string(p.soft != 0 ? p.soft : p.hard); }
+}  // namespace
 
-std::string CurrencyButton::CurrencyMark(const Price& p) {
-  if (p.soft != 0) return "<sprite name=currency soft>";
-  return p.hard != 0 ? "<sprite name=currency hard>" : "";
+std::string CurrencyButton::DiscountText(float discountMultiplier) {
+  const float percent = (1.0f - discountMultiplier) * 100.0f;
+  // Custom format "0.##": two decimals at most, halves away from zero, no trailing zeros.
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", std::round(static_cast<double>(percent) * 100.0) / 100.0);
+  std::string shown(text);
+  while (shown.back() == '0') shown.pop_back();
+  if (shown.back() == '.') shown.pop_back();
+  if (shown == "-0") shown = "0";
+  return "-" + shown + "%";
 }
 
-void CurrencyButton::ShowDiscount(bool shown) {
-  discountShown = shown;
-  if (oldPriceLabel) oldPriceLabel->gameObject().SetActive(shown);
-  if (discountLabel) discountLabel->gameObject().SetActive(shown);
+bool CurrencyButton::discountShown() const { return discountNode && discountNode->activeSelf(); }
+
+void CurrencyButton::SetPrice(const Price& price, bool keepDiscountActive) {
+  storedPrice = price;
+  Show(discountNode, keepDiscountActive);
+  if (priceLabel) priceLabel->SetText(price.ToStringWithSprites());
+  OnPriceChange();
 }
 
-void CurrencyButton::SetPrice(const Price& shown, bool keepDiscount) {
-  price = shown;
-  if (priceLabel) priceLabel->SetText(PriceText(shown));
-  if (currencyLabel) currencyLabel->SetText(CurrencyMark(shown));
-  ShowDiscount(keepDiscount);
+void CurrencyButton::SetOldPrice(const Price& price) {
+  storedOldPrice = price;
+  Show(discountNode, true);
+  if (oldPriceLabel) oldPriceLabel->SetText(price.ToStringWithSprites());
+  OnPriceChange();
 }
 
-void CurrencyButton::SetOldPrice(const Price& old) {
-  oldPrice = old;
-  if (oldPriceLabel) oldPriceLabel->SetText(PriceText(old));
-  ShowDiscount(true);
+void CurrencyButton::OnPriceChange() {
+  if (discountShown() && priceLabel && oldPriceLabel && priceLabel->text() == oldPriceLabel->text())
+    Show(discountNode, false);
 }
 
-void CurrencyButton::SetDiscountLabel(float multiplier) {
-  discountText = DiscountText(multiplier);
-  if (discountLabel) discountLabel->SetText(discountText);
+void CurrencyButton::SetDiscountLabel(float discountMultiplier) {
+  if (discountPercentageLabel) discountPercentageLabel->SetText(DiscountText(discountMultiplier));
 }
 
 CurrencyButton* CurrencyButton::Make(engine::RectTransform& parent, const std::string& name) {
   engine::RectTransform* box = widgets::Box(parent, {.name = name, .stretch = widgets::Insets{}});
   auto* button = box->gameObject().AddComponent<CurrencyButton>();
-  // The mark left of the amount, the pair centred on the box.
-  button->currencyLabel = widgets::Label(
-      *widgets::Box(*box, {.name = "Currency", .position = {-55, 0}, .size = {50, 50}}), {.fontSize = 40});
-  button->priceLabel = widgets::Label(*widgets::Box(*box, {.name = "Price", .position = {30, 0}, .size = {150, 60}}),
-                                      {.fontSize = 40, .bold = true});
+  button->priceLabel = widgets::Label(*widgets::Box(*box, {.name = "Price", .size = {220, 60}}),
+                                      {.fontSize = 40, .bold = true, .wrap = false});
+  engine::RectTransform* discount = widgets::Box(*box, {.name = "Discount", .stretch = widgets::Insets{}});
+  button->discountNode = &discount->gameObject();
   button->oldPriceLabel = widgets::Label(
-      *widgets::Box(*box, {.name = "OldPrice", .anchor = {0.5f, 1}, .position = {-60, 20}, .size = {160, 44}}),
-      {.fontSize = 28, .color = {0.8f, 0.8f, 0.8f, 1}});
-  button->discountLabel = widgets::Label(
-      *widgets::Box(*box, {.name = "Discount", .anchor = {1, 1}, .position = {0, 20}, .size = {120, 44}}),
-      {.fontSize = 28, .bold = true, .color = {1, 0.85f, 0.2f, 1}});
-  button->ShowDiscount(false);
+      *widgets::Box(*discount, {.name = "OldPrice", .anchor = {0.5f, 1}, .position = {-60, 20}, .size = {160, 44}}),
+      {.fontSize = 28, .wrap = false, .color = {0.8f, 0.8f, 0.8f, 1}});
+  button->discountPercentageLabel = widgets::Label(
+      *widgets::Box(*discount, {.name = "Percentage", .anchor = {1, 1}, .position = {0, 20}, .size = {120, 44}}),
+      {.fontSize = 28, .bold = true, .wrap = false, .color = {1, 0.85f, 0.2f, 1}});
+  Show(button->discountNode, false);
   return button;
 }

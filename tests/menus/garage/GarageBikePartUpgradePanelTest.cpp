@@ -24,6 +24,7 @@
 #include "menus/garage/GarageSkipDeliveryTimePopup.h"
 #include "menus/garage/GarageSledUpgradeProgressWidget.h"
 #include "menus/onboarding/GarageOnboarding.h"
+#include "foundation/files/DownloadableAssetManager.h"
 #include "menus/store/CurrencyButton.h"
 #include "menus/store/WatchAdRewards.h"
 #include "engine/ui/Selectable.h"
@@ -278,10 +279,10 @@ TEST_F(UpgradePanelTest, AFittedPartWithoutADecalTakesItsOwnTiersDefault) {
 TEST_F(UpgradePanelTest, EachViewShowsItsPricesOnTheCurrencyButtonsAndTheStripFollowsTheFittedRarity) {
   Purse().EarnSoft(4900, std::string("test"));
   InitEngine();
-  EXPECT_EQ(panel_->softButton->price.soft, 300);
-  EXPECT_EQ(panel_->hardButton->price.hard, 7);
-  EXPECT_EQ(panel_->softButton->priceLabel->text(), "300");
-  EXPECT_FALSE(panel_->softButton->discountShown);
+  EXPECT_EQ(panel_->softButton->GetPrice().soft, 300);
+  EXPECT_EQ(panel_->hardButton->GetPrice().hard, 7);
+  EXPECT_EQ(panel_->softButton->priceLabel->text(), Price::Soft(300).ToStringWithSprites());
+  EXPECT_FALSE(panel_->softButton->discountShown());
   EXPECT_NE(panel_->bikeItem->rarityLabel->text().find(">Rare<"), std::string::npos)
       << "the card shows the part bought: " << panel_->bikeItem->rarityLabel->text();
   const auto* strip = panel_->progressionWidget;
@@ -299,7 +300,7 @@ TEST_F(UpgradePanelTest, EachViewShowsItsPricesOnTheCurrencyButtonsAndTheStripFo
   InitEngine();
   engine::Engine::StepFrames(2);
   ASSERT_EQ(panel_->status(), Panel::Status::Delivering);
-  EXPECT_EQ(panel_->instantDeliveryButton->price.hard, 2);
+  EXPECT_EQ(panel_->instantDeliveryButton->GetPrice().hard, 2);
   EXPECT_TRUE(panel_->instantDeliveryButton->gameObject().activeInHierarchy());
   EXPECT_NE(panel_->timeLeftLabel->text().find("min"), std::string::npos) << panel_->timeLeftLabel->text();
   EXPECT_TRUE(panel_->watchAdButton->interactable()) << "15 minutes left: the advert is offered";
@@ -325,13 +326,20 @@ TEST_F(UpgradePanelTest, AWatchedAdvertBringsThePartWithoutFittingItAndAFailedOn
   InitEngine();
   ASSERT_EQ(panel_->status(), Panel::Status::Delivering);
 
+  // The advert plays once the main asset group is known to be present, a frame on.
+  struct Downloaded {
+    Downloaded() { DownloadableAssetManager::GetDownloadProgress(AssetBundleGroup::all)->hasDownloaded = true; }
+    ~Downloaded() { DownloadableAssetManager::GetDownloadProgress(AssetBundleGroup::all)->hasDownloaded = false; }
+  } downloaded;
   panel_->OnClickWatchVideo();
-  ASSERT_TRUE(advert);
+  ASSERT_TRUE(engine::Engine::StepUntil([&] { return advert.has_value(); }, 5));
   advert->Reject(Tessolt::Value());
   engine::Engine::StepFrames(2);
   EXPECT_TRUE(Deliveries().IsDelivering("engine_t1_epic")) << "a failed advert";
 
+  advert.reset();
   panel_->OnClickWatchVideo();
+  ASSERT_TRUE(engine::Engine::StepUntil([&] { return advert.has_value(); }, 5));
   advert->Resolve();
   engine::Engine::StepFrames(2);
   EXPECT_EQ(placements, (std::vector<std::string>{"garage_delivery_time_reward", "garage_delivery_time_reward"}))

@@ -1,5 +1,5 @@
-// Every term the garage screens show is in the shipped English table: the words made per part
-// type, stat and rarity, and every term written out in the garage's sources.
+// Every term the garage and store screens show is in the shipped English table: the words made
+// per part type, stat and rarity, and every term written out in the garage's and store's sources.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,20 +39,25 @@ TEST(GarageTermsTest, EveryTermTheGarageShowsIsInTheEnglishTable) {
   for (RiderGearType type : kBasicRiderGearTypes)
     terms.insert(std::string("Store/RiderGear_") + RiderGearTypeHelpers::Name(type));
   terms.insert("Store/RiderGear_Monosuit");
-  // Terms written out whole in the sources (a prefix ending in '/' is completed above).
-  const std::filesystem::path sources =
-      std::filesystem::path(GLIMRA_FIXTURES_DIR) / ".." / ".." / "src" / "menus" / "garage";
-  ASSERT_TRUE(std::filesystem::is_directory(sources));
-  const std::regex literal("\"((?:Menus?|General|Store|Popups?|Garage|Mods)/[A-Za-z0-9_/]*[A-Za-z0-9_])\"");
+  // Terms written out whole in the garage's and the store's sources (a prefix ending in '/' is
+  // completed above).
+  const std::regex literal(
+      "\"((?:Menus?|General|Store|Popups?|Popup|Garage|Mods|Notifications)/[A-Za-z0-9_/]*[A-Za-z0-9_])\"");
+  const std::filesystem::path menus = std::filesystem::path(GLIMRA_FIXTURES_DIR) / ".." / ".." / "src" / "menus";
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(sources)) files.push_back(entry.path());
+  for (const char* folder : {"garage", "store"}) {
+    ASSERT_TRUE(std::filesystem::is_directory(menus / folder)) << folder;
+    for (const auto& entry : std::filesystem::directory_iterator(menus / folder)) files.push_back(entry.path());
+  }
   // The garage's advert popup stands with the offers.
-  files.push_back(sources / ".." / "offers" / "GarageWatchAdPopup.cpp");
+  files.push_back(menus / "offers" / "GarageWatchAdPopup.cpp");
   for (const std::filesystem::path& file : files) {
     if (file.extension() != ".cpp") continue;
-    const std::string text = Read(file);
+    // Comment lines name templates and paths, not terms.
+    const std::string text = std::regex_replace(Read(file), std::regex("(^|\\n)[ \\t]*//[^\\n]*"), "$1");
     for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) terms.insert((*it)[1]);
   }
+  ASSERT_TRUE(terms.count("Store/OfferBuy")) << "the store's sources are read";
   ASSERT_TRUE(terms.count("Menus/Garage/Power")) << "the sources' own terms are read";
   for (const std::string& term : terms) EXPECT_TRUE(table.contains(term)) << term << " is missing from en.json";
 }

@@ -12,6 +12,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "engine/render/QualityUtil.h"
 #include "engine/ui/ScrollRect.h"
+#include "foundation/files/DownloadableAssetManager.h"
 #include "garage/BikeUpgradeManager.h"
 #include "garage/GarageContent.h"
 #include "garage/GarageServices.h"
@@ -251,8 +252,13 @@ TEST_F(SledCustomizationTest, AnAdvertUnlocksTheOneDecalAndCopiesIt) {
   BikeGarageShopWidget& shop = *menu_->shopWidget;
   shop.UpdateOfferToBuyUnownedParts();
   ASSERT_EQ(shop.group(), "advert");
-  shop.OnClickWatchAd();  // no advert service here: the advert counts as watched
-  engine::Engine::StepFrame();
+  // The main asset group is in and there is no advert service: the advert counts as watched.
+  struct Downloaded {
+    Downloaded() { DownloadableAssetManager::GetDownloadProgress(AssetBundleGroup::all)->hasDownloaded = true; }
+    ~Downloaded() { DownloadableAssetManager::GetDownloadProgress(AssetBundleGroup::all)->hasDownloaded = false; }
+  } downloaded;
+  shop.OnClickWatchAd();
+  engine::Engine::StepFrames(3);
   EXPECT_TRUE(Purse().OwnsItem("aurvik_seat_t1_decal"));
   EXPECT_EQ(Kept().overrideBikePartDecal[kSeat], "aurvik_seat_t1_decal");
   EXPECT_EQ(shop.group(), "none");

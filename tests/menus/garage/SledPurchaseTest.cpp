@@ -108,13 +108,13 @@ TEST_F(SledPurchaseTest, TheDiscountShowsOnlyForAPassWhoseMultiplierIsNotOne) {
     CurrencyButton* hard = CurrencyButton::Make(*engine::AsRect(*root), "Hard");
     ShowSledPrices(p, soft, hard);
     const bool discounted = c.discount != "none";
-    EXPECT_EQ(soft->priceLabel->text(), std::to_string(c.soft)) << what;
-    EXPECT_EQ(hard->priceLabel->text(), std::to_string(c.hard)) << what;
-    EXPECT_EQ(soft->oldPriceLabel->gameObject().activeSelf(), discounted) << what;
+    EXPECT_EQ(soft->priceLabel->text(), Price::Soft(c.soft).ToStringWithSprites()) << what;
+    EXPECT_EQ(hard->priceLabel->text(), Price::Hard(c.hard).ToStringWithSprites()) << what;
+    EXPECT_EQ(soft->discountShown(), discounted) << what;
     if (discounted) {
-      EXPECT_EQ(soft->oldPriceLabel->text(), "1500") << what;
-      EXPECT_EQ(hard->oldPriceLabel->text(), "85") << what;
-      EXPECT_EQ(hard->discountLabel->text(), c.discount) << what;
+      EXPECT_EQ(soft->oldPriceLabel->text(), Price::Soft(1500).ToStringWithSprites()) << what;
+      EXPECT_EQ(hard->oldPriceLabel->text(), Price::Hard(85).ToStringWithSprites()) << what;
+      EXPECT_EQ(hard->discountPercentageLabel->text(), c.discount) << what;
     }
     engine::DestroyImmediate(root.Get());
   }

@@ -386,14 +386,15 @@ TEST_F(BattlePassMenuTest, StoreShortcutsOpenTheStoreOnTheirOffer) {
     o->productName = product;
     return o;
   };
-  PlayerData().storeInfo.data.currentStoreOffers = {offer("Gems", "com.glimra.gems"),
-                                                    offer("Season pass", "com.glimra.battle.pass.premium"),
-                                                    offer("Boost", "com.glimra.battle.pass.xp.50")};
   struct Case {
     bool premium;
     const char* scrolled;
   };
   for (const Case& c : {Case{true, "offer Season pass"}, Case{false, "offer Boost"}}) {
+    // The store's refresh drops offers its catalogue does not hold: each shortcut starts afresh.
+    PlayerData().storeInfo.data.currentStoreOffers = {offer("Gems", "com.glimra.gems"),
+                                                      offer("Season pass", "com.glimra.battle.pass.premium"),
+                                                      offer("Boost", "com.glimra.battle.pass.xp.50")};
     BattlePassMenu* menu = Open();
     ASSERT_NE(menu, nullptr);
     c.premium ? menu->OnClickGoToPremium() : menu->OnClickGoToBooster();

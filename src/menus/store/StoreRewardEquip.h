@@ -1,0 +1,19 @@
+#pragma once
+// What every screen that completes a store purchase asks of the store screen's class without
+// one being open: putting a bought reward to use, whether an offer is colours only, and whether
+// a dedicated purchase confirmation picture exists for it. The store screen inherits these, so
+// they read StoreMenu::EquipReward.
+#include "foundation/promise/Promise.h"
+#include "userdata/Reward.h"
+#include "userdata/StoreOffer.h"
+
+struct StoreMenuStatics {
+  // A bought sled becomes the current one, bought parts are fitted, and (after asking when
+  // showPermissionPopup) bought sled decals, rider gear and owned trails are applied.
+  static void EquipReward(const Reward& reward, bool showPermissionPopup);
+  // At least one item, and every item a colour.
+  static bool IsOnlyColorsOffer(const Reward& reward);
+  // Resolves (next frame) when "Purchase Confirmation/" + the offer's name has assets; rejects
+  // otherwise.
+  static Tessolt::Promise<> IsOfferThatCanUseGeneralPurchaseConfirmationPopup(const StoreOffer& offer);
+};
