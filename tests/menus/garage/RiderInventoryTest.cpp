@@ -569,6 +569,14 @@ TEST_F(RiderInventoryTest, AnArrivedPartIsAnnouncedAtTheNextSecondsCheck) {
 }
 
 TEST_F(RiderInventoryTest, TheAdvertPopupGrantsEveryIdOnceItsAdvertCompletes) {
+  // The hook captures this test's locals: later suites in the same process get the old one back.
+  struct Restore {
+    decltype(UIServices{}.showRewardedAdFromPoolNoAdConsumed) saved =
+        UIServices::Get().showRewardedAdFromPoolNoAdConsumed;
+    ~Restore() {
+      UIServices::Edit([this](auto& ui) { ui.showRewardedAdFromPoolNoAdConsumed = saved; });
+    }
+  } restore;
   std::vector<Tessolt::Deferred<>> adverts;
   UIServices::Edit([&adverts](auto& ui) {
     ui.showRewardedAdFromPoolNoAdConsumed = [&adverts](const std::string& placement) {
