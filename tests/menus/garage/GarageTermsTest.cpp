@@ -39,10 +39,10 @@ TEST(GarageTermsTest, EveryTermTheGarageShowsIsInTheEnglishTable) {
   for (RiderGearType type : kBasicRiderGearTypes)
     terms.insert(std::string("Store/RiderGear_") + RiderGearTypeHelpers::Name(type));
   terms.insert("Store/RiderGear_Monosuit");
-  // Terms written out whole in the garage's and the store's sources (a prefix ending in '/' is
-  // completed above).
+  // Terms written out whole in the garage's and the store's sources (a prefix ending in '/' or
+  // '_' is completed above).
   const std::regex literal(
-      "\"((?:Menus?|General|Store|Popups?|Popup|Garage|Mods|Notifications)/[A-Za-z0-9_/]*[A-Za-z0-9_])\"");
+      "\"((?:Menus?|General|Store|Popups?|Popup|Garage|Mods|Notifications)/[A-Za-z0-9_/]*[A-Za-z0-9])\"");
   const std::filesystem::path menus = std::filesystem::path(GLIMRA_FIXTURES_DIR) / ".." / ".." / "src" / "menus";
   std::vector<std::filesystem::path> files;
   for (const char* folder : {"garage", "store"}) {
