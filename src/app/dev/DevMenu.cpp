@@ -61,6 +61,8 @@
 #include "menus/events/EventsMenu.h"
 #include "menus/skillschool/DrillyardSkillMenu.h"
 #include "menus/skillschool/DrillyardTracksMenu.h"
+#include "menus/offers/CrossPromoPopup.h"
+#include "menus/offers/MainMenuRewardedAdPopup.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
 #include "menuscene/MenuBackground.h"
@@ -273,6 +275,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintStandings;
           } else if (rest == "events") {
             step.kind = Step::Kind::PrintEvents;
+          } else if (rest == "mainmenuads") {
+            step.kind = Step::Kind::PrintMainMenuAds;
+          } else if (rest == "crosspromo") {
+            step.kind = Step::Kind::PrintCrossPromo;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -284,7 +290,7 @@ Script Script::Parse(const std::string& text) {
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
                 "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\", "
                 "\"T print rider\", \"T print buy\", \"T print dailydash\", \"T print standings\", \"T print "
-                "events\")");
+                "events\", \"T print mainmenuads\", \"T print crosspromo\")");
           }
         } else {
           try {
@@ -465,6 +471,10 @@ void ScriptPlayer::Update() {
       for (const std::string& line : DailyDashMenu::StandingLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintEvents) {
       for (const std::string& line : EventsMenu::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintMainMenuAds) {
+      Say(MainMenuRewardedAdPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintCrossPromo) {
+      Say(CrossPromoPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

@@ -19,6 +19,7 @@
 #include "menus/endrace/DailyDashEndRaceLayers.h"
 #include "menus/endrace/EndRaceLayers.h"
 #include "menus/endrace/EndRaceMenu.h"
+#include "menus/store/RewardedAdPopup.h"
 #include "menus/endrace/PreloadedEndracePodium.h"
 #include "race/core/GameMode.h"
 #include "shared/FreshRemoteSettings.h"
@@ -80,6 +81,7 @@ class EndRaceMenuTest : public udtest::UserDataTest {
     menutest::RegisterInterface();
     RegisterStandardPopupResources();
     EndRaceMenu::RegisterTemplate();
+    RewardedAdPopup::RegisterTemplate();
     PreloadedEndracePodium::RegisterTemplate();
     engine::DeviceInfo info;
     info.systemMemoryMB = 4000;
