@@ -568,7 +568,7 @@ TEST_F(RiderInventoryTest, AnArrivedPartIsAnnouncedAtTheNextSecondsCheck) {
   EXPECT_TRUE(shown());
 }
 
-TEST_F(RiderInventoryTest, TheAdvertPopupGrantsEveryIdOnceItsAdvertCompletes) {
+TEST_F(RiderInventoryTest, EachAdvertPopupRowGrantsItsOwnIdOnceItsAdvertCompletes) {
   // The hook captures this test's locals: later suites in the same process get the old one back.
   struct Restore {
     decltype(UIServices{}.showRewardedAdFromPoolNoAdConsumed) saved =
@@ -591,22 +591,32 @@ TEST_F(RiderInventoryTest, TheAdvertPopupGrantsEveryIdOnceItsAdvertCompletes) {
   GarageWatchAdPopup* popup = nullptr;
   for (GarageWatchAdPopup* p : engine::FindObjectsOfType<GarageWatchAdPopup>(false)) popup = p;
   ASSERT_TRUE(popup);
-  popup->OnClickWatchAd();
-  popup->OnClickWatchAd();  // while it plays: nothing
+  ASSERT_EQ(popup->rows.size(), 2u);
+  GarageWatchAdItem* helmet = popup->rows[0];
+  EXPECT_EQ(helmet->itemKey, "hellracer1_helmet_decal");
+  helmet->OnClickWatchAd();
+  helmet->OnClickWatchAd();  // while it plays: nothing
   ASSERT_EQ(adverts.size(), 1u);
   adverts.back().Reject(Tessolt::Value(std::string("skipped")));
   engine::Engine::StepFrames(2);
   EXPECT_FALSE(Wallet().OwnsItem("hellracer1_helmet_decal")) << "a skipped advert grants nothing";
-  popup->OnClickWatchAd();
+  helmet->OnClickWatchAd();
   ASSERT_EQ(adverts.size(), 2u);
   adverts.back().Resolve();
   engine::Engine::StepFrames(2);
   EXPECT_TRUE(Wallet().OwnsItem("hellracer1_helmet_decal"));
-  EXPECT_TRUE(Wallet().OwnsItem("hellracer1_boots_decal"));
+  EXPECT_FALSE(Wallet().OwnsItem("hellracer1_boots_decal")) << "one advert, one item";
+  EXPECT_TRUE(helmet->completedIcon->activeSelf());
   EXPECT_EQ(Wallet().softAmount(), 5000);
-  popup->OnClickWatchAd();  // watched: nothing more
+  helmet->OnClickWatchAd();  // watched: nothing more
   EXPECT_EQ(adverts.size(), 2u);
+  popup->rows[1]->OnClickWatchAd();
+  ASSERT_EQ(adverts.size(), 3u);
+  adverts.back().Resolve();
+  engine::Engine::StepFrames(2);
+  EXPECT_TRUE(Wallet().OwnsItem("hellracer1_boots_decal"));
   EXPECT_FALSE(closed);
+  popup->OnClickBack();
   popup->OnClickBack();
   EXPECT_TRUE(closed);
 }
