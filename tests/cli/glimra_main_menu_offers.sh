@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The main menu's offers as a player past the terms meets them, against a live glimra-server:
-# the advert series paying its first slot, and a cross-promotion served from --files.
+# the advert series paying its first slot, a cross-promotion served from --files, and the
+# developer referral list.
 #   glimra_main_menu_offers.sh CHECK GLIMRA GLIMRA_SERVER GLIMRA_USERDATA FIXTURES WORKDIR
-#   CHECK: ads or crosspromo
+#   CHECK: ads, crosspromo or referrals
 set -euo pipefail
 check=$1 glimra=$2 server=$3 userdata=$4 fixtures=$5 work=$6
 source "$(dirname "$0")/common.sh"
@@ -49,6 +50,10 @@ mainmenuads Zone1 slots 25/0 30/0 40/0 60/3 selected 1 button enabled" ] || fail
     [ "$(seen)" = '{"arctic":99999}' ] || fail "download: the counts: $(seen)"
     run again --frames 800 --input "$fixtures/store/crosspromo_again.txt"
     has again "crosspromo none"
+    ;;
+  referrals)
+    run referrals --frames 600 --dev-menu DevReferralList --input "$fixtures/store/referrals.txt"
+    has referrals "referrals rows 6 avatar 3 status 6:0 5:0 4:0 3:1 2:0 1:2"
     ;;
   *) fail "unknown check $check" ;;
 esac

@@ -13,6 +13,7 @@
 #include "app/MissionFeed.h"
 #include "app/dev/ScriptFile.h"
 #include "app/dev/DevMenuScreens.h"
+#include "app/dev/DevReferralList.h"
 #include "app/dev/DevScene.h"
 #include "app/dev/DevStore.h"
 #include "core/GameObject.h"
@@ -279,6 +280,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintMainMenuAds;
           } else if (rest == "crosspromo") {
             step.kind = Step::Kind::PrintCrossPromo;
+          } else if (rest == "referrals") {
+            step.kind = Step::Kind::PrintReferrals;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -290,7 +293,7 @@ Script Script::Parse(const std::string& text) {
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
                 "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\", "
                 "\"T print rider\", \"T print buy\", \"T print dailydash\", \"T print standings\", \"T print "
-                "events\", \"T print mainmenuads\", \"T print crosspromo\")");
+                "events\", \"T print mainmenuads\", \"T print crosspromo\", \"T print referrals\")");
           }
         } else {
           try {
@@ -475,6 +478,8 @@ void ScriptPlayer::Update() {
       Say(MainMenuRewardedAdPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintCrossPromo) {
       Say(CrossPromoPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintReferrals) {
+      Say(DevReferralList::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

@@ -102,7 +102,8 @@ struct Step {
     PrintBuy,
     PrintEvents,
     PrintMainMenuAds,
-    PrintCrossPromo
+    PrintCrossPromo,
+    PrintReferrals
   };
   double time = 0;
   Kind kind = Kind::Input;
