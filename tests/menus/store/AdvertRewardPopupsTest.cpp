@@ -16,6 +16,7 @@
 #include "menus/offers/MainMenuRewardedAdPopup.h"
 #include "menus/store/RewardedAdPopup.h"
 #include "shared/FreshRemoteSettings.h"
+#include "ui/widgets/ButtonTemplates.h"
 #include "ui/widgets/NormalizedButton.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
@@ -187,6 +188,31 @@ TEST_F(AdvertRewardPopupsTest, APeriodRestartWhileOpenPlaysTheResetAndTheNextOpe
   OpenSeries();
   EXPECT_EQ(MainMenuRewardedAdPopup::StatusLine(),
             "mainmenuads Zone1 slots 25/0 30/0 40/0 60/3 selected 0 button enabled");
+}
+
+TEST_F(AdvertRewardPopupsTest, TheMainMenuEntryIsPositiveWhileAdvertsAreLeftAndCountsDownThePeriod) {
+  struct Case {
+    int32_t watched;
+    const char* line;
+  };
+  // A fresh period of 18 hours starts at the first look.
+  const Case cases[] = {
+      {0, "ads 17H 59M 59S positive"}, {3, "ads 17H 59M 59S positive"}, {4, "ads 17H 59M 59S disabled"}};
+  for (const Case& c : cases) {
+    auto& ads = PlayerData().adsInfo.data;
+    ads.mainMenuRewardedAdNumber = c.watched;
+    ads.mainMenuRewardedAdRefreshTime = now_.AddHours(18);
+    KnowServerTime(now_.AddSeconds(1));
+    auto root = engine::CreateUIObject("Entry");
+    auto* widget = root->AddComponent<MainMenuRewardedAdsWidget>();
+    auto claim = WidgetTemplates::BuildNormalizedButton(*engine::AsRect(*root), "RewardedAdButton", "Free",
+                                                        NormalizedButton::Status::Positive);
+    widget->claimButton = engine::Handle<NormalizedButton>(claim.button);
+    widget->countdownTimer = engine::Handle<engine::Text>(claim.label);
+    widget->UpdateStatus();
+    EXPECT_EQ(widget->StatusLine(), c.line);
+    engine::Destroy(root.Get());
+  }
 }
 
 // ---- the end-of-race multiplier
