@@ -24,9 +24,9 @@ game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$
 run terms --input "$fixtures/startup/accept_terms.txt" --frames 300
 run screen --input "$fixtures/events/event_screen.txt" --frames 600
 out="$work/screen.out"
-for line in "event 9001 page loaded cards 2" \
-  "track 0 forest_loop sessions 1 sessions left race shown buy hidden" \
-  "track 1 sweden_lakes sessions 1 sessions left race shown buy hidden"; do
+for line in "event 9001 page loaded cards 2 time --:--.---" \
+  "track 0 forest_loop sessions 1 sessions left race shown buy hidden time --:--.---" \
+  "track 1 sweden_lakes sessions 1 sessions left race shown buy hidden time --:--.---"; do
   grep -qxF "$line" "$out" || fail "no '$line': $(cat "$out")"
 done
 grep -q '^menus MainMenu GameModeMenu EventTracksMenu' "$out" || fail "the stack: $(grep '^menus' "$out")"

@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/Object.h"
 #include "core/Time.h"
+#include "foundation/time/RaceTimeUtil.h"
 #include "foundation/time/TimeUtil.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawnGraphics.h"
@@ -106,10 +107,32 @@ void EventTracksMenu::Show(const RaceEvent& event) {
   }
 }
 
+void EventTracksMenu::LoadBestTimes() {
+  timeTexts.assign(raceButtons.size(), std::string());
+  overallTimeText = "--:--.--";
+  overall.Start(static_cast<int32_t>(raceButtons.size()));
+  engine::Handle<engine::Component> alive(this);
+  const std::shared_ptr<RaceEvent> event = event_;
+  for (size_t i = 0; i < raceButtons.size(); ++i) {
+    auto settle = [alive, event, i](std::optional<float> best) {
+      if (!alive) return;
+      auto* menu = static_cast<EventTracksMenu*>(alive.Get());
+      if (menu->event_ != event) return;  // another event shown since
+      menu->timeTexts[i] =
+          best ? ZarnothUtils::RaceTimeUtil::FormatTime(*best, "N/A", "{0}:{1:D2}.{2:D3}") : "--:--.---";
+      if (auto total = menu->overall.Settle(best)) menu->overallTimeText = *total;
+    };
+    ZarnNet::HighscoreManager::LoadHighscore(alive, event->GetTrackBoardId(static_cast<int32_t>(i)).ToString())
+        .Then([settle](const ZarnNet::HighscoreManager::LocalHighscore& h) { settle(h.highscore.time); })
+        .Fail([settle](const Tessolt::Value&) { settle(std::nullopt); });
+  }
+}
+
 void EventTracksMenu::BeforeEnter() {
   Menu<EventTracksMenu>::BeforeEnter();
   page = event_ && event_->userStats ? Page::Loaded : Page::Loading;
   SendEnterRaceEvent();
+  LoadBestTimes();
 }
 
 void EventTracksMenu::SendEnterRaceEvent() {
@@ -159,14 +182,15 @@ void EventTracksMenu::Update() {
 
 std::string EventTracksMenu::StatusLine() const {
   const char* state = page == Page::Loaded ? "loaded" : page == Page::Error ? "error" : "loading";
-  return fmt::format("event {} page {} cards {}", event_ ? std::to_string(event_->id) : std::string("none"), state,
-                     raceButtons.size());
+  return fmt::format("event {} page {} cards {} time {}", event_ ? std::to_string(event_->id) : std::string("none"),
+                     state, raceButtons.size(), overallTimeText);
 }
 
 std::vector<std::string> EventTracksMenu::CardLines() const {
   std::vector<std::string> lines;
   for (size_t i = 0; i < raceButtons.size(); ++i)
-    lines.push_back(fmt::format("track {} {} {}", i, event_->tracks[i], raceButtons[i]->StatusLine()));
+    lines.push_back(fmt::format("track {} {} {} time {}", i, event_->tracks[i], raceButtons[i]->StatusLine(),
+                                timeTexts[i].empty() ? "-" : timeTexts[i]));
   return lines;
 }
 

@@ -36,6 +36,10 @@ class EventTracksMenu : public Menu<EventTracksMenu> {
   // The server-time sample of the last successful entry.
   ZarnothUtils::DateTime lastFreeSessionsTime = ZarnothUtils::DateTime::MinValue();
   EventTracksRules::EnterGate enterGate;
+  // Per track, the best time's label text ("" until its load settled), and the overall time.
+  std::vector<std::string> timeTexts;
+  EventTracksRules::OverallTime overall;
+  std::string overallTimeText = "--:--.--";
 
   static void RegisterTemplate();
   // Opens the menu on the event (remembered as the last viewed); null without a template.
@@ -49,9 +53,9 @@ class EventTracksMenu : public Menu<EventTracksMenu> {
   void SendEnterRaceEvent();
   void BeforeEnter() override;
   void Update() override;
-  // "event ID page loading|loaded|error cards N"
+  // "event ID page loading|loaded|error cards N time T"
   std::string StatusLine() const;
-  // A line a track: "track I ID sessions LABEL race shown|hidden buy shown|hidden"
+  // A line a track: "track I ID sessions LABEL race shown|hidden buy shown|hidden time T"
   std::vector<std::string> CardLines() const;
   // The lines of the open screen; none when it is not open.
   static std::vector<std::string> StatusLines();
@@ -62,6 +66,7 @@ class EventTracksMenu : public Menu<EventTracksMenu> {
 
  private:
   void Show(const RaceEvent& event);
+  void LoadBestTimes();
   std::shared_ptr<RaceEvent> event_;
   engine::Handle<engine::GameObject> list_;
 };

@@ -55,7 +55,7 @@ TEST_F(EventTracksMenuTest, AFailedEntryShowsTheErrorPageAndIsSentAgainOnlyEvery
   const auto& stats = PlayerData().events.data.GetEventStats(9001, "");
   EXPECT_FLOAT_EQ(stats.GetFreeSeconds(1), 600);
   ASSERT_TRUE(engine::Engine::StepUntil([menu] { return menu->page == EventTracksMenu::Page::Error; }, 120));
-  EXPECT_EQ(EventTracksMenu::StatusLines(), std::vector<std::string>{"event 9001 page error cards 2"});
+  EXPECT_EQ(EventTracksMenu::StatusLines(), std::vector<std::string>{"event 9001 page error cards 2 time --:--.---"});
   // Without an entry the daily re-entry is due at once; failures still wait their turn.
   const float first = *menu->enterGate.lastFailure;
   ASSERT_TRUE(
