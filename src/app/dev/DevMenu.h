@@ -101,6 +101,8 @@ struct Step {
     PrintRider,
     PrintBuy,
     PrintEvents,
+    PrintEvent,
+    PrintEventCards,
     PrintMainMenuAds,
     PrintCrossPromo,
     PrintReferrals
