@@ -62,6 +62,8 @@ engine::Handle<engine::GameObject> Build() {
   popup->popupRectTransform = built.panel;
   engine::RectTransform* picture = widgets::Box(*built.panel, {.name = "Background", .stretch = widgets::Insets{}});
   popup->backgroundImage = picture->gameObject().AddComponent<engine::RawImage>();
+  // Shown once a picture is set.
+  picture->gameObject().SetActive(false);
   engine::Text* label = nullptr;
   L::Button(*built.panel, {.name = "DownloadButton", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {380, 110}},
             LocalizationManager::GetTranslation("Popup/CrossPromoPopup/Download"), &label)
@@ -285,7 +287,10 @@ void CrossPromoPopup::Init(const engine::TextureRef& picture, const CrossPromoPo
   settings = promotion;
   if (picture && popupRectTransform)
     popupRectTransform->SetSizeDelta({static_cast<float>(picture->width()), static_cast<float>(picture->height())});
-  if (backgroundImage) backgroundImage->texture = picture;
+  if (backgroundImage) {
+    backgroundImage->texture = picture;
+    backgroundImage->gameObject().SetActive(picture != nullptr);
+  }
   std::string text = promotion.buttonText;
   std::string translated;
   if (!promotion.buttonTextLocKey.empty() &&
