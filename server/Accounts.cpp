@@ -313,6 +313,26 @@ std::optional<Account> Accounts::FindByName(std::string_view username) {
   return ReadAccount(st);
 }
 
+std::optional<Account> Accounts::FindByProvider(Provider provider, std::string_view providerId) {
+  auto st = db_.Prepare(std::string("SELECT ") + kAccountColumns +
+                        " FROM logins l JOIN users u ON u.id = l.user_id WHERE l.provider = ?1 AND l.provider_id = ?2");
+  st.Bind(1, ProviderName(provider)).Bind(2, providerId);
+  if (!st.Step()) return std::nullopt;
+  return ReadAccount(st);
+}
+
+bool Accounts::Rename(std::int64_t rowId, std::string_view username) {
+  return db_.Transaction([&] {
+    auto other = db_.Prepare("SELECT 1 FROM users WHERE username = ?1 AND id <> ?2");
+    other.Bind(1, username).Bind(2, rowId);
+    if (other.Step()) return false;
+    auto st = db_.Prepare("UPDATE users SET username = ?1 WHERE id = ?2");
+    st.Bind(1, username).Bind(2, rowId);
+    st.Run();
+    return true;
+  });
+}
+
 ProviderLinks Accounts::Links(std::int64_t rowId) {
   ProviderLinks links;
   auto st = db_.Prepare("SELECT provider FROM logins WHERE user_id = ?1");

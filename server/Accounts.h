@@ -77,6 +77,10 @@ class Accounts {
   bool UseSignInToken(std::string_view token, std::int64_t expiresAt, std::int64_t now);
 
   std::optional<Account> Find(std::string_view userId);
+  // The account attached to the provider id; none creates nothing.
+  std::optional<Account> FindByProvider(Provider provider, std::string_view providerId);
+  // Renames the account; false when another account holds the name (in any letter case).
+  bool Rename(std::int64_t rowId, std::string_view username);
   // Names compare without letter case, as the table keeps them unique.
   std::optional<Account> FindByName(std::string_view username);
   ProviderLinks Links(std::int64_t rowId);

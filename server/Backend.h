@@ -157,5 +157,8 @@ std::size_t JsonElementCount(std::string_view text, std::size_t limit);
 
 // The endpoints of accounts, players' public fields and the server clock.
 void RegisterCoreEndpoints(Backend& backend);
+// The account names: who an identity belongs to, free and suggested names, renaming
+// (RegisterCoreEndpoints registers them).
+void RegisterUsernameEndpoints(Backend& backend);
 
 }  // namespace glimra::server

@@ -1,0 +1,107 @@
+// Account names on the test backend: who an identity belongs to, free and suggested names, and
+// renaming the signed-in account.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "Backend.h"
+#include "ServerTestSupport.h"
+#include "shared/TempDir.h"
+
+namespace {
+
+using glimra::server::Backend;
+using nlohmann::json;
+
+class UsernameEndpointsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    key_ = servertest::RandomKey();
+    backend_ =
+        std::make_unique<Backend>(Backend::Options{(dir_ / "db.sqlite").string(), (dir_ / "log.jsonl").string(),
+                                                   [this] { return now_++; }, key_, glimra::server::SessionPolicy{}});
+    glimra::server::RegisterCoreEndpoints(*backend_);
+  }
+  json Call(const std::string& path, json data, const json& login = json()) {
+    const json envelope = login.is_null() ? servertest::Envelope(std::move(data))
+                                          : servertest::Envelope(std::move(data), login["userId"], login["password"]);
+    const std::string text = envelope.dump();
+    return json::parse(backend_->Handle(path, &text, {}).body);
+  }
+  json Login(const std::string& playerId, const std::string& name) {
+    return Call("login/googleplay", {{"playerId", playerId},
+                                     {"name", name},
+                                     {"timeZone", "UTC"},
+                                     {"signInToken", servertest::TokenFor(*key_, "googleplay", playerId, now_)}});
+  }
+
+  std::atomic<std::int64_t> now_{1'700'000'000'000};
+  std::optional<platform::SignInKey> key_;
+  testkit::TempDir dir_{"names"};
+  std::unique_ptr<Backend> backend_;
+};
+
+TEST_F(UsernameEndpointsTest, IsConnectedNamesOnlyTheLinkedAccount) {
+  const json ana = Login("gp-ana", "Ana");
+  const json linked = Call("isconnected", {{"googlePlayId", "gp-ana"}});
+  EXPECT_EQ(linked["userId"], ana["userId"]);
+  EXPECT_EQ(linked["userName"], "Ana");
+  EXPECT_FALSE(linked.contains("password"));
+  for (const json& other : {json{{"googlePlayId", "gp-nobody"}}, json{{"gameCenterId", "gp-ana"}}, json::object()}) {
+    const json answer = Call("isconnected", other);
+    EXPECT_EQ(answer["result"], "SUCCESS") << other;
+    EXPECT_EQ(answer["userId"], "") << other;
+    EXPECT_EQ(answer["userName"], "") << other;
+  }
+}
+
+TEST_F(UsernameEndpointsTest, AvailabilityFollowsTheNameRulesAndIgnoresCase) {
+  Login("gp-ana", "Ana_Racer");
+  const struct {
+    const char* name;
+    bool available;
+  } cases[] = {{"bob", true},
+               {"ab", false},
+               {"abcdefghijklmno", true},
+               {"abcdefghijklmnop", false},
+               {"a b c", false},
+               {"an\xc3\xa4", false},
+               {"Ana_Racer", false},
+               {"ana_racer", false},
+               {"ANA_RACER2", true},
+               {"", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Call("isusernameavailable", {{"username", c.name}})["available"], c.available) << c.name;
+}
+
+TEST_F(UsernameEndpointsTest, SuggestionsAreFreeValidNamesOnThePrefix) {
+  for (const char* prefix : {"guest", "", "a very long prefix!!"}) {
+    const json answer = Call("getusernamesuggestion", {{"prefix", prefix}});
+    const std::string name = answer["username"];
+    EXPECT_GE(name.size(), 3u) << prefix;
+    EXPECT_LE(name.size(), 15u) << prefix;
+    EXPECT_EQ(name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-"),
+              std::string::npos)
+        << name;
+    EXPECT_EQ(Call("isusernameavailable", {{"username", name}})["available"], true) << name;
+  }
+  EXPECT_EQ(Call("getusernamesuggestion", {{"prefix", "guest"}})["username"].get<std::string>().rfind("guest", 0), 0u);
+}
+
+TEST_F(UsernameEndpointsTest, UpdateUserRenamesOnlyToAFreeValidName) {
+  const json ana = Login("gp-ana", "Ana");
+  Login("gp-bea", "Bea");
+  const struct {
+    const char* name;
+    const char* result;
+  } cases[] = {{"ab", "WRONG_PARAMETERS"},
+               {"bea", "BELONGS_TO_OTHER_USER"},
+               {"ana_racer", "SUCCESS"},
+               {"ANA_racer", "SUCCESS"}};  // its own name in other letters
+  for (const auto& c : cases) EXPECT_EQ(Call("updateuser", {{"username", c.name}}, ana)["result"], c.result) << c.name;
+  EXPECT_EQ(Call("isconnected", {{"googlePlayId", "gp-ana"}})["userName"], "ANA_racer");
+  EXPECT_EQ(Call("updateuser", {{"username", "carl"}})["result"], "INVALID_CREDENTIALS");
+}
+
+}  // namespace
