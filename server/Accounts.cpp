@@ -162,6 +162,11 @@ void Accounts::CreateSchema(Database& db) {
       digest BLOB PRIMARY KEY,
       expires INTEGER NOT NULL);
     CREATE INDEX IF NOT EXISTS used_signin_tokens_by_expiry ON used_signin_tokens(expires);
+    CREATE TABLE IF NOT EXISTS user_properties(
+      user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+      key TEXT NOT NULL,
+      value TEXT NOT NULL,
+      PRIMARY KEY(user_id, key));
   )");
   // A wrong secret for one of these would cost a slow hash each time it is tried.
   auto legacy = db.Prepare("DELETE FROM sessions WHERE iterations <> ?1");
@@ -331,6 +336,22 @@ bool Accounts::Rename(std::int64_t rowId, std::string_view username) {
     st.Run();
     return true;
   });
+}
+
+void Accounts::SetProperty(std::int64_t rowId, std::string_view key, std::string_view value) {
+  auto st = db_.Prepare(
+      "INSERT INTO user_properties(user_id, key, value) VALUES(?1, ?2, ?3)"
+      " ON CONFLICT(user_id, key) DO UPDATE SET value = excluded.value");
+  st.Bind(1, rowId).Bind(2, key).Bind(3, value);
+  st.Run();
+}
+
+std::map<std::string, std::string> Accounts::Properties(std::int64_t rowId) {
+  std::map<std::string, std::string> properties;
+  auto st = db_.Prepare("SELECT key, value FROM user_properties WHERE user_id = ?1");
+  st.Bind(1, rowId);
+  while (st.Step()) properties[st.Text(0)] = st.Text(1);
+  return properties;
 }
 
 ProviderLinks Accounts::Links(std::int64_t rowId) {

@@ -8,6 +8,7 @@
 // keeps only its newest sessions.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,6 +82,9 @@ class Accounts {
   std::optional<Account> FindByProvider(Provider provider, std::string_view providerId);
   // Renames the account; false when another account holds the name (in any letter case).
   bool Rename(std::int64_t rowId, std::string_view username);
+  // The account's public properties (the profile frame), by key.
+  void SetProperty(std::int64_t rowId, std::string_view key, std::string_view value);
+  std::map<std::string, std::string> Properties(std::int64_t rowId);
   // Names compare without letter case, as the table keeps them unique.
   std::optional<Account> FindByName(std::string_view username);
   ProviderLinks Links(std::int64_t rowId);

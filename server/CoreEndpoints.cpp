@@ -98,7 +98,7 @@ void RegisterCoreEndpoints(Backend& backend) {
                                             {"avatarUrl", ""},
                                             {"hasChosenAvatar", false},
                                             {"authentication", static_cast<int>(account->authentication)},
-                                            {"properties", OrderedJson::object()}};
+                                            {"properties", ctx.accounts.Properties(account->rowId)}};
                                         reply.fields["team"] = nullptr;
                                         return reply;
                                       }});

@@ -19,6 +19,11 @@ bool IsValidName(std::string_view name) {
   return name.find_first_not_of(kNameCharacters) == std::string_view::npos;
 }
 
+// [A-Za-z0-9_-]{1,64}
+bool IsValidPropertyValue(std::string_view value) {
+  return !value.empty() && value.size() <= 64 && value.find_first_not_of(kNameCharacters) == std::string_view::npos;
+}
+
 std::uint32_t RandomNumber() {
   unsigned char r[4];
   if (RAND_bytes(r, sizeof r) != 1) throw std::runtime_error("no random bytes");
@@ -60,7 +65,7 @@ void RegisterUsernameEndpoints(Backend& backend) {
                                      return reply;
                                    }});
   backend.Register("isusernameavailable", {false, [](RequestContext& ctx) {
-                                             const std::string name = ctx.RequireString("username");
+                                             const std::string name = ctx.OptionalString("username");
                                              Reply reply;
                                              reply.fields["available"] =
                                                  IsValidName(name) && !ctx.accounts.FindByName(name);
@@ -85,6 +90,28 @@ void RegisterUsernameEndpoints(Backend& backend) {
                                                }
                                                throw ApiError(ResponseStatus::FAILED, "No free name found");
                                              }});
+  // The one property players set: their profile frame's id.
+  backend.Register("setuserproperties", {true, [](RequestContext& ctx) {
+                                           auto list = ctx.data.find("propertyValues");
+                                           if (list == ctx.data.end() || !list->is_array() || list->size() > 8)
+                                             throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad propertyValues");
+                                           std::vector<std::pair<std::string, std::string>> pairs;
+                                           for (const auto& p : *list) {
+                                             if (!p.is_object() || !p.contains("key") || !p["key"].is_string() ||
+                                                 !p.contains("value") || !p["value"].is_string())
+                                               throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad property");
+                                             const std::string key = p["key"];
+                                             const std::string value = p["value"];
+                                             if (key != "glimra_frame")
+                                               throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Unknown property");
+                                             if (!IsValidPropertyValue(value))
+                                               throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad property value");
+                                             pairs.emplace_back(key, value);
+                                           }
+                                           for (const auto& [key, value] : pairs)
+                                             ctx.accounts.SetProperty(ctx.user->rowId, key, value);
+                                           return Reply{};
+                                         }});
   backend.Register("updateuser", {true, [](RequestContext& ctx) {
                                     const std::string name = ctx.RequireString("username");
                                     if (!IsValidName(name))

@@ -104,4 +104,22 @@ TEST_F(UsernameEndpointsTest, UpdateUserRenamesOnlyToAFreeValidName) {
   EXPECT_EQ(Call("updateuser", {{"username", "carl"}})["result"], "INVALID_CREDENTIALS");
 }
 
+TEST_F(UsernameEndpointsTest, TheFramePropertyIsCheckedAndShownOnTheUserRecord) {
+  const json ana = Login("gp-ana", "Ana");
+  const struct {
+    json values;
+    const char* result;
+  } cases[] = {{json::array({{{"key", "glimra_frame"}, {"value", "frame_gold-2"}}}), "SUCCESS"},
+               {json::array({{{"key", "glimra_frame"}, {"value", ""}}}), "WRONG_PARAMETERS"},
+               {json::array({{{"key", "glimra_frame"}, {"value", std::string(65, 'a')}}}), "WRONG_PARAMETERS"},
+               {json::array({{{"key", "glimra_frame"}, {"value", "../x"}}}), "WRONG_PARAMETERS"},
+               {json::array({{{"key", "admin"}, {"value", "1"}}}), "WRONG_PARAMETERS"},
+               {json("not a list"), "WRONG_PARAMETERS"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Call("setuserproperties", {{"propertyValues", c.values}}, ana)["result"], c.result) << c.values;
+  EXPECT_EQ(Call("glimra/getuser", {{"userId", ana["userId"]}})["user"]["properties"],
+            json({{"glimra_frame", "frame_gold-2"}}));
+  EXPECT_EQ(Call("setuserproperties", {{"propertyValues", json::array()}})["result"], "INVALID_CREDENTIALS");
+}
+
 }  // namespace
