@@ -162,6 +162,9 @@ void Accounts::CreateSchema(Database& db) {
       digest BLOB PRIMARY KEY,
       expires INTEGER NOT NULL);
     CREATE INDEX IF NOT EXISTS used_signin_tokens_by_expiry ON used_signin_tokens(expires);
+    CREATE TABLE IF NOT EXISTS avatars(
+      user_id INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+      png BLOB NOT NULL);
     CREATE TABLE IF NOT EXISTS user_properties(
       user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
       key TEXT NOT NULL,
@@ -352,6 +355,27 @@ std::map<std::string, std::string> Accounts::Properties(std::int64_t rowId) {
   st.Bind(1, rowId);
   while (st.Step()) properties[st.Text(0)] = st.Text(1);
   return properties;
+}
+
+void Accounts::SetAvatar(std::int64_t rowId, std::string_view png) {
+  auto st = db_.Prepare(
+      "INSERT INTO avatars(user_id, png) VALUES(?1, ?2) ON CONFLICT(user_id) DO UPDATE SET png = excluded.png");
+  st.Bind(1, rowId).BindBlobInPlace(2, png);
+  st.Run();
+}
+
+void Accounts::ClearAvatar(std::int64_t rowId) {
+  auto st = db_.Prepare("DELETE FROM avatars WHERE user_id = ?1");
+  st.Bind(1, rowId);
+  st.Run();
+}
+
+std::optional<std::string> Accounts::Avatar(std::string_view userId) {
+  auto st = db_.Prepare("SELECT a.png FROM avatars a JOIN users u ON u.id = a.user_id WHERE u.user_key = ?1");
+  st.Bind(1, userId);
+  if (!st.Step()) return std::nullopt;
+  const std::vector<std::uint8_t> png = st.Blob(0);
+  return std::string(png.begin(), png.end());
 }
 
 ProviderLinks Accounts::Links(std::int64_t rowId) {

@@ -85,6 +85,10 @@ class Accounts {
   // The account's public properties (the profile frame), by key.
   void SetProperty(std::int64_t rowId, std::string_view key, std::string_view value);
   std::map<std::string, std::string> Properties(std::int64_t rowId);
+  // The account's own picture (PNG bytes, checked by the caller); none without one.
+  void SetAvatar(std::int64_t rowId, std::string_view png);
+  void ClearAvatar(std::int64_t rowId);
+  std::optional<std::string> Avatar(std::string_view userId);
   // Names compare without letter case, as the table keeps them unique.
   std::optional<Account> FindByName(std::string_view username);
   ProviderLinks Links(std::int64_t rowId);

@@ -160,5 +160,9 @@ void RegisterCoreEndpoints(Backend& backend);
 // The account names: who an identity belongs to, free and suggested names, renaming
 // (RegisterCoreEndpoints registers them).
 void RegisterUsernameEndpoints(Backend& backend);
+// The players' pictures: their address, the upload and its removal (RegisterCoreEndpoints
+// registers them); HttpServer serves the pictures under "/avatars/".
+void RegisterAvatarEndpoints(Backend& backend);
+inline constexpr std::size_t kMaxAvatarBytes = std::size_t{1} << 20;
 
 }  // namespace glimra::server

@@ -44,6 +44,7 @@
 #include "platform/notifications/Notifications.h"
 #include "platform/PlatformObjects.h"
 #include "platform/purchases/LocalStore.h"
+#include "platform/signin/SignInToken.h"
 #include "menus/mainmenu/MainMenu.h"
 #include "progression/challenges/TrackChallenge.h"
 #include "progression/missions/CareerQueries.h"
@@ -174,6 +175,15 @@ int Run(const Options& opt) {
   }
   platform::Notifications::State().launchIntent = opt.intent;
   platform::purchases::LocalStore::SetStoreDir(opt.storeDir);
+  // A key file given but unusable would fail every login later, without a word now.
+  if (!opt.signInKeyFile.empty()) {
+    try {
+      (void)platform::SignInKey::FromFile(opt.signInKeyFile);
+    } catch (const platform::SignInKeyError& e) {
+      Refuse(std::string(e.what()) + " (--signin-key-file)");
+      return kStartRefused;
+    }
+  }
   platform::PlatformObjects::Edit([&](platform::PlatformObjects& r) { r.signInKeyFile = opt.signInKeyFile; });
   // The start-up sequence: into the main menu, or for a developer harness (no consent, no start
   // mode) up to the point where the harness takes over.

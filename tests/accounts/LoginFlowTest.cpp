@@ -19,6 +19,11 @@ using Outcome = accountstest::Outcome<T>;
 
 CredentialPtr& Current() { return ZarnNet::Net().credential; }
 
+// The status of a login that resolved; none when it failed.
+std::optional<Status> StatusOf(const Outcome<LoginResult>& login) {
+  return login.value ? std::optional<Status>(login.value->status) : std::nullopt;
+}
+
 class LoginFlowTest : public AccountsTest {
  protected:
   void GameService(const std::string& playerId, const std::string& name) {
@@ -33,7 +38,11 @@ class LoginFlowTest : public AccountsTest {
   // A new account under the name, signed in.
   CredentialPtr MakeAccount(const std::string& playerId, const std::string& name) {
     GameService(playerId, name);
-    EXPECT_EQ(GooglePlayLogin().value->status, Status::CreateNewAccount);
+    const auto login = GooglePlayLogin();
+    if (!login.value || login.value->status != Status::CreateNewAccount) {
+      ADD_FAILURE() << "no new account for " << playerId << ": " << login.failure.value_or("");
+      return nullptr;
+    }
     auto made = GooglePlayCreate(name);
     EXPECT_TRUE(made.value) << made.failure.value_or("");
     return made.value ? made.value->credential : nullptr;
@@ -65,7 +74,7 @@ TEST_F(LoginFlowTest, ATakenNameLeavesTheCredentialAsItWas) {
   MakeAccount(Id("gp-bea"), taken);
   Current() = nullptr;
   GameService(Id("gp-cid"), "Cid");
-  ASSERT_EQ(GooglePlayLogin().value->status, Status::CreateNewAccount);
+  ASSERT_EQ(StatusOf(GooglePlayLogin()), Status::CreateNewAccount);
   for (std::string name : {taken, std::string("BEA") + taken.substr(3)}) {
     const auto made = GooglePlayCreate(name);
     ASSERT_TRUE(made.value) << made.failure.value_or("");
@@ -91,6 +100,37 @@ TEST_F(LoginFlowTest, ANearEmptyExistingAccountIsTakenAsNewAndGetsTheLocalFolder
   EXPECT_TRUE(Current()->isNewAccount);
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(GamePaths::GetUserSavePath(first->userId).unsafePath()) /
                                       "marker"));
+}
+
+TEST_F(LoginFlowTest, ANearEmptyAccountMetFromAGuestAccountCannotBeConnected) {
+  ASSERT_TRUE(MakeAccount(Id("gp-fin"), "fin" + std::to_string(std::random_device{}() % 100000)));
+  Current() = nullptr;
+  // A signed-in account taken for a guest one (the backend makes none in this build).
+  auto guest = MakeAccount(Id("gp-gus"), "gus" + std::to_string(std::random_device{}() % 100000));
+  ASSERT_TRUE(guest);
+  guest->isGuestAccount = true;
+  const std::string guestId = guest->userId;
+  GameService(Id("gp-fin"), "Fin");
+  const auto login = GooglePlayLogin();
+  EXPECT_EQ(login.failure, "Zarnnet requests are disabled in Glimra.");
+  EXPECT_EQ(Current(), guest);
+  EXPECT_EQ(guest->userId, guestId);
+}
+
+TEST_F(LoginFlowTest, AnAccountFolderAlreadyOnTheDeviceKeepsItsOwnFiles) {
+  auto made = MakeAccount(Id("gp-gil"), "gil" + std::to_string(std::random_device{}() % 100000));
+  ASSERT_TRUE(made);
+  Current() = nullptr;
+  const std::filesystem::path mine = GamePaths::GetUserSavePath(made->userId).unsafePath();
+  const std::filesystem::path local = GamePaths::notLoggedInSavePath().unsafePath();
+  std::filesystem::create_directories(mine);
+  std::filesystem::create_directories(local);
+  std::ofstream(local / "marker") << "x";
+  ASSERT_TRUE(GooglePlayLogin().value);
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_TRUE(Current()->isNewAccount);
+  EXPECT_FALSE(std::filesystem::exists(mine / "marker"));
+  EXPECT_TRUE(std::filesystem::exists(local / "marker"));
 }
 
 TEST_F(LoginFlowTest, TheGateRejectsOnTheNextFrameWithoutAskingTheProvider) {
@@ -168,7 +208,7 @@ TEST_F(LoginFlowTest, ProviderSignInOutcomes) {
 
 TEST_F(LoginFlowTest, ProviderSignInCreatesTheAccountWithTheProvidersToken) {
   Script("provider-signin.json", {{"userId", Id("gs-hal")}, {"email", "hal@example.com"}});
-  ASSERT_EQ(Settle<LoginResult>(GoogleSignInLoginFlow::Login(*owner_, false)).value->status, Status::CreateNewAccount);
+  ASSERT_EQ(StatusOf(Settle<LoginResult>(GoogleSignInLoginFlow::Login(*owner_, false))), Status::CreateNewAccount);
   EXPECT_EQ(GoogleAccountSignIn::googleSignInId(), Id("gs-hal"));
   const auto made = Settle<CreateAccountResult>(
       GoogleSignInLoginFlow::CreateNewAccount({"hal" + std::to_string(std::random_device{}() % 100000)}, *owner_));

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
 #include <atomic>
+#include <thread>
 
 #include "Backend.h"
+#include "HttpServer.h"
 #include "ServerTestSupport.h"
 #include "shared/TempDir.h"
 
@@ -28,6 +32,10 @@ class UsernameEndpointsTest : public ::testing::Test {
                                           : servertest::Envelope(std::move(data), login["userId"], login["password"]);
     const std::string text = envelope.dump();
     return json::parse(backend_->Handle(path, &text, {}).body);
+  }
+  json Upload(const json& login, json data, std::vector<glimra::server::UploadedFile> files) {
+    const std::string text = servertest::Envelope(std::move(data), login["userId"], login["password"]).dump();
+    return json::parse(backend_->Handle("uploaduseravatar", &text, files).body);
   }
   json Login(const std::string& playerId, const std::string& name) {
     return Call("login/googleplay", {{"playerId", playerId},
@@ -120,6 +128,66 @@ TEST_F(UsernameEndpointsTest, TheFramePropertyIsCheckedAndShownOnTheUserRecord) 
   EXPECT_EQ(Call("glimra/getuser", {{"userId", ana["userId"]}})["user"]["properties"],
             json({{"glimra_frame", "frame_gold-2"}}));
   EXPECT_EQ(Call("setuserproperties", {{"propertyValues", json::array()}})["result"], "INVALID_CREDENTIALS");
+}
+
+// The smallest thing that passes for a PNG: its signature and a header chunk.
+std::string TinyPng() { return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(17, '\1'); }
+
+TEST_F(UsernameEndpointsTest, AnAvatarIsAPngUploadedInTwoPhasesAndClearedAgain) {
+  backend_->SetPublicUrl("http://127.0.0.1:9/");
+  const json ana = Login("gp-ana", "Ana");
+  const std::string id = ana["userId"];
+  auto avatar = [&] { return Call("getuseravatar", {{"userId", id}}); };
+  EXPECT_EQ(avatar()["hasChosenAvatar"], false);
+  EXPECT_EQ(avatar()["imageUrl"], "http://127.0.0.1:9/avatars/" + id);
+  EXPECT_EQ(Upload(ana, json::object(), {})["uploadUrl"], "http://127.0.0.1:9/uploaduseravatar");
+  const struct {
+    std::string blob;
+    const char* result;
+  } cases[] = {{"GIF89a not a png at all, not at all", "WRONG_PARAMETERS"},
+               {TinyPng().substr(0, 20), "WRONG_PARAMETERS"},
+               {TinyPng() + std::string(glimra::server::kMaxAvatarBytes, '\0'), "WRONG_PARAMETERS"},
+               {TinyPng(), "SUCCESS"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Upload(ana, {{"uploaded", true}}, {{"blob", c.blob}})["result"], c.result) << c.blob.size();
+  EXPECT_EQ(avatar()["hasChosenAvatar"], true);
+  EXPECT_EQ(Upload(ana, {{"uploaded", true}}, {})["result"], "WRONG_PARAMETERS");
+  EXPECT_EQ(Upload(ana, {{"uploaded", false}, {"clearAvatar", true}}, {})["result"], "SUCCESS");
+  EXPECT_EQ(avatar()["hasChosenAvatar"], false);
+  EXPECT_EQ(Call("getuseravatar", {{"userId", "nobody"}})["result"], "FAILED");
+}
+
+TEST_F(UsernameEndpointsTest, PicturesAreServedAtAnySizeAndOthersAreNotFound) {
+  const json ana = Login("gp-ana", "Ana");
+  const std::string id = ana["userId"];
+  Upload(ana, {{"uploaded", true}}, {{"blob", TinyPng()}});
+  glimra::server::HttpServer http(*backend_);
+  const int port = http.Bind("127.0.0.1", 0);
+  ASSERT_GT(port, 0);
+  std::thread thread([&] { http.Run(); });
+  http.WaitUntilReady();
+  httplib::Client client("127.0.0.1", port);
+  const struct {
+    std::string path;
+    int status;
+  } cases[] = {{"/avatars/" + id, 200},
+               {"/avatars/" + id + "=s300", 200},
+               {"/avatars/" + id + "=s", 404},
+               {"/avatars/0123456789abcdef", 404},
+               {"/avatars/..%2Fdb.sqlite", 404}};
+  std::vector<std::pair<int, std::string>> answers;
+  for (const auto& c : cases) {
+    auto got = client.Get(c.path);
+    answers.emplace_back(got ? got->status : -1, got ? got->body : "");
+  }
+  http.Stop();
+  thread.join();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(answers[i].first, cases[i].status) << cases[i].path;
+    if (cases[i].status == 200) {
+      EXPECT_EQ(answers[i].second, TinyPng()) << cases[i].path;
+    }
+  }
 }
 
 }  // namespace
