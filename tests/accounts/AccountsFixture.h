@@ -15,6 +15,7 @@
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "core/Log.h"
 #include "core/Preferences.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "net/NetObjects.h"
@@ -84,6 +85,7 @@ class AccountsTest : public ::testing::Test {
     NewRequests();
   }
   void TearDown() override {
+    engine::Log::ResetSink();
     engine::Engine::Reset();
     glimra::testkit::FreshNet();
     glimra::testkit::FreshPlatform();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AccountsFixture.h"
+#include "core/Log.h"
 #include "foundation/files/GamePaths.h"
 #include "menus/accounts/login/IdentityStores.h"
 #include "menus/accounts/login/ProviderFlows.h"
@@ -50,6 +51,8 @@ class LoginFlowTest : public AccountsTest {
 };
 
 TEST_F(LoginFlowTest, NewGamePlayerChoosesANameAndIsSignedInUnderIt) {
+  std::string logged;
+  engine::Log::SetSink([&](engine::LogLevel, std::string_view text) { logged.append(text).append("\n"); });
   GameService(Id("gp-ana"), "Ana");
   const auto login = GooglePlayLogin();
   ASSERT_TRUE(login.value) << login.failure.value_or("");
@@ -67,6 +70,11 @@ TEST_F(LoginFlowTest, NewGamePlayerChoosesANameAndIsSignedInUnderIt) {
   EXPECT_EQ(Current()->username.rfind("ana_", 0), 0u);
   EXPECT_EQ(NewRequests(),
             (std::vector<std::string>{"isconnected", "isusernameavailable", "login/googleplay", "updateuser"}));
+  engine::Log::ResetSink();
+  // Neither the provider's token nor the session's password reaches the log.
+  EXPECT_EQ(logged.find("glsi1."), std::string::npos) << logged;
+  EXPECT_EQ(logged.find(Current()->password), std::string::npos) << logged;
+  EXPECT_NE(logged.find("Logged in userId=" + Current()->userId), std::string::npos) << logged;
 }
 
 TEST_F(LoginFlowTest, ATakenNameLeavesTheCredentialAsItWas) {
