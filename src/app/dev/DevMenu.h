@@ -100,6 +100,9 @@ struct Step {
     PrintOffer,
     PrintRider,
     PrintBuy,
+    PrintPreview,
+    PrintCustomBuy,
+    PrintConfirmation,
     PrintEvents
   };
   double time = 0;

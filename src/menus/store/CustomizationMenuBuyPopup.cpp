@@ -78,14 +78,17 @@ void CustomizationMenuBuyPopup::InitRiderGear(const std::vector<std::string>& it
     if (!decal->isOwned()) itemsToBuy.push_back(id);
   }
   const RiderGearDecal* first = itemIds.empty() ? nullptr : RiderGears().GetRiderGearDecal(itemIds.front());
+  titleKey.clear();
   if (isFullSet) {
+    if (first) titleKey = "CSV/" + first->decalSetName;
     titleText = first ? first->localizedSetName() : "";
   } else if (itemIds.size() > 1) {
-    titleText = LocalizationManager::GetTranslation("Store/Rider_Gear");
+    titleKey = "Store/Rider_Gear";
+    titleText = LocalizationManager::GetTranslation(titleKey);
   } else if (first) {
-    titleText = LocalizationManager::GetTranslation(first->isMonosuit ? std::string("Store/RiderGear_Monosuit")
-                                                                      : std::string("Store/RiderGear_") +
-                                                                            RiderGearTypeHelpers::Name(first->type));
+    titleKey = first->isMonosuit ? std::string("Store/RiderGear_Monosuit")
+                                 : std::string("Store/RiderGear_") + RiderGearTypeHelpers::Name(first->type);
+    titleText = LocalizationManager::GetTranslation(titleKey);
   }
   if (titleLabel) titleLabel->SetText(titleText);
   GetPrices();
@@ -107,7 +110,8 @@ void CustomizationMenuBuyPopup::InitColor(const std::vector<std::string>& itemId
       engine::AsRect(row->gameObject())->SetAnchoredPosition({(rows++ - 0.5f * (itemIds.size() - 1)) * kRowWidth, 0});
       row->Init(*colour);
     }
-  titleText = LocalizationManager::GetTranslation("Store/Color");
+  titleKey = "Store/Color";
+  titleText = LocalizationManager::GetTranslation(titleKey);
   if (titleLabel) titleLabel->SetText(titleText);
   ShowPrices();
   const bool shown = softCurrencyPrice.soft != 0 || softCurrencyPrice.hard != hardCurrencyPrice.hard;
@@ -192,6 +196,22 @@ std::string CustomizationMenuBuyPopup::StatusLine() {
   for (const std::string& id : popup->itemsToBuy) items += (items.empty() ? "" : ",") + id;
   return fmt::format("buy items {} soft {} hard {}", items.empty() ? "none" : items, popup->softCurrencyPrice.soft,
                      popup->hardCurrencyPrice.hard);
+}
+
+std::string CustomizationMenuBuyPopup::CustomBuyStatusLine() {
+  const auto* popup = engine::FindObjectOfType<CustomizationMenuBuyPopup>();
+  if (!popup) return "custombuy none";
+  std::string items;
+  for (const std::string& id : popup->itemsToBuy) items += (items.empty() ? "" : ",") + id;
+  const bool soft = popup->softButton && popup->softButton->activeSelf();
+  const bool hard = popup->hardButton && popup->hardButton->activeSelf();
+  return fmt::format("custombuy {} items {} soft {} hard {} buttons {}",
+                     popup->titleKey.empty() ? "none" : popup->titleKey, items.empty() ? "none" : items,
+                     popup->softCurrencyPrice.soft, popup->hardCurrencyPrice.hard,
+                     soft && hard ? "both"
+                     : soft       ? "soft"
+                     : hard       ? "hard"
+                                  : "none");
 }
 
 namespace {
