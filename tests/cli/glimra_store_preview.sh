@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Previewing an offer's sled decals and trail from the store screen, reached from the main menu:
 # the shipped content with one more offer (six tier-1 decals of a set and a trail, on a starter
-# pack card) whose card opens the preview; paging and the back key, after which the menu
+# pack card first in the coins row, which the store shows on opening) whose card opens the preview; paging and the back key, after which the menu
 # background shows what it showed before.
 #   glimra_store_preview.sh GLIMRA GLIMRA_SERVER CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
@@ -16,7 +16,7 @@ mkdir -p "$C"
 for f in "$content"/*; do ln -s "$f" "$C/$(basename "$f")"; done
 rm "$C/Store Layout.csv" "$C/Resource Packs Rewards.csv"
 cp "$content/Store Layout.csv" "$content/Resource Packs Rewards.csv" "$C/"
-echo "all,,,,,,,Preview Sled Set,BigStarterPack/Title,,soft,500,,,,,,rwd_preview_sled,SpecialOffer,regular,2,2.1,store front,yes,,,,,,,,,,," >>"$C/Store Layout.csv"
+echo "all,,,,,,,Preview Sled Set,BigStarterPack/Title,,soft,500,,,,,,rwd_preview_sled,Coins,regular,0,2.1,store front,yes,,,,,,,,,,," >>"$C/Store Layout.csv"
 key=rwd_preview_sled
 for id in vantrel_pro_bar_t1_decal vantrel_pro_seat_t1_decal vantrel_pro_ecu_t1_decal vantrel_pro_skis_t1_decal \
   vantrel_pro_track_t1_decal vantrel_pro_hood_t1_decal cyber_trail; do

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/Application.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Scene.h"
@@ -28,6 +29,8 @@
 
 namespace {
 
+constexpr const char* kDrawnPictures = "UI";
+
 void SetActive(engine::GameObject* go, bool on) {
   if (go && go->activeSelf() != on) go->SetActive(on);
 }
@@ -38,11 +41,17 @@ void LoadPicture(engine::Component& listener, const std::string& key, engine::Im
                  std::function<void(bool, DownloadableAssetPtr)> done) {
   engine::Handle<engine::Component> self(&listener);
   engine::Handle<engine::Component> target(image);
-  auto loaded = DownloadableAssetManager::LoadAsset(self, key);
+  auto loaded = DownloadableAssetManager::LoadAsset(self, key, "", true);
   loaded.Then([self, target, key, done](const DownloadableAssetPtr& asset) {
     if (!self) return;
-    auto texture = engine::LoadImageFile(asset ? asset->path : std::string());
-    if (!asset || !texture) {
+    // Not among the downloadable assets: the pictures glimra-uiart draws into the content's UI.
+    const bool plain = !key.empty() && key.find("..") == std::string::npos && key.find('\\') == std::string::npos &&
+                       key.front() != '/';
+    const std::string path = asset   ? asset->path
+                             : plain ? engine::Application::ContentPath() + "/" + kDrawnPictures + "/" + key + ".png"
+                                     : std::string();
+    auto texture = engine::LoadImageFile(path);
+    if (!texture) {
       engine::Log::Warning("Purchase confirmation: no picture at " + key);
       done(false, asset);
       return;

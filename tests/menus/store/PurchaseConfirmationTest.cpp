@@ -57,8 +57,9 @@ class PurchaseConfirmationTest : public garagetest::GarageFixture {
     engine::Application::SetContentPath(savedContent_);
     GarageFixture::TearDown();
   }
-  void Picture(const std::string& key) const {
-    const fs::path file = content_.path() / "Bundles" / (key + ".png");
+  // Among the downloadable assets, or (drawn) in the content's UI folder.
+  void Picture(const std::string& key, bool drawn = false) const {
+    const fs::path file = content_.path() / (drawn ? "UI" : "Bundles") / (key + ".png");
     fs::create_directories(file.parent_path());
     const std::vector<engine::Color32> px(4 * 4, engine::Color32{255, 255, 255, 255});
     ASSERT_TRUE(engine::WritePNG(file.string(), 4, 4, px.data()));
@@ -148,6 +149,19 @@ TEST_F(PurchaseConfirmationTest, AMissingPictureClosesAtOnce) {
   Frames();
   EXPECT_EQ(engine::FindObjectOfType<StorePurchaseConfirmationRemoveAds>(), nullptr);
   EXPECT_EQ(StorePurchaseConfirmationStatusLine(), "confirmation none");
+}
+
+TEST_F(PurchaseConfirmationTest, APictureDrawnIntoTheContentsUiFolderIsFound) {
+  Picture("Store/drawn_only", true);
+  auto* ads = StorePurchaseConfirmationRemoveAds::Open();
+  ASSERT_TRUE(ads);
+  Frames();
+  ads->backgroundImageReference = "Store/drawn_only";
+  ads->BeforeEnter();
+  Frames();
+  ASSERT_EQ(engine::FindObjectOfType<StorePurchaseConfirmationRemoveAds>(), ads);
+  EXPECT_TRUE(ads->revealed());
+  EXPECT_EQ(ads->backgroundImage->sprite->name, "Store/drawn_only");
 }
 
 TEST_F(PurchaseConfirmationTest, TheBackKeyLeavesEachOpenAndLogsTheWarning) {
