@@ -8,6 +8,7 @@
 #include "core/GameObject.h"
 #include "core/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/util/Log.h"
@@ -59,7 +60,6 @@ void CustomizationMenuBuyPopup::InitRiderGear(const std::vector<std::string>& it
   onItemBought = std::move(bought);
   isFullSet = fullSet;
   itemsToBuy.clear();
-  int rows = 0;
   for (const std::string& id : itemIds) {
     const RiderGearDecal* decal = RiderGears().GetRiderGearDecal(id);
     if (!decal) {
@@ -71,12 +71,11 @@ void CustomizationMenuBuyPopup::InitRiderGear(const std::vector<std::string>& it
     if (itemContainer) {
       BuyItemWidget* row = BuyItemWidget::Make(*itemContainer);
       row->iconCache = RiderGearBuyIconSource();
-      engine::AsRect(row->gameObject())->SetAnchoredPosition({(rows - 0.5f * (itemIds.size() - 1)) * kRowWidth, 0});
       row->Init(*decal);
     }
-    ++rows;
     if (!decal->isOwned()) itemsToBuy.push_back(id);
   }
+  PlaceRows();
   const RiderGearDecal* first = itemIds.empty() ? nullptr : RiderGears().GetRiderGearDecal(itemIds.front());
   titleKey.clear();
   if (isFullSet) {
@@ -96,6 +95,7 @@ void CustomizationMenuBuyPopup::InitRiderGear(const std::vector<std::string>& it
   const bool hardOnly = softCurrencyPrice.soft == 0 && softCurrencyPrice.hard == hardCurrencyPrice.hard;
   SetActive(softButton, !hardOnly || IsZero(softCurrencyPrice));
   SetActive(hardButton, !hardOnly);
+  if (scroller) scroller->SetNormalizedPosition({0, scroller->normalizedPosition().y});
 }
 
 void CustomizationMenuBuyPopup::InitColor(const std::vector<std::string>& itemIds, std::function<void()> bought) {
@@ -103,13 +103,12 @@ void CustomizationMenuBuyPopup::InitColor(const std::vector<std::string>& itemId
   itemsToBuy = itemIds;
   isFullSet = false;
   GetPrices();
-  int rows = 0;
   for (const std::string& id : itemIds)
     if (const ItemColor* colour = ItemColors().GetItemColor(id); colour && itemContainer) {
       BuyItemWidget* row = BuyItemWidget::Make(*itemContainer);
-      engine::AsRect(row->gameObject())->SetAnchoredPosition({(rows++ - 0.5f * (itemIds.size() - 1)) * kRowWidth, 0});
       row->Init(*colour);
     }
+  PlaceRows();
   titleKey = "Store/Color";
   titleText = LocalizationManager::GetTranslation(titleKey);
   if (titleLabel) titleLabel->SetText(titleText);
@@ -117,6 +116,17 @@ void CustomizationMenuBuyPopup::InitColor(const std::vector<std::string>& itemId
   const bool shown = softCurrencyPrice.soft != 0 || softCurrencyPrice.hard != hardCurrencyPrice.hard;
   SetActive(softButton, shown);
   SetActive(hardButton, shown);
+}
+
+void CustomizationMenuBuyPopup::PlaceRows() {
+  if (!itemContainer) return;
+  const int rows = itemContainer->childCount();
+  // The row list is as wide as its rows, never narrower than the view, rows centred in it.
+  const float viewWidth = scroller && scroller->viewport ? scroller->viewport->rect().width : kRowWidth * rows;
+  itemContainer->SetSizeDelta({std::max(viewWidth, kRowWidth * rows), itemContainer->sizeDelta().y});
+  for (int i = 0; i < rows; ++i)
+    if (auto* row = engine::AsRect(*itemContainer->GetChild(i)))
+      row->SetAnchoredPosition({(i - 0.5f * (rows - 1)) * kRowWidth, 0});
 }
 
 void CustomizationMenuBuyPopup::GetPrices() {
@@ -223,7 +233,14 @@ engine::Handle<engine::GameObject> BuildBuyPopup() {
   engine::RectTransform* panel = built.panel;
   popup->titleLabel =
       L::Title(*panel, 80, {1000, 100}, {.fontSize = 48, .bold = true, .color = {0.1f, 0.12f, 0.2f, 1}});
-  popup->itemContainer = widgets::Box(*panel, {.name = "Items", .position = {0, 40}, .size = {1100, 300}});
+  engine::RectTransform* view = widgets::Box(*panel, {.name = "Scroller", .position = {0, 40}, .size = {1100, 300}});
+  view->gameObject().AddComponent<engine::RectMask2D>();
+  popup->itemContainer = widgets::Box(*view, {.name = "Items", .size = {1100, 300}});
+  popup->scroller = view->gameObject().AddComponent<engine::ScrollRect>();
+  popup->scroller->content = popup->itemContainer;
+  popup->scroller->viewport = view;
+  popup->scroller->vertical = false;
+  popup->scroller->movementType = engine::ScrollRect::MovementType::Clamped;
   auto price = [&](const char* name, float x, NormalizedButton::Status status, CurrencyButton** out) {
     auto parts = WidgetTemplates::BuildNormalizedButton(*panel, name, "", status, {360, 120});
     engine::RectTransform* at = engine::AsRect(parts.button->gameObject());

@@ -13,6 +13,7 @@
 namespace engine {
 class GameObject;
 class RectTransform;
+class ScrollRect;
 class Text;
 }  // namespace engine
 class CurrencyButton;
@@ -23,6 +24,7 @@ class CustomizationMenuBuyPopup : public Popup<CustomizationMenuBuyPopup> {
   static constexpr const char* kScreen = "customization_buy";
 
   engine::Text* titleLabel = nullptr;
+  engine::ScrollRect* scroller = nullptr;  // horizontal, over itemContainer
   engine::RectTransform* itemContainer = nullptr;
   CurrencyButton* buyItemsSoftCurrency = nullptr;
   CurrencyButton* buyItemsHardCurrency = nullptr;
@@ -56,5 +58,6 @@ class CustomizationMenuBuyPopup : public Popup<CustomizationMenuBuyPopup> {
  private:
   void GetPrices();
   void ShowPrices();
+  void PlaceRows();
   void Clicked(const char* button, const Price& price);
 };
