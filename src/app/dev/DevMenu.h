@@ -103,7 +103,9 @@ struct Step {
     PrintPreview,
     PrintCustomBuy,
     PrintConfirmation,
-    PrintEvents
+    PrintEvents,
+    PrintEvent,
+    PrintEventCards
   };
   double time = 0;
   Kind kind = Kind::Input;
