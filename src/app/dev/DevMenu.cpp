@@ -41,6 +41,8 @@
 #include "menus/garage/BikeGarageShopWidget.h"
 #include "menus/garage/CustomizationMenu.h"
 #include "menus/store/CustomizationMenuBuyPopup.h"
+#include "menus/store/DecalPreviewPopup.h"
+#include "menus/store/StorePurchaseConfirmation.h"
 #include "menus/garage/BikeMenu.h"
 #include "menus/garage/GarageSledCustomizationPanel.h"
 #include "menus/garage/DeliveryPopup.h"
@@ -271,6 +273,12 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintRider;
           } else if (rest == "buy") {
             step.kind = Step::Kind::PrintBuy;
+          } else if (rest == "preview") {
+            step.kind = Step::Kind::PrintPreview;
+          } else if (rest == "custombuy") {
+            step.kind = Step::Kind::PrintCustomBuy;
+          } else if (rest == "confirmation") {
+            step.kind = Step::Kind::PrintConfirmation;
           } else if (rest == "dailydash") {
             step.kind = Step::Kind::PrintDailyDash;
           } else if (rest == "standings") {
@@ -297,9 +305,10 @@ Script Script::Parse(const std::string& text) {
                 "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\", \"T print shop\", "
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
                 "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\", "
-                "\"T print rider\", \"T print buy\", \"T print dailydash\", \"T print standings\", \"T print "
-                "events\", \"T print event\", \"T print eventcards\", \"T print mainmenuads\", \"T print crosspromo\", "
-                "\"T print referrals\")");
+                "\"T print rider\", \"T print buy\", \"T print preview\", \"T print custombuy\", \"T print "
+                "confirmation\", \"T print dailydash\", \"T print standings\", \"T print events\", \"T print "
+                "event\", \"T print eventcards\", \"T print mainmenuads\", \"T print crosspromo\", \"T print "
+                "referrals\")");
           }
         } else {
           try {
@@ -474,6 +483,12 @@ void ScriptPlayer::Update() {
       Say(CustomizationMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintBuy) {
       Say(CustomizationMenuBuyPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintPreview) {
+      Say(DecalPreviewPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintCustomBuy) {
+      Say(CustomizationMenuBuyPopup::CustomBuyStatusLine());
+    } else if (step.kind == Step::Kind::PrintConfirmation) {
+      Say(StorePurchaseConfirmationStatusLine());
     } else if (step.kind == Step::Kind::PrintDailyDash) {
       Say(DailyDashMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintStandings) {

@@ -2,6 +2,7 @@
 
 #include "menus/garage/GarageTweens.h"
 
+#include "core/Assets.h"
 #include "core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "garage/ItemColorManager.h"
+#include "garage/SledEquipment.h"
 #include "menus/garage/ColorOrder.h"
 #include "menus/garage/GarageTweens.h"
 #include "menus/store/CustomizationMenuBuyPopup.h"
@@ -89,6 +91,51 @@ void ColorPickerButton::InitRiderGear(RiderGearType type) {
   itemType = ItemType::Rider;
 }
 
+void ColorPickerButton::InitSled(const BikePart& part, bool fullSet) {
+  isFullSet = fullSet;
+  selectedPartId = part.id;
+  const bool second = colorTarget == ColorTarget::Secondary;
+  auto& saved = PlayerData().equipment.data;
+  const auto& bike = saved.currentBike();
+  startColor = second ? BikeTools::GetOverrideBikePartColor1(bike, part.id)
+                      : BikeTools::GetOverrideBikePartColor0(bike, part.id);
+  if (!startColor) {
+    BikePartLook look;
+    look.decal = BikeTools::GetOverrideBikePartDecal(bike, part.id);
+    const engine::Color base = part.GetBaseDiffuseColor(second ? 1 : 0, look);
+    for (const auto& c : ItemColors().allColorsList) {
+      const float dr = c->color.r - base.r, dg = c->color.g - base.g, db = c->color.b - base.b,
+                  da = c->color.a - base.a;
+      if (dr * dr + dg * dg + db * db + da * da < 1e-10f) {
+        startColor = c.get();
+        break;
+      }
+    }
+  }
+  ShowColor(startColor);
+  itemType = ItemType::Sled;
+}
+
+void ColorPickerButton::PreviewSledColor(const ItemColor& colour) {
+  MenuBackground* bg = MenuBackground::current();
+  if (!bg || !bg->visualEquipment) return;
+  auto& bike = bg->visualEquipment->currentBike();
+  const bool second = colorTarget == ColorTarget::Secondary;
+  auto write = [&](const std::string& partId) {
+    if (second)
+      BikeTools::SetOverrideBikePartColor1(bike, partId, colour, -1);
+    else
+      BikeTools::SetOverrideBikePartColor0(bike, partId, colour, -1);
+  };
+  if (isFullSet) {
+    for (const auto& [type, id] : bike.bikePartsIds)
+      if (type != static_cast<int32_t>(BikePartType::Track)) write(id);
+  }
+  if (!selectedPartId.empty()) write(selectedPartId);
+  bg->willResetBike = true;
+  bg->UpdateBikeGraphics().Then([] { engine::Assets::UnloadUnusedAssets(); });
+}
+
 void ColorPickerButton::OnColorPickerButtonClicked() {
   if (borderImage) garagetweens::TintTo(*borderImage, selectedColor, kTintSeconds, engine::Ease::OutQuad);
   if (!colorPickerFoldout) return;
@@ -101,7 +148,12 @@ void ColorPickerButton::OnColorPickerButtonClicked() {
 
 void ColorPickerButton::UpdateColor(const ItemColor* colour, bool preview) {
   if (!colour) return;
-  if (preview) {
+  if (itemType == ItemType::Sled) {
+    if (preview) {
+      PreviewSledColor(*colour);
+      if (onColorPreview) onColorPreview();
+    }
+  } else if (preview) {
     PreviewRiderGearColor(*colour);
     if (onColorPreview) onColorPreview();
   } else {
@@ -137,7 +189,9 @@ void ColorPickerButton::OnColorPickerClosed() {
   if (isColorPreview) {
     // Puts the look from before the foldout back.
     MenuBackground* bg = MenuBackground::current();
-    if (bg && bg->visualEquipment) {
+    if (itemType == ItemType::Sled) {
+      if (startColor) PreviewSledColor(*startColor);
+    } else if (bg && bg->visualEquipment) {
       Write(Slot(bg->visualEquipment->rider, colorTarget), Targets(isFullSet, selectedGear), startColor);
       bg->SetRiderEquipment(bg->visualEquipment->rider);
     }

@@ -9,6 +9,7 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
+#include "garage/BikePart.h"
 #include "garage/RiderGearManager.h"
 
 namespace engine {
@@ -46,14 +47,21 @@ class ColorPickerButton : public engine::Component {
   bool overrideColorPreview = false;
   RiderGearType selectedGear = RiderGearType::Helmet;
   bool isFullSet = false;
+  std::string selectedPartId;  // the sled part a sled picker colours
 
   void InitRiderGear(RiderGearType type);
+  // The saved current sled's colour of the part (its override, else the catalogue colour of its
+  // base colour); a sled picker only previews.
+  void InitSled(const BikePart& part, bool fullSet);
   void OnColorPickerButtonClicked();
   void SetOverrideColorPreview(bool value) { overrideColorPreview = value; }
   void UpdateColor(const ItemColor* colour, bool preview);
   void OnColorPickerClosed();
   void PreviewRiderGearColor(const ItemColor& colour);
   void UpdateRiderGearColor(const ItemColor& colour);
+  // Onto the preview's current sled: the picker's part, for a full set every part but the track.
+  void PreviewSledColor(const ItemColor& colour);
+  void UpdateSledColor(const ItemColor&) {}
 
   static ColorPickerButton* Make(engine::RectTransform& parent, const char* name, ColorTarget target);
 

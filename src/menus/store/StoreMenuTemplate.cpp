@@ -13,6 +13,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "menus/store/DecalPreviewPopup.h"
+#include "menus/store/StorePurchaseConfirmation.h"
 #include "menus/store/DiscountProductPriceLabel.h"
 #include "menus/store/PurchaseButton.h"
 #include "menus/store/StoreComponents.h"
@@ -299,4 +301,6 @@ void StoreMenu::RegisterTemplate() {
     menu->buyCelebrationParticlesParent = &engine::CreateUIObject("BuyCelebration", shell.rect)->transform();
     return shell.go;
   });
+  DecalPreviewPopup::RegisterTemplate();
+  RegisterStorePurchaseConfirmations();
 }

@@ -23,6 +23,7 @@
 #include "foundation/util/Log.h"
 #include "garage/BikePartTypes.h"
 #include "garage/mods/ModItemManager.h"
+#include "menus/store/DecalPreviewPopup.h"
 #include "menus/store/PurchaseButton.h"
 #include "menus/store/StoreComponents.h"
 #include "menus/store/StoreMenu.h"
@@ -31,11 +32,11 @@
 #include "progression/economy/Purchases.h"
 #include "progression/economy/RealMoneyItems.h"
 #include "progression/economy/StoreManager.h"
+#include "menuscene/MenuBackground.h"
 #include "race/presentation/audio/Audio.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/StandardPopups.h"
-#include "ui/framework/StandinPopupCalls.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
@@ -365,8 +366,14 @@ void StoreOfferWidget::OpenPreview() {
   const auto r = CSVRewardManager::GetReward(storeOffer->rewardKey);
   if (!r || r->itemRewards.empty() || storeOffer->hasReachedPurchaseLimit()) return;
   const auto type = StoreManager::GetItemType(r->itemRewards.front().first);
-  if (type == StoreManager::ItemType::RiderGear || type == StoreManager::ItemType::SledDecal)
-    StandinPopupCalls::Add("DecalPreviewPopup " + storeOffer->offerName);
+  if (type != StoreManager::ItemType::RiderGear && type != StoreManager::ItemType::SledDecal) return;
+  MenuBackground* background = MenuBackground::current();
+  if (!background || !background->visualEquipment) {
+    engine::Log::Warning("The offer preview needs the menu background's preview equipment");
+    return;
+  }
+  if (DecalPreviewPopup* popup = DecalPreviewPopup::Open())
+    popup->Init(*storeOffer, *background->visualEquipment, this);
 }
 
 // ---------------------------------------------------------------- variants
