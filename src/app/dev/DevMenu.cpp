@@ -59,6 +59,7 @@
 #include "menus/missions/DailyGoalsMenu.h"
 #include "menus/missions/MissionToast.h"
 #include "menus/events/EventsMenu.h"
+#include "menus/events/league/LeagueQualifyEventMenu.h"
 #include "menus/skillschool/DrillyardSkillMenu.h"
 #include "menus/skillschool/DrillyardTracksMenu.h"
 #include "ui/framework/MenuTransition.h"
@@ -273,6 +274,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintStandings;
           } else if (rest == "events") {
             step.kind = Step::Kind::PrintEvents;
+          } else if (rest == "league") {
+            step.kind = Step::Kind::PrintLeague;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -284,7 +287,7 @@ Script Script::Parse(const std::string& text) {
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
                 "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\", "
                 "\"T print rider\", \"T print buy\", \"T print dailydash\", \"T print standings\", \"T print "
-                "events\")");
+                "events\", \"T print league\")");
           }
         } else {
           try {
@@ -465,6 +468,8 @@ void ScriptPlayer::Update() {
       for (const std::string& line : DailyDashMenu::StandingLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintEvents) {
       for (const std::string& line : EventsMenu::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintLeague) {
+      Say(LeagueQualifyEventMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

@@ -100,7 +100,8 @@ struct Step {
     PrintOffer,
     PrintRider,
     PrintBuy,
-    PrintEvents
+    PrintEvents,
+    PrintLeague
   };
   double time = 0;
   Kind kind = Kind::Input;
