@@ -3,7 +3,7 @@
 //                       list sorted, a card each, both tabs laid out; target 100 ms own CPU)
 //   BM_EventsMenuFrame  one frame's CPU with the twenty cards up: the step (countdowns, the
 //                       centring of the cards, the panel) and the canvases' layout (target 1 ms)
-// Wall time is reported beside the CPU time of the process.
+// Wall time is reported beside the main thread's CPU time.
 #include <benchmark/benchmark.h>
 
 #include "HeadlessGame.h"
@@ -28,9 +28,11 @@ using benchgame::Seconds;
 using ZarnothUtils::DateTime;
 using ZarnothUtils::TimeSpan;
 
+// The main thread's own CPU: the menus run on it; the process's other threads (audio,
+// uploads) are not the screen's.
 double CpuSeconds() {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
