@@ -36,6 +36,13 @@ done
 cp -a "$D" "$work/N"
 "$userdata" profile "$D" nation SE >"$work/profile.out" 2>&1 || fail "profile: $(cat "$work/profile.out")"
 grep -qxF "nation SE region none" "$work/profile.out" || fail "profile: $(cat "$work/profile.out")"
+# An unknown nation or region is refused and changes nothing.
+for args in "XX" "SE NOPE"; do
+  rc=0
+  # shellcheck disable=SC2086
+  "$userdata" profile "$work/N" nation $args >"$work/refused.out" 2>&1 || rc=$?
+  [ "$rc" = 1 ] || fail "profile nation $args: rc $rc $(cat "$work/refused.out")"
+done
 
 game=("$glimra" --headless --content-dir "$content" --data-dir "$work/N" --backend "$backend")
 run nationterms --input "$fixtures/startup/accept_terms.txt" --frames 300
