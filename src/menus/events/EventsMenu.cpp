@@ -315,6 +315,7 @@ void EventsMenu::ClearCards() {
   eventCardHistoryEntries.clear();
   eventCardsByEventId.clear();
   raceEventsWithPrizesByBoardId.clear();
+  pendingPastRanks_.reset();
   selectedEventCard = {};
 }
 
@@ -426,6 +427,12 @@ void EventsMenu::DownloadRanksForPastEvents() {
   RaceEventRanks::Download(engine::Handle<engine::Component>(this), std::move(ids))
       .Then([self](const std::vector<BoardRank>& ranks) {
         if (!self) return;
+        // A quick answer lands while the menu still fades in: it waits for the fade to end
+        // rather than never opening the prize's event.
+        if (MenuTransition::isTransitioning() && !Popup<>::isShowingPopup()) {
+          self.Get()->pendingPastRanks_ = ranks;
+          return;
+        }
         self.Get()->ApplyPastEventRanks(ranks, !MenuTransition::isTransitioning() && !Popup<>::isShowingPopup());
       })
       .Fail([self](const Tessolt::Value&) {
@@ -466,6 +473,11 @@ void EventsMenu::ApplyPastEventRanks(const std::vector<BoardRank>& ranks, bool m
 }
 
 void EventsMenu::Update() {
+  if (pendingPastRanks_ && !MenuTransition::isTransitioning()) {
+    const std::vector<BoardRank> ranks = std::move(*pendingPastRanks_);
+    pendingPastRanks_.reset();
+    ApplyPastEventRanks(ranks, !Popup<>::isShowingPopup());
+  }
   if (downloadingEvents) return;
   const bool past = currentActiveTabIndex != 0;
   const auto& cards = past ? eventCardHistoryEntries : eventCardActiveEntries;
@@ -495,7 +507,8 @@ void EventsMenu::Update() {
 
 std::vector<std::string> EventsMenu::StatusLines() {
   EventsMenu* menu = nullptr;
-  for (EventsMenu* m : engine::FindObjectsOfType<EventsMenu>(false)) menu = m;
+  // Also the menu hidden under the event screen it opened.
+  for (EventsMenu* m : engine::FindObjectsOfType<EventsMenu>(true)) menu = m;
   if (!menu) return {"events none"};
   const char* tab = menu->currentActiveTabIndex == 0 ? "events" : menu->currentActiveTabIndex == 1 ? "history" : "duel";
   const EventCard* selected = menu->selectedEventCard.Get();

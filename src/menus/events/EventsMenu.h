@@ -101,6 +101,8 @@ class EventsMenu : public Menu<EventsMenu> {
   void DownloadRanksForPastEvents();
   void ClearCards();
   bool openedForPrize_ = false;
+  // Ranks answered during a menu transition, applied once it has ended.
+  std::optional<std::vector<BoardRank>> pendingPastRanks_;
   int eventScreensOpened_ = 0;
   int downloadsStarted_ = 0;
 };
