@@ -231,6 +231,7 @@ void WireCareerScreens() {}
 #include "menus/events/EventTracksMenu.h"
 #include "menus/events/EventsMenu.h"
 #include "menus/events/EventEndRaceMenu.h"
+#include "menus/events/league/LeagueQualifyEventMenu.h"
 
 namespace glimra::app {
 
@@ -238,6 +239,8 @@ void RegisterEventScreens() {
   EventEndRaceMenu::RegisterTemplate();
   EventTracksMenu::RegisterTemplate();
   EventsMenu::RegisterTemplate();
+  LeagueQualifyEventMenu::RegisterTemplate();
+  LeagueMenu::RegisterTemplate();
 }
 
 void WireEventScreens() {

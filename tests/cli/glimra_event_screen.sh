@@ -19,6 +19,8 @@ for t in 1 2 3 4 5 6 7 8 9; do
 done
 "$userdata" sync "$D" --backend "$backend" --player ana --signin-key-file "$key" >"$work/sync.out" 2>&1 ||
   fail "sync: $(cat "$work/sync.out")"
+# A nation, so the card opens the event without asking for one.
+"$userdata" profile "$D" nation SE >"$work/profile.out" 2>&1 || fail "profile: $(cat "$work/profile.out")"
 
 game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$backend")
 run terms --input "$fixtures/startup/accept_terms.txt" --frames 300

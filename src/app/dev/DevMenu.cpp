@@ -63,6 +63,7 @@
 #include "menus/missions/MissionToast.h"
 #include "menus/events/EventTracksMenu.h"
 #include "menus/events/EventsMenu.h"
+#include "menus/events/league/LeagueQualifyEventMenu.h"
 #include "menus/skillschool/DrillyardSkillMenu.h"
 #include "menus/skillschool/DrillyardTracksMenu.h"
 #include "menus/offers/CrossPromoPopup.h"
@@ -295,6 +296,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintCrossPromo;
           } else if (rest == "referrals") {
             step.kind = Step::Kind::PrintReferrals;
+          } else if (rest == "league") {
+            step.kind = Step::Kind::PrintLeague;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -308,7 +311,7 @@ Script Script::Parse(const std::string& text) {
                 "\"T print rider\", \"T print buy\", \"T print preview\", \"T print custombuy\", \"T print "
                 "confirmation\", \"T print dailydash\", \"T print standings\", \"T print events\", \"T print "
                 "event\", \"T print eventcards\", \"T print mainmenuads\", \"T print crosspromo\", \"T print "
-                "referrals\")");
+                "referrals\", \"T print league\")");
           }
         } else {
           try {
@@ -505,6 +508,8 @@ void ScriptPlayer::Update() {
       Say(CrossPromoPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintReferrals) {
       Say(DevReferralList::StatusLine());
+    } else if (step.kind == Step::Kind::PrintLeague) {
+      Say(LeagueQualifyEventMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

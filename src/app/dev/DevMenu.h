@@ -108,7 +108,8 @@ struct Step {
     PrintEventCards,
     PrintMainMenuAds,
     PrintCrossPromo,
-    PrintReferrals
+    PrintReferrals,
+    PrintLeague
   };
   double time = 0;
   Kind kind = Kind::Input;
