@@ -27,6 +27,7 @@
 #include "menus/store/PurchaseButton.h"
 #include "menus/store/StoreComponents.h"
 #include "menus/store/StoreMenu.h"
+#include "menus/store/StorePictures.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/PurchaseFailureAlert.h"
 #include "progression/economy/Purchases.h"
@@ -207,17 +208,23 @@ Tessolt::Promise<> StoreOfferWidget::SetImage(const engine::Handle<engine::Compo
       d.Resolve();
     });
   }
-  return DownloadableAssetManager::LoadAsset(listener, key).Then([self, apply, key](const DownloadableAssetPtr& asset) {
-    if (!self || !asset) return;
-    auto texture = engine::LoadImageFile(asset->path);
-    if (!texture) return;
-    auto* w = static_cast<StoreOfferWidget*>(self.Get());
-    // The displayed pictures keep their own textures; the widget holds the last one for reuse.
-    w->textureSource = key;
-    w->textureReference = asset;
-    w->heldTexture_ = *texture;
-    apply(*texture, key);
-  });
+  return DownloadableAssetManager::LoadAsset(listener, key, "", true)
+      .Then([self, apply, key](const DownloadableAssetPtr& asset) {
+        if (!self) return;
+        // Not among the downloaded bundles: the store's own pictures drawn into the content.
+        const std::string path = asset ? asset->path : storepictures::DrawnPicturePath(key);
+        auto texture = engine::LoadImageFile(path);
+        if (!texture) {
+          engine::Log::Error("Unable to load asset with key " + key + ".");
+          return;
+        }
+        auto* w = static_cast<StoreOfferWidget*>(self.Get());
+        // The displayed pictures keep their own textures; the widget holds the last one for reuse.
+        w->textureSource = key;
+        w->textureReference = asset;
+        w->heldTexture_ = *texture;
+        apply(*texture, key);
+      });
 }
 
 void StoreOfferWidget::OnDestroy() {

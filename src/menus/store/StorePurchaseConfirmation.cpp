@@ -17,6 +17,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/util/StringExt.h"
 #include "menus/store/BattlePassMenu.h"
+#include "menus/store/StorePictures.h"
 #include "menus/store/StoreRewardEquip.h"
 #include "menus/widgets/RewardsWidget.h"
 #include "progression/battlepass/BattlePassInfo.h"
@@ -28,8 +29,6 @@
 #include "ui/widgets/WidgetArt.h"
 
 namespace {
-
-constexpr const char* kDrawnPictures = "UI";
 
 void SetActive(engine::GameObject* go, bool on) {
   if (go && go->activeSelf() != on) go->SetActive(on);
@@ -45,11 +44,7 @@ void LoadPicture(engine::Component& listener, const std::string& key, engine::Im
   loaded.Then([self, target, key, done](const DownloadableAssetPtr& asset) {
     if (!self) return;
     // Not among the downloadable assets: the pictures glimra-uiart draws into the content's UI.
-    const bool plain = !key.empty() && key.find("..") == std::string::npos && key.find('\\') == std::string::npos &&
-                       key.front() != '/';
-    const std::string path = asset   ? asset->path
-                             : plain ? engine::Application::ContentPath() + "/" + kDrawnPictures + "/" + key + ".png"
-                                     : std::string();
+    const std::string path = asset ? asset->path : storepictures::DrawnPicturePath(key);
     auto texture = engine::LoadImageFile(path);
     if (!texture) {
       engine::Log::Warning("Purchase confirmation: no picture at " + key);

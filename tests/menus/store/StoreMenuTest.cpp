@@ -13,6 +13,7 @@
 
 #include "core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -372,6 +373,25 @@ TEST_F(StoreMenuTest, ACardCountsOneImpressionHoweverOftenItComesIntoView) {
     if (line.find("\"offer\"") != std::string::npos && line.find("impression") != std::string::npos) ++impressions;
   EXPECT_EQ(impressions, 1);
   glimra::testkit::FreshPlatform();
+}
+
+TEST_F(StoreMenuTest, ACardShowsTheDrawnStorePictureWhenNoBundleHoldsItAndLogsOneThatIsNowhere) {
+  fs::create_directories(content_ / "UI" / "Store");
+  const std::vector<engine::Color32> pixels(4 * 2, engine::Color32{200, 100, 50, 255});
+  ASSERT_TRUE(engine::WritePNG((content_ / "UI" / "Store" / "corner_drawn.png").string(), 4, 2, pixels.data()));
+  auto offer = Offer("Pictured", Price::Hard(10), "rwd_soft");
+  offer->backgroundTopCorner = "corner_drawn";
+  offer->backgroundBottomCorner = "corner_nowhere";
+  auto* w = Card(offer);
+  ASSERT_NE(w, nullptr);
+  Frames(5);
+  ASSERT_NE(w->backgroundTopCorner, nullptr);
+  EXPECT_TRUE(w->backgroundTopCorner->gameObject().activeSelf());
+  ASSERT_NE(w->backgroundTopCorner->sprite, nullptr);
+  EXPECT_EQ(w->backgroundTopCorner->sprite->texture->width(), 4);
+  ASSERT_NE(w->backgroundBottomCorner, nullptr);
+  EXPECT_FALSE(w->backgroundBottomCorner->gameObject().activeSelf());
+  EXPECT_TRUE(Logged("Unable to load asset with key Store/corner_nowhere."));
 }
 
 // ---------------------------------------------------------------- the screen
