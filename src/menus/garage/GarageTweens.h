@@ -57,6 +57,35 @@ inline engine::Tween FadeTo(engine::CanvasGroup& group, float to, float seconds,
       .SetTarget(&group);
 }
 
+// The alpha only, so a tint set meanwhile keeps its colour.
+inline engine::Tween FadeGraphicTo(engine::Graphic& graphic, float to, float seconds, engine::Ease ease) {
+  engine::Tweens::Kill(&graphic);
+  const engine::Handle<engine::Graphic> held(&graphic);
+  const float from = graphic.color.a;
+  return engine::Tween::Create(seconds,
+                               [held, from, to](float t) {
+                                 if (engine::Graphic* g = held.Get()) g->color.a = Mix(from, to, t);
+                               })
+      .SetEase(ease)
+      .SetTarget(&graphic);
+}
+
+// A uniform scale (a tile growing when picked).
+inline engine::Tween ScaleTo(engine::Transform& transform, float to, float seconds, engine::Ease ease) {
+  engine::Tweens::Kill(&transform);
+  const engine::Handle<engine::Transform> held(&transform);
+  const float from = transform.localScale().x;
+  return engine::Tween::Create(seconds,
+                               [held, from, to](float t) {
+                                 if (engine::Transform* tr = held.Get()) {
+                                   const float s = Mix(from, to, t);
+                                   tr->SetLocalScale(engine::Vector3(s, s, 1));
+                                 }
+                               })
+      .SetEase(ease)
+      .SetTarget(&transform);
+}
+
 // The horizontal scale only (an arrow turning round).
 inline engine::Tween ScaleXTo(engine::Transform& transform, float to, float seconds) {
   engine::Tweens::Kill(&transform);

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/GameObject.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -20,6 +21,7 @@
 #include "menus/store/WatchAdRewards.h"
 #include "ui/framework/MenuShell.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/CurrencyParticlesToTopBar.h"
 #include "ui/widgets/WidgetArt.h"
 
 namespace {
@@ -215,6 +217,30 @@ StoreMenu::AdButtonFactory AdButton(const char* name, WatchAdRewards::RewardType
   };
 }
 
+// Confetti thrown up around the card just bought: warm squares fading as they fall apart.
+engine::ParticleSystem* CelebrationParticles(engine::Transform& parent) {
+  engine::ConstructionScope building;  // set up before it can wake and play
+  const IconBurst burst = MakeIconBurst(parent, {.name = "Celebration",
+                                                 .minSize = 10,
+                                                 .maxSize = 18,
+                                                 .maxParticles = StoreMenu::kCelebrationPieces,
+                                                 .lifetime = 1.2f,
+                                                 .minSpeed = 250,
+                                                 .maxSpeed = 600,
+                                                 .attracted = false});
+  engine::ParticleSystem& effect = *burst.effect;
+  effect.main.startColor =
+      engine::MinMaxGradient::Between(engine::Color(1, 0.85f, 0.25f, 1), engine::Color(0.93f, 0.44f, 0.2f, 1));
+  engine::ParticleBurst pieces;
+  pieces.count = static_cast<float>(StoreMenu::kCelebrationPieces);
+  effect.emission.bursts = {pieces};
+  effect.colorOverLifetime.enabled = true;
+  engine::Gradient fade;
+  fade.alphaKeys = {{1, 0}, {1, 0.6f}, {0, 1}};
+  effect.colorOverLifetime.color = fade;
+  return &effect;
+}
+
 }  // namespace
 
 const StoreOfferTemplateList& StoreOfferTemplateList::Shipped() {
@@ -297,6 +323,7 @@ void StoreMenu::RegisterTemplate() {
     menu->adButtonTemplateModChest = AdButton("WatchAdModChest", WatchAdRewards::RewardTypes::ModChest,
                                               WatchAdRewards::CurrencyTypes::Gold, "Menus/Store/FreeModChest");
     menu->buyCelebrationParticlesParent = &engine::CreateUIObject("BuyCelebration", shell.rect)->transform();
+    menu->buyCelebrationParticles = {CelebrationParticles(*menu->buyCelebrationParticlesParent)};
     return shell.go;
   });
 }

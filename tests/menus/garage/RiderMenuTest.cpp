@@ -29,6 +29,7 @@
 #include "menus/garage/RiderGearScroller.h"
 #include "menus/store/CustomizationMenuBuyPopup.h"
 #include "menuscene/GarageCameras.h"
+#include "menuscene/GearIconRenderer.h"
 #include "menuscene/MenuBackground.h"
 #include "shared/FreshGarage.h"
 #include "shared/FreshUserData.h"
@@ -361,13 +362,16 @@ TEST_F(RiderMenuTest, ATriedTileSlidesItsPickersOutAndTheLastOnesBackAway) {
   auto holderY = [](RiderGearItem& t) { return t.colorContainer->anchoredPosition().y; };
   constexpr int kUnderWay = 6, kSettled = 24;  // frames: 0.1 s into a 0.3 s move, and past it
 
+  auto pictureScale = [](RiderGearItem& t) { return t.itemImage->transform().localScale().x; };
   a.OnClickItem();
   engine::Engine::StepFrames(kUnderWay);
+  EXPECT_GT(pictureScale(a), 1.0f) << "the picture grows when picked";
   EXPECT_LT(holderY(a), 42.0f);
   EXPECT_GT(holderY(a), -45.0f);
   EXPECT_NE(a.borderImage->color, a.selectedColor) << "the border tints over time";
   engine::Engine::StepFrames(kSettled);
   EXPECT_FLOAT_EQ(holderY(a), -45.0f);
+  EXPECT_FLOAT_EQ(pictureScale(a), RiderGearItem::kPickedScale);
   EXPECT_TRUE(a.colorContainer->gameObject().activeInHierarchy());
   EXPECT_EQ(a.borderImage->color, a.selectedColor);
 
@@ -382,6 +386,73 @@ TEST_F(RiderMenuTest, ATriedTileSlidesItsPickersOutAndTheLastOnesBackAway) {
   EXPECT_EQ(a.borderImage->color, a.currentColor);
   EXPECT_EQ(b.borderImage->color, b.selectedColor);
   EXPECT_FLOAT_EQ(holderY(b), -45.0f);
+  EXPECT_FLOAT_EQ(pictureScale(a), 1.0f) << "shrinks back once another is picked";
+  EXPECT_FLOAT_EQ(pictureScale(b), RiderGearItem::kPickedScale);
+
+  // Recycled onto another item, a tile shows it at rest at once.
+  a.InitItem();
+  EXPECT_FLOAT_EQ(pictureScale(a), 1.0f);
+}
+
+// An icon rendered after its tile was bound fades in with its glow; a cached one shows at once.
+TEST_F(RiderMenuTest, ALateIconFadesInWithItsGlowAndACachedOneShowsAtOnce) {
+  RiderGearItem* tile = nullptr;
+  for (RiderGearItem* t : engine::FindObjectsOfType<RiderGearItem>())
+    if (t->itemData && t->gameObject().activeInHierarchy()) tile = t;
+  ASSERT_TRUE(tile);
+  RiderGearIconCacheManager::Shared()->ResetIcons();
+  tile->InitItem();
+  EXPECT_FALSE(tile->itemImage->texture);
+  ASSERT_TRUE(engine::Engine::StepUntil([tile] { return tile->itemImage->texture != nullptr; }, 600));
+  EXPECT_LT(tile->itemImage->color.a, 0.5f);
+  EXPECT_LT(tile->glowCanvasGroup->alpha, 0.5f);
+  engine::Engine::StepFrames(static_cast<int>(RiderGearItem::kIconFadeSeconds * 60 / 2));
+  EXPECT_GT(tile->itemImage->color.a, 0.5f) << "eases out: past half by half time";
+  EXPECT_LT(tile->itemImage->color.a, 1.0f);
+  engine::Engine::StepFrames(static_cast<int>(RiderGearItem::kIconFadeSeconds * 60 / 2) + 4);
+  EXPECT_FLOAT_EQ(tile->itemImage->color.a, 1.0f);
+  EXPECT_FLOAT_EQ(tile->glowCanvasGroup->alpha, 1.0f);
+
+  tile->InitItem();
+  ASSERT_TRUE(tile->itemImage->texture);
+  EXPECT_FLOAT_EQ(tile->itemImage->color.a, 1.0f);
+  EXPECT_FLOAT_EQ(tile->glowCanvasGroup->alpha, 1.0f);
+}
+
+// The brand list waits off the left edge unseen, slides and fades in, and once slid away again
+// it is hidden rather than left off the screen.
+TEST_F(RiderMenuTest, TheBrandListSlidesInFadingAndIsHiddenOnceSlidAway) {
+  CustomizationMenuBrandScroller& brands = *menu_->brandScroller;
+  engine::RectTransform& area = *brands.scrollerRectTransform;
+  engine::Engine::StepFrames(60);
+  const engine::Vector2 shown = area.anchoredPosition();
+  EXPECT_FLOAT_EQ(brands.scrollerCanvasGroup->alpha, 1) << "shown after the menu's first frames";
+  struct Step {
+    const char* name;
+    bool show;
+    float x, alpha;
+    bool active;
+  } steps[] = {
+      {"shown", true, shown.x, 1, true},
+      {"hidden", false, CustomizationMenuBrandScroller::kHiddenX, 0, false},
+      {"shown again", true, shown.x, 1, true},
+  };
+  brands.InitBrandScroller();
+  EXPECT_FLOAT_EQ(area.anchoredPosition().x, CustomizationMenuBrandScroller::kHiddenX);
+  EXPECT_FLOAT_EQ(brands.scrollerCanvasGroup->alpha, 0);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    const float from = area.anchoredPosition().x;
+    brands.AnimateBrandScroller(s.show);
+    EXPECT_TRUE(brands.gameObject().activeSelf());
+    engine::Engine::StepFrames(8);
+    EXPECT_NE(area.anchoredPosition().x, from);
+    EXPECT_NE(area.anchoredPosition().x, s.x) << "under way";
+    engine::Engine::StepFrames(40);
+    EXPECT_FLOAT_EQ(area.anchoredPosition().x, s.x);
+    EXPECT_FLOAT_EQ(brands.scrollerCanvasGroup->alpha, s.alpha);
+    EXPECT_EQ(brands.gameObject().activeSelf(), s.active);
+  }
 }
 
 // The preview rows slide up from behind the foot, then the handle's arrow turns; closing slides
@@ -471,6 +542,18 @@ TEST_F(RiderMenuTest, TheColourFoldoutOpensBesideItsPickerOnTheScreenAndHidesWhe
       EXPECT_GT(f[2].x, p[0].x) << "overlaps its picker rather than leave the screen";
     else
       EXPECT_LE(f[2].x, p[0].x + 0.5f) << "left of its picker";
+    // Opening on the left, the right side's arrow points at the picker from the near edge.
+    ASSERT_TRUE(foldout.rightSideArrow && foldout.leftSideArrow);
+    EXPECT_FALSE(foldout.leftSideArrow->gameObject().activeSelf());
+    ASSERT_TRUE(foldout.rightSideArrow->gameObject().activeInHierarchy());
+    engine::Vector3 r[4];
+    foldout.rightSideArrow->movable->GetWorldCorners(r);
+    EXPECT_NEAR((r[0].y + r[2].y) / 2, (p[0].y + p[2].y) / 2, 0.5f) << "at the picker's height";
+    EXPECT_GE(r[0].x, h[0].x - 0.5f) << "on the screen";
+    if (!c.keptInside) {
+      EXPECT_LE(r[2].x, p[0].x + 0.5f) << "short of its picker";
+      EXPECT_NEAR(r[2].x, f[2].x, 0.5f) << "at the foldout's near edge";
+    }
     foldout.OnClose();
     engine::Engine::StepFrames(30);
     EXPECT_FALSE(box.gameObject().activeSelf());
