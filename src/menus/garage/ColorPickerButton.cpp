@@ -360,9 +360,14 @@ void ColorPickerFoldout::PlaceArrow(engine::RectTransform& anchor) {
   const float shift = (a[2].x - a[0].x) * arrowOffset;
   const float centre = (a[0].x + a[2].x) * 0.5f;
   engine::RectTransform& arrow = *shown->movable;
+  const engine::Vector3 before = arrow.localPosition();
+  const engine::Vector2 anchored = arrow.anchoredPosition();
   arrow.SetPosition(engine::Vector3(side == Side::Right ? centre + shift : centre - shift, (a[0].y + a[2].y) * 0.5f,
                                     arrow.position().z));
   shown->AutoAdjustPosition();
+  // As for the foldout: the layout keeps the anchored position, not the local one.
+  const engine::Vector3 after = arrow.localPosition();
+  arrow.SetAnchoredPosition(anchored + engine::Vector2(after.x - before.x, after.y - before.y));
 }
 
 engine::Vector2 ColorPickerFoldout::TowardsAnchor() const {

@@ -70,36 +70,27 @@ inline engine::Tween FadeGraphicTo(engine::Graphic& graphic, float to, float sec
       .SetTarget(&graphic);
 }
 
-// A uniform scale (a tile growing when picked).
-inline engine::Tween ScaleTo(engine::Transform& transform, float to, float seconds, engine::Ease ease) {
+// The horizontal scale alone (an arrow turning round), or the whole (a tile growing when picked).
+inline engine::Tween ScaleTween(engine::Transform& transform, float to, float seconds, bool uniform) {
   engine::Tweens::Kill(&transform);
   const engine::Handle<engine::Transform> held(&transform);
   const float from = transform.localScale().x;
-  return engine::Tween::Create(seconds,
-                               [held, from, to](float t) {
-                                 if (engine::Transform* tr = held.Get()) {
-                                   const float s = Mix(from, to, t);
-                                   tr->SetLocalScale(engine::Vector3(s, s, 1));
-                                 }
-                               })
-      .SetEase(ease)
-      .SetTarget(&transform);
+  return engine::Tween::Create(seconds, [held, from, to, uniform](float t) {
+    if (engine::Transform* tr = held.Get()) {
+      engine::Vector3 s = tr->localScale();
+      s.x = Mix(from, to, t);
+      if (uniform) s.y = s.x;
+      tr->SetLocalScale(s);
+    }
+  });
 }
 
-// The horizontal scale only (an arrow turning round).
+inline engine::Tween ScaleTo(engine::Transform& transform, float to, float seconds, engine::Ease ease) {
+  return ScaleTween(transform, to, seconds, true).SetEase(ease).SetTarget(&transform);
+}
+
 inline engine::Tween ScaleXTo(engine::Transform& transform, float to, float seconds) {
-  engine::Tweens::Kill(&transform);
-  const engine::Handle<engine::Transform> held(&transform);
-  const float from = transform.localScale().x;
-  return engine::Tween::Create(seconds,
-                               [held, from, to](float t) {
-                                 if (engine::Transform* tr = held.Get()) {
-                                   engine::Vector3 s = tr->localScale();
-                                   s.x = Mix(from, to, t);
-                                   tr->SetLocalScale(s);
-                                 }
-                               })
-      .SetTarget(&transform);
+  return ScaleTween(transform, to, seconds, false).SetTarget(&transform);
 }
 
 }  // namespace garagetweens

@@ -247,7 +247,8 @@ void RiderGearItem::PlayUnselectAnimation() {
   if (itemImage) garagetweens::ScaleTo(itemImage->transform(), 1, kPickSeconds, engine::Ease::OutQuad);
 }
 
-void RiderGearItem::FadeInIcon(engine::TextureRef texture) {
+void RiderGearItem::OnIconArrived(engine::TextureRef texture) {
+  if (!itemImage) return;
   itemImage->texture = std::move(texture);
   engine::Color tint = Owned() ? engine::Color::white() : lockedRenderColor;
   tint.a = 0;
@@ -295,7 +296,7 @@ void RiderGearItem::InitItem() {
             RiderGearItem* tile = self.Get();
             // A recycled tile shows another item by now.
             if (!tile || tile->itemData != asked || tile->iconAsk_ != ask || !tile->itemImage) return;
-            tile->FadeInIcon(std::move(texture));
+            tile->OnIconArrived(std::move(texture));
           });
     }
   }

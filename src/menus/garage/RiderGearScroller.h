@@ -119,6 +119,8 @@ class RiderGearItem : public engine::Component {
   void OnClickBuy();
   void OnClickMoreInfo();
   bool Owned() const;
+  // The icon rendered for the bound item after binding: it fades in rather than pop.
+  void OnIconArrived(engine::TextureRef texture);
 
   static RiderGearItem* Make(engine::RectTransform& parent, RiderGearScroller& scroller);
 
@@ -132,8 +134,6 @@ class RiderGearItem : public engine::Component {
   void ShowBorder(bool tween);
   void PlaySelectAnimation();
   void PlayUnselectAnimation();
-  // An icon rendered after binding fades in rather than pop.
-  void FadeInIcon(engine::TextureRef texture);
   uint64_t iconAsk_ = 0;
   engine::Tween borderTween_;
   engine::Color borderTarget_;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/GameObject.h"
+#include "core/Resources.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

@@ -26,6 +26,7 @@
 #include "menus/garage/ColorPickerButton.h"
 #include "menus/garage/CustomizationMenu.h"
 #include "menus/garage/CustomizationMenuPreviewSelection.h"
+#include "menus/garage/GarageFixture.h"
 #include "menus/garage/RiderGearScroller.h"
 #include "menus/store/CustomizationMenuBuyPopup.h"
 #include "menuscene/GarageCameras.h"
@@ -40,6 +41,7 @@
 #include "ui/framework/Popup.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/StandinPopup.h"
+#include "ui/widgets/LayoutWidgets.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataServices.h"
@@ -50,30 +52,14 @@ namespace {
 using Rider = ZarnNet::Glimra::UserData::Equipment::Rider;
 constexpr int32_t kJersey = 3;
 
-class RiderMenuTest : public ::testing::Test {
+class RiderMenuTest : public garagetest::GarageSceneFixture {
  protected:
+  RiderMenuTest() : GarageSceneFixture("ridermenu") {}
   void SetUp() override {
-    saved_ = engine::Application::PersistentDataPath();
-    engine::Application::SetPersistentDataPath(dir_.path().string());
-    engine::Preferences::Reload();
-    engine::Engine::Reset();
-    menutest::RegisterInterface();
-    RegisterStandardPopupResources();
-    RegisterStandinPopups();
+    GarageSceneFixture::SetUp();
     CustomizationMenu::RegisterTemplate();
-    glimra::testkit::FreshGarage();
-    GarageContent::Load(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR));
-    glimra::testkit::FreshUserData();
-    GarageServices garage;
-    EquipmentTools::FillGarageServices(
-        garage, []() -> ZarnNet::Glimra::UserData::Equipment& { return PlayerData().equipment.data; },
-        [] { PlayerData().equipment.Save(); });
-    garage.ownsItem = [](const std::string& id) { return PlayerData().wallet().OwnsItem(id); };
-    GarageServices::Install(std::move(garage));
     UIServices::Edit([](auto& ui) { ui.topBar = []() -> TopBarView* { return menutest::PlainTopBar::instance(); }; });
     auto& equipment = PlayerData().equipment;
-    equipment.data.OnLoad();
-    equipment.data.GetBike(1) = BikeTools::CreateBasic(1);
     for (RiderGearType t : kBasicRiderGearTypes) {
       equipment.data.rider.riderGearDecal[static_cast<int32_t>(t)] = RiderGears().GetDefaultDecal(t)->id;
       equipment.data.rider.riderGearColor0[static_cast<int32_t>(t)] = "pumped_blue";
@@ -81,26 +67,13 @@ class RiderMenuTest : public ::testing::Test {
     Purse().EarnSoft(5000, std::string("test"));
     Purse().EarnHard(100, std::string("test"));
     PlayerData().didLoadAll = true;
-    ZarnothUtils::TimeUtil::UpdateServerTime(ZarnothUtils::DateTime(2026, 3, 1, 12, 0, 0));
-    bool done = false;
-    MenuBackground::Load().Done([&done] { done = true; });
-    ASSERT_TRUE(engine::Engine::StepUntil([&done] { return done; }, 600));
+    LoadMenuBackground();
+    if (HasFatalFailure()) return;
     menu_ = CustomizationMenu::Create();
     ASSERT_TRUE(menu_);
     Menu<CustomizationMenu>::OpenImmediate(menu_);
     menu_->Init();
     engine::Engine::StepFrame();
-  }
-  void TearDown() override {
-    Popup<>::DestroyAll();
-    Menu<>::DestroyAll();
-    MenuBackground::Unload();
-    engine::Engine::StepFrame();
-    engine::Engine::Reset();
-    LocalizationManager::Reset();
-    ZarnothUtils::TimeUtil::ResetState();
-    engine::Application::SetPersistentDataPath(saved_);
-    engine::Preferences::Reload();
   }
   static Wallet& Purse() { return PlayerData().wallet(); }
   static Rider& Shown() { return MenuBackground::current()->visualEquipment->rider; }
@@ -114,8 +87,6 @@ class RiderMenuTest : public ::testing::Test {
   }
   static CustomizationMenuBuyPopup* OpenBuy() { return CustomizationMenuBuyPopup::Open(); }
 
-  testkit::TempDir dir_{"ridermenu"};
-  std::string saved_;
   CustomizationMenu* menu_ = nullptr;
 };
 
@@ -395,15 +366,22 @@ TEST_F(RiderMenuTest, ATriedTileSlidesItsPickersOutAndTheLastOnesBackAway) {
 }
 
 // An icon rendered after its tile was bound fades in with its glow; a cached one shows at once.
+// (Headless tests render no icons: the arrival is handed over as the render would.)
 TEST_F(RiderMenuTest, ALateIconFadesInWithItsGlowAndACachedOneShowsAtOnce) {
   RiderGearItem* tile = nullptr;
   for (RiderGearItem* t : engine::FindObjectsOfType<RiderGearItem>())
     if (t->itemData && t->gameObject().activeInHierarchy()) tile = t;
   ASSERT_TRUE(tile);
-  RiderGearIconCacheManager::Shared()->ResetIcons();
+  auto cache = RiderGearIconCacheManager::Shared();
+  cache->ResetIcons();
   tile->InitItem();
   EXPECT_FALSE(tile->itemImage->texture);
-  ASSERT_TRUE(engine::Engine::StepUntil([tile] { return tile->itemImage->texture != nullptr; }, 600));
+  EXPECT_EQ(tile->glowCanvasGroup->alpha, 0);
+  const engine::TextureRef icon = std::make_shared<engine::Texture2D>(4, 4);
+  tile->OnIconArrived(icon);
+  EXPECT_EQ(tile->itemImage->texture, icon);
+  EXPECT_LT(tile->itemImage->color.a, 0.01f) << "transparent at first";
+  engine::Engine::StepFrame();
   EXPECT_LT(tile->itemImage->color.a, 0.5f);
   EXPECT_LT(tile->glowCanvasGroup->alpha, 0.5f);
   engine::Engine::StepFrames(static_cast<int>(RiderGearItem::kIconFadeSeconds * 60 / 2));
@@ -413,8 +391,9 @@ TEST_F(RiderMenuTest, ALateIconFadesInWithItsGlowAndACachedOneShowsAtOnce) {
   EXPECT_FLOAT_EQ(tile->itemImage->color.a, 1.0f);
   EXPECT_FLOAT_EQ(tile->glowCanvasGroup->alpha, 1.0f);
 
+  cache->gearIcons[RiderGearIconCacheManager::Key(*tile->itemData->decal, tile->itemData->isWatchingSets)] = icon;
   tile->InitItem();
-  ASSERT_TRUE(tile->itemImage->texture);
+  EXPECT_EQ(tile->itemImage->texture, icon);
   EXPECT_FLOAT_EQ(tile->itemImage->color.a, 1.0f);
   EXPECT_FLOAT_EQ(tile->glowCanvasGroup->alpha, 1.0f);
 }
