@@ -79,6 +79,19 @@ W* Card(RectTransform& parent, const CardLook& look) {
   w->backgroundTopCorner = Layer(*root, "BackgroundTopCorner", {1, 1});
   w->backgroundBottomCorner = Layer(*root, "BackgroundBottomCorner", {0, 0});
   w->setBackgroundOverrideToNativeSize = false;
+  // Before the texts: a card then draws its panels, then its texts, in two batches rather than
+  // four (the button lies clear of the title and the extra text).
+  if (look.buyButton) {
+    PurchaseButton* buy = PurchaseButton::Make(*root);
+    // Sized to the card: the default button is wider than a 220-wide card.
+    RectTransform* box = engine::AsRect(buy->transform());
+    box->SetSizeDelta({168, 56});
+    box->SetAnchoredPosition({0, 40});
+    buy->regularOfferButtonText->fontSize = 28;
+    if (look.dailyDeal) buy->dailyDealPrice = &DailyDealStoreOfferWidget::CalculatePrice;
+    w->purchaseButton = buy;
+    buy->regularOfferButton->onClick.AddListener([w] { w->OnClickBuy(); });
+  }
   w->titleText = widgets::Label(
       *widgets::Box(*root, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -54}, .size = {290, 80}}),
       {.fontSize = look.titleSize, .bold = true, .shadow = true});
@@ -91,20 +104,10 @@ W* Card(RectTransform& parent, const CardLook& look) {
                {.name = "TopSeller", .anchor = {0, 1}, .position = {50, -20}, .size = {90, 34}, .active = false}),
            {.color = {0.95f, 0.3f, 0.3f, 1}})
            ->gameObject();
-  if (look.buyButton) {
-    PurchaseButton* buy = PurchaseButton::Make(*root);
-    // Sized to the card: the default button is wider than a 220-wide card.
-    RectTransform* box = engine::AsRect(buy->transform());
-    box->SetSizeDelta({168, 56});
-    box->SetAnchoredPosition({0, 40});
-    buy->regularOfferButtonText->fontSize = 28;
-    if (look.discountLabel) {
-      buy->originalPriceLabel = DiscountProductPriceLabel::Make(*root, "DiscountLabel", false, true);
-      engine::AsRect(buy->originalPriceLabel->transform())->SetAnchoredPosition({-10, -10});
-    }
-    if (look.dailyDeal) buy->dailyDealPrice = &DailyDealStoreOfferWidget::CalculatePrice;
-    w->purchaseButton = buy;
-    buy->regularOfferButton->onClick.AddListener([w] { w->OnClickBuy(); });
+  // Over the title's corner.
+  if (w->purchaseButton && look.discountLabel) {
+    w->purchaseButton->originalPriceLabel = DiscountProductPriceLabel::Make(*root, "DiscountLabel", false, true);
+    engine::AsRect(w->purchaseButton->originalPriceLabel->transform())->SetAnchoredPosition({-10, -10});
   }
   return w;
 }
