@@ -276,6 +276,17 @@ ColorPickerFoldout* ColorPickerFoldout::Make(engine::RectTransform& parent) {
                    .panel = {.sprite = "button_secondary", .raycastTarget = true},
                    .label = {.fontSize = 34, .bold = true, .text = "X"}})
       ->onClick.AddListener([f] { f->OnClose(); });
+  for (Side arrowSide : {Side::Left, Side::Right}) {
+    const bool right = arrowSide == Side::Right;
+    engine::RectTransform* arrow =
+        widgets::Box(*box, {.name = right ? "RightSideArrow" : "LeftSideArrow", .size = {28, 48}});
+    widgets::Label(*arrow, {.fontSize = 40, .bold = true, .text = right ? ">" : "<"});
+    auto* keep = arrow->gameObject().AddComponent<UIAutoAdjuster>();
+    keep->container = &parent;
+    keep->movable = arrow;
+    (right ? foldout->rightSideArrow : foldout->leftSideArrow) = keep;
+    arrow->gameObject().SetActive(false);
+  }
   holder->gameObject().SetActive(false);
   box->gameObject().SetActive(false);
   return foldout;
@@ -358,6 +369,7 @@ void ColorPickerFoldout::UpdateFoldout(engine::RectTransform& anchor, const Item
   currentSelectedColor = start;
   if (!isPreviewOnly) UpdateEquippedColor(start);
   PlaceBeside(anchor);
+  PlaceArrow(anchor);
   if (buttonContainer) {
     if (auto* rt = engine::AsRect(buttonContainer->transform())) {
       engine::Tweens::Kill(rt);
@@ -389,6 +401,27 @@ void ColorPickerFoldout::PlaceBeside(engine::RectTransform& anchor) {
   const engine::Vector3 after = self->localPosition();
   restPosition_ = anchored + engine::Vector2(after.x - before.x, after.y - before.y);
   self->SetAnchoredPosition(restPosition_);
+}
+
+void ColorPickerFoldout::PlaceArrow(engine::RectTransform& anchor) {
+  UIAutoAdjuster* shown = side == Side::Right ? leftSideArrow : rightSideArrow;
+  UIAutoAdjuster* other = side == Side::Right ? rightSideArrow : leftSideArrow;
+  if (other) SetActive(&other->gameObject(), false);
+  if (!shown || !shown->movable) return;
+  SetActive(&shown->gameObject(), true);
+  engine::Vector3 a[4];
+  anchor.GetWorldCorners(a);
+  const float shift = (a[2].x - a[0].x) * arrowOffset;
+  const float centre = (a[0].x + a[2].x) * 0.5f;
+  engine::RectTransform& arrow = *shown->movable;
+  const engine::Vector3 before = arrow.localPosition();
+  const engine::Vector2 anchored = arrow.anchoredPosition();
+  arrow.SetPosition(engine::Vector3(side == Side::Right ? centre + shift : centre - shift, (a[0].y + a[2].y) * 0.5f,
+                                    arrow.position().z));
+  shown->AutoAdjustPosition();
+  // As for the foldout: the layout keeps the anchored position, not the local one.
+  const engine::Vector3 after = arrow.localPosition();
+  arrow.SetAnchoredPosition(anchored + engine::Vector2(after.x - before.x, after.y - before.y));
 }
 
 engine::Vector2 ColorPickerFoldout::TowardsAnchor() const {

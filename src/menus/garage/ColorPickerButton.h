@@ -88,8 +88,13 @@ class ColorPickerFoldout : public engine::Component {
   Side side = Side::Left;
   float foldoutOffset = 0.5f;
   float foldoutPickerPositionOffset = 0.75f;
+  // The pointer's distance from the picker's centre, in picker widths: at the foldout's near edge.
+  float arrowOffset = 1;
   engine::CanvasGroup* canvasGroup = nullptr;
   UIAutoAdjuster* adjuster = nullptr;
+  // The pointer towards the picker: the left one for a foldout on the right, and so on.
+  UIAutoAdjuster* rightSideArrow = nullptr;
+  UIAutoAdjuster* leftSideArrow = nullptr;
 
   bool isPreviewOnly = false;
   engine::RecyclingList* listView = nullptr;
@@ -132,6 +137,8 @@ class ColorPickerFoldout : public engine::Component {
   void BindRow(engine::RectTransform& row, int index);
   // At the anchor's height beside it on `side`, moved back inside the holder.
   void PlaceBeside(engine::RectTransform& anchor);
+  // The side's arrow at the picker's height, kept inside the holder; the other one hidden.
+  void PlaceArrow(engine::RectTransform& anchor);
   engine::Vector2 TowardsAnchor() const;
   engine::Vector2 restPosition_;
 };

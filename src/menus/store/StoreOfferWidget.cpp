@@ -385,11 +385,6 @@ void StoreOfferWidget::OpenPreview() {
 
 // ---------------------------------------------------------------- variants
 
-void CurrencyStoreOfferWidget::UpdateOffer() { StandardUpdate(false, IsIapUpdateCapped, IapUpdateTimer, lastCall_); }
-void ModChestStoreOfferWidget::UpdateOffer() { StandardUpdate(false, IsIapUpdateCapped, IapUpdateTimer, lastCall_); }
-void IAPStoreOfferWidget::UpdateOffer() { StandardUpdate(true, IsIapUpdateCapped, IapUpdateTimer, lastCall_); }
-void StarterPackStoreOfferWidget::UpdateOffer() { StandardUpdate(true, IsIapUpdateCapped, IapUpdateTimer, lastCall_); }
-
 namespace {
 
 void BuyCurrencyOrMoney(StoreOfferWidget& w, const std::function<void(const Price&)>& withCurrency) {

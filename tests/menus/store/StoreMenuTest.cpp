@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Log.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
@@ -450,6 +451,31 @@ TEST_F(StoreScreenTest, InitPlacesTheAdvertButtonsAtTheirChildrenAndTheOrderingM
                                       "ad rewind", "Rest Of World Pack"}));
   EXPECT_TRUE(m->storeOfferConsumablesRoot->gameObject().activeSelf());
   EXPECT_FALSE(m->storeOfferNoAdsRoot->gameObject().activeSelf()) << "a section with its title only is hidden";
+}
+
+// A purchase throws the celebration's pieces from where it was bought; they are gone soon after.
+TEST_F(StoreScreenTest, APurchaseThrowsTheCelebrationFromTheCardBoughtAndItClearsAway) {
+  StoreMenu* m = Open();
+  ASSERT_FALSE(m->buyCelebrationParticles.empty());
+  StoreOfferWidget* w = nullptr;
+  for (StoreOfferWidget* card : m->addedStoreOfferWidgets)
+    if (card->storeOffer->offerName == "Soft Pack") w = card;
+  ASSERT_NE(w, nullptr);
+  Frames(2);
+  for (engine::ParticleSystem* p : m->buyCelebrationParticles) EXPECT_EQ(p->particleCount(), 0);
+  w->OnClickBuy();
+  Frames(1);
+  const engine::Vector3 at = m->buyCelebrationParticlesParent->position();
+  for (engine::ParticleSystem* p : m->buyCelebrationParticles) {
+    EXPECT_EQ(p->particleCount(), StoreMenu::kCelebrationPieces);
+    for (const engine::Particle& piece : p->particles()) {
+      const engine::Vector3 where = p->WorldPosition(piece);
+      EXPECT_NEAR(where.x, at.x, 40);
+      EXPECT_NEAR(where.y, at.y, 40);
+    }
+  }
+  Frames(2 * 60);
+  for (engine::ParticleSystem* p : m->buyCelebrationParticles) EXPECT_EQ(p->particleCount(), 0);
 }
 
 TEST_F(StoreScreenTest, APurchaseStopsRefreshesUntilTheScreenIsLeftHoweverItIsLeft) {
