@@ -19,7 +19,9 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "core/Time.h"
 #include "level/LevelData.h"
+#include "menus/dailydash/DailyDashLeaderboardMenu.h"
 #include "menus/dailydash/DailyDashRewardTemplate.h"
+#include "net/BoardId.h"
 #include "level/LevelMeta.h"
 #include "net/UserRecords.h"
 #include "level/manager/LevelManager.h"
@@ -95,6 +97,9 @@ engine::Handle<engine::GameObject> MakeMenu() {
   menu->raceButton =
       PopupLayout::Button(*rt, {.name = DailyDashMenu::raceButtonName, .position = {0, -330}, .size = {420, 130}},
                           Term("Menu/DailyDashMenu/Race"));
+  menu->leaderboardButton = PopupLayout::Button(
+      *rt, {.name = DailyDashMenu::leaderboardButtonName, .position = {560, -330}, .size = {420, 130}},
+      Term("Glimra Menus/DailyDashMenu/Leaderboard"));
   engine::RectTransform* strip = engine::AsRect(*engine::CreateUIObject("RewardScroll", rt));
   strip->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   strip->SetAnchoredPosition({0, -470});
@@ -113,6 +118,7 @@ engine::Handle<engine::GameObject> MakeMenu() {
   menu->finalReward->gameObject().SetActive(false);
   DailyDashMenu* self = menu;
   menu->raceButton->onClick.AddListener([self] { self->StartRace().Fail([](const Tessolt::Value&) {}); });
+  menu->leaderboardButton->onClick.AddListener([self] { self->OpenLeaderboard(); });
   return go;
 }
 
@@ -477,4 +483,21 @@ void DailyDashMenu::BeforeLeave() {
       Term("Notifications/Local/DailyDashAttemptsLeft"), "dailyDash");
 }
 
-void RegisterDailyDashMenu() { UIResources::RegisterMenu<DailyDashMenu>(MakeMenu); }
+std::string DailyDashMenu::boardId() const {
+  if (!shownDate) return {};
+  const std::string key = displayDay ? displayDay->key() : DailyDashDay::Key(*shownDate);
+  return ZarnNet::Glimra::BoardId::GetDailyDashBoardId(key).ToString();
+}
+
+void DailyDashMenu::OpenLeaderboard() {
+  const std::string board = boardId();
+  if (board.empty()) return;
+  const DailyDash::Day* day = PlayerData().dailyDash.data.GetDayProgress(*shownDate);
+  const float best = day && day->attemptsUsed > 0 ? day->bestTime : 0.0f;
+  if (auto* leaderboard = Menu<DailyDashLeaderboardMenu>::Open()) leaderboard->Init(this, board, best);
+}
+
+void RegisterDailyDashMenu() {
+  UIResources::RegisterMenu<DailyDashMenu>(MakeMenu);
+  DailyDashLeaderboardMenu::RegisterTemplate();
+}

@@ -32,6 +32,7 @@ class Text;
 class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
  public:
   static constexpr const char* raceButtonName = "DailyDashRaceButton";
+  static constexpr const char* leaderboardButtonName = "LeaderboardButton";
   static constexpr int64_t attemptsLeftReminderMinutes = 60;
 
   engine::Text* attemptsText = nullptr;
@@ -39,6 +40,7 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
   engine::Text* trackTierText = nullptr;
   engine::Text* standingsText = nullptr;
   engine::Button* raceButton = nullptr;
+  engine::Button* leaderboardButton = nullptr;
   // The season's reward strip: a tile per reward but the last, which is `finalReward`.
   engine::ScrollRect* rewardScroll = nullptr;
   engine::RectTransform* rewardContentRoot = nullptr;
@@ -85,6 +87,10 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
   // when none).
   Tessolt::Promise<DailyDashMode*> StartRace(engine::Component* host = nullptr);
   void BeforeLeave() override;
+  // The leaderboard of the day shown, around the player's best time of the day.
+  void OpenLeaderboard();
+  // The day's board id, "dailydash-" and the day key; empty without a day shown.
+  std::string boardId() const;
 
   // The harness: "dailydash DATE state loading|playable|finished attempts N ad
   // hidden|enabled|waiting|none track NAME tier all|T group G rewards R current C" of the open
