@@ -60,6 +60,7 @@
 #include "menus/missions/AchievementList.h"
 #include "menus/missions/DailyGoalsMenu.h"
 #include "menus/missions/MissionToast.h"
+#include "menus/events/EventTracksMenu.h"
 #include "menus/events/EventsMenu.h"
 #include "menus/skillschool/DrillyardSkillMenu.h"
 #include "menus/skillschool/DrillyardTracksMenu.h"
@@ -279,6 +280,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintDdBoard;
           } else if (rest == "events") {
             step.kind = Step::Kind::PrintEvents;
+          } else if (rest == "event") {
+            step.kind = Step::Kind::PrintEvent;
+          } else if (rest == "eventcards") {
+            step.kind = Step::Kind::PrintEventCards;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -290,7 +295,7 @@ Script Script::Parse(const std::string& text) {
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
                 "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\", "
                 "\"T print rider\", \"T print buy\", \"T print dailydash\", \"T print standings\", \"T print "
-                "ddend\", \"T print ddboard\", \"T print events\")");
+                "ddend\", \"T print ddboard\", \"T print events\", \"T print event\", \"T print eventcards\")");
           }
         } else {
           try {
@@ -475,6 +480,10 @@ void ScriptPlayer::Update() {
       for (const std::string& line : DailyDashLeaderboardMenu::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintEvents) {
       for (const std::string& line : EventsMenu::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintEvent) {
+      for (const std::string& line : EventTracksMenu::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintEventCards) {
+      for (const std::string& line : EventTracksMenu::CardStatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

@@ -102,7 +102,9 @@ struct Step {
     PrintOffer,
     PrintRider,
     PrintBuy,
-    PrintEvents
+    PrintEvents,
+    PrintEvent,
+    PrintEventCards
   };
   double time = 0;
   Kind kind = Kind::Input;
