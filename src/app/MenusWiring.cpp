@@ -172,7 +172,7 @@ void WirePopups() {
 
 #include "menus/endrace/EndRaceMenu.h"
 #include "menus/endrace/PreloadedEndracePodium.h"
-#include "menus/endrace/DailyDashEndRaceMenu.h"
+#include "menus/dailydash/DailyDashEndRaceMenu.h"
 #include "race/RaceServices.h"
 #include "menus/events/LeagueQualifyEventEndRaceMenu.h"
 
@@ -181,6 +181,7 @@ namespace glimra::app {
 void RegisterEndRaceScreens() {
   EndRaceMenu::RegisterTemplate();
   PreloadedEndracePodium::RegisterTemplate();
+  DailyDashEndRaceMenu::RegisterTemplate();
   LeagueQualifyEventEndRaceMenu::RegisterTemplate();
 }
 

@@ -24,6 +24,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menus/dailydash/DailyDashEndRaceMenu.h"
+#include "menus/dailydash/DailyDashLeaderboardMenu.h"
 #include "menus/dailydash/DailyDashMenu.h"
 #include "menus/topbar/TopBar.h"
 #include "race/core/RaceButtons.h"
@@ -284,6 +286,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintDailyDash;
           } else if (rest == "standings") {
             step.kind = Step::Kind::PrintStandings;
+          } else if (rest == "ddend") {
+            step.kind = Step::Kind::PrintDdEnd;
+          } else if (rest == "ddboard") {
+            step.kind = Step::Kind::PrintDdBoard;
           } else if (rest == "events") {
             step.kind = Step::Kind::PrintEvents;
           } else if (rest == "event") {
@@ -309,7 +315,8 @@ Script Script::Parse(const std::string& text) {
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
                 "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\", "
                 "\"T print rider\", \"T print buy\", \"T print preview\", \"T print custombuy\", \"T print "
-                "confirmation\", \"T print dailydash\", \"T print standings\", \"T print events\", \"T print "
+                "confirmation\", \"T print dailydash\", \"T print standings\", \"T print ddend\", \"T print ddboard\", "
+                "\"T print events\", \"T print "
                 "event\", \"T print eventcards\", \"T print mainmenuads\", \"T print crosspromo\", \"T print "
                 "referrals\", \"T print league\")");
           }
@@ -496,6 +503,10 @@ void ScriptPlayer::Update() {
       Say(DailyDashMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintStandings) {
       for (const std::string& line : DailyDashMenu::StandingLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintDdEnd) {
+      Say(DailyDashEndRaceMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintDdBoard) {
+      for (const std::string& line : DailyDashLeaderboardMenu::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintEvents) {
       for (const std::string& line : EventsMenu::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintEvent) {

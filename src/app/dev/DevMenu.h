@@ -89,6 +89,8 @@ struct Step {
     PrintShop,
     PrintDailyDash,
     PrintStandings,
+    PrintDdEnd,
+    PrintDdBoard,
     PrintCustom,
     PrintPlate,
     PrintTrails,

@@ -438,34 +438,6 @@ TEST_F(EndRaceMenuTest, FewerThanThreeRowsFillOnlyThatManyPodiumSlots) {
   EXPECT_FALSE(layer->podiumRiders[2].isInitialized);
 }
 
-TEST_F(EndRaceMenuTest, TheDailyDashScreenQueuesThePodiumAndItsOwnScoreboard) {
-  LocalizationManager::SetTerm("Menus/EndRaceMenu/SecondPlace", "Second");
-  struct Case {
-    int placement;
-    const char* label;
-    const char* line;
-  };
-  for (const Case& c : std::vector<Case>{{1, "Second", "endrace dailydash place 1 won 0 shown podium,result bar 1"},
-                                         {3, "", "endrace dailydash place 3 won 0 shown result bar 1"}}) {
-    DailyDashEndRace race;
-    race.mode = mode;
-    race.results = Rows(c.placement);
-    race.results.players[c.placement == 0 ? 1 : 0].username = "";
-    race.placement = c.placement;
-    race.preloadedPodium = podium();
-    EndRaceMenu& screen = EndRaceMenu::Open();
-    screen.InitDailyDash(race);
-    Seconds(8);
-    EXPECT_EQ(EndRaceMenu::StatusLines(), std::vector<std::string>{c.line});
-    DailyDashEndRaceResultLayer* result = screen.dailyDashResultLayer();
-    EXPECT_EQ(result->placementLabel->text(), c.label);
-    EXPECT_EQ(result->rows[0].rfind("1 Rex Valdane ", 0), 0u) << result->rows[0];
-    EXPECT_EQ(screen.currentLayer(), result);
-    EndRaceMenu::Reset();
-  }
-  LocalizationManager::Reset();
-}
-
 TEST_F(EndRaceMenuTest, TheDailyDashRewardsShowOnlyTheCountersPaidAndGoStraightToTheClaim) {
   auto root = engine::CreateUIObject("Root");
   DailyDashEndRaceRewardsLayer* layer = DailyDashEndRaceRewardsLayer::Build(root->transform());
