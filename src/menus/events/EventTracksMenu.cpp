@@ -18,7 +18,9 @@
 #include "level/manager/LevelManager.h"
 #include "menus/events/EventRaceButton.h"
 #include "net/endpoints/GameEndpoints.h"
+#include "net/GlobalSettings.h"
 #include "net/HighscoreManager.h"
+#include "progression/events/RaceEventsManager.h"
 #include "race/modes/EventMode.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
@@ -79,6 +81,14 @@ void EventTracksMenu::Show(const RaceEvent& event) {
   if (list_) engine::Destroy(list_.Get());
   trackButtons.clear();
   raceButtons.clear();
+  cardRanks.clear();
+  trackRanks.clear();
+  overallRank = BoardRank{};
+  topRankText = "-";
+  rankRetry = {};
+  hasSentPlayerToPrizesMenu = false;
+  currentNation = ZarnNet::GlobalSettings::nation();
+  currentRegion = ZarnNet::GlobalSettings::region();
   auto& stats = PlayerData().events.data.GetEventStats(event.id, event.groupId.value_or(std::string()));
   if (EventTracksRules::RaiseFreeSeconds(stats, event) && PlayerData().events.isLoaded) PlayerData().events.Save();
   engine::RectTransform* list =
@@ -105,10 +115,13 @@ void EventTracksMenu::Show(const RaceEvent& event) {
     trackButtons.push_back(race->raceButton.Get());
     raceButtons.push_back(race);
   }
+  cardRanks.resize(raceButtons.size());
+  selectedTrack = raceButtons.empty() ? -1 : 0;
 }
 
 void EventTracksMenu::LoadBestTimes() {
   timeTexts.assign(raceButtons.size(), std::string());
+  bestTimes.assign(raceButtons.size(), std::nullopt);
   overallTimeText = "--:--.--";
   overall.Start(static_cast<int32_t>(raceButtons.size()));
   engine::Handle<engine::Component> alive(this);
@@ -118,9 +131,14 @@ void EventTracksMenu::LoadBestTimes() {
       if (!alive) return;
       auto* menu = static_cast<EventTracksMenu*>(alive.Get());
       if (menu->event_ != event) return;  // another event shown since
+      menu->bestTimes[i] = best;
       menu->timeTexts[i] =
           best ? ZarnothUtils::RaceTimeUtil::FormatTime(*best, "N/A", "{0}:{1:D2}.{2:D3}") : "--:--.---";
-      if (auto total = menu->overall.Settle(best)) menu->overallTimeText = *total;
+      if (auto total = menu->overall.Settle(best)) {
+        menu->overallTimeText = *total;
+        // A time that arrived after the rank answer still gets its retry.
+        menu->CheckRanks();
+      }
     };
     ZarnNet::HighscoreManager::LoadHighscore(alive, event->GetTrackBoardId(static_cast<int32_t>(i)).ToString())
         .Then([settle](const ZarnNet::HighscoreManager::LocalHighscore& h) { settle(h.highscore.time); })
@@ -133,6 +151,55 @@ void EventTracksMenu::BeforeEnter() {
   page = event_ && event_->userStats ? Page::Loaded : Page::Loading;
   SendEnterRaceEvent();
   LoadBestTimes();
+  DownloadLeaderboardRanks();
+}
+
+void EventTracksMenu::DownloadLeaderboardRanks() {
+  if (!event_) return;
+  engine::Handle<engine::Component> alive(this);
+  const std::shared_ptr<RaceEvent> event = event_;
+  auto shown = [alive, event]() -> EventTracksMenu* {
+    auto* menu = alive ? static_cast<EventTracksMenu*>(alive.Get()) : nullptr;
+    return menu && menu->event_ == event ? menu : nullptr;
+  };
+  RaceEventRanks::DownloadAllTrackLeaderboardRanks(alive, *event, false)
+      .Then([shown](const std::vector<BoardRank>& ranks) {
+        if (EventTracksMenu* menu = shown()) menu->ApplyTrackRanks(ranks);
+      })
+      .Fail([](const Tessolt::Value&) {});
+  if (event->tracks.size() < 2) return;
+  RaceEventRanks::DownloadOverallLeaderboardRanks(alive, *event, false)
+      .Then([shown](const std::vector<BoardRank>& ranks) {
+        EventTracksMenu* menu = shown();
+        if (!menu) return;
+        if (!ranks.empty()) menu->SetOverallRank(ranks.front());
+        menu->CheckRanks();
+      })
+      .Fail([](const Tessolt::Value&) {});
+}
+
+void EventTracksMenu::ApplyTrackRanks(const std::vector<BoardRank>& ranks) {
+  if (!event_) return;
+  trackRanks = ranks;
+  auto& stats = PlayerData().events.data.GetEventStats(event_->id, event_->groupId.value_or(std::string()));
+  const bool hasRegion = ZarnNet::GlobalSettings::hasRegion();
+  for (size_t i = 0; i < cardRanks.size(); ++i)
+    cardRanks[i].Apply(ranks, static_cast<int32_t>(i), hasRegion, stats, false);
+  if (PlayerData().events.isLoaded) PlayerData().events.Save();
+  if (event_->tracks.size() == 1 && !ranks.empty()) SetOverallRank(ranks.front());
+  CheckRanks();
+}
+
+void EventTracksMenu::SetOverallRank(const BoardRank& global) {
+  overallRank = global;
+  topRankText = global.ToUiString();
+}
+
+void EventTracksMenu::CheckRanks() {
+  bool timeWithoutRank = false;
+  for (size_t i = 0; i < cardRanks.size() && i < bestTimes.size(); ++i)
+    timeWithoutRank |= ZarnothUtils::RaceTimeUtil::IsValid(bestTimes[i]) && !cardRanks[i].valid;
+  rankRetry.Check(timeWithoutRank);
 }
 
 void EventTracksMenu::SendEnterRaceEvent() {
@@ -174,23 +241,40 @@ void EventTracksMenu::SendEnterRaceEvent() {
 }
 
 void EventTracksMenu::Update() {
-  if (!event_ || isRequestingEnterEvent) return;
-  if (EventTracksRules::IsReentryDue(lastFreeSessionsTime, event_->sessionFreeDailyTimeSpan, TimeUtil::serverTime()) &&
+  if (!event_) return;
+  const ZarnothUtils::DateTime now = TimeUtil::serverTime();
+  if (!isRequestingEnterEvent &&
+      EventTracksRules::IsReentryDue(lastFreeSessionsTime, event_->sessionFreeDailyTimeSpan, now) &&
       enterGate.CanSend(engine::Time::realtimeSinceStartup()))
     SendEnterRaceEvent();
+  if (ZarnNet::GlobalSettings::nation() != currentNation || ZarnNet::GlobalSettings::region() != currentRegion) {
+    currentNation = ZarnNet::GlobalSettings::nation();
+    currentRegion = ZarnNet::GlobalSettings::region();
+    for (auto& ranks : cardRanks) ranks.ClearLabels();
+    DownloadLeaderboardRanks();
+  }
+  if (rankRetry.Advance(engine::Time::deltaTime())) DownloadLeaderboardRanks();
+  // Once after the end, so the prize can be claimed on the final rank.
+  if (event_->HasEnded(now) && !event_->hasClaimedPrize() && !hasSentPlayerToPrizesMenu) {
+    hasSentPlayerToPrizesMenu = true;
+    DownloadLeaderboardRanks();
+  }
 }
 
 std::string EventTracksMenu::StatusLine() const {
   const char* state = page == Page::Loaded ? "loaded" : page == Page::Error ? "error" : "loading";
-  return fmt::format("event {} page {} cards {} time {}", event_ ? std::to_string(event_->id) : std::string("none"),
-                     state, raceButtons.size(), overallTimeText);
+  return fmt::format("event {} page {} cards {} selected {} time {} rank {}",
+                     event_ ? std::to_string(event_->id) : std::string("none"), state, raceButtons.size(),
+                     selectedTrack < 0 ? std::string("-") : std::to_string(selectedTrack), overallTimeText,
+                     topRankText);
 }
 
 std::vector<std::string> EventTracksMenu::CardLines() const {
   std::vector<std::string> lines;
   for (size_t i = 0; i < raceButtons.size(); ++i)
-    lines.push_back(fmt::format("track {} {} {} time {}", i, event_->tracks[i], raceButtons[i]->StatusLine(),
-                                timeTexts[i].empty() ? "-" : timeTexts[i]));
+    lines.push_back(fmt::format("track {} {} {} time {} rank {} arrow {}", i, event_->tracks[i],
+                                raceButtons[i]->StatusLine(), timeTexts[i].empty() ? "-" : timeTexts[i],
+                                cardRanks[i].text.empty() ? "-" : cardRanks[i].text, cardRanks[i].Arrow()));
   return lines;
 }
 

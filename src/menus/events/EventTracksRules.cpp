@@ -19,6 +19,26 @@ bool RaiseFreeSeconds(ZarnNet::Glimra::UserData::RaceEvents::EventStats& stats, 
   return changed;
 }
 
+void CardRanks::Apply(const std::vector<BoardRank>& ranks, int32_t trackIndex, bool hasRegion,
+                      ZarnNet::Glimra::UserData::RaceEvents::EventStats& stats, bool globalRanksOnly) {
+  const size_t i = RankIndex(trackIndex, hasRegion);
+  if (i >= ranks.size()) {
+    valid = false;
+    return;
+  }
+  global = ranks[i];
+  improvement = stats.GetRankImprovement(static_cast<int32_t>(i), globalRanksOnly ? global.rank : global.wholePercent(),
+                                         !globalRanksOnly);
+  text = global.ToUiString();
+  valid = global.rank >= 1 && global.totalPlayers > 0;
+  if (i + 1 >= ranks.size()) return;
+  national = ranks[i + 1];
+  if (hasRegion && i + 2 < ranks.size())
+    regional = ranks[i + 2];
+  else
+    regional.reset();
+}
+
 bool RankRetry::Advance(float dt) {
   if (!pending) return false;
   timer += dt;
