@@ -3,7 +3,7 @@
 # the event (the server's answer gives the session counts) and each track shows its race widget,
 # best time and rank. After a run on the first track it shows that run's time and rank (1 of 1
 # is the top 100 %, where an unranked track starts: no arrow), and the race gives way to buying
-# more sessions.
+# more sessions. Another player's first track's race button asks for the event race's session.
 set -euo pipefail
 glimra=$1 server=$2 userdata=$3 career=$4 source=$5 work=$6
 source "$source/tests/cli/common.sh"
@@ -47,3 +47,15 @@ for line in "event 9001 page loaded cards 2 selected 0 time --:--.--- rank 1/1" 
 done
 grep -q '"glimra/getleaderboardrank"' "$work/L" || fail "no rank request in the log"
 echo "ok: after a run the first track shows its time and its rank"
+
+E="$work/E"
+for t in 1 2 3 4 5 6 7 8 9; do
+  "$career" win "$E" 1 "$t" 0 --content-dir "$content" >"$work/win.out" 2>&1 || fail "win $t: $(cat "$work/win.out")"
+done
+"$userdata" sync "$E" --backend "$backend" --player bo --signin-key-file "$key" >"$work/sync-bo.out" 2>&1 ||
+  fail "sync bo: $(cat "$work/sync-bo.out")"
+bo=("$glimra" --headless --content-dir "$content" --data-dir "$E" --backend "$backend")
+run_exits terms-bo 0 "${bo[@]}" --input "$fixtures/startup/accept_terms.txt" --frames 300
+run_exits race-bo 0 "${bo[@]}" --input "$fixtures/events/event_race.txt" --frames 800
+[ "$(grep -c '"glimra/events/starteventrace"' "$work/L")" -eq 2 ] || fail "not two session starts: $(grep -c starteventrace "$work/L")"
+echo "ok: a track's race button on the event's screen asks the server for the race's session"

@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include "core/Log.h"
+#include "foundation/files/DownloadableAssetManager.h"
+#include "foundation/util/Log.h"
+#include "garage/BikeUpgradeManager.h"
 #include "core/Object.h"
 #include "core/Time.h"
 #include "foundation/time/RaceTimeUtil.h"
@@ -17,11 +20,17 @@
 #include "level/LevelMeta.h"
 #include "level/manager/LevelManager.h"
 #include "menus/events/EventRaceButton.h"
+#include "menus/garage/BikesMenu.h"
 #include "net/endpoints/GameEndpoints.h"
 #include "net/GlobalSettings.h"
 #include "net/HighscoreManager.h"
 #include "progression/events/RaceEventsManager.h"
+#include "race/RaceServices.h"
 #include "race/modes/EventMode.h"
+#include "ui/UIServices.h"
+#include "ui/framework/DownloadAssets.h"
+#include "ui/framework/StandardPopups.h"
+#include "ui/framework/TopBarView.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/WidgetArt.h"
@@ -110,7 +119,7 @@ void EventTracksMenu::Show(const RaceEvent& event) {
     const auto index = static_cast<int32_t>(i);
     race->Init(event_, index, false, false);
     race->raceButton->onClick.AddListener([self, index] {
-      if (self) static_cast<EventTracksMenu*>(self.Get())->StartTrack(index).Fail([](const Tessolt::Value&) {});
+      if (self) static_cast<EventTracksMenu*>(self.Get())->OnClickRace(index);
     });
     trackButtons.push_back(race->raceButton.Get());
     raceButtons.push_back(race);
@@ -296,6 +305,72 @@ std::vector<std::string> EventTracksMenu::CardStatusLines() {
   return menu ? menu->CardLines() : std::vector<std::string>{};
 }
 
+void EventTracksMenu::OnClickRace(int32_t trackIndex) {
+  if (!event_ || trackIndex < 0 || static_cast<size_t>(trackIndex) >= cardRanks.size()) return;
+  const RaceEvent& event = *event_;
+  ZarnothUtils::Log::CrashlyticsLog(fmt::format("Click race Event {} trackId {}", event.id, trackIndex),
+                                    "EventTracksMenu", ZarnothUtils::LogType::Log);
+  auto& events = PlayerData().events;
+  events.data.GetEventStats(event.id, event.groupId.value_or(std::string()))
+      .SetLastRankForLeaderBoard(trackIndex, cardRanks[static_cast<size_t>(trackIndex)].global.rank);
+  engine::Handle<engine::Component> self(this);
+  if (const auto& bar = UIServices::Get().topBar)
+    if (TopBarView* view = bar())
+      view->SetReturnToRace([self, trackIndex] {
+        if (self) static_cast<EventTracksMenu*>(self.Get())->OnClickRace(trackIndex);
+      });
+
+  auto start = [self, trackIndex, type = event.type.empty() ? std::string("events") : event.type] {
+    auto race = [self, trackIndex] {
+      if (self) static_cast<EventTracksMenu*>(self.Get())->StartTrack(trackIndex).Fail([](const Tessolt::Value&) {});
+    };
+    const auto& ads = RaceServices::Get().adsRaceStarting;
+    if (!ads) {
+      race();
+      return;
+    }
+    ads(type).Then(race).Fail([race](const Tessolt::Value&) { race(); });
+  };
+  auto& equipment = PlayerData().equipment;
+  const EventTracksRules::SledOffer offer =
+      EventTracksRules::OfferSled(event.requiredBike, equipment.data.bikeTier, BikeUpgrades().GetBestOwnedBikeTier());
+  auto answer = [self, offer, start](bool yes) {
+    const EventTracksRules::SledAnswer a =
+        EventTracksRules::AnswerSled(offer, yes, BikeUpgrades().OwnsBike(offer.tier));
+    if (a.equip) {
+      auto& eq = PlayerData().equipment;
+      eq.data.storedEquippedBikeTier = eq.data.bikeTier = *a.equip;
+      eq.Save();
+    }
+    if (a.race) start();
+    if (!a.openSledList || !self) return;
+    const int32_t tier = offer.tier;
+    DownloadAssets::FinishStartedDownload(self, AssetBundleGroup::main).Finally([tier] {
+      if (!DownloadableAssetManager::hasDownloadedMainAssets()) return;
+      if (BikesMenu* list = Menu<BikesMenu>::Open()) list->ViewBike(tier, true);
+    });
+  };
+  if (offer.kind == EventTracksRules::SledOffer::Kind::None) {
+    answer(true);
+    return;
+  }
+  auto withTier = [tier = offer.tier](std::string text) {
+    const std::string marker = "{[0]}";
+    if (auto at = text.find(marker); at != std::string::npos) text.replace(at, marker.size(), std::to_string(tier));
+    return text;
+  };
+  const bool required = offer.kind == EventTracksRules::SledOffer::Kind::Required;
+  std::string message = LocalizationManager::GetTranslation(required ? "Popup/GenericInfo/YouNeedBike"
+                                                                     : "Popup/GenericInfo/YouHaveBetterBike");
+  if (required) message = withTier(message);
+  GenericPopup::ShowNonLocalized(
+      DialogType::YesNo, event.name(), message,
+      withTier(LocalizationManager::GetTranslation("Popup/GenericInfo/EquipBike")),
+      LocalizationManager::GetTranslation(required ? "General/Cancel" : "Popup/GDPR/GiveConsentNoThanks"))
+      .Then([answer](int32_t result) { answer(result == static_cast<int32_t>(DialogResult::Yes)); })
+      .Fail([answer](const Tessolt::Value&) { answer(false); });
+}
+
 Tessolt::Promise<EventMode*> EventTracksMenu::StartTrack(int32_t trackIndex) {
   Tessolt::Deferred<EventMode*> result;
   if (!event_ || trackIndex < 0 || static_cast<size_t>(trackIndex) >= event_->tracks.size()) {
@@ -304,13 +379,20 @@ Tessolt::Promise<EventMode*> EventTracksMenu::StartTrack(int32_t trackIndex) {
   }
   const RaceEvent event = *event_;  // as entered: the session counts of the answer
   const std::string levelId = event.tracks[static_cast<size_t>(trackIndex)];
+  const auto i = static_cast<size_t>(trackIndex);
+  const std::optional<float> best = i < bestTimes.size() ? bestTimes[i] : std::nullopt;
+  const EventTracksRules::CardRanks ranks = i < cardRanks.size() ? cardRanks[i] : EventTracksRules::CardRanks{};
   // The level manager hosts the read: this menu may not be active yet.
   LevelManager::LoadLevelMeta(engine::Handle<engine::Component>(LevelManager::instance()), levelId)
-      .Then([event, trackIndex, result](const LevelManager::MetaRef& meta) {
+      .Then([event, trackIndex, result, best, ranks](const LevelManager::MetaRef& meta) {
         EventMode::StartArgs args;
         args.raceEvent = event;
         args.trackIndex = trackIndex;
         args.levelMeta = meta;
+        args.yourBestTime = best;
+        // The regional record goes as the card made it: only shown, never kept.
+        args.globalRank = ranks.global;
+        args.nationalRank = ranks.national;
         args.isNewSession = true;
         EventMode::StartRace(std::move(args))
             .Then([result](EventMode* mode) { result.Resolve(mode); })

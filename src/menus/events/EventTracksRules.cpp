@@ -39,6 +39,36 @@ void CardRanks::Apply(const std::vector<BoardRank>& ranks, int32_t trackIndex, b
     regional.reset();
 }
 
+SledOffer OfferSled(int32_t requiredTier, int32_t equippedTier, int32_t bestOwnedTier) {
+  if (requiredTier > 0)
+    return equippedTier != requiredTier ? SledOffer{SledOffer::Kind::Required, requiredTier} : SledOffer{};
+  if (bestOwnedTier != equippedTier && bestOwnedTier <= 10) return {SledOffer::Kind::Better, bestOwnedTier};
+  return {};
+}
+
+SledAnswer AnswerSled(const SledOffer& offer, bool yes, bool ownsTier) {
+  SledAnswer a;
+  switch (offer.kind) {
+    case SledOffer::Kind::None:
+      a.race = true;
+      break;
+    case SledOffer::Kind::Required:
+      if (!yes) break;
+      if (ownsTier) {
+        a.equip = offer.tier;
+        a.race = true;
+      } else {
+        a.openSledList = true;
+      }
+      break;
+    case SledOffer::Kind::Better:
+      if (yes && ownsTier) a.equip = offer.tier;
+      a.race = true;
+      break;
+  }
+  return a;
+}
+
 bool RankRetry::Advance(float dt) {
   if (!pending) return false;
   timer += dt;

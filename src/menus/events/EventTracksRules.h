@@ -51,6 +51,21 @@ struct CardRanks {
   const char* Arrow() const { return improvement > 0 ? "up" : improvement < 0 ? "down" : "none"; }
 };
 
+// The sled a race of the event offers before it starts: the tier the event needs, or a better
+// one the player owns (up to tier 10).
+struct SledOffer {
+  enum class Kind { None, Required, Better } kind = Kind::None;
+  int32_t tier = 0;
+};
+SledOffer OfferSled(int32_t requiredTier, int32_t equippedTier, int32_t bestOwnedTier);
+// What the answer does: the tier to equip, the race, or the sled list on a required tier not owned.
+struct SledAnswer {
+  std::optional<int32_t> equip;
+  bool race = false;
+  bool openSledList = false;
+};
+SledAnswer AnswerSled(const SledOffer& offer, bool yes, bool ownsTier);
+
 // Ranks downloaded again 5 s after a check found a time without a rank.
 constexpr float kRetryRanksSeconds = 5;
 struct RankRetry {

@@ -9,6 +9,8 @@
 #include "menus/events/EventTracksMenu.h"
 #include "menus/mainmenu/MenuFixture.h"
 #include "net/NetServices.h"
+#include "race/modes/EventMode.h"
+#include "ui/framework/StandardPopups.h"
 #include "userdata/MyUserData.h"
 #include "userdata/sections/RaceEvents.h"
 
@@ -100,6 +102,26 @@ TEST_F(EventTracksMenuTest, EachCardShowsItsOwnRankAndARegionChangeClearsThem) {
   ZarnNet::NetServices::Install(saved);
   EXPECT_TRUE(cleared);
   EXPECT_TRUE(lines[0].ends_with(" rank - arrow up")) << "labels cleared, the arrow kept: " << lines[0];
+}
+
+TEST_F(EventTracksMenuTest, DecliningTheNeededSledStartsNoRaceButKeepsTheStartingRank) {
+  RaceEvent jam = Jam();
+  jam.requiredBike = 5;  // a fresh player rides and owns only tier 1
+  Menu<MainMenu>::OpenImmediate();
+  EventTracksMenu* menu = EventTracksMenu::OpenFor(jam);
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(Settle());
+  menu->ApplyTrackRanks({{"g0", 3, 4}, {"n0", 1, 1}});
+  menu->OnClickRace(0);
+  auto question = [] { return dynamic_cast<GenericPopup*>(Popup<>::current()); };
+  ASSERT_TRUE(engine::Engine::StepUntil([&] { return question() != nullptr; }, 10));
+  ASSERT_TRUE(question()->title.label);
+  EXPECT_EQ(question()->title.label->text(), "Winter Jam");
+  question()->OnClickNo();
+  ASSERT_TRUE(engine::Engine::StepUntil([&] { return question() == nullptr; }, 120));
+  engine::Engine::StepUntil([] { return false; }, 30);
+  EXPECT_TRUE(engine::FindObjectsOfType<EventMode>(false).empty());
+  EXPECT_EQ(PlayerData().events.data.GetEventStats(9001, "").lastRanksForLeaderboard.at("0"), 3);
 }
 
 }  // namespace

@@ -128,6 +128,36 @@ TEST(EventTracksRules, ACardsArrowFollowsItsRankChanges) {
   }
 }
 
+TEST(EventTracksRules, ARaceOffersTheNeededOrABetterSledAndTheAnswerDecides) {
+  using K = R::SledOffer::Kind;
+  struct Case {
+    const char* what;
+    int32_t required, equipped, best;
+    bool yes, owns;
+    K kind;
+    std::optional<int32_t> equip;
+    bool race, sledList;
+  };
+  const Case cases[] = {
+      {"needed, owned, yes", 5, 3, 6, true, true, K::Required, 5, true, false},
+      {"needed, not owned, yes", 5, 3, 3, true, false, K::Required, std::nullopt, false, true},
+      {"needed, declined", 5, 3, 6, false, true, K::Required, std::nullopt, false, false},
+      {"needed, ridden", 5, 5, 6, true, true, K::None, std::nullopt, true, false},
+      {"better, yes", 0, 3, 6, true, true, K::Better, 6, true, false},
+      {"better, declined", 0, 3, 6, false, true, K::Better, std::nullopt, true, false},
+      {"best above 10", 0, 8, 12, true, true, K::None, std::nullopt, true, false},
+      {"best ridden", 0, 6, 6, true, true, K::None, std::nullopt, true, false},
+  };
+  for (const Case& c : cases) {
+    const R::SledOffer offer = R::OfferSled(c.required, c.equipped, c.best);
+    EXPECT_EQ(offer.kind, c.kind) << c.what;
+    const R::SledAnswer a = R::AnswerSled(offer, c.yes, c.owns);
+    EXPECT_EQ(a.equip, c.equip) << c.what;
+    EXPECT_EQ(a.race, c.race) << c.what;
+    EXPECT_EQ(a.openSledList, c.sledList) << c.what;
+  }
+}
+
 TEST(EventTracksRules, RanksAreDownloadedAgainFiveSecondsAfterATimeHadNoRank) {
   R::RankRetry retry;
   retry.Check(true);
