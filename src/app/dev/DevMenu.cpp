@@ -34,6 +34,9 @@
 #include "menus/garage/BikesMenu.h"
 #include "menus/store/BattlePassMenu.h"
 #include "menus/store/StoreMenu.h"
+#include "menus/store/ShowSingleStoreOfferPopup.h"
+#include "menus/store/ShowStoreOffersPopup.h"
+#include "menus/store/ShowStorePurchasePopup.h"
 #include "menus/endrace/EndRaceLeaderboard.h"
 #include "menus/endrace/EndRaceMenu.h"
 #include "menus/garage/BikeGaragePlateNumbers.h"
@@ -273,6 +276,12 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintStandings;
           } else if (rest == "events") {
             step.kind = Step::Kind::PrintEvents;
+          } else if (rest == "storeoffers") {
+            step.kind = Step::Kind::PrintStoreOffers;
+          } else if (rest == "purchaseresult") {
+            step.kind = Step::Kind::PrintPurchaseResult;
+          } else if (rest == "single") {
+            step.kind = Step::Kind::PrintSingle;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -284,7 +293,7 @@ Script Script::Parse(const std::string& text) {
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
                 "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\", "
                 "\"T print rider\", \"T print buy\", \"T print dailydash\", \"T print standings\", \"T print "
-                "events\")");
+                "events\", \"T print storeoffers\", \"T print purchaseresult\", \"T print single\")");
           }
         } else {
           try {
@@ -465,6 +474,12 @@ void ScriptPlayer::Update() {
       for (const std::string& line : DailyDashMenu::StandingLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintEvents) {
       for (const std::string& line : EventsMenu::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintStoreOffers) {
+      Say(ShowStoreOffersPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintPurchaseResult) {
+      Say(ShowStorePurchasePopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintSingle) {
+      Say(ShowSingleStoreOfferPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

@@ -100,7 +100,10 @@ struct Step {
     PrintOffer,
     PrintRider,
     PrintBuy,
-    PrintEvents
+    PrintEvents,
+    PrintStoreOffers,
+    PrintPurchaseResult,
+    PrintSingle
   };
   double time = 0;
   Kind kind = Kind::Input;

@@ -23,6 +23,7 @@
 #include "app/dev/DevGarageMenu.h"
 #include "app/dev/DevSkillSchool.h"
 #include "app/dev/DevStore.h"
+#include "app/dev/DevStorePopups.h"
 #include "app/MenusWiring.h"
 #include "core/Time.h"
 #include "net/Records.h"
@@ -192,6 +193,7 @@ void Register(std::function<void(const std::string&, int)> settled) {
   DevEndRaceMenu::Register();
   DevScene::Register();
   DevStore::Register();
+  DevStorePopups::Register();
   DevBattlePass::Register();
   DevGarageMenu::Register();
   DevSkillSchool::Register();

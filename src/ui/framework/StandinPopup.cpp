@@ -6,7 +6,6 @@
 #include "ui/accounts/LoginPopup.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
-#include "ui/store/ShowStoreOffersPopup.h"
 #include "ui/widgets/WidgetArt.h"
 
 namespace {
@@ -87,11 +86,8 @@ void StandinPopup<T>::OnDestroy() {
 }
 
 template class StandinPopup<LoginPopup>;
-template class StandinPopup<ShowStoreOffersPopup>;
 
 void RegisterStandinPopups() {
   const std::string popups(UIResources::kPopups);
   engine::Resources::Register(popups + "LoginPopup", [] { return Build<LoginPopup>("LoginPopup"); });
-  engine::Resources::Register(popups + "ShowStoreOffersPopup",
-                              [] { return Build<ShowStoreOffersPopup>("ShowStoreOffersPopup"); });
 }
