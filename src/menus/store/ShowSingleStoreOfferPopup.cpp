@@ -61,6 +61,8 @@ std::string ShowSingleStoreOfferPopup::ExtendContext(const std::string& context,
   if (nameLocKey.empty()) return context;
   std::string key = Lower(nameLocKey);
   EraseAll(key, "csv/");
+  // The catalogue writes its terms under this prefix where the tables' keys carried "csv/".
+  EraseAll(key, "storeoffers/");
   EraseAll(key, "_name_loc_key");
   return context + "_" + key;
 }
@@ -101,6 +103,7 @@ Tessolt::Promise<> ShowSingleStoreOfferPopup::Init(const std::string& screen, co
     return closed;
   }
   widget = card;
+  card->gameObject().name = offer->offerName;
   card->gameObject().SetActive(true);
   engine::Handle<ShowSingleStoreOfferPopup> self(this);
   Tessolt::Promise<> ready =

@@ -67,7 +67,8 @@ class ShowSingleStoreOfferPopup : public Popup<ShowSingleStoreOfferPopup> {
   void OnEnter() override { animationComplete = true; }
   void OnClickBack() override;
 
-  // The context followed by "_" and the name key in lower case without "csv/" and "_name_loc_key".
+  // The context followed by "_" and the name key in lower case without "csv/", "storeoffers/" and
+  // "_name_loc_key".
   static std::string ExtendContext(const std::string& context, const std::string& nameLocKey);
   static Route RouteOf(const std::string& rewardKey, const Reward& reward);
 

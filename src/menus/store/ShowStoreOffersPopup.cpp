@@ -262,6 +262,8 @@ void ShowStoreOffersPopup::Init(const std::string& analyticsContext, const std::
     if (!container) continue;
     StoreOfferWidget* widget = row->widgetTemplate(*container);
     if (!widget) continue;
+    // Named as the store screen names its cards, so a purchase path reads the same.
+    widget->gameObject().name = offer->offerName;
     widget->Initialize(host, offer, nullptr, analyticsContext);
     widget->onPurchaseComplete = [self, handler](const OfferPtr& o, const Reward& r, engine::Vector3 at) {
       if (ShowStoreOffersPopup* p = self.Get()) (p->*handler)(o, r, at);

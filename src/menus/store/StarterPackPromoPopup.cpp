@@ -51,6 +51,7 @@ void StarterPackPromoPopup::Init() {
     return;
   }
   widget = card;
+  card->gameObject().name = offer->offerName;
   card->gameObject().SetActive(true);
   card->Initialize(engine::Handle<engine::Component>(this), offer, nullptr, kContext);
   engine::Handle<StarterPackPromoPopup> self(this);

@@ -223,6 +223,8 @@ TEST_F(UpgradePanelTest, WithoutTheMoneyTheMissingCurrencyPopupOpensAndNothingIs
     InitEngine();
     raised_ = 0;
     (panel_->*c.press)();
+    // A blurred popup shows once the screen behind it has been captured.
+    ASSERT_TRUE(engine::Engine::StepUntil([] { return Popup<>::IsOpen<ShowStoreOffersPopup>(); }, 10)) << c.missing;
     auto* offers = dynamic_cast<ShowStoreOffersPopup*>(Popup<>::current());
     ASSERT_NE(offers, nullptr) << c.missing;
     EXPECT_EQ(StorePopups::Readable(offers->money()), c.missing);

@@ -158,6 +158,8 @@ TEST_F(SledPurchaseTest, ShortOfCurrencyTheListAlertsAndTheGarageOffersCurrency)
   widget->onPurchasedSled = [&purchased](int32_t) { ++purchased; };
   widget->SetupForTier(2);
   widget->OnClickBuySledSoftCurrency();
+  // A blurred popup shows once the screen behind it has been captured.
+  ASSERT_TRUE(engine::Engine::StepUntil([] { return Popup<>::IsOpen<ShowStoreOffersPopup>(); }, 10));
   auto* offers = dynamic_cast<ShowStoreOffersPopup*>(Popup<>::current());
   ASSERT_NE(offers, nullptr);
   EXPECT_EQ(StorePopups::Readable(offers->money()), "[soft] " + std::to_string(1500 - soft));

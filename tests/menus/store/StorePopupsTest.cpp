@@ -375,7 +375,7 @@ TEST_F(StorePopupsTest, TheSingleOfferContextDropsTheKeysDecorations) {
     const char* context;
   } cases[] = {
       {"CSV/Big_Offer_name_loc_key", "main_menu_big_offer"},
-      {"DailyDealRewinds/Title", "main_menu_dailydealrewinds/title"},
+      {"StoreOffers/DailyDealRewinds/Title", "main_menu_dailydealrewinds/title"},
       {"", "main_menu"},
   };
   for (const auto& c : cases)
