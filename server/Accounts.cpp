@@ -162,6 +162,14 @@ void Accounts::CreateSchema(Database& db) {
       digest BLOB PRIMARY KEY,
       expires INTEGER NOT NULL);
     CREATE INDEX IF NOT EXISTS used_signin_tokens_by_expiry ON used_signin_tokens(expires);
+    CREATE TABLE IF NOT EXISTS avatars(
+      user_id INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+      png BLOB NOT NULL);
+    CREATE TABLE IF NOT EXISTS user_properties(
+      user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+      key TEXT NOT NULL,
+      value TEXT NOT NULL,
+      PRIMARY KEY(user_id, key));
   )");
   // A wrong secret for one of these would cost a slow hash each time it is tried.
   auto legacy = db.Prepare("DELETE FROM sessions WHERE iterations <> ?1");
@@ -311,6 +319,63 @@ std::optional<Account> Accounts::FindByName(std::string_view username) {
   st.Bind(1, username);
   if (!st.Step()) return std::nullopt;
   return ReadAccount(st);
+}
+
+std::optional<Account> Accounts::FindByProvider(Provider provider, std::string_view providerId) {
+  auto st = db_.Prepare(std::string("SELECT ") + kAccountColumns +
+                        " FROM logins l JOIN users u ON u.id = l.user_id WHERE l.provider = ?1 AND l.provider_id = ?2");
+  st.Bind(1, ProviderName(provider)).Bind(2, providerId);
+  if (!st.Step()) return std::nullopt;
+  return ReadAccount(st);
+}
+
+bool Accounts::Rename(std::int64_t rowId, std::string_view username) {
+  return db_.Transaction([&] {
+    auto other = db_.Prepare("SELECT 1 FROM users WHERE username = ?1 AND id <> ?2");
+    other.Bind(1, username).Bind(2, rowId);
+    if (other.Step()) return false;
+    auto st = db_.Prepare("UPDATE users SET username = ?1 WHERE id = ?2");
+    st.Bind(1, username).Bind(2, rowId);
+    st.Run();
+    return true;
+  });
+}
+
+void Accounts::SetProperty(std::int64_t rowId, std::string_view key, std::string_view value) {
+  auto st = db_.Prepare(
+      "INSERT INTO user_properties(user_id, key, value) VALUES(?1, ?2, ?3)"
+      " ON CONFLICT(user_id, key) DO UPDATE SET value = excluded.value");
+  st.Bind(1, rowId).Bind(2, key).Bind(3, value);
+  st.Run();
+}
+
+std::map<std::string, std::string> Accounts::Properties(std::int64_t rowId) {
+  std::map<std::string, std::string> properties;
+  auto st = db_.Prepare("SELECT key, value FROM user_properties WHERE user_id = ?1");
+  st.Bind(1, rowId);
+  while (st.Step()) properties[st.Text(0)] = st.Text(1);
+  return properties;
+}
+
+void Accounts::SetAvatar(std::int64_t rowId, std::string_view png) {
+  auto st = db_.Prepare(
+      "INSERT INTO avatars(user_id, png) VALUES(?1, ?2) ON CONFLICT(user_id) DO UPDATE SET png = excluded.png");
+  st.Bind(1, rowId).BindBlobInPlace(2, png);
+  st.Run();
+}
+
+void Accounts::ClearAvatar(std::int64_t rowId) {
+  auto st = db_.Prepare("DELETE FROM avatars WHERE user_id = ?1");
+  st.Bind(1, rowId);
+  st.Run();
+}
+
+std::optional<std::string> Accounts::Avatar(std::string_view userId) {
+  auto st = db_.Prepare("SELECT a.png FROM avatars a JOIN users u ON u.id = a.user_id WHERE u.user_key = ?1");
+  st.Bind(1, userId);
+  if (!st.Step()) return std::nullopt;
+  const std::vector<std::uint8_t> png = st.Blob(0);
+  return std::string(png.begin(), png.end());
 }
 
 ProviderLinks Accounts::Links(std::int64_t rowId) {

@@ -8,6 +8,7 @@
 // keeps only its newest sessions.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,6 +78,17 @@ class Accounts {
   bool UseSignInToken(std::string_view token, std::int64_t expiresAt, std::int64_t now);
 
   std::optional<Account> Find(std::string_view userId);
+  // The account attached to the provider id; none creates nothing.
+  std::optional<Account> FindByProvider(Provider provider, std::string_view providerId);
+  // Renames the account; false when another account holds the name (in any letter case).
+  bool Rename(std::int64_t rowId, std::string_view username);
+  // The account's public properties (the profile frame), by key.
+  void SetProperty(std::int64_t rowId, std::string_view key, std::string_view value);
+  std::map<std::string, std::string> Properties(std::int64_t rowId);
+  // The account's own picture (PNG bytes, checked by the caller); none without one.
+  void SetAvatar(std::int64_t rowId, std::string_view png);
+  void ClearAvatar(std::int64_t rowId);
+  std::optional<std::string> Avatar(std::string_view userId);
   // Names compare without letter case, as the table keeps them unique.
   std::optional<Account> FindByName(std::string_view username);
   ProviderLinks Links(std::int64_t rowId);

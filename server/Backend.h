@@ -157,5 +157,12 @@ std::size_t JsonElementCount(std::string_view text, std::size_t limit);
 
 // The endpoints of accounts, players' public fields and the server clock.
 void RegisterCoreEndpoints(Backend& backend);
+// The account names: who an identity belongs to, free and suggested names, renaming
+// (RegisterCoreEndpoints registers them).
+void RegisterUsernameEndpoints(Backend& backend);
+// The players' pictures: their address, the upload and its removal (RegisterCoreEndpoints
+// registers them); HttpServer serves the pictures under "/avatars/".
+void RegisterAvatarEndpoints(Backend& backend);
+inline constexpr std::size_t kMaxAvatarBytes = std::size_t{1} << 20;
 
 }  // namespace glimra::server

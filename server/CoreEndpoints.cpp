@@ -51,6 +51,8 @@ Reply LoginAnswer(RequestContext& ctx, Provider provider, const std::string& pro
 }  // namespace
 
 void RegisterCoreEndpoints(Backend& backend) {
+  RegisterUsernameEndpoints(backend);
+  RegisterAvatarEndpoints(backend);
   // The answer's "serverTime" is all the client wants.
   backend.Register("getservertime", {false, [](RequestContext&) { return Reply{}; }});
   // A withdrawn consent: the request log keeps it; nothing else is stored.
@@ -97,7 +99,7 @@ void RegisterCoreEndpoints(Backend& backend) {
                                             {"avatarUrl", ""},
                                             {"hasChosenAvatar", false},
                                             {"authentication", static_cast<int>(account->authentication)},
-                                            {"properties", OrderedJson::object()}};
+                                            {"properties", ctx.accounts.Properties(account->rowId)}};
                                         reply.fields["team"] = nullptr;
                                         return reply;
                                       }});

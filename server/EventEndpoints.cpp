@@ -44,11 +44,30 @@ std::int32_t UsedToday(Database& db, std::int64_t event, const std::string& user
   return st.Step() ? static_cast<std::int32_t>(st.Int(0)) : 0;
 }
 
+bool Finished(Database& db, const PublishedEvent& e, const std::string& user) {
+  Statement st = db.Prepare(
+      "SELECT 1 FROM race_event_players WHERE event_id = ?1 AND user_id = ?2 AND group_id = ?3 AND "
+      "finished_ms IS NOT NULL");
+  st.Bind(1, e.id).Bind(2, user).Bind(3, e.groupId);
+  return st.Step();
+}
+
 std::int64_t RequireInteger(const RequestContext& ctx, const char* key) {
   auto it = ctx.data.find(key);
   if (it == ctx.data.end() || !it->is_number_integer())
     throw ApiError(ResponseStatus::WRONG_PARAMETERS, std::string("Missing parameter: ") + key);
   return it->get<std::int64_t>();
+}
+
+// The event of the request's eventId whose group is the request's groupId (none sent: the
+// event's own); a group the event does not run is refused, so no other group is written.
+PublishedEvent EventOfGroup(EventStore& store, const RequestContext& ctx) {
+  const std::int64_t id = RequireInteger(ctx, "eventId");
+  auto e = store.Find(id);
+  if (!e) throw ApiError(ResponseStatus::FAILED, "No race event with id " + std::to_string(id));
+  if (ctx.data.contains("groupId") && !ctx.data["groupId"].is_null() && ctx.OptionalString("groupId") != e->groupId)
+    throw ApiError(ResponseStatus::WRONG_PARAMETERS, "The event has no such group");
+  return *std::move(e);
 }
 
 }  // namespace
@@ -77,9 +96,13 @@ PublishedEvent ReadEventRecord(const json& record) {
   if (free < 0 || free > 1000) throw std::invalid_argument("sessionFreeDailyCount must be 0 to 1000");
   e.sessionFreeDailyCount = static_cast<std::int32_t>(free);
   e.unlimitedSessions = Flag(record, "unlimitedSessions");
-  for (const char* name : {"type", "name"})
+  for (const char* name : {"type", "name", "groupId"})
     if (auto it = record.find(name); it != record.end() && !it->is_string())
       throw std::invalid_argument(std::string(name) + " is not a text");
+  if (auto it = record.find("groupId"); it != record.end()) {
+    e.groupId = it->get<std::string>();
+    if (e.groupId.size() > EventLimits::maxGroupIdBytes) throw std::invalid_argument("groupId is longer than 64");
+  }
   e.record = record;
   e.record.erase("userStats");  // each caller gets its own
   return e;
@@ -95,6 +118,9 @@ EventStore::EventStore(Database& db, bool createSchema) : db_(db) {
       "CREATE TABLE IF NOT EXISTS race_event_sessions (event_id INTEGER NOT NULL, user_id TEXT NOT NULL, "
       "track INTEGER NOT NULL, day INTEGER NOT NULL, used INTEGER NOT NULL, "
       "PRIMARY KEY (event_id, user_id, track, day))");
+  db_.Exec(
+      "CREATE TABLE IF NOT EXISTS race_event_players (event_id INTEGER NOT NULL, user_id TEXT NOT NULL, "
+      "group_id TEXT NOT NULL, entered_ms INTEGER, finished_ms INTEGER, PRIMARY KEY (event_id, user_id, group_id))");
 }
 
 void EventStore::Put(const PublishedEvent& e) {
@@ -136,7 +162,33 @@ json EventStore::UserStats(const PublishedEvent& e, const std::string& userId, s
               {"earnedSessions", earned},
               {"boughtSessions", bought},
               {"usedSessions", used},
-              {"didFinish", false}};
+              {"didFinish", Finished(db_, e, userId)}};
+}
+
+void EventStore::Enter(const PublishedEvent& e, const std::string& userId, std::int64_t now) {
+  db_.Prepare(
+         "INSERT INTO race_event_players (event_id, user_id, group_id, entered_ms) VALUES (?1, ?2, ?3, ?4) "
+         "ON CONFLICT(event_id, user_id, group_id) DO UPDATE SET entered_ms = COALESCE(entered_ms, "
+         "excluded.entered_ms)")
+      .Bind(1, e.id)
+      .Bind(2, userId)
+      .Bind(3, e.groupId)
+      .Bind(4, now)
+      .Run();
+}
+
+bool EventStore::Finish(const PublishedEvent& e, const std::string& userId, std::int64_t now) {
+  if (now < e.endDate) return false;
+  db_.Prepare(
+         "INSERT INTO race_event_players (event_id, user_id, group_id, finished_ms) VALUES (?1, ?2, ?3, ?4) "
+         "ON CONFLICT(event_id, user_id, group_id) DO UPDATE SET finished_ms = COALESCE(finished_ms, "
+         "excluded.finished_ms)")
+      .Bind(1, e.id)
+      .Bind(2, userId)
+      .Bind(3, e.groupId)
+      .Bind(4, now)
+      .Run();
+  return true;
 }
 
 bool EventStore::UseSession(const PublishedEvent& e, const std::string& userId, std::int32_t track, std::int64_t now) {
@@ -246,6 +298,23 @@ void RegisterEventEndpoints(Backend& backend) {
          reply.fields["canStartRace"] = can;
          return reply;
        }});
+  backend.Register("glimra/events/enterraceevent", {true, [](RequestContext& ctx) {
+                                                      EventStore store(ctx.db, false);
+                                                      const PublishedEvent e = EventOfGroup(store, ctx);
+                                                      store.Enter(e, ctx.user->userId, ctx.now);
+                                                      Reply reply;
+                                                      reply.fields["userStats"] = OrderedJson::parse(
+                                                          store.UserStats(e, ctx.user->userId, ctx.now).dump());
+                                                      return reply;
+                                                    }});
+  backend.Register("glimra/events/finishraceevent", {true, [](RequestContext& ctx) {
+                                                       EventStore store(ctx.db, false);
+                                                       const PublishedEvent e = EventOfGroup(store, ctx);
+                                                       if (!store.Finish(e, ctx.user->userId, ctx.now))
+                                                         throw ApiError(ResponseStatus::FAILED,
+                                                                        "The event has not ended");
+                                                       return Reply{};
+                                                     }});
 }
 
 }  // namespace glimra::server

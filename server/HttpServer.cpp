@@ -966,6 +966,21 @@ HttpServer::HttpServer(Backend& backend, HttpLimits limits)
   http_->set_payload_max_length(limits_.maxRequestBytes);
   http_->set_keep_alive_max_count(static_cast<std::size_t>(std::max(1, limits_.keepAliveRequests)));
 
+  // A player's picture, with any size asked ("=s300"): the stored one is all there is.
+  http_->Get(R"(/+avatars/([A-Za-z0-9]{1,64})(=s[0-9]{1,5})?)",
+             [this](const httplib::Request& req, httplib::Response& res) {
+               res.set_header("Connection", "close");
+               const ConnectionPool::Lease db = backend_.connections().Acquire();
+               Accounts accounts(*db);
+               const auto png = accounts.Avatar(std::string(req.matches[1]));
+               if (!png) {
+                 res.status = 404;
+                 res.set_content("Not found", "text/plain");
+                 return;
+               }
+               res.set_content(*png, "image/png");
+             });
+
   const std::size_t maxBytes = limits_.maxRequestBytes;
   http_->Post(R"(/(.*))", [this, maxBytes](const httplib::Request& req, httplib::Response& res,
                                            const httplib::ContentReader& reader) {

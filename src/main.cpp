@@ -42,7 +42,9 @@
 #include "foundation/files/PathUtil.h"
 #include "level/manager/DevLevel.h"
 #include "platform/notifications/Notifications.h"
+#include "platform/PlatformObjects.h"
 #include "platform/purchases/LocalStore.h"
+#include "platform/signin/SignInToken.h"
 #include "menus/mainmenu/MainMenu.h"
 #include "progression/challenges/TrackChallenge.h"
 #include "progression/missions/CareerQueries.h"
@@ -77,6 +79,7 @@ struct Options {
   std::string ipService;
   std::string geoipService;
   std::string storeDir;
+  std::string signInKeyFile;
   std::string deviceSafeArea;
   int deviceMemory = 0;  // MB; 0: the device's own
   std::string missionLog;
@@ -172,6 +175,16 @@ int Run(const Options& opt) {
   }
   platform::Notifications::State().launchIntent = opt.intent;
   platform::purchases::LocalStore::SetStoreDir(opt.storeDir);
+  // A key file given but unusable would fail every login later, without a word now.
+  if (!opt.signInKeyFile.empty()) {
+    try {
+      (void)platform::SignInKey::FromFile(opt.signInKeyFile);
+    } catch (const platform::SignInKeyError& e) {
+      Refuse(std::string(e.what()) + " (--signin-key-file)");
+      return kStartRefused;
+    }
+  }
+  platform::PlatformObjects::Edit([&](platform::PlatformObjects& r) { r.signInKeyFile = opt.signInKeyFile; });
   // The start-up sequence: into the main menu, or for a developer harness (no consent, no start
   // mode) up to the point where the harness takes over.
   const bool wantsHarness = !opt.devLevel.empty() || !opt.devRace.levelId.empty() || opt.devAi.has_value() ||
@@ -546,6 +559,9 @@ int main(int argc, char** argv) {
                  "Base address of the IP-geolocation service (https, or http on loopback; default: none)");
   app.add_option("--store-dir", opt.storeDir,
                  "Folder of the local in-app purchase store's ledger and key (default: DATA_DIR/platform-store)");
+  app.add_option("--signin-key-file", opt.signInKeyFile,
+                 "The local sign-in provider's key file (owner-only; default: $GLIMRA_SIGNIN_KEY, then "
+                 "DATA_DIR/signin.key)");
   app.add_option("--intent", opt.intent, "Start as if opened from a local notification carrying this intent");
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
   auto* recordFrames =

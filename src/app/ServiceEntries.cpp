@@ -31,6 +31,7 @@ template <class F>
 bool Filled(const F& entry) {
   return static_cast<bool>(entry);
 }
+bool Filled(const std::string& text) { return !text.empty(); }
 bool Filled(const LevelReplayCodec& codec) { return codec.read && codec.makeEmpty; }
 bool Filled(const NitroAllowance& nitro) {
   return nitro.hasNitroSection && nitro.currentModeAllowsNitro && nitro.nitroLeftAsPercentage;
@@ -177,7 +178,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #define S(member) GLIMRA_SERVICE_SEAM("PlatformObjects", platform::PlatformObjects, member)
   ServiceRecordEntries platformObjects =
       GLIMRA_RECORD("PlatformObjects", platform::PlatformObjects, S(mediation), S(consent), S(telephony), S(purchasing),
-                    S(analytics), S(crashReporter), S(push), S(social), S(attribution), S(notifications));
+                    S(analytics), S(crashReporter), S(push), S(social), S(attribution), S(gameService),
+                    S(accountSignIn), S(signInKeyFile), S(notifications));
 #undef S
   return {engineRecord,
           foundation,

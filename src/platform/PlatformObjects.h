@@ -4,6 +4,7 @@
 // puts its own in by installing a fresh record (tests/shared/FreshPlatform.h), which also starts
 // the notifications' run over.
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,8 @@ class CrashReporter;
 class PushMessaging;
 class SocialNetwork;
 class Attribution;
+class GameService;
+class AccountSignIn;
 struct NotificationsState;
 namespace purchases {
 class InAppPurchasing;
@@ -35,6 +38,11 @@ struct PlatformObjects : engine::ServicesRecord<PlatformObjects> {
   std::shared_ptr<PushMessaging> push;
   std::shared_ptr<SocialNetwork> social;
   std::shared_ptr<Attribution> attribution;
+  // The platform's game service and the account provider's sign-in.
+  std::shared_ptr<GameService> gameService;
+  std::shared_ptr<AccountSignIn> accountSignIn;
+  // The sign-in key file given on the command line (--signin-key-file); empty: the settings.
+  std::string signInKeyFile;
   // Empty: Notifications::State() makes one (not initialised, no device, no list read).
   std::shared_ptr<NotificationsState> notifications;
 

@@ -69,6 +69,12 @@ ran highscore_file 1 "the data folder '$work/a-file' is not a folder" \
     --replay "$(dirname "$0")/../fixtures/level/ghost.replay"
 )
 
+# A sign-in key file the game cannot use refuses its start, naming the file.
+ran glimra_unusable_key 2 "$work/a-file" "$glimra" --headless --frames 1 --data-dir "$work/game" \
+  --signin-key-file "$work/a-file"
+ran glimra_missing_key 2 "$work/no-key" "$glimra" --headless --frames 1 --data-dir "$work/game" \
+  --signin-key-file "$work/no-key"
+
 # A log that cannot be written fails the run.
 ran audio_log_unwritable 1 "cannot write the audio log '$work/a-file/audio.jsonl'" \
   "$glimra" --headless --frames 1 --data-dir "$work/game" --audio-log "$work/a-file/audio.jsonl"

@@ -1,6 +1,7 @@
 // Race events in the test backend: publishing checks, the listed events with the caller's
 // standing, sessions used a UTC day, starts refused after the end or with none left, and scores
-// on an event's boards refused 25 minutes after its end.
+// on an event's boards refused 25 minutes after its end, entering a group and closing it once
+// the event has ended.
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,23 @@ class Events : public ::testing::Test {
   }
   json Start(const json& login, int track) {
     return Call("glimra/events/starteventrace", {{"eventId", 9001}, {"trackIndex", track}}, &login);
+  }
+  json Enter(const json& login, const json& group) {
+    json data = {{"live", 0}, {"eventId", 9001}, {"startDate", kStart}, {"limitPlayerCount", true}};
+    if (!group.is_null()) data["groupId"] = group;
+    return Call("glimra/events/enterraceevent", data, &login);
+  }
+  json Finish(const json& login, const json& group) {
+    json data = {{"eventId", 9001}};
+    if (!group.is_null()) data["groupId"] = group;
+    return Call("glimra/events/finishraceevent", data, &login);
+  }
+  std::int64_t Entries(const std::string& userId, const char* column) {
+    auto st = backend_->db().Prepare(std::string("SELECT COUNT(*), MAX(") + column +
+                                     ") FROM race_event_players WHERE user_id = ?1");
+    st.Bind(1, userId);
+    st.Step();
+    return st.Int(0) == 0 ? -1 : st.Int(1);
   }
   json Score(const json& login, const std::string& board, double time) {
     json data = {{"uploaded", false}, {"boardIds", {board}}, {"time", time}, {"levelId", "forest_loop"}};
@@ -190,6 +208,77 @@ TEST_F(Events, EventBoardScoresAreRefused25MinutesAfterTheEnd) {
     const json answer = Score(ann, c.board, 60);
     EXPECT_EQ(answer["result"] == "SUCCESS", c.taken) << c.board << " at +" << (c.at - kEnd) << ": " << answer;
   }
+}
+
+TEST_F(Events, EnteringAnswersTheStandingAndRemembersTheFirstEntry) {
+  json grouped = Jam();
+  grouped["groupId"] = "g1";
+  ASSERT_EQ(Publish(grouped), 0);
+  const json ann = Login("gp-ann");
+  const std::string annId = ann["userId"];
+  json first = Enter(ann, "g1");
+  ASSERT_EQ(first["result"], "SUCCESS") << first;
+  EXPECT_EQ(first["userStats"]["earnedSessions"], json({1, 1}));
+  EXPECT_FALSE(first["userStats"]["didFinish"]);
+  EXPECT_EQ(Entries(annId, "entered_ms"), now_);
+  now_ += 5000;
+  EXPECT_EQ(Enter(ann, "g1")["result"], "SUCCESS");
+  EXPECT_EQ(Entries(annId, "entered_ms"), now_ - 5000);  // one row, the first time kept
+
+  const struct {
+    const char* what;
+    json group;
+    std::int64_t eventId;
+    bool signedIn;
+    const char* result;
+  } refused[] = {
+      {"another group", "g2", 9001, true, "WRONG_PARAMETERS"},
+      {"a group that is no text", 7, 9001, true, "WRONG_PARAMETERS"},
+      {"no such event", "g1", 77, true, "FAILED"},
+      {"signed out", "g1", 9001, false, nullptr},
+  };
+  for (const auto& c : refused) {
+    json data = {{"eventId", c.eventId}, {"groupId", c.group}};
+    const json answer = Call("glimra/events/enterraceevent", data, c.signedIn ? &ann : nullptr);
+    if (c.result) {
+      EXPECT_EQ(answer["result"], c.result) << c.what;
+    }
+    EXPECT_NE(answer["result"], "SUCCESS") << c.what;
+  }
+  EXPECT_EQ(Entries(Login("gp-bob")["userId"], "entered_ms"), -1);
+}
+
+TEST_F(Events, FinishingClosesThePlayersGroupOnlyAfterTheEndAndOnlyOnce) {
+  ASSERT_EQ(Publish(Jam()), 0);  // no groupId: the group is ""
+  const json ann = Login("gp-ann"), bob = Login("gp-bob");
+  const std::string annId = ann["userId"];
+  ASSERT_EQ(Enter(ann, nullptr)["result"], "SUCCESS");
+  const struct {
+    const char* what;
+    std::int64_t at;
+    json group;
+    const char* result;
+    std::int64_t finishedAt;  // -1: no row; 0: a row not closed
+  } steps[] = {
+      {"while it runs", kEnd - 1, "", "FAILED", 0},
+      {"another group", kEnd, "g9", "WRONG_PARAMETERS", 0},
+      {"at the end", kEnd, nullptr, "SUCCESS", kEnd},
+      {"again later: no change", kEnd + kDay, "", "SUCCESS", kEnd},
+  };
+  for (const auto& s : steps) {
+    now_ = s.at;
+    EXPECT_EQ(Finish(ann, s.group)["result"], s.result) << s.what;
+    EXPECT_EQ(Entries(annId, "COALESCE(finished_ms, 0)"), s.finishedAt) << s.what;
+  }
+  json list = Call("glimra/events/getraceevents", json::object(), &ann);
+  EXPECT_TRUE(list["raceEvents"][0]["userStats"]["didFinish"]);
+  EXPECT_TRUE(Enter(ann, "")["userStats"]["didFinish"]);
+  list = Call("glimra/events/getraceevents", json::object(), &bob);
+  EXPECT_FALSE(list["raceEvents"][0]["userStats"]["didFinish"]);  // only the caller's group closed
+  // A player who never entered may still close it (the prize list does so after the end).
+  EXPECT_EQ(Finish(bob, "")["result"], "SUCCESS");
+  EXPECT_EQ(Entries(bob["userId"], "COALESCE(finished_ms, 0)"), kEnd + kDay);
+  EXPECT_NE(Call("glimra/events/finishraceevent", {{"eventId", 9001}})["result"], "SUCCESS");
 }
 
 }  // namespace

@@ -61,6 +61,7 @@
 #include "menus/missions/AchievementList.h"
 #include "menus/missions/DailyGoalsMenu.h"
 #include "menus/missions/MissionToast.h"
+#include "menus/events/EventTracksMenu.h"
 #include "menus/events/EventsMenu.h"
 #include "menus/skillschool/DrillyardSkillMenu.h"
 #include "menus/skillschool/DrillyardTracksMenu.h"
@@ -276,6 +277,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintStandings;
           } else if (rest == "events") {
             step.kind = Step::Kind::PrintEvents;
+          } else if (rest == "event") {
+            step.kind = Step::Kind::PrintEvent;
+          } else if (rest == "eventcards") {
+            step.kind = Step::Kind::PrintEventCards;
           } else if (rest == "storeoffers") {
             step.kind = Step::Kind::PrintStoreOffers;
           } else if (rest == "purchaseresult") {
@@ -293,7 +298,8 @@ Script Script::Parse(const std::string& text) {
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
                 "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\", "
                 "\"T print rider\", \"T print buy\", \"T print dailydash\", \"T print standings\", \"T print "
-                "events\", \"T print storeoffers\", \"T print purchaseresult\", \"T print single\")");
+                "events\", \"T print event\", \"T print eventcards\", \"T print storeoffers\", \"T print "
+                "purchaseresult\", \"T print single\")");
           }
         } else {
           try {
@@ -474,6 +480,10 @@ void ScriptPlayer::Update() {
       for (const std::string& line : DailyDashMenu::StandingLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintEvents) {
       for (const std::string& line : EventsMenu::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintEvent) {
+      for (const std::string& line : EventTracksMenu::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintEventCards) {
+      for (const std::string& line : EventTracksMenu::CardStatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintStoreOffers) {
       Say(ShowStoreOffersPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintPurchaseResult) {

@@ -101,6 +101,8 @@ struct Step {
     PrintRider,
     PrintBuy,
     PrintEvents,
+    PrintEvent,
+    PrintEventCards,
     PrintStoreOffers,
     PrintPurchaseResult,
     PrintSingle

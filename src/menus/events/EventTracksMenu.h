@@ -1,9 +1,11 @@
 #pragma once
 // Stand-in until the race event's screen comes.
-// The tracks of one race event: a drawn menu with a button per track ("Track<i>", its name) that
-// starts the event race on it as the track cards do (no chosen opponent, a new session, the
-// player's best local time on the track's board). The event opened last is remembered, so the
-// menus come back to it after a race.
+// The tracks of one race event: a drawn menu with a row per track ("Track<i>", its name and its
+// race widget, whose race button starts the event race on it as the track cards do: no chosen
+// opponent, a new session, the player's best local time on the track's board). Opening enters
+// the player into the event (the answer carries the session counts) and enters again once the
+// daily free-session time passes; a failed entry is sent again at most every 5 s. The event
+// opened last is remembered, so the menus come back to it after a race.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,10 +13,13 @@
 #include <vector>
 
 #include "foundation/promise/Promise.h"
+#include "foundation/time/DateTime.h"
+#include "menus/events/EventTracksRules.h"
 #include "ui/framework/Menu.h"
 #include "userdata/RaceEvent.h"
 
 class EventMode;
+class EventRaceButton;
 namespace engine {
 class Button;
 class Text;
@@ -24,6 +29,17 @@ class EventTracksMenu : public Menu<EventTracksMenu> {
  public:
   engine::Text* title = nullptr;
   std::vector<engine::Button*> trackButtons;
+  std::vector<EventRaceButton*> raceButtons;
+  enum class Page { Loading, Loaded, Error };
+  Page page = Page::Loading;
+  bool isRequestingEnterEvent = false;
+  // The server-time sample of the last successful entry.
+  ZarnothUtils::DateTime lastFreeSessionsTime = ZarnothUtils::DateTime::MinValue();
+  EventTracksRules::EnterGate enterGate;
+  // Per track, the best time's label text ("" until its load settled), and the overall time.
+  std::vector<std::string> timeTexts;
+  EventTracksRules::OverallTime overall;
+  std::string overallTimeText = "--:--.--";
 
   static void RegisterTemplate();
   // Opens the menu on the event (remembered as the last viewed); null without a template.
@@ -33,13 +49,24 @@ class EventTracksMenu : public Menu<EventTracksMenu> {
   void RestoreLastViewedEvent();
   static void ForgetLastViewedEvent();
 
-  const std::optional<RaceEvent>& event() const { return event_; }
+  const std::shared_ptr<RaceEvent>& event() const { return event_; }
+  void SendEnterRaceEvent();
+  void BeforeEnter() override;
+  void Update() override;
+  // "event ID page loading|loaded|error cards N time T"
+  std::string StatusLine() const;
+  // A line a track: "track I ID sessions LABEL race shown|hidden buy shown|hidden time T"
+  std::vector<std::string> CardLines() const;
+  // The lines of the open screen; none when it is not open.
+  static std::vector<std::string> StatusLines();
+  static std::vector<std::string> CardStatusLines();
   // Starts the event race on the track; rejects with the failure text.
   Tessolt::Promise<EventMode*> StartTrack(int32_t trackIndex);
   std::string localizedTitle() const override;
 
  private:
   void Show(const RaceEvent& event);
-  std::optional<RaceEvent> event_;
+  void LoadBestTimes();
+  std::shared_ptr<RaceEvent> event_;
   engine::Handle<engine::GameObject> list_;
 };
