@@ -262,7 +262,7 @@ void WireEventScreens() {
 
 #include "menus/missions/DailyGoalsMenu.h"
 #include "menus/missions/MissionToast.h"
-#include "menus/popups/ShowStorePurchasePopup.h"
+#include "menus/store/ShowStorePurchasePopup.h"
 #include "menus/offers/BattlepassPopup.h"
 #include "menus/store/BattlePassMenu.h"
 #include "progression/ProgressionServices.h"
@@ -325,11 +325,12 @@ void RegisterGarageWidgetPopups() {
 }  // namespace glimra::app
 
 // ---------------------------------------------------------------------------------------------
-// The mod chests' popups, and the player data's unboxing and mod-coin offers reaching them.
+// The mod chests' popups, and the player data's unboxing and mod-coin offers reaching them; the
+// race's rewind offers.
 #include "menus/garage/ModBoxOpenNowPopup.h"
 #include "menus/garage/ModUnboxingPopup.h"
 #include "platform/PlatformServices.h"
-#include "ui/store/ShowStoreOffersPopup.h"
+#include "menus/store/ShowStoreOffersPopup.h"
 
 namespace glimra::app {
 
@@ -344,7 +345,17 @@ void WireModChestScreens() {
       ModUnboxingPopup::ShowPopup(chestId, ModChestContent{content.modCoins, content.mods});
     };
     p.initBuyMoreModCoins = [](int64_t coinsNeeded) {
-      if (ShowStoreOffersPopup* popup = ShowStoreOffersPopup::Open()) popup->InitBuyMoreModCoins(coinsNeeded);
+      if (ShowStoreOffersPopup* popup = ShowStoreOffersPopup::Open())
+        popup->InitBuyMoreModCoins(static_cast<int32_t>(coinsNeeded));
+    };
+  });
+  // The race's rewind counter: the store's rewind offers over the race.
+  RaceServices::Edit([](RaceServices& r) {
+    r.openBuyMoreRewind = [](std::function<void()> onClosed) {
+      ShowStoreOffersPopup* popup = ShowStoreOffersPopup::Open();
+      if (!popup) return;
+      popup->InitBuyMoreRewind();
+      popup->onClose = std::move(onClosed);
     };
   });
 }

@@ -34,7 +34,7 @@ void WireEventScreens();
 // The career's screens.
 void RegisterCareerScreens();
 void RegisterGarageWidgetPopups();
-// The mod chests' popups; the player data's unboxing and mod-coin offer calls.
+// The mod chests' popups; the player data's unboxing and mod-coin offer calls; the race's rewind offers.
 void RegisterModChestScreens();
 void WireModChestScreens();
 void WireCareerScreens();

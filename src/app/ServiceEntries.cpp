@@ -126,7 +126,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #define S(member) GLIMRA_SERVICE_SEAM("RaceServices", RaceServices, member)
   ServiceRecordEntries race = GLIMRA_RECORD(
       "RaceServices", RaceServices, E(repairEquipment), E(botEquipment), E(createRandomBike), E(transparentHud),
-      E(bestOwnedBikeTier), E(rewindOffers), E(cameraParticipant), E(controlSettings), E(nitroAllowance),
+      E(bestOwnedBikeTier), E(openBuyMoreRewind), E(cameraParticipant), E(controlSettings), E(nitroAllowance),
       E(wantToHideNitroButton), E(wantToHideRestartButton), E(hasOnboardingSection), E(currentPlayerTrackOnGround),
       E(hasDiscoveredUpgrades), E(playerEquipment), E(playerUserName), E(playerTeam), E(recommendedSledTier),
       E(unlockNextTrackPlacementRequirement), E(isTrackChallengeSavedCompleted),

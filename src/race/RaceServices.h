@@ -70,9 +70,9 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
   // The loading screen's mods widget, once its exit has landed on the menus: the sled garage's
   // mods page, opened at once with the race's minimal top bar (the menus). Optional.
   std::function<void()> openModsGarageFromRace;
-  // The store's current offers that are available consumable offers of rewinds, by name (the
-  // store). Optional; empty: none.
-  std::function<std::vector<std::string>()> rewindOffers;
+  // The store's popup of rewind offers over the race, which calls back once it has closed (the
+  // menus). Optional; empty: the buy-more button does nothing.
+  std::function<void(std::function<void()> onClosed)> openBuyMoreRewind;
   // The participant the race camera follows, where the audio puts its listener. Optional;
   // empty or null: the first participant added.
   std::function<AudioParticipant*()> cameraParticipant;

@@ -37,6 +37,9 @@
 #include "menus/garage/BikesMenu.h"
 #include "menus/store/BattlePassMenu.h"
 #include "menus/store/StoreMenu.h"
+#include "menus/store/ShowSingleStoreOfferPopup.h"
+#include "menus/store/ShowStoreOffersPopup.h"
+#include "menus/store/ShowStorePurchasePopup.h"
 #include "menus/endrace/EndRaceLeaderboard.h"
 #include "menus/endrace/EndRaceMenu.h"
 #include "menus/garage/BikeGaragePlateNumbers.h"
@@ -304,6 +307,12 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintReferrals;
           } else if (rest == "league") {
             step.kind = Step::Kind::PrintLeague;
+          } else if (rest == "storeoffers") {
+            step.kind = Step::Kind::PrintStoreOffers;
+          } else if (rest == "purchaseresult") {
+            step.kind = Step::Kind::PrintPurchaseResult;
+          } else if (rest == "single") {
+            step.kind = Step::Kind::PrintSingle;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -318,7 +327,8 @@ Script Script::Parse(const std::string& text) {
                 "confirmation\", \"T print dailydash\", \"T print standings\", \"T print ddend\", \"T print ddboard\", "
                 "\"T print events\", \"T print "
                 "event\", \"T print eventcards\", \"T print mainmenuads\", \"T print crosspromo\", \"T print "
-                "referrals\", \"T print league\")");
+                "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
+                "single\")");
           }
         } else {
           try {
@@ -521,6 +531,12 @@ void ScriptPlayer::Update() {
       Say(DevReferralList::StatusLine());
     } else if (step.kind == Step::Kind::PrintLeague) {
       Say(LeagueQualifyEventMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintStoreOffers) {
+      Say(ShowStoreOffersPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintPurchaseResult) {
+      Say(ShowStorePurchasePopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintSingle) {
+      Say(ShowSingleStoreOfferPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

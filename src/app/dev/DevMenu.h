@@ -111,7 +111,10 @@ struct Step {
     PrintMainMenuAds,
     PrintCrossPromo,
     PrintReferrals,
-    PrintLeague
+    PrintLeague,
+    PrintStoreOffers,
+    PrintPurchaseResult,
+    PrintSingle
   };
   double time = 0;
   Kind kind = Kind::Input;

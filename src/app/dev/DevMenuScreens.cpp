@@ -24,6 +24,7 @@
 #include "app/dev/DevGarageMenu.h"
 #include "app/dev/DevSkillSchool.h"
 #include "app/dev/DevStore.h"
+#include "app/dev/DevStorePopups.h"
 #include "app/MenusWiring.h"
 #include "core/Time.h"
 #include "net/Records.h"
@@ -193,6 +194,7 @@ void Register(std::function<void(const std::string&, int)> settled) {
   DevEndRaceMenu::Register();
   DevScene::Register();
   DevStore::Register();
+  DevStorePopups::Register();
   DevBattlePass::Register();
   DevReferralList::Register();
   DevGarageMenu::Register();

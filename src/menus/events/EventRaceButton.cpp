@@ -12,7 +12,7 @@
 #include "race/modes/EventRules.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/StandardPopups.h"
-#include "ui/store/ShowStoreOffersPopup.h"
+#include "menus/store/ShowStoreOffersPopup.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"

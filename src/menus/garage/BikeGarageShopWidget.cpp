@@ -23,7 +23,7 @@
 #include "menuscene/MenuBackground.h"
 #include "race/presentation/audio/Audio.h"
 #include "ui/framework/Popup.h"
-#include "ui/store/ShowStoreOffersPopup.h"
+#include "menus/store/ShowStoreOffersPopup.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/Analytics.h"
 #include "userdata/MyUserData.h"

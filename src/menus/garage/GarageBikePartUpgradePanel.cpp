@@ -32,7 +32,7 @@
 #include "race/presentation/audio/Audio.h"
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"
-#include "ui/store/ShowStoreOffersPopup.h"
+#include "menus/store/ShowStoreOffersPopup.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/Analytics.h"
 #include "userdata/BetaLogic.h"

@@ -29,7 +29,7 @@
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/TopBarView.h"
-#include "ui/store/ShowStoreOffersPopup.h"
+#include "menus/store/ShowStoreOffersPopup.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/Analytics.h"
 #include "userdata/MyUserData.h"

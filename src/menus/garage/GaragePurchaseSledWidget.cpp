@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "menus/garage/SledPurchase.h"
 #include "menus/store/CurrencyButton.h"
-#include "ui/store/ShowStoreOffersPopup.h"
+#include "menus/store/ShowStoreOffersPopup.h"
 #include "ui/widgets/ButtonTemplates.h"
 #include "ui/widgets/WidgetArt.h"
 

@@ -12,7 +12,7 @@
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/StandinPopupCalls.h"
 #include "ui/framework/UIResources.h"
-#include "ui/store/ShowStoreOffersPopup.h"
+#include "menus/store/ShowStoreOffersPopup.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"

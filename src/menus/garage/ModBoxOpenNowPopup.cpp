@@ -16,7 +16,7 @@
 #include "ui/UIServices.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
-#include "ui/store/ShowStoreOffersPopup.h"
+#include "menus/store/ShowStoreOffersPopup.h"
 #include "ui/widgets/AnimatedWidgets.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/Analytics.h"

@@ -16,7 +16,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "menus/missions/AchievementIcons.h"
-#include "menus/popups/ShowStorePurchasePopup.h"
+#include "menus/store/ShowStorePurchasePopup.h"
 #include "progression/achievements/AchievementManager.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/TopBarView.h"

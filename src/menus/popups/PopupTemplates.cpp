@@ -4,8 +4,8 @@
 #include "menus/popups/ProfilePopup.h"
 #include "menus/popups/ProgressionPopups.h"
 #include "menus/popups/RewardPopups.h"
-#include "menus/popups/ShowStorePurchasePopup.h"
 #include "menus/popups/RaceMessagePopup.h"
+#include "menus/store/StorePopups.h"
 #include "menus/widgets/LevelUpWidget.h"
 
 namespace menus {
@@ -14,7 +14,7 @@ void RegisterPopupTemplates() {
   ProfilePopup::RegisterTemplate();
   LevelUpPopup::RegisterTemplate();
   RankProgressionPopup::RegisterTemplate();
-  ShowStorePurchasePopup::RegisterTemplate();
+  StorePopups::RegisterTemplates();
   DailyRewardPopup::RegisterTemplate();
   InactivityRewardPopup::RegisterTemplate();
   PollPopup::RegisterTemplate();

@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationUtil.h"
 #include "menus/popups/PopupMessages.h"
-#include "menus/popups/ShowStorePurchasePopup.h"
+#include "menus/store/ShowStorePurchasePopup.h"
 #include "menus/widgets/LevelUpWidget.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"

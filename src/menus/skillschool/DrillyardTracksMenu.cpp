@@ -17,7 +17,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/remote/GameABTests.h"
 #include "level/manager/LevelEndpoints.h"
-#include "menus/popups/ShowStorePurchasePopup.h"
+#include "menus/store/ShowStorePurchasePopup.h"
 #include "menus/skillschool/DrillyardCards.h"
 #include "menus/skillschool/DrillyardTeacherPopup.h"
 #include "menus/skillschool/DrillyardVideoManager.h"

@@ -21,7 +21,7 @@
 #include "race/presentation/audio/Audio.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
-#include "ui/store/ShowStoreOffersPopup.h"
+#include "menus/store/ShowStoreOffersPopup.h"
 #include "ui/widgets/ButtonTemplates.h"
 #include "ui/widgets/PopupCurrency.h"
 #include "ui/widgets/WidgetArt.h"

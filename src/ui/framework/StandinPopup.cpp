@@ -7,7 +7,6 @@
 #include "ui/accounts/SelectNationPopup.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
-#include "ui/store/ShowStoreOffersPopup.h"
 #include "ui/widgets/WidgetArt.h"
 
 namespace {
@@ -88,12 +87,9 @@ void StandinPopup<T>::OnDestroy() {
 }
 
 template class StandinPopup<LoginPopup>;
-template class StandinPopup<ShowStoreOffersPopup>;
 
 void RegisterStandinPopups() {
   const std::string popups(UIResources::kPopups);
   engine::Resources::Register(popups + "LoginPopup", [] { return Build<LoginPopup>("LoginPopup"); });
-  engine::Resources::Register(popups + "ShowStoreOffersPopup",
-                              [] { return Build<ShowStoreOffersPopup>("ShowStoreOffersPopup"); });
   RegisterSelectNationPopup();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// What the login and store-offers stand-in popups share: a popup with a panel (a title, a line of
-// text and a close button) over the popup canvas's backdrop, which takes the pointers. One popup
-// of each kind at a time; every call is recorded in StandinPopupCalls.
+// What the stand-in popups share: a popup with a panel (a title, a line of text and a close
+// button) over the popup canvas's backdrop, which takes the pointers. One popup of each kind at a
+// time; every call is recorded in StandinPopupCalls.
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/Popup.h"
@@ -33,5 +33,5 @@ class StandinPopup : public Popup<T> {
   void OnDestroy() override;
 };
 
-// Registers both popups' templates ("Menu/Popups/LoginPopup", "Menu/Popups/ShowStoreOffersPopup").
+// Registers the stand-in popup's template ("Menu/Popups/LoginPopup").
 void RegisterStandinPopups();

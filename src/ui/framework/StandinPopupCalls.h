@@ -1,6 +1,6 @@
 #pragma once
 // The stand-in screens' record of what they were asked, for tests and harnesses: each opening and
-// call in order ("LoginPopup.Open", "ShowStoreOffersPopup.InitBuyMoreRewind 2"), logged as it comes.
+// call in order ("LoginPopup.Open", "LoginPopup.Close"), logged as it comes.
 #include <cstddef>
 #include <string>
 #include <vector>

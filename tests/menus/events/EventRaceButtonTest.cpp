@@ -7,6 +7,7 @@
 #include "core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "menus/events/EventRaceButton.h"
+#include "menus/store/ShowStoreOffersPopup.h"
 #include "menus/mainmenu/MenuFixture.h"
 #include "userdata/MyUserData.h"
 #include "userdata/Wallet.h"
@@ -192,10 +193,7 @@ TEST_F(EventRaceButtonTest, APriceTheWalletCannotPayOpensTheCurrencyOffers) {
   Question()->OnClickYes();
   Frames(60);
   EXPECT_EQ(Stats(*timed).GetBoughtSeconds(0), 0);
-  bool offered = false;
-  for (const auto& call : StandinPopupCalls::All())
-    offered |= call.rfind("ShowStoreOffersPopup.InitGetCurrencyOffer", 0) == 0;
-  EXPECT_TRUE(offered);
+  EXPECT_TRUE(Popup<>::IsOpen<ShowStoreOffersPopup>());
 }
 
 TEST_F(EventRaceButtonTest, AnOfferOpenWhenTheEventEndsClosesWithoutBuying) {

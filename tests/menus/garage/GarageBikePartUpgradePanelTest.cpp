@@ -38,6 +38,8 @@
 #include "ui/framework/Popup.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/StandinPopup.h"
+#include "menus/store/ShowStoreOffersPopup.h"
+#include "menus/store/StorePopups.h"
 #include "ui/framework/StandinPopupCalls.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataServices.h"
@@ -212,16 +214,20 @@ TEST_F(UpgradePanelTest, HardCurrencyAndCuttingShortSkipTheWait) {
 TEST_F(UpgradePanelTest, WithoutTheMoneyTheMissingCurrencyPopupOpensAndNothingIsBought) {
   const struct {
     void (Panel::*press)();
-    const char* call;
+    const char* missing;
   } cases[] = {
-      {&Panel::OnClickSoft, "ShowStoreOffersPopup.InitGetCurrencyOffer soft 300 hard 0"},
-      {&Panel::OnClickHard, "ShowStoreOffersPopup.InitGetCurrencyOffer soft 0 hard 7"},
+      {&Panel::OnClickSoft, "[soft] 300"},
+      {&Panel::OnClickHard, "[hard] 7"},
   };
   for (const auto& c : cases) {
     InitEngine();
     raised_ = 0;
     (panel_->*c.press)();
-    EXPECT_TRUE(CalledFor(c.call)) << c.call;
+    // A blurred popup shows once the screen behind it has been captured.
+    ASSERT_TRUE(engine::Engine::StepUntil([] { return Popup<>::IsOpen<ShowStoreOffersPopup>(); }, 10)) << c.missing;
+    auto* offers = dynamic_cast<ShowStoreOffersPopup*>(Popup<>::current());
+    ASSERT_NE(offers, nullptr) << c.missing;
+    EXPECT_EQ(StorePopups::Readable(offers->money()), c.missing);
     EXPECT_EQ(raised_, 0);
     EXPECT_TRUE(Deliveries().shipment.empty());
     EXPECT_EQ(Fitted(BikePartType::Engine), "engine_t1_common");

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "menus/store/StorePopups.h"
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/Preferences.h"
@@ -43,6 +44,7 @@ class GarageFixture : public ::testing::Test {
     engine::Preferences::Reload();
     RegisterStandardPopupResources();
     RegisterStandinPopups();
+    StorePopups::RegisterTemplates();
     glimra::testkit::FreshGarage();
     GarageContent::Load(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR));
     glimra::testkit::FreshUserData();

@@ -23,7 +23,7 @@
 #include "menus/garage/ModUnboxingPopup.h"
 #include "menus/missions/DailyGoalsMenu.h"
 #include "shared/FreshGarage.h"
-#include "ui/store/ShowStoreOffersPopup.h"
+#include "menus/store/ShowStoreOffersPopup.h"
 #include "ui/widgets/AnimatedWidgets.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
@@ -175,10 +175,6 @@ class ModChestScreensTest : public MainMenuTest {
       if (auto* u = dynamic_cast<ModUnboxingPopup*>(p)) return u;
     return nullptr;
   }
-  static bool Called(const std::string& call) {
-    const auto& all = StandinPopupCalls::All();
-    return std::find(all.begin(), all.end(), call) != all.end();
-  }
 
   DateTime now_ = DateTime(2026, 3, 14, 12, 0, 0, 0, DateTimeKind::Utc);
   GarageServices savedGarage_;
@@ -290,7 +286,11 @@ TEST_F(ModChestScreensTest, TooLittleHardCurrencyOffersTheStoreAndKeepsTheChest)
   ASSERT_TRUE(popup);
   popup->OnClickPayToOpen();
   Frames(4);
-  EXPECT_TRUE(Called("ShowStoreOffersPopup.InitBuyMoreHardCurrency"));
+  const ShowStoreOffersPopup* offers = nullptr;
+  for (Popup<>* p : Popup<>::popupList())
+    if (auto* o = dynamic_cast<ShowStoreOffersPopup*>(p)) offers = o;
+  ASSERT_TRUE(offers) << "the hard-currency offers";
+  EXPECT_EQ(offers->titleTerm, ShowStoreOffersPopup::kCurrencyTitle);
   EXPECT_TRUE(Popup<>::IsOpen<ModBoxOpenNowPopup>());
   EXPECT_TRUE(Slots()[1]);
   EXPECT_FALSE(Unboxing());
@@ -412,20 +412,6 @@ TEST_F(ModChestScreensTest, WithoutTheConfirmationTheChestOpensPaidWhenAffordabl
     Frames(4);
     PlayerData().wallet().SpendHard(PlayerData().wallet().hardAmount());
   }
-}
-
-TEST_F(ModChestScreensTest, TheModCoinOffersAskForWhatTheWalletLacks) {
-  PlayerData().wallet().EarnModCoins(20, std::string("test"));
-  for (const int64_t needed : {50, 10}) {
-    ShowStoreOffersPopup* store = ShowStoreOffersPopup::Open();
-    ASSERT_TRUE(store);
-    store->InitBuyMoreModCoins(needed);
-    EXPECT_EQ(store->missingModCoins, std::max<int64_t>(0, needed - 20));
-    store->CloseImmediate();
-    Frames(2);
-  }
-  EXPECT_TRUE(Called("ShowStoreOffersPopup.InitBuyMoreModCoins 30"));
-  EXPECT_TRUE(Called("ShowStoreOffersPopup.InitBuyMoreModCoins 0"));
 }
 
 class UnboxingPopupTest : public ModChestScreensTest {

@@ -32,6 +32,8 @@
 #include "ui/framework/Popup.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/StandinPopup.h"
+#include "menus/store/ShowStoreOffersPopup.h"
+#include "menus/store/StorePopups.h"
 #include "ui/framework/StandinPopupCalls.h"
 #include "ui/framework/UIResources.h"
 #include "userdata/MyUserData.h"
@@ -156,10 +158,11 @@ TEST_F(SledPurchaseTest, ShortOfCurrencyTheListAlertsAndTheGarageOffersCurrency)
   widget->onPurchasedSled = [&purchased](int32_t) { ++purchased; };
   widget->SetupForTier(2);
   widget->OnClickBuySledSoftCurrency();
-  const std::vector<std::string> expected = {
-      "ShowStoreOffersPopup.Open",
-      "ShowStoreOffersPopup.InitGetCurrencyOffer soft " + std::to_string(1500 - soft) + " hard 0"};
-  EXPECT_EQ(StandinPopupCalls::All(), expected);
+  // A blurred popup shows once the screen behind it has been captured.
+  ASSERT_TRUE(engine::Engine::StepUntil([] { return Popup<>::IsOpen<ShowStoreOffersPopup>(); }, 10));
+  auto* offers = dynamic_cast<ShowStoreOffersPopup*>(Popup<>::current());
+  ASSERT_NE(offers, nullptr);
+  EXPECT_EQ(StorePopups::Readable(offers->money()), "[soft] " + std::to_string(1500 - soft));
   EXPECT_EQ(purchased, 0);
   EXPECT_FALSE(BikeUpgrades().OwnsBike(2));
   EXPECT_EQ(Money().softAmount(), soft);

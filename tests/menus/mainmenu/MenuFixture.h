@@ -29,6 +29,7 @@
 #include "ui/framework/TopBarView.h"
 #include "ui/framework/UIResources.h"
 #include "menus/career/CareerMenuTemplates.h"
+#include "menus/store/StorePopups.h"
 #include "ui/framework/StandinPopup.h"
 
 namespace mainmenutest {
@@ -63,6 +64,7 @@ class MainMenuTest : public ::testing::Test {
     RegisterStandardPopupResources();
     career::RegisterTemplates();
     RegisterStandinPopups();
+    StorePopups::RegisterTemplates();
     mainmenu::RegisterTemplates();
     glimra::testkit::FreshMenus();
     StandinPopupCalls::Clear();

@@ -20,7 +20,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "menus/popups/ProgressionPopups.h"
 #include "menus/popups/RewardPopups.h"
-#include "menus/popups/ShowStorePurchasePopup.h"
+#include "menus/store/ShowStorePurchasePopup.h"
 #include "menus/popups/StoreDailyReward.h"
 #include "progression/economy/PurchaseKeys.h"
 #include "foundation/time/TimeUtil.h"
@@ -117,7 +117,7 @@ TEST_F(PopupsTest, LevelUpClaimShowsItemRewardsOnlyAndTheBackKeyStays) {
     if (!c.title.empty()) {
       auto* shown = dynamic_cast<ShowStorePurchasePopup*>(Popup<>::current());
       ASSERT_TRUE(shown);
-      EXPECT_EQ(shown->titleLabel->text(), c.title);
+      EXPECT_EQ(shown->title->text(), c.title);
       EXPECT_EQ(shown->reward.itemRewards.size(), 1u);
       EXPECT_EQ(closed, 0) << "onClose waits for the reward popup";
       shown->Close();

@@ -16,7 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "menus/popups/PopupTemplates.h"
-#include "menus/popups/ShowStorePurchasePopup.h"
+#include "menus/store/ShowStorePurchasePopup.h"
 #include "menus/skillschool/DrillyardCards.h"
 #include "menus/skillschool/DrillyardProgress.h"
 #include "menus/skillschool/DrillyardSkillMenu.h"

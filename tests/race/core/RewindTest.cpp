@@ -19,7 +19,8 @@
 #include "race/core/hud/HUDRewind.h"
 #include "race/core/PausePopup.h"
 #include "ui/framework/Popup.h"
-#include "ui/store/ShowStoreOffersPopup.h"
+#include "race/RaceServices.h"
+#include "shared/ServicesScope.h"
 #include "core/Log.h"
 #include "engine/render/Camera.h"
 #include "race/participant/Player.h"
@@ -456,7 +457,9 @@ TEST_F(RewindViewTest, APointerOffTheTouchSurfaceLeavesTheSlider) {
 TEST_F(RewindViewTest, WithNoRewindsTheViewSaysSoAndOffersMore) {
   wallet = 0;
   std::function<void()> closeOffers;
-  view.openRewindOffers = [&](std::function<void()> onClosed) { closeOffers = std::move(onClosed); };
+  ServicesScope<RaceServices> services([&](RaceServices& s) {
+    s.openBuyMoreRewind = [&](std::function<void()> onClosed) { closeOffers = std::move(onClosed); };
+  });
   rewind().Open();
   EXPECT_EQ(view.rewindsText, "0");
   Frame(engine::Vector2{300, 60});
@@ -475,21 +478,6 @@ TEST_F(RewindViewTest, WithNoRewindsTheViewSaysSoAndOffersMore) {
   wallet = 5;
   closeOffers();
   EXPECT_EQ(view.rewindsText, "5") << "the new balance once the store closes";
-}
-
-// Without a store hook, the buy-more button opens the store-offers popup for rewinds.
-TEST_F(RewindViewTest, BuyMoreOpensTheStoreOffersPopup) {
-  wallet = 0;
-  rewind().Open();
-  view.OnClickBuyMore();
-  ShowStoreOffersPopup* popup = ShowStoreOffersPopup::current();
-  ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->titleTerm, ShowStoreOffersPopup::kRewindsTitle);
-  wallet = 4;
-  popup->Close();
-  EXPECT_EQ(ShowStoreOffersPopup::current(), nullptr);
-  ASSERT_TRUE(engine::Engine::StepUntil([] { return !PopupTransition::isTransitioning(); }, 120));
-  EXPECT_EQ(view.rewindsText, "4") << "the new balance once the popup has closed";
 }
 
 TEST_F(RewindViewTest, TooEarlyAMomentSaysSo) {

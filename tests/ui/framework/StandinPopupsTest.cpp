@@ -1,6 +1,5 @@
-// The login and store-offers popups as the race calls them: popups above the HUD whose backdrop
-// takes the pointers, the close button through the event system, the callbacks once, the record
-// of calls.
+// The login stand-in popup as the race calls it: a popup above the HUD whose backdrop takes the
+// pointers, the close button through the event system, the callbacks once, the record of calls.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,7 +16,6 @@
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/StandinPopupCalls.h"
 #include "ui/accounts/LoginPopup.h"
-#include "ui/store/ShowStoreOffersPopup.h"
 #include "ui/framework/StandinPopup.h"
 
 namespace {
@@ -56,29 +54,6 @@ class StandinPopupsTest : public ::testing::Test {
     engine::Engine::StepUntil([] { return !PopupTransition::isTransitioning(); }, 120);
   }
 };
-
-TEST_F(StandinPopupsTest, StoreOffersForRewindsShowsTheCountAndClosesOnce) {
-  LocalizationManager::SetTerm(ShowStoreOffersPopup::kRewindsTitle, "Get more rewinds");
-  int closed = 0;
-  ShowStoreOffersPopup* popup = ShowStoreOffersPopup::Open();
-  popup->InitBuyMoreRewind({"rewinds_5", "rewinds_20"});
-  popup->onClose = [&] { ++closed; };
-  Settle();
-  EXPECT_EQ(ShowStoreOffersPopup::current(), popup);
-  EXPECT_EQ(popup->title->text(), "Get more rewinds");
-  EXPECT_EQ(popup->rewindCount, 0) << "a fresh wallet";
-  EXPECT_EQ(popup->offers, (std::vector<std::string>{"rewinds_5", "rewinds_20"}));
-  EXPECT_EQ(popup->message->text(), "0\nrewinds_5\nrewinds_20");
-
-  Tap(Centre(popup->closeButton->transform()));
-  EXPECT_EQ(ShowStoreOffersPopup::current(), nullptr);
-  popup->Close();  // a second press before the panel is gone
-  Settle();
-  EXPECT_EQ(closed, 1) << "the close callback runs once, when the closing has ended";
-  EXPECT_EQ(StandinPopupCalls::All(),
-            (std::vector<std::string>{"ShowStoreOffersPopup.Open", "ShowStoreOffersPopup.InitBuyMoreRewind 0 2",
-                                      "ShowStoreOffersPopup.Close"}));
-}
 
 TEST_F(StandinPopupsTest, LoginReportsTheAccountAndCoversWhatIsBehindIt) {
   // A button under the popup, as the HUD's would be.

@@ -11,7 +11,6 @@
 #include "level/builder/LevelCommons.h"
 #include "race/core/GameMode.h"
 #include "race/RaceServices.h"
-#include "ui/store/ShowStoreOffersPopup.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
 
@@ -110,16 +109,12 @@ void HUDRewind::OnClickClose() {
 }
 
 void HUDRewind::OnClickBuyMore() {
-  auto refresh = [this] { RefreshRewindsText(); };
-  if (openRewindOffers) {
-    openRewindOffers(refresh);
-    return;
-  }
-  ShowStoreOffersPopup* popup = ShowStoreOffersPopup::Open();
-  if (!popup) return;
-  const auto& rewindOffers = RaceServices::Get().rewindOffers;
-  popup->InitBuyMoreRewind(rewindOffers ? rewindOffers() : std::vector<std::string>{});
-  popup->onClose = refresh;
+  // The new balance shows once the store's popup has gone.
+  std::weak_ptr<int> alive = alive_;
+  if (const auto& open = RaceServices::Get().openBuyMoreRewind)
+    open([this, alive] {
+      if (!alive.expired()) RefreshRewindsText();
+    });
 }
 
 void HUDRewind::OnStartScrolling(float) {

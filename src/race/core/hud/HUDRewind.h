@@ -7,6 +7,7 @@
 // rewind calls (Attach wires them).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -67,9 +68,6 @@ class HUDRewind {
   std::function<engine::Camera*()> gameCamera;
   std::function<Rewind*()> rewind;
   std::function<int64_t()> rewindAmount;
-  // The store offers for rewinds; it calls back when the popup closes. Unset: the store-offers
-  // popup, prepared for rewinds.
-  std::function<void(std::function<void()> onClosed)> openRewindOffers;
   // The tutorial overlay's hide (the rewind onboarding), when one shows.
   std::function<void()> hideTutorial;
 
@@ -95,4 +93,7 @@ class HUDRewind {
  private:
   Rewind* currentRewind() const;
   void RefreshRewindsText();
+
+  // Gone with the view: a store popup closing after the race has ended finds it expired.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
