@@ -14,6 +14,7 @@
 #include "menus/store/ShowStorePurchasePopup.h"
 #include "menus/store/StoreOfferWidget.h"
 #include "menus/store/StorePopups.h"
+#include "menus/store/StorePurchaseConfirmation.h"
 #include "menus/store/StoreRewardEquip.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
@@ -185,12 +186,23 @@ void ShowSingleStoreOfferPopup::OpenConfirmation(Route route, const OfferPtr& of
       if (auto* result = Popup<ShowStorePurchasePopup>::Open()) result->Init(offer, reward);
       return;
     case Route::RemoveAds:
+      StorePurchaseConfirmationRemoveAds::Open();
+      return;
     case Route::SeasonPass:
+      StorePurchaseConfirmationSeasonPass::Open();
+      return;
     case Route::SeasonXpBoost:
+      StorePurchaseConfirmationSeasonXpBoost::Open();
+      return;
     case Route::ColorConfirmation:
     case Route::OfferConfirmation:
-      engine::Log::Warning("ShowSingleStoreOfferPopup: no confirmation popup for \"" +
-                           (offer ? offer->offerName : std::string()) + "\"");
+      if (!offer) return;
+      if (auto* general = StorePurchaseConfirmationGeneral::Open()) {
+        if (route == Route::ColorConfirmation)
+          general->InitializeColor(reward, *offer);
+        else
+          general->InitializeOffer(reward, *offer);
+      }
       return;
   }
 }

@@ -23,6 +23,7 @@
 #include "menus/store/StarterPackPromoPopup.h"
 #include "menus/store/StoreOfferWidget.h"
 #include "menus/store/StorePopups.h"
+#include "menus/store/StorePurchaseConfirmation.h"
 #include "menus/store/WatchAdRewards.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "shared/FreshGarage.h"
@@ -52,7 +53,7 @@ class StorePopupsTest : public mainmenutest::MainMenuTest {
     Write("Resource Packs Rewards.csv",
           "Reward Key,Item,Amount\nrwd_soft,soft_currency,1000\nrwd_hard,hard_currency,130\n"
           "rwd_both,hard_currency,20\n,soft_currency,500\nrwd_nitro,nitro,100\nrwd_rewind,rewind,5\n"
-          "rwd_mod_small,mod_coin,20\nrwd_mod_large,mod_coin,100\n");
+          "rwd_mod_small,mod_coin,20\nrwd_mod_large,mod_coin,100\nrwd_forever_ads_removal,ad_removal_forever,1\n");
     for (const char* table : {"Bundled Offers.csv", "Achievements Rewards.csv", "Color Rewards.csv"})
       Write(table, "Reward Key,Item,Amount\n");
     Write("Daily goals Rewards.csv", "Zone,Regular,Difficult,Complete all\n");
@@ -425,6 +426,21 @@ TEST_F(StorePopupsTest, TheSingleOfferIgnoresBackUntilShownAndClosesOnceWithTheT
     EXPECT_TRUE(engine::Engine::StepUntil([&] { return closed; }, 240)) << c.templ;
     PlayerData().storeInfo.data.currentStoreOffers.clear();
   }
+}
+
+TEST_F(StorePopupsTest, ASingleOfferPurchaseOpensTheConfirmationOfItsRoute) {
+  RegisterStorePurchaseConfirmations();
+  OfferPtr offer = Current("NoAds", "rwd_forever_ads_removal", "NoAds", "1");
+  SetWallet(0, 100);
+  auto* popup = Popup<ShowSingleStoreOfferPopup>::Open();
+  popup->Init("main_menu", "main_menu", offer);
+  ASSERT_TRUE(engine::Engine::StepUntil([&] { return popup->animationComplete && popup->ready; }, 240));
+  engine::Engine::StepFrames(20);
+  EXPECT_EQ(StorePurchaseConfirmationStatusLine(), "confirmation none");
+  popup->widget->OnClickBuy();
+  engine::Engine::StepFrames(2);
+  EXPECT_EQ(StorePurchaseConfirmationStatusLine().rfind("confirmation RemoveAds", 0), 0u)
+      << StorePurchaseConfirmationStatusLine();
 }
 
 TEST_F(StorePopupsTest, ASingleOfferPurchaseClosesItASecondOfGameTimeLater) {
