@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <set>
@@ -172,6 +173,16 @@ std::optional<std::string> DailyDashLevel(std::string_view dayKey, const std::ve
   if (ids.empty()) return std::nullopt;
   std::sort(ids.begin(), ids.end());
   return ids[static_cast<std::size_t>(*day - 1) % ids.size()];
+}
+
+std::optional<std::string> SeasonDayLevel(const std::string& filesDir, std::string_view dayKey) {
+  // "dd-day-YYYY-MM-DD" lies in the season folder "dd-season-YYYY-MM".
+  if (filesDir.empty() || !DayOfMonth(dayKey) || dayKey.size() != 17) return std::nullopt;
+  const std::string season = "dd-season-" + std::string(dayKey.substr(7, 7));
+  std::error_code ec;
+  const auto file = std::filesystem::path(filesDir) / "DailyDash" / season / (std::string(dayKey) + ".trk");
+  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  return "dd_" + std::string(dayKey);
 }
 
 std::optional<BoardText> ParseBoardText(std::string_view text) {
@@ -535,7 +546,8 @@ void CheckBoard(const std::string& id, const ScoreStore::Upload& upload) {
 // board's day's level. An event's boards that name no track (overall, national) need a track
 // board of that event beside them. None when no board names a track the server knows.
 std::optional<std::string> TrackOfBoards(const std::vector<ScoreStore::Write>& boards,
-                                         const std::vector<std::string>& builtIn, EventStore& events) {
+                                         const std::vector<std::string>& builtIn, const std::string& filesDir,
+                                         EventStore& events) {
   std::optional<std::string> track;
   std::set<std::string, std::less<>> eventsWithTrack, eventsWithout;
   const auto use = [&](std::string_view t) {
@@ -550,7 +562,10 @@ std::optional<std::string> TrackOfBoards(const std::vector<ScoreStore::Write>& b
       use(base.substr(7));
     } else if (base.starts_with("dailydash-")) {
       if (!DayOfMonth(base.substr(10))) throw Wrong("A daily dash board not of a day");
-      if (auto level = DailyDashLevel(base.substr(10), builtIn)) use(*level);
+      if (auto season = SeasonDayLevel(filesDir, base.substr(10)))
+        use(*season);
+      else if (auto level = DailyDashLevel(base.substr(10), builtIn))
+        use(*level);
     } else {
       const std::string_view rest = base.substr(6);  // "event-"
       const std::size_t bar = rest.find('|');
@@ -572,7 +587,8 @@ std::optional<std::string> TrackOfBoards(const std::vector<ScoreStore::Write>& b
   return track;
 }
 
-CheckedUpload CheckUpload(const RequestContext& ctx, const std::vector<std::string>& builtIn) {
+CheckedUpload CheckUpload(const RequestContext& ctx, const std::vector<std::string>& builtIn,
+                          const std::string& filesDir) {
   CheckedUpload c;
   const json& d = ctx.data;
   c.upload.userId = ctx.user->userId;  // always the caller's own score
@@ -610,7 +626,7 @@ CheckedUpload CheckUpload(const RequestContext& ctx, const std::vector<std::stri
     if (!ParseBoardText(id)) throw Wrong("Bad board id");
   }
   EventStore events(ctx.db, false);
-  c.track = TrackOfBoards(c.boards, builtIn, events);
+  c.track = TrackOfBoards(c.boards, builtIn, filesDir, events);
   if (c.track && *c.track != c.upload.levelId) throw Wrong("A board not of the level");
   // An event's boards close some time after the event.
   for (const auto& board : c.boards)
@@ -665,7 +681,7 @@ void RegisterScoreEndpoints(Backend& backend, ScoreOptions options) {
   backend.Register("glimra/sethighscore",
                    {true, [server, ranks, options, shipped, builtIn](RequestContext& ctx) {
                       ScoreStore store(ctx.db, false, ranks.get());
-                      const CheckedUpload c = CheckUpload(ctx, *builtIn);
+                      const CheckedUpload c = CheckUpload(ctx, *builtIn, options.filesDir);
                       const bool uploaded = Flag(ctx.data, "uploaded", false);
                       if (!uploaded) {
                         // Ask for the replay only when the time would be kept somewhere.

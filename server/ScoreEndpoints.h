@@ -57,8 +57,11 @@ struct ScoreOptions {
   // The built-in levels (levels.json and Data/), whose runs must cover their course; empty: none.
   // Runs on published levels are held to the course of their stored data file. The board names
   // the track: a career board its level, an event board its track, a daily dash board the day's
-  // built-in level (as the game picks it).
+  // built-in level (as the game picks it), or the season's own level when one is served.
   std::string levelsDir;
+  // The folder served under /files/: a day whose season's track is there
+  // (DailyDash/<season key>/<day key>.trk) is raced on that track, id "dd_" + day key.
+  std::string filesDir;
 };
 
 // A board id as the game writes it: "slow|" at most once, then a career-, dailydash- or event-
@@ -174,5 +177,7 @@ void RegisterScoreEndpoints(Backend& backend, ScoreOptions options = {});
 // the built-in levels but the skill school's ("drillyard_"), by id, the day of the month's one
 // (wrapping round). None when the key is no such day or there are no levels.
 std::optional<std::string> DailyDashLevel(std::string_view dayKey, const std::vector<std::string>& builtInLevels);
+// The level id of a day's served season track ("dd_" + day key) when `filesDir` holds it.
+std::optional<std::string> SeasonDayLevel(const std::string& filesDir, std::string_view dayKey);
 
 }  // namespace glimra::server

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "core/Engine.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasBuild.h"
 #include "foundation/time/DateTime.h"
 #include "foundation/time/TimeUtil.h"
 #include "menus/mainmenu/MainMenu.h"
@@ -135,6 +137,10 @@ void BM_StoreMenuFrame(benchmark::State& state) {
   state.counters["update_ms"] = Median(update);
   state.counters["layout_ms"] = Median(layout);
   state.counters["submit_ms"] = Median(submit);
+  // What the submission hands the driver, which does most of its work.
+  state.counters["draw_calls"] = engine::RenderSystem::lastStats().drawCalls;
+  state.counters["ui_batches"] = engine::detail::LastUIRenderStats().batches;
+  state.counters["ui_quads"] = engine::detail::LastUIRenderStats().quads;
 }
 // 660 frames: past the screen's ten-second re-ordering and eleven of the cards' looks.
 BENCHMARK(BM_StoreMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(660);

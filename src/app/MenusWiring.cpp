@@ -177,7 +177,7 @@ void WirePopups() {
 
 #include "menus/endrace/EndRaceMenu.h"
 #include "menus/endrace/PreloadedEndracePodium.h"
-#include "menus/endrace/DailyDashEndRaceMenu.h"
+#include "menus/dailydash/DailyDashEndRaceMenu.h"
 #include "race/RaceServices.h"
 #include "menus/events/LeagueQualifyEventEndRaceMenu.h"
 
@@ -186,6 +186,7 @@ namespace glimra::app {
 void RegisterEndRaceScreens() {
   EndRaceMenu::RegisterTemplate();
   PreloadedEndracePodium::RegisterTemplate();
+  DailyDashEndRaceMenu::RegisterTemplate();
   LeagueQualifyEventEndRaceMenu::RegisterTemplate();
 }
 
@@ -236,6 +237,7 @@ void WireCareerScreens() {}
 #include "menus/events/EventTracksMenu.h"
 #include "menus/events/EventsMenu.h"
 #include "menus/events/EventEndRaceMenu.h"
+#include "menus/events/league/LeagueQualifyEventMenu.h"
 
 namespace glimra::app {
 
@@ -243,6 +245,8 @@ void RegisterEventScreens() {
   EventEndRaceMenu::RegisterTemplate();
   EventTracksMenu::RegisterTemplate();
   EventsMenu::RegisterTemplate();
+  LeagueQualifyEventMenu::RegisterTemplate();
+  LeagueMenu::RegisterTemplate();
 }
 
 void WireEventScreens() {

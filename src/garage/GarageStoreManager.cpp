@@ -376,7 +376,7 @@ GaragePrice GarageStoreManager::MakePriceHardCurrencyOnly(const GaragePrice& pri
   return out;
 }
 
-bool GarageStoreManager::CanBuyItem(const std::string& id) {
+bool GarageStoreManager::CanBuyItem(const std::string& id, bool advertGearForSale) {
   switch (GetItemType(id)) {
     case GarageItemType::SledDecal: {
       const BikePartDecal* d = BikeUpgrades().GetBikePartDecal(id);
@@ -388,10 +388,14 @@ bool GarageStoreManager::CanBuyItem(const std::string& id) {
     }
     case GarageItemType::RiderGear: {
       const RiderGearDecal* g = RiderGears().GetRiderGearDecal(id);
-      return g && (g->isPurchasable || g->isRewardedAdReward);
+      return g && (g->isPurchasable || (advertGearForSale && g->isRewardedAdReward));
     }
-    case GarageItemType::Trails:
-      return Effects().effectHandler && Effects().effectHandler->GetTrailEffectObject(id).purchasableInGarage;
+    case GarageItemType::Trails: {
+      if (!Effects().effectHandler) return false;
+      const auto& trails = Effects().effectHandler->trailList;
+      const auto it = std::find_if(trails.begin(), trails.end(), [&id](const auto& t) { return t.id == id; });
+      return it != trails.end() && it->purchasableInGarage;
+    }
     default:
       return true;
   }

@@ -141,7 +141,8 @@ class GarageStoreManager {
   const BrandSledPricing* GetSledDecalPricing(int32_t brandTier, BikePartType type);
   const BrandRiderPricing* GetRiderGearPricing(int32_t brandTier, RiderGearType type);
   GaragePrice MakePriceHardCurrencyOnly(const GaragePrice& price);
-  bool CanBuyItem(const std::string& id);
+  // Advert-only rider gear counts as on sale unless the caller offers it by advert instead.
+  bool CanBuyItem(const std::string& id, bool advertGearForSale = true);
   bool OwnsItem(const std::string& id);
   bool IsRewardedAdItem(const std::string& id);
 };

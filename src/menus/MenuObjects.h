@@ -39,6 +39,8 @@ struct MenuState {
   // comes; tests set them).
   int64_t showOffersCalls = 0;
   int64_t showIfNeededCalls = 0;
+  // A cross-promotion picture is loading for display.
+  bool crossPromoLoading = false;
   bool animateRaceButton = false;
   bool wantNitroGift = false;
   bool wantGoToSledGarage = false, wantUpgradeReminder = false, wantSled2 = false;

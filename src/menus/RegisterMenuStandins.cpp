@@ -16,7 +16,9 @@
 #include "menus/offers/GarageWatchAdPopup.h"
 #include "menus/offers/BattlepassPopup.h"
 #include "menus/offers/LubrexPopup.h"
+#include "menus/offers/CrossPromoPopup.h"
 #include "menus/offers/MainMenuRewardedAdPopup.h"
+#include "menus/store/RewardedAdPopup.h"
 #include "menus/profile/ClaimUpdateRewardPopup.h"
 #include "menus/profile/PleaseUpdatePopup.h"
 #include "menus/store/StoreMenu.h"
@@ -127,14 +129,15 @@ void RegisterMenuStandins() {
   BikesMenu::RegisterTemplate();
   GarageMenu::RegisterTemplate();
   GarageWatchAdPopup::RegisterTemplate();
+  RewardedAdPopup::RegisterTemplate();
   CustomizationMenu::RegisterTemplate();
   UIResources::RegisterPopup<ClaimUpdateRewardPopup>(
       [] { return PopupPanel<ClaimUpdateRewardPopup>("Popup/ClaimUpdateRewardPopup/Title"); });
   UIResources::RegisterPopup<PleaseUpdatePopup>(
       [] { return PopupPanel<PleaseUpdatePopup>("Popup/PleaseUpdatePopup/Title"); });
   UIResources::RegisterPopup<LubrexPopup>([] { return PopupPanel<LubrexPopup>("Popup/LubrexPopup/Title"); });
-  UIResources::RegisterPopup<MainMenuRewardedAdPopup>(
-      [] { return PopupPanel<MainMenuRewardedAdPopup>("Popup/MainMenuRewardedAdPopup/Title"); });
+  MainMenuRewardedAdPopup::RegisterTemplate();
+  CrossPromoPopup::RegisterTemplate();
   UIResources::RegisterPopup<DailyDashLockedPopup>(
       [] { return PopupPanel<DailyDashLockedPopup>("Popup/DailyDashLockedPopup/Title"); });
   UIResources::RegisterPopup<BattlepassPopup>(BattlepassPanel);

@@ -39,6 +39,8 @@ has race "standing 1 Sasquatch 0:36.567"
 has race "standing 2 Yeti 0:37.029"
 has race "standing 3 Wendigo 0:37.252"
 echo "ok: the hub's card opens today's downloaded day with the group's three fastest ghosts"
+has race "ddend placement 3 podium no restart shown"
+echo "ok: the end screen shows fourth place without the podium, with attempts to restart"
 has race "dailydash $today state playable attempts 2 ad hidden track Timber Trail tier 1 group 1 rewards 25 current 0"
 has race "standing 4 ana 0:42.265"
 section=$(find "$D" -name 'Unencrypted-DailyDash+Data.glmx' | head -n1)
@@ -47,3 +49,6 @@ day=$(jq -c --arg d "$(date -u +%-d)" '.savedValue|fromjson|.seasonProgresses[]|
   {bestPlacement, attemptsUsed}' "$section" | head -n1)
 [ "$day" = '{"bestPlacement":4,"attemptsUsed":1}' ] || fail "the day's record: $day"
 echo "ok: a held run finishes fourth, one attempt used, and the standings show it"
+has race "ddboard around target 0"
+has race "1 ana 0:42.265 me"
+echo "ok: the day's leaderboard opens around ana's submitted time"

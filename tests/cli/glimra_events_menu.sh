@@ -3,6 +3,7 @@
 # ended yesterday published to a live glimra-server, a folder signed in as ana with career zone 1 won (as a guest, then signed in) so events unlock;
 # the main menu's race button, the hub's past events card, the events tab: both events on the
 # first tab, the jam centred with its panel, the flash locked, the ended jam on the past tab; the panel's button opens the jam.
+# A copy of the folder without a nation is asked for one first, and the jam opens on continue.
 # Then the menu's picture.
 #   glimra_events_menu.sh GLIMRA GLIMRA_SERVER GLIMRA_USERDATA GLIMRA_CAREER SOURCE_DIR WORKDIR
 set -euo pipefail
@@ -31,6 +32,25 @@ done
 # Signing in takes the guest progress along.
 "$userdata" sync "$D" --backend "$backend" --player ana --signin-key-file "$key" >"$work/sync.out" 2>&1 ||
   fail "sync: $(cat "$work/sync.out")"
+
+cp -a "$D" "$work/N"
+"$userdata" profile "$D" nation SE >"$work/profile.out" 2>&1 || fail "profile: $(cat "$work/profile.out")"
+grep -qxF "nation SE region none" "$work/profile.out" || fail "profile: $(cat "$work/profile.out")"
+# An unknown nation or region is refused and changes nothing.
+for args in "XX" "SE NOPE"; do
+  rc=0
+  # shellcheck disable=SC2086
+  "$userdata" profile "$work/N" nation $args >"$work/refused.out" 2>&1 || rc=$?
+  [ "$rc" = 1 ] || fail "profile nation $args: rc $rc $(cat "$work/refused.out")"
+done
+
+game=("$glimra" --headless --content-dir "$content" --data-dir "$work/N" --backend "$backend")
+run nationterms --input "$fixtures/startup/accept_terms.txt" --frames 300
+run nation --input "$fixtures/events/nation.txt" --frames 1200
+grep -q '^menus MainMenu GameModeMenu EventsMenu | popups SelectNationPopup$' "$work/nation.out" ||
+  fail "no nation popup: $(grep '^menus' "$work/nation.out")"
+grep -q '^menus MainMenu GameModeMenu EventsMenu EventTracksMenu' "$work/nation.out" ||
+  fail "continue did not open the event: $(grep '^menus' "$work/nation.out")"
 
 game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$backend")
 run terms --input "$fixtures/startup/accept_terms.txt" --frames 300

@@ -27,6 +27,7 @@ has buy "rider tab Helmet brand all_brands decals 8 cells 14 selected none previ
 has buy "rider tab Helmet brand all_brands decals 8 cells 14 selected aurvik_helmet_decal preview aurvik_helmet_decal button buy"
 has buy "menus MainMenu CustomizationMenu | popups CustomizationMenuBuyPopup"
 has buy "buy items aurvik_helmet_decal soft 600 hard 25"
+has buy "custombuy Store/RiderGear_Helmet items aurvik_helmet_decal soft 600 hard 25 buttons both"
 has buy "rider tab Helmet brand all_brands decals 8 cells 14 selected aurvik_helmet_decal preview none button equip"
 "$userdata" wallet "$D" show >"$work/wallet.out"
 grep -q "^soft 4400 " "$work/wallet.out" || fail "wallet after the helmet: $(cat "$work/wallet.out")"

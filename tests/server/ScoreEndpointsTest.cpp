@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -701,6 +702,25 @@ TEST(DailyDashLevel, TheDaysBuiltInLevelAsTheGamePicksIt) {
   };
   for (const auto& c : cases) EXPECT_EQ(glimra::server::DailyDashLevel(c.key, levels), c.level) << c.key;
   EXPECT_EQ(glimra::server::DailyDashLevel("dd-day-2025-03-01", {"drillyard_whips_1"}), std::nullopt);
+}
+
+TEST(DailyDashLevel, AServedSeasonsTrackIsTheDaysOwnLevel) {
+  testkit::TempDir dir("season-day-level");
+  const auto season = dir.path() / "DailyDash" / "dd-season-2025-03";
+  std::filesystem::create_directories(season);
+  std::ofstream(season / "dd-day-2025-03-02.trk") << "track";
+  const struct {
+    const char* key;
+    std::optional<std::string> level;
+  } cases[] = {
+      {"dd-day-2025-03-02", "dd_dd-day-2025-03-02"},
+      {"dd-day-2025-03-03", std::nullopt},  // no track served for that day
+      {"dd-day-2025-04-02", std::nullopt},  // another season's folder
+      {"dd-day-2025-03-02x", std::nullopt},
+      {"../../x", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(glimra::server::SeasonDayLevel(dir.path().string(), c.key), c.level) << c.key;
+  EXPECT_EQ(glimra::server::SeasonDayLevel("", "dd-day-2025-03-02"), std::nullopt);
 }
 
 TEST_F(Scores, QueryTimesNoRunCanHaveFindNothingSlower) {

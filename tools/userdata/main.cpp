@@ -28,6 +28,9 @@
 //                                 N cards of a mod earned as a chest grants them (a mod without
 //                                 a level reaches level 1); one "mod ID level L cards C/N
 //                                 equipped yes|no" line per mod held, in catalogue order
+//   profile DIR nation ID [REGION] [--content-dir DIR]
+//                                 the profile's nation (and region) as the nation popup stores
+//                                 it; prints "nation ID region ID|none"; exit 1 on an unknown id
 
 #include <CLI/CLI.hpp>
 
@@ -74,6 +77,7 @@
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/MyUserData.h"
+#include "userdata/nations/UserNation.h"
 #include "userdata/sections/DailyDash.h"
 #include "userdata/sections/Deliveries.h"
 #include "userdata/sections/ModsUserData.h"
@@ -729,6 +733,49 @@ int ModsCommand(const std::string& action, const std::vector<std::string>& args)
   return 0;
 }
 
+bool LoadNationTable() {
+  bool settled = false;
+  std::string failure;
+  UserNation::LoadNations(Host()).Then([&] { settled = true; }).Fail([&](const Tessolt::Value& reason) {
+    failure = Tessolt::ValueText(reason);
+    settled = true;
+  });
+  Pump([&] { return settled; });
+  if (!settled || !failure.empty() || !UserNation::IsLoaded()) {
+    std::cerr << "glimra-userdata: the nation tables did not load" << (failure.empty() ? std::string() : ": " + failure)
+              << "\n";
+    return false;
+  }
+  return true;
+}
+
+int ProfileNation(const std::string& nationId, const std::string& regionId) {
+  if (!LoadNationTable()) return 1;
+  const auto nation = UserNation::nationsById().count(nationId) ? UserNation::GetNation(nationId) : nullptr;
+  if (!nation) {
+    std::cerr << "glimra-userdata: no nation " << nationId << "\n";
+    return 1;
+  }
+  std::shared_ptr<UserRegion> region;
+  if (!regionId.empty()) {
+    const auto it = nation->regionsById.find(regionId);
+    if (it == nation->regionsById.end()) {
+      std::cerr << "glimra-userdata: no region " << regionId << " in " << nationId << "\n";
+      return 1;
+    }
+    region = it->second;
+  }
+  LoadCredential();
+  LoadLocally();
+  auto& section = PlayerData().profile;
+  section.data.nation = nation;
+  section.data.region = region;
+  section.Save();
+  Settle();
+  std::printf("nation %s region %s\n", nation->id.c_str(), region ? region->id.c_str() : "none");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -790,7 +837,18 @@ int main(int argc, char** argv) {
   modsCommand->add_option("ACTION", modsAction, "cards or list")->required()->check(CLI::IsMember({"cards", "list"}));
   modsCommand->add_option("ARGS", modsArgs, "the mod and the number of cards (cards)");
   modsCommand->add_option("--content-dir", contentDir, "the content folder (the game's data/)");
+  std::string profileField;
+  std::vector<std::string> profileArgs;
+  auto* profile = app.add_subcommand("profile", "set the profile's nation: nation ID [REGION] (offline)");
+  profile->add_option("DIR", dir, "data folder")->required();
+  profile->add_option("FIELD", profileField, "nation")->required()->check(CLI::IsMember({"nation"}));
+  profile->add_option("ARGS", profileArgs, "the nation id and optionally a region id")->required();
+  profile->add_option("--content-dir", contentDir, "the content folder (the game's data/)");
   GLIMRA_CLI_PARSE(app, argc, argv);
+  if (*profile && profileArgs.size() > 2) {
+    std::cerr << "glimra-userdata: profile nation takes ID [REGION]\n";
+    return glimra::cli::kUsage;
+  }
   if (*modsCommand) {
     const bool cards = modsAction == "cards";
     bool counted = !cards;
@@ -858,6 +916,8 @@ int main(int argc, char** argv) {
       rc = DeliveriesCommand(deliveriesAction, deliveriesArg);
     else if (*modsCommand)
       rc = ModsCommand(modsAction, modsArgs);
+    else if (*profile)
+      rc = ProfileNation(profileArgs[0], profileArgs.size() > 1 ? profileArgs[1] : std::string());
   } catch (const DamagedCredential& e) {
     std::cerr << "glimra-userdata: " << e.what() << "\n";
     rc = 1;

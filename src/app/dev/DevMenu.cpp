@@ -13,6 +13,7 @@
 #include "app/MissionFeed.h"
 #include "app/dev/ScriptFile.h"
 #include "app/dev/DevMenuScreens.h"
+#include "app/dev/DevReferralList.h"
 #include "app/dev/DevScene.h"
 #include "app/dev/DevStore.h"
 #include "core/GameObject.h"
@@ -23,6 +24,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menus/dailydash/DailyDashEndRaceMenu.h"
+#include "menus/dailydash/DailyDashLeaderboardMenu.h"
 #include "menus/dailydash/DailyDashMenu.h"
 #include "menus/topbar/TopBar.h"
 #include "race/core/RaceButtons.h"
@@ -40,6 +43,8 @@
 #include "menus/garage/BikeGarageShopWidget.h"
 #include "menus/garage/CustomizationMenu.h"
 #include "menus/store/CustomizationMenuBuyPopup.h"
+#include "menus/store/DecalPreviewPopup.h"
+#include "menus/store/StorePurchaseConfirmation.h"
 #include "menus/garage/BikeMenu.h"
 #include "menus/garage/GarageSledCustomizationPanel.h"
 #include "menus/garage/DeliveryPopup.h"
@@ -60,8 +65,11 @@
 #include "menus/missions/MissionToast.h"
 #include "menus/events/EventTracksMenu.h"
 #include "menus/events/EventsMenu.h"
+#include "menus/events/league/LeagueQualifyEventMenu.h"
 #include "menus/skillschool/DrillyardSkillMenu.h"
 #include "menus/skillschool/DrillyardTracksMenu.h"
+#include "menus/offers/CrossPromoPopup.h"
+#include "menus/offers/MainMenuRewardedAdPopup.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
 #include "menuscene/MenuBackground.h"
@@ -268,16 +276,34 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintRider;
           } else if (rest == "buy") {
             step.kind = Step::Kind::PrintBuy;
+          } else if (rest == "preview") {
+            step.kind = Step::Kind::PrintPreview;
+          } else if (rest == "custombuy") {
+            step.kind = Step::Kind::PrintCustomBuy;
+          } else if (rest == "confirmation") {
+            step.kind = Step::Kind::PrintConfirmation;
           } else if (rest == "dailydash") {
             step.kind = Step::Kind::PrintDailyDash;
           } else if (rest == "standings") {
             step.kind = Step::Kind::PrintStandings;
+          } else if (rest == "ddend") {
+            step.kind = Step::Kind::PrintDdEnd;
+          } else if (rest == "ddboard") {
+            step.kind = Step::Kind::PrintDdBoard;
           } else if (rest == "events") {
             step.kind = Step::Kind::PrintEvents;
           } else if (rest == "event") {
             step.kind = Step::Kind::PrintEvent;
           } else if (rest == "eventcards") {
             step.kind = Step::Kind::PrintEventCards;
+          } else if (rest == "mainmenuads") {
+            step.kind = Step::Kind::PrintMainMenuAds;
+          } else if (rest == "crosspromo") {
+            step.kind = Step::Kind::PrintCrossPromo;
+          } else if (rest == "referrals") {
+            step.kind = Step::Kind::PrintReferrals;
+          } else if (rest == "league") {
+            step.kind = Step::Kind::PrintLeague;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -288,8 +314,11 @@ Script Script::Parse(const std::string& text) {
                 "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\", \"T print shop\", "
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
                 "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\", "
-                "\"T print rider\", \"T print buy\", \"T print dailydash\", \"T print standings\", \"T print "
-                "events\", \"T print event\", \"T print eventcards\")");
+                "\"T print rider\", \"T print buy\", \"T print preview\", \"T print custombuy\", \"T print "
+                "confirmation\", \"T print dailydash\", \"T print standings\", \"T print ddend\", \"T print ddboard\", "
+                "\"T print events\", \"T print "
+                "event\", \"T print eventcards\", \"T print mainmenuads\", \"T print crosspromo\", \"T print "
+                "referrals\", \"T print league\")");
           }
         } else {
           try {
@@ -464,16 +493,34 @@ void ScriptPlayer::Update() {
       Say(CustomizationMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintBuy) {
       Say(CustomizationMenuBuyPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintPreview) {
+      Say(DecalPreviewPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintCustomBuy) {
+      Say(CustomizationMenuBuyPopup::CustomBuyStatusLine());
+    } else if (step.kind == Step::Kind::PrintConfirmation) {
+      Say(StorePurchaseConfirmationStatusLine());
     } else if (step.kind == Step::Kind::PrintDailyDash) {
       Say(DailyDashMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintStandings) {
       for (const std::string& line : DailyDashMenu::StandingLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintDdEnd) {
+      Say(DailyDashEndRaceMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintDdBoard) {
+      for (const std::string& line : DailyDashLeaderboardMenu::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintEvents) {
       for (const std::string& line : EventsMenu::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintEvent) {
       for (const std::string& line : EventTracksMenu::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintEventCards) {
       for (const std::string& line : EventTracksMenu::CardStatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintMainMenuAds) {
+      Say(MainMenuRewardedAdPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintCrossPromo) {
+      Say(CrossPromoPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintReferrals) {
+      Say(DevReferralList::StatusLine());
+    } else if (step.kind == Step::Kind::PrintLeague) {
+      Say(LeagueQualifyEventMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

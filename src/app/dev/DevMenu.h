@@ -89,6 +89,8 @@ struct Step {
     PrintShop,
     PrintDailyDash,
     PrintStandings,
+    PrintDdEnd,
+    PrintDdBoard,
     PrintCustom,
     PrintPlate,
     PrintTrails,
@@ -100,9 +102,16 @@ struct Step {
     PrintOffer,
     PrintRider,
     PrintBuy,
+    PrintPreview,
+    PrintCustomBuy,
+    PrintConfirmation,
     PrintEvents,
     PrintEvent,
-    PrintEventCards
+    PrintEventCards,
+    PrintMainMenuAds,
+    PrintCrossPromo,
+    PrintReferrals,
+    PrintLeague
   };
   double time = 0;
   Kind kind = Kind::Input;

@@ -20,6 +20,7 @@
 #include "ads/consent/ConsentPopup.h"
 #include "app/dev/DevScene.h"
 #include "app/dev/DevBattlePass.h"
+#include "app/dev/DevReferralList.h"
 #include "app/dev/DevGarageMenu.h"
 #include "app/dev/DevSkillSchool.h"
 #include "app/dev/DevStore.h"
@@ -193,6 +194,7 @@ void Register(std::function<void(const std::string&, int)> settled) {
   DevScene::Register();
   DevStore::Register();
   DevBattlePass::Register();
+  DevReferralList::Register();
   DevGarageMenu::Register();
   DevSkillSchool::Register();
   UIServices::Edit([settled = std::move(settled)](UIServices& ui) {

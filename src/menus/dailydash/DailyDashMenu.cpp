@@ -17,9 +17,12 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/remote/GameABTests.h"
 #include "core/Time.h"
 #include "level/LevelData.h"
+#include "menus/dailydash/DailyDashLeaderboardMenu.h"
 #include "menus/dailydash/DailyDashRewardTemplate.h"
+#include "net/BoardId.h"
 #include "level/LevelMeta.h"
 #include "net/UserRecords.h"
 #include "level/manager/LevelManager.h"
@@ -95,6 +98,19 @@ engine::Handle<engine::GameObject> MakeMenu() {
   menu->raceButton =
       PopupLayout::Button(*rt, {.name = DailyDashMenu::raceButtonName, .position = {0, -330}, .size = {420, 130}},
                           Term("Menu/DailyDashMenu/Race"));
+  menu->leaderboardButton = PopupLayout::Button(
+      *rt, {.name = DailyDashMenu::leaderboardButtonName, .position = {560, -330}, .size = {420, 130}},
+      Term("Glimra Menus/DailyDashMenu/Leaderboard"));
+  engine::RectTransform* ad = engine::AsRect(*engine::CreateUIObject("WatchAdRoot", rt));
+  ad->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  ad->SetAnchoredPosition({0, -330});
+  ad->SetSizeDelta({1000, 130});
+  menu->watchAdRoot = &ad->gameObject();
+  menu->watchAdButton = PopupLayout::Button(
+      *ad, {.name = DailyDashMenu::watchAdButtonName, .position = {-220, 0}, .size = {420, 130}}, Term("Watch Ad"));
+  menu->watchAdTimerLabel = Label(*ad, "WatchAdTimer", {260, 0}, 32);
+  menu->watchAdTimerLabel->GetComponent<engine::RectTransform>()->SetSizeDelta({520, 130});
+  menu->watchAdRoot->SetActive(false);
   engine::RectTransform* strip = engine::AsRect(*engine::CreateUIObject("RewardScroll", rt));
   strip->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   strip->SetAnchoredPosition({0, -470});
@@ -113,6 +129,8 @@ engine::Handle<engine::GameObject> MakeMenu() {
   menu->finalReward->gameObject().SetActive(false);
   DailyDashMenu* self = menu;
   menu->raceButton->onClick.AddListener([self] { self->StartRace().Fail([](const Tessolt::Value&) {}); });
+  menu->leaderboardButton->onClick.AddListener([self] { self->OpenLeaderboard(); });
+  menu->watchAdButton->onClick.AddListener([self] { self->OnClickWatchAd(); });
   return go;
 }
 
@@ -239,6 +257,13 @@ bool DailyDashMenu::UpdateTimerTexts() {
         LoadSeason();
         return true;
       }
+      std::string text;
+      if (left) {
+        text = Term("Glimra Menus/DailyDashMenu/AdAvailableIn");
+        if (auto at = text.find("{[TIME]}"); at != std::string::npos)
+          text.replace(at, 8, ZarnothUtils::TimeUtil::ToStringCountdownDays_localized(*left));
+      }
+      if (watchAdTimerLabel) watchAdTimerLabel->SetText(text);
     }
     return false;
   }
@@ -326,8 +351,29 @@ void DailyDashMenu::Refresh() {
   const int left = day ? day->remainingAttempts() : 0;
   if (attemptsText) attemptsText->SetText(fmt::format("{}", left));
   const bool hasLevel = displayDay || !shownLevelId.empty();
-  if (raceButton)
-    raceButton->SetInteractable(hasLevel && left > 0 && (!shownDate || DailyDashManager::IsDateActive(*shownDate)));
+  const bool active = !shownDate || DailyDashManager::IsDateActive(*shownDate);
+  if (raceButton) raceButton->SetInteractable(hasLevel && left > 0 && active);
+  // With the day's attempts used up the advert part stands in the race button's place.
+  const bool offerAd = displayDay && shownDate && day && left <= 0 && active;
+  if (raceButton) raceButton->gameObject().SetActive(!offerAd);
+  if (watchAdRoot) {
+    watchAdRoot->SetActive(offerAd);
+    if (offerAd) {
+      const bool more = DailyDashManager::CanWatchMoreAdsToday(*shownDate);
+      const bool can = more && DailyDashManager::CanWatchAd(*shownDate);
+      watchAdButton->gameObject().SetActive(more);
+      watchAdButton->SetInteractable(can);
+      std::string text;
+      if (!more) {
+        text = Term("Glimra Menus/DailyDashMenu/NoMoreAttempts");
+      } else if (can) {
+        text = Term("Glimra Menus/DailyDashMenu/GetMoreAttempts");
+        if (auto at = text.find("{[NUMBER]}"); at != std::string::npos)
+          text.replace(at, 10, fmt::format("{}", GameABTests::dailyDash().attemptsPerAdWatched.Get()));
+      }
+      watchAdTimerLabel->SetText(text);
+    }
+  }
   const LevelMeta* meta = displayDay && displayDay->levelMeta ? displayDay->levelMeta.get() : nullptr;
   if (trackNameText) trackNameText->SetText(meta ? meta->GetDisplayName() : std::string());
   if (trackTierText)
@@ -477,4 +523,50 @@ void DailyDashMenu::BeforeLeave() {
       Term("Notifications/Local/DailyDashAttemptsLeft"), "dailyDash");
 }
 
-void RegisterDailyDashMenu() { UIResources::RegisterMenu<DailyDashMenu>(MakeMenu); }
+void DailyDashMenu::OnClickWatchAd() {
+  if (!shownDate || !DailyDashManager::CanWatchAd(*shownDate)) return;
+  const DateTime date = *shownDate;
+  engine::Handle<engine::Component> self(this);
+  auto watched = [self, date] {
+    if (DailyDash::Day* day = PlayerData().dailyDash.data.GetDayProgress(date)) {
+      day->IncrementWatchedAds();
+      PlayerData().dailyDash.Save();
+    }
+    if (auto* menu = static_cast<DailyDashMenu*>(self.Get())) menu->LoadSeason();
+  };
+  auto failed = [self](const char* term) {
+    return [self, term](const Tessolt::Value&) {
+      AlertPopup::ShowNonLocalized(Term(term));
+      if (auto* menu = static_cast<DailyDashMenu*>(self.Get())) menu->LoadSeason();
+    };
+  };
+  const auto& ui = UIServices::Get();
+  if (ui.isRewardedAvailable && ui.isRewardedAvailable() && ui.showRewardedAdFromPoolNoAdConsumed) {
+    ui.showRewardedAdFromPoolNoAdConsumed(adPlacement)
+        .Then(watched)
+        .Fail(failed("Glimra Menus/DailyDashMenu/WatchEntireVideo"));
+    return;
+  }
+  // No advert ready: a connection is enough for the attempts.
+  ZarnothUtils::GetServerTimeSpamProtected::SendRequest(self).Then(watched).Fail(
+      failed("Glimra Menus/DailyDashMenu/WatchAdFailed"));
+}
+
+std::string DailyDashMenu::boardId() const {
+  if (!shownDate) return {};
+  const std::string key = displayDay ? displayDay->key() : DailyDashDay::Key(*shownDate);
+  return ZarnNet::Glimra::BoardId::GetDailyDashBoardId(key).ToString();
+}
+
+void DailyDashMenu::OpenLeaderboard() {
+  const std::string board = boardId();
+  if (board.empty()) return;
+  const DailyDash::Day* day = PlayerData().dailyDash.data.GetDayProgress(*shownDate);
+  const float best = day && day->attemptsUsed > 0 ? day->bestTime : 0.0f;
+  if (auto* leaderboard = Menu<DailyDashLeaderboardMenu>::Open()) leaderboard->Init(this, board, best);
+}
+
+void RegisterDailyDashMenu() {
+  UIResources::RegisterMenu<DailyDashMenu>(MakeMenu);
+  DailyDashLeaderboardMenu::RegisterTemplate();
+}

@@ -23,6 +23,7 @@ class DailyDashMode;
 class DailyDashRewardTemplate;
 namespace engine {
 class Component;
+class GameObject;
 class Button;
 class RectTransform;
 class ScrollRect;
@@ -32,6 +33,9 @@ class Text;
 class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
  public:
   static constexpr const char* raceButtonName = "DailyDashRaceButton";
+  static constexpr const char* leaderboardButtonName = "LeaderboardButton";
+  static constexpr const char* watchAdButtonName = "WatchAdButton";
+  static constexpr const char* adPlacement = "daily_dash_menu_reward";
   static constexpr int64_t attemptsLeftReminderMinutes = 60;
 
   engine::Text* attemptsText = nullptr;
@@ -39,6 +43,11 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
   engine::Text* trackTierText = nullptr;
   engine::Text* standingsText = nullptr;
   engine::Button* raceButton = nullptr;
+  engine::Button* leaderboardButton = nullptr;
+  // The advert part, shown instead of the race button once the day's attempts are used up.
+  engine::GameObject* watchAdRoot = nullptr;
+  engine::Button* watchAdButton = nullptr;
+  engine::Text* watchAdTimerLabel = nullptr;
   // The season's reward strip: a tile per reward but the last, which is `finalReward`.
   engine::ScrollRect* rewardScroll = nullptr;
   engine::RectTransform* rewardContentRoot = nullptr;
@@ -85,6 +94,13 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
   // when none).
   Tessolt::Promise<DailyDashMode*> StartRace(engine::Component* host = nullptr);
   void BeforeLeave() override;
+  // An advert for more attempts: a ready rewarded advert (not from the daily pool), else the
+  // server's time; either counts a watched advert on the day, saved, and the day is shown again.
+  void OnClickWatchAd();
+  // The leaderboard of the day shown, around the player's best time of the day.
+  void OpenLeaderboard();
+  // The day's board id, "dailydash-" and the day key; empty without a day shown.
+  std::string boardId() const;
 
   // The harness: "dailydash DATE state loading|playable|finished attempts N ad
   // hidden|enabled|waiting|none track NAME tier all|T group G rewards R current C" of the open

@@ -810,13 +810,15 @@ void EndRaceRewardsLayer::ShowClaimButton() {
     isShowingClaimButton = true;
     claimButtonRoot->SetActive(true);
     engine::Handle<engine::Component> self(this);
-    RewardedAdPopup::Open(combinedReward.soft, 2, [self](bool watched) {
+    RewardedAdPopup::Show(combinedReward.soft, 2).Then([self](int32_t button) {
+      const bool watched = button == static_cast<int32_t>(DialogResult::Yes);
       auto* layer = static_cast<EndRaceRewardsLayer*>(self.Get());
       if (!layer || layer->isClosing) return;
       if (watched) {
         layer->claimOrDoubleRoot->SetActive(false);
         layer->SetDoubled();
         PlayerData().profile.data.ResetRewardPopupDeniedTimer();
+        PlayerData().profile.Save();
       } else {
         layer->claimOrDoubleRoot->SetActive(layer->didPlayerWin && RewardedAvailable());
       }

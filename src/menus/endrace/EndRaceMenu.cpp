@@ -19,7 +19,6 @@
 #include "garage/GarageCatalogues.h"
 #include "level/LevelMeta.h"
 #include "level/builder/Level.h"
-#include "menus/endrace/DailyDashEndRaceLayers.h"
 #include "menus/endrace/EndRaceLayers.h"
 #include "menus/endrace/EndRaceView.h"
 #include "race/RaceServices.h"
@@ -93,8 +92,7 @@ std::vector<std::string> EndRaceMenu::StatusLines() {
   std::string shown;
   for (const std::string& name : menu->shownLayers_) shown += (shown.empty() ? "" : ",") + name;
   std::vector<std::string> lines = {fmt::format(
-      "endrace {} place {} won {} shown {} bar {}",
-      menu->kind_ == Kind::Career ? "career" : (menu->kind_ == Kind::DailyDash ? "dailydash" : "general"),
+      "endrace {} place {} won {} shown {} bar {}", menu->kind_ == Kind::Career ? "career" : "general",
       menu->placement_, menu->didPlayerWin_ ? 1 : 0, shown.empty() ? "-" : shown, menu->isBottomBarShown() ? 1 : 0)};
   if (EndRaceRewardsLayer* rewards = menu->rewardLayer_; rewards && rewards->hasLoaded && !rewards->isClosing)
     lines.push_back(rewards->StatusLine());
@@ -151,7 +149,6 @@ void EndRaceMenu::BuildView() {
   engine::AsRect(layers)->Stretch();
   podiumLayer_ = EndRacePodiumLayer::Build(layers);
   resultLayer_ = EndRaceResultLayer::Build(layers);
-  dailyDashResultLayer_ = DailyDashEndRaceResultLayer::Build(layers);
   rewardLayer_ = EndRaceRewardsLayer::Build(layers);
   levelUpLayer_ = EndRaceLevelUpLayer::Build(layers);
   table_ =
@@ -215,7 +212,6 @@ void EndRaceMenu::DestroyView() {
   canvasGroup_ = nullptr;
   podiumLayer_ = nullptr;
   resultLayer_ = nullptr;
-  dailyDashResultLayer_ = nullptr;
   rewardLayer_ = nullptr;
   levelUpLayer_ = nullptr;
   trackNameBar_ = bottomBar_ = nullptr;
@@ -231,8 +227,8 @@ void EndRaceMenu::ResetScreen() {
   shownLayers_.clear();
   isExitingToMenu_ = isRestarting_ = doublingGranted_ = false;
   didPlayerWin_ = didPlayerGetFirstPlace_ = false;
-  for (EndRaceMenuLayer* layer : std::initializer_list<EndRaceMenuLayer*>{
-           podiumLayer_, resultLayer_, dailyDashResultLayer_, rewardLayer_, levelUpLayer_})
+  for (EndRaceMenuLayer* layer :
+       std::initializer_list<EndRaceMenuLayer*>{podiumLayer_, resultLayer_, rewardLayer_, levelUpLayer_})
     layer->gameObject().SetActive(false);
 }
 
@@ -242,7 +238,6 @@ Tessolt::Promise<> EndRaceMenu::InitCareer(const CareerEndRace& race) {
   SetLive(true);
   kind_ = Kind::Career;
   career_ = race;
-  dailyDash_.reset();
   ResetScreen();
   placement_ = race.placement;
   gameMode_ = race.mode;
@@ -296,39 +291,10 @@ Tessolt::Promise<> EndRaceMenu::InitCareer(const CareerEndRace& race) {
   return FirstLayerShown();
 }
 
-Tessolt::Promise<> EndRaceMenu::InitDailyDash(const DailyDashEndRace& race) {
-  SetLive(true);
-  kind_ = Kind::DailyDash;
-  career_.reset();
-  dailyDash_ = race;
-  ResetScreen();
-  gameMode_ = race.mode;
-  results_ = race.results;
-  placement_ = race.placement;
-  trackReward_ = race.trackReward;
-  xpProgress_ = race.xpProgress;
-  didPlayerWin_ = race.placement == 0;
-  didPlayerGetFirstPlace_ = race.placement == 0;
-  trackNumber_->gameObject().SetActive(false);
-  if (gameMode_ && gameMode_->level && gameMode_->level->levelData && gameMode_->level->levelData->meta)
-    trackName_->SetText(gameMode_->level->levelData->meta->GetDisplayName());
-  wonButtons_->SetActive(true);
-  lostButtons_->SetActive(false);
-  rewindButtonWon_->SetInteractable(false);
-  if (race.placement <= 2 && !QualityUtil::isLowEndDevice()) {
-    podiumLayer_->Initialize(race.results, race.preloadedPodium, [this] { ShowNextLayer(); });
-    Queue(podiumLayer_);
-  }
-  dailyDashResultLayer_->Initialize(race.results, race.placement, [this] { ShowNextLayer(); });
-  Queue(dailyDashResultLayer_);
-  return FirstLayerShown();
-}
-
 Tessolt::Promise<> EndRaceMenu::InitGeneralPlayMode(GameMode* mode, const UserTrackResult& result) {
   SetLive(true);
   kind_ = Kind::General;
   career_.reset();
-  dailyDash_.reset();
   ResetScreen();
   gameMode_ = mode;
   results_ = result;
@@ -515,11 +481,6 @@ bool EndRaceMenu::isRewindInteractable() const {
 
 void EndRaceMenu::OnClickRestartButton() {
   if (blocked()) return;
-  if (dailyDash_ && dailyDash_->restart) {
-    isRestarting_ = true;
-    dailyDash_->restart();
-    return;
-  }
   if (!gameMode_) return;
   // Every other button waits until the screen has closed.
   isRestarting_ = true;
@@ -553,10 +514,6 @@ void EndRaceMenu::LeaveToMenus() {
     onContinue();
     return;
   }
-  if (dailyDash_ && dailyDash_->exitToMenu) {
-    dailyDash_->exitToMenu();
-    return;
-  }
   GameMode* mode = gameMode_;
   const auto exitToCareer = career_ ? career_->exitToCareerMenu : std::function<bool()>();
   auto leave = [mode, exitToCareer] {
@@ -576,11 +533,6 @@ void EndRaceMenu::LeaveToMenus() {
 
 void EndRaceMenu::OnClickWatchButton() {
   if (blocked()) return;
-  if (dailyDash_ && dailyDash_->watch) {
-    Stash();
-    dailyDash_->watch();
-    return;
-  }
   if (!career_ || !career_->restartFromReplay) return;
   Stash();
   career_->restartFromReplay();

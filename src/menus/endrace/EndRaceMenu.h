@@ -28,7 +28,6 @@ class GameMode;
 class EndRaceMenuLayer;
 class EndRacePodiumLayer;
 class EndRaceResultLayer;
-class DailyDashEndRaceResultLayer;
 class EndRaceRewardsLayer;
 class EndRaceLevelUpLayer;
 class EndRaceMenuView;
@@ -46,7 +45,7 @@ class EndRaceMenu : public Menu<EndRaceMenu>, public EndRaceScreen {
   static constexpr float barSlideSeconds = 0.5f;
   static constexpr const char* doubleRewardSource = "career_double_reward_zone{}_track{}";
   enum class Shown { Closed, Open, Stashed };
-  enum class Kind { General, Career, DailyDash };
+  enum class Kind { General, Career };
 
   // The generic screen opened as the current menu (the one already current stays); the template
   // is registered on first use.
@@ -69,8 +68,6 @@ class EndRaceMenu : public Menu<EndRaceMenu>, public EndRaceScreen {
   EndRaceScreen* OpenCopy() override;
   Tessolt::Promise<> InitGeneralPlayMode(GameMode* mode, const UserTrackResult& result) override;
   Tessolt::Promise<> InitCareer(const CareerEndRace& race) override;
-  // The daily dash's screen: the podium (first three, not on a low-end device) and the result.
-  Tessolt::Promise<> InitDailyDash(const DailyDashEndRace& race);
   bool didPlayerWin() const override { return didPlayerWin_; }
   void SetInteractable(bool value) override;
   bool interactable() const override;
@@ -98,7 +95,6 @@ class EndRaceMenu : public Menu<EndRaceMenu>, public EndRaceScreen {
   bool isRewindInteractable() const;
   EndRacePodiumLayer* podiumLayer() const { return podiumLayer_; }
   EndRaceResultLayer* resultLayer() const { return resultLayer_; }
-  DailyDashEndRaceResultLayer* dailyDashResultLayer() const { return dailyDashResultLayer_; }
   EndRaceRewardsLayer* rewardLayer() const { return rewardLayer_; }
   EndRaceLevelUpLayer* levelUpLayer() const { return levelUpLayer_; }
   const std::optional<ZarnNet::Glimra::UserData::PlayerProgression::ProgressionResult>& xpProgress() const {
@@ -154,7 +150,6 @@ class EndRaceMenu : public Menu<EndRaceMenu>, public EndRaceScreen {
   Kind kind_ = Kind::General;
   GameMode* gameMode_ = nullptr;
   std::optional<CareerEndRace> career_;
-  std::optional<DailyDashEndRace> dailyDash_;
   std::optional<UserTrackResult> results_;
   std::optional<ZarnNet::Glimra::UserData::PlayerProgression::ProgressionResult> xpProgress_;
   bool didPlayerWin_ = false;
@@ -192,7 +187,6 @@ class EndRaceMenu : public Menu<EndRaceMenu>, public EndRaceScreen {
   engine::Button* rewindButtonLost_ = nullptr;
   EndRacePodiumLayer* podiumLayer_ = nullptr;
   EndRaceResultLayer* resultLayer_ = nullptr;
-  DailyDashEndRaceResultLayer* dailyDashResultLayer_ = nullptr;
   EndRaceRewardsLayer* rewardLayer_ = nullptr;
   EndRaceLevelUpLayer* levelUpLayer_ = nullptr;
   engine::Handle<engine::Component> spinner_;

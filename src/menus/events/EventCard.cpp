@@ -10,6 +10,8 @@
 #include "menus/events/CardScrollEntry.h"
 #include "menus/events/EventTracksMenu.h"
 #include "menus/events/RaceEventCard.h"
+#include "net/GlobalSettings.h"
+#include "ui/accounts/SelectNationPopup.h"
 #include "ui/framework/DownloadAssets.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/widgets/WidgetArt.h"
@@ -110,8 +112,11 @@ void EventCard::Init(const RaceEvent& event, const DateTime& now) {
                .regionalRank = {},
                .raceEvent = event};
   DisableBadges();
-  // A downloaded background is not drawn yet: every card keeps its default one.
-  SetDefaultBackground();
+  // With an address the first badge waits for the download the menu starts.
+  if (event.eventCardBackgroundUrl.empty())
+    SetDefaultBackground();
+  else if (!badges.empty())
+    badge = badges.front();
   lastCountdownText_.clear();
   count_ = 0;
   UpdateCountdown(now);
@@ -139,6 +144,39 @@ void EventCard::SetDefaultBackground() {
   badge = badges[badgeIndex_];
   if (badge) badge->gameObject().SetActive(true);
   if (overlaysRoot) overlaysRoot->SetActive(true);
+}
+
+void EventCard::SetCustomBackground(const engine::TextureRef& texture) {
+  DisableBadges();
+  if (badges.empty() || !texture) return;
+  badge = badges.front();
+  auto* picture = dynamic_cast<engine::Image*>(badge.Get());
+  if (!picture) return;
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->name = "eventCardBackground";
+  sprite->texture = texture;
+  sprite->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+  sprite->pixelsPerUnit = 100;
+  picture->sprite = sprite;
+  picture->color = engine::Color::white();
+  picture->gameObject().SetActive(true);
+}
+
+void EventCard::DownloadLevelMetas(const engine::Handle<engine::Component>& listener) {
+  // The level service starts with the game; a screen made without it has nothing to warm.
+  if (!raceEvent || raceEvent->tracks.empty() || !LevelManager::hasInstance()) return;
+  const engine::Handle<EventCard> self(this);
+  const std::vector<std::string> tracks = raceEvent->tracks;
+  LevelManager::LoadLevelMetas(listener, tracks)
+      .Then([self, tracks](const LevelManager::MetaMap& metas) {
+        if (!self) return;
+        for (const std::string& track : tracks) {
+          const auto it = metas.find(track);
+          if (it != metas.end() && it->second) return;
+          engine::Log::Warning("No Level Meta Found");
+        }
+      })
+      .Fail([](const Tessolt::Value&) {});
 }
 
 void EventCard::SetLoadingSpinner(bool loading) {
@@ -178,8 +216,22 @@ void EventCard::UpdateCountdown(const DateTime& now) {
   }
 }
 
+bool EventCard::AskForNation(std::function<void()> again) {
+  if (ZarnNet::GlobalSettings::nation()) return false;
+  if (SelectNationPopup* popup = SelectNationPopup::Open()) popup->onContinue = std::move(again);
+  return true;
+}
+
 void EventCard::OnClickOpen() {
   if (!raceEvent) return;
+  if (!ZarnNet::GlobalSettings::nation()) {
+    if (prizes) prizes->SetInteractable(true);
+    const engine::Handle<EventCard> self(this);
+    AskForNation([self] {
+      if (self) self.Get()->OnClickOpen();
+    });
+    return;
+  }
   if (raceEvent->typeEnum == RaceEvent::Type::Unknown)
     AlertPopup::Show(DialogType::Ok, "Popup/AlertPopup/UpdateGameEvent");
   const RaceEvent event = *raceEvent;

@@ -1,12 +1,14 @@
 #pragma once
 // A card of the events menu: title, countdown, background, the lock and completed states, the
 // player's overall ranks for the information panel, and opening the event.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Component.h"
 #include "core/Object.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -59,10 +61,16 @@ class EventCard : public engine::Component {
   void Init(const RaceEvent& event, const ZarnothUtils::DateTime& now);
   void RefreshOverallRanks(const BoardRank& global, const BoardRank& national, const BoardRank& regional);
   void SetDefaultBackground();
+  // The first badge shows the whole texture; the overlays stay hidden.
+  void SetCustomBackground(const engine::TextureRef& texture);
   void SetLoadingSpinner(bool loading);
   void DisableBadges();
+  // Warms the tracks' metadata for the event's screen; the first tracks without any are logged.
+  void DownloadLevelMetas(const engine::Handle<engine::Component>& listener);
   void OnClickOpen();
   void OnClickPrizes();
+  // Without a nation: opens the nation popup, whose continue runs `again`, and answers true.
+  static bool AskForNation(std::function<void()> again);
   void OnClickInfo() { expanded = !expanded; }
   void Update() override;
   void UpdateCountdown(const ZarnothUtils::DateTime& now);

@@ -19,6 +19,56 @@ bool RaiseFreeSeconds(ZarnNet::Glimra::UserData::RaceEvents::EventStats& stats, 
   return changed;
 }
 
+void CardRanks::Apply(const std::vector<BoardRank>& ranks, int32_t trackIndex, bool hasRegion,
+                      ZarnNet::Glimra::UserData::RaceEvents::EventStats& stats, bool globalRanksOnly) {
+  const size_t i = RankIndex(trackIndex, hasRegion);
+  if (i >= ranks.size()) {
+    valid = false;
+    return;
+  }
+  global = ranks[i];
+  improvement = stats.GetRankImprovement(static_cast<int32_t>(i), globalRanksOnly ? global.rank : global.wholePercent(),
+                                         !globalRanksOnly);
+  text = global.ToUiString();
+  valid = global.rank >= 1 && global.totalPlayers > 0;
+  if (i + 1 >= ranks.size()) return;
+  national = ranks[i + 1];
+  if (hasRegion && i + 2 < ranks.size())
+    regional = ranks[i + 2];
+  else
+    regional.reset();
+}
+
+SledOffer OfferSled(int32_t requiredTier, int32_t equippedTier, int32_t bestOwnedTier) {
+  if (requiredTier > 0)
+    return equippedTier != requiredTier ? SledOffer{SledOffer::Kind::Required, requiredTier} : SledOffer{};
+  if (bestOwnedTier != equippedTier && bestOwnedTier <= 10) return {SledOffer::Kind::Better, bestOwnedTier};
+  return {};
+}
+
+SledAnswer AnswerSled(const SledOffer& offer, bool yes, bool ownsTier) {
+  SledAnswer a;
+  switch (offer.kind) {
+    case SledOffer::Kind::None:
+      a.race = true;
+      break;
+    case SledOffer::Kind::Required:
+      if (!yes) break;
+      if (ownsTier) {
+        a.equip = offer.tier;
+        a.race = true;
+      } else {
+        a.openSledList = true;
+      }
+      break;
+    case SledOffer::Kind::Better:
+      if (yes && ownsTier) a.equip = offer.tier;
+      a.race = true;
+      break;
+  }
+  return a;
+}
+
 bool RankRetry::Advance(float dt) {
   if (!pending) return false;
   timer += dt;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/time/DateTime.h"
 #include "userdata/RaceEvent.h"
@@ -31,6 +32,39 @@ bool RaiseFreeSeconds(ZarnNet::Glimra::UserData::RaceEvents::EventStats& stats, 
 constexpr size_t RankIndex(int32_t trackIndex, bool hasRegion) {
   return static_cast<size_t>(trackIndex) * (hasRegion ? 3u : 2u);
 }
+
+// One track card's ranks as the all-tracks answer gives them.
+struct CardRanks {
+  BoardRank global, national;
+  std::optional<BoardRank> regional;  // shown only; none hides its row
+  bool valid = false;                 // a global place out of more than 0 players
+  int64_t improvement = 0;            // the arrow: up above 0, down below, none at 0
+  std::string text;                   // the rank label; "" once cleared
+  // Takes the track's entries; an answer without them only marks the rank invalid. The rank
+  // change is keyed by the list position and counted in whole percent unless global ranks only.
+  void Apply(const std::vector<BoardRank>& ranks, int32_t trackIndex, bool hasRegion,
+             ZarnNet::Glimra::UserData::RaceEvents::EventStats& stats, bool globalRanksOnly);
+  void ClearLabels() {
+    text.clear();
+    regional.reset();
+  }
+  const char* Arrow() const { return improvement > 0 ? "up" : improvement < 0 ? "down" : "none"; }
+};
+
+// The sled a race of the event offers before it starts: the tier the event needs, or a better
+// one the player owns (up to tier 10).
+struct SledOffer {
+  enum class Kind { None, Required, Better } kind = Kind::None;
+  int32_t tier = 0;
+};
+SledOffer OfferSled(int32_t requiredTier, int32_t equippedTier, int32_t bestOwnedTier);
+// What the answer does: the tier to equip, the race, or the sled list on a required tier not owned.
+struct SledAnswer {
+  std::optional<int32_t> equip;
+  bool race = false;
+  bool openSledList = false;
+};
+SledAnswer AnswerSled(const SledOffer& offer, bool yes, bool ownsTier);
 
 // Ranks downloaded again 5 s after a check found a time without a rank.
 constexpr float kRetryRanksSeconds = 5;

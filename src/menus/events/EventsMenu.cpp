@@ -5,11 +5,13 @@
 #include "core/GameObject.h"
 #include "core/Object.h"
 #include "core/Scene.h"
+#include "core/tween/Tween.h"
 #include "core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "enginekit/cache/ImageDownloader.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/ErrorUtil.h"
@@ -124,6 +126,14 @@ void EventsMenu::RegisterTemplate() {
     menu->flashContent = past.scroll->content;
     menu->currentActiveTab = menu->eventsTab;
     menu->historyTab->SetActive(false);
+    // A tab leaving to the left waits at its width's distance; one from the right at the same
+    // distance the other side.
+    const auto marker = [tabs](const char* name, float x) {
+      return engine::Handle<engine::GameObject>(&widgets::Box(*tabs, {.name = name, .position = {x, 0}})->gameObject());
+    };
+    menu->animationLeft = marker("AnimationLeft", -EventsMenu::offscreenOffset);
+    menu->animationCenter = marker("AnimationCenter", 0);
+    menu->animationRight = marker("AnimationRight", 0);
 
     engine::RectTransform* none =
         widgets::Box(*jam.view, {.name = "NoJamsAvailable", .size = {1200, 120}, .active = false});
@@ -186,6 +196,7 @@ void EventsMenu::Init(EventTabs tab) {
       currentActiveTab = eventsTab;
       if (eventsTab) eventsTab->SetActive(true);
       if (historyTab) historyTab->SetActive(false);
+      PlaceTab(historyTab, MarkerX(animationRight) + offscreenOffset);
       title("Menus/Events/ActiveAndUpcomingEvents");
       break;
     case EventTabs::Flash:
@@ -194,12 +205,15 @@ void EventsMenu::Init(EventTabs tab) {
       currentActiveTab = historyTab;
       if (historyTab) historyTab->SetActive(true);
       if (eventsTab) eventsTab->SetActive(false);
+      PlaceTab(eventsTab, MarkerX(animationLeft));
       title("Menus/Events/PastEvents");
       break;
     case EventTabs::Duel:
       currentActiveTabIndex = 2;
       if (eventsTab) eventsTab->SetActive(false);
       if (historyTab) historyTab->SetActive(false);
+      PlaceTab(eventsTab, MarkerX(animationLeft));
+      PlaceTab(historyTab, MarkerX(animationLeft));
       if (eventTypeText) eventTypeText->gameObject().SetActive(false);
       if (eventTypeTextSmall) {
         eventTypeTextSmall->gameObject().SetActive(true);
@@ -222,11 +236,42 @@ bool EventsMenu::isTimeToDownloadEvents() const {
 void EventsMenu::ChangeTab(const engine::Handle<engine::GameObject>& tab, int index) {
   if (!tab || tab.Get() == currentActiveTab.Get()) return;
   if (eventInfo) eventInfo->Hide(false);
-  Analytics::EventOnClick(kScreen, index > currentActiveTabIndex ? "history" : "events");
-  if (currentActiveTab) currentActiveTab->SetActive(false);
+  const bool right = index > currentActiveTabIndex;
+  Analytics::EventOnClick(kScreen, right ? "history" : "events");
+  const float awayX = right ? MarkerX(animationLeft) : MarkerX(animationRight) + offscreenOffset;
+  SlideTab(currentActiveTab, awayX);
+  PlaceTab(tab, right ? MarkerX(animationRight) + offscreenOffset : MarkerX(animationLeft));
   tab->SetActive(true);
+  SlideTab(tab, MarkerX(animationCenter));
+  if (currentActiveTab) currentActiveTab->SetActive(false);
   currentActiveTab = tab;
   currentActiveTabIndex = index;
+}
+
+float EventsMenu::MarkerX(const engine::Handle<engine::GameObject>& marker) {
+  return marker ? marker->transform().position().x : 0;
+}
+
+void EventsMenu::PlaceTab(const engine::Handle<engine::GameObject>& tab, float x) {
+  if (!tab) return;
+  engine::Tweens::Kill(tab.Get());
+  engine::Vector3 p = tab->transform().position();
+  tab->transform().SetPosition({x, p.y, 0});
+}
+
+void EventsMenu::SlideTab(const engine::Handle<engine::GameObject>& tab, float x) {
+  if (!tab) return;
+  engine::Tweens::Kill(tab.Get());
+  const float from = tab->transform().position().x;
+  engine::Tween::Create(tabSlideSeconds,
+                        [tab, from, x](float t) {
+                          if (!tab) return;
+                          engine::Vector3 p = tab->transform().position();
+                          tab->transform().SetPosition({from + (x - from) * t, p.y, 0});
+                        })
+      .SetEase(engine::Ease::OutSine)
+      .SetTarget(tab.Get())
+      .SetUnscaledTime(true);
 }
 
 void EventsMenu::OnClickEventsTab() {
@@ -270,6 +315,7 @@ void EventsMenu::ClearCards() {
   eventCardHistoryEntries.clear();
   eventCardsByEventId.clear();
   raceEventsWithPrizesByBoardId.clear();
+  pendingPastRanks_.reset();
   selectedEventCard = {};
 }
 
@@ -330,6 +376,7 @@ void EventsMenu::BuildCards(std::vector<std::shared_ptr<RaceEvent>> events, cons
     }
     card->Init(*event, now);
     card->gameObject().SetActive(true);
+    if (host) card->DownloadLevelMetas(host);
     card->cardScrollEntry->isGlowEnabled = first;
     (first ? eventCardActiveEntries : eventCardHistoryEntries).push_back(handle);
     if (!host) continue;
@@ -340,6 +387,27 @@ void EventsMenu::BuildCards(std::vector<std::shared_ptr<RaceEvent>> events, cons
           handle.Get()->RefreshOverallRanks(at(0), at(1), at(2));
         })
         .Fail([](const Tessolt::Value&) {});
+    // Only warms the image cache for the event's screen.
+    if (!event->eventIconUrl.empty())
+      ZarnothUtils::ImageDownloader::GetEventIconImage(host, *event).Fail([](const Tessolt::Value&) {});
+    if (!event->eventCardBackgroundUrl.empty()) {
+      card->SetLoadingSpinner(true);
+      ZarnothUtils::ImageDownloader::GetEventCardBackgroundImage(host, *event)
+          .Then([handle](const engine::TextureRef& texture) {
+            if (!handle) return;
+            if (texture)
+              handle.Get()->SetCustomBackground(texture);
+            else
+              handle.Get()->SetDefaultBackground();
+            handle.Get()->SetLoadingSpinner(false);
+          })
+          .Fail([handle, id = event->id](const Tessolt::Value& reason) {
+            engine::Log::Warning("Event " + std::to_string(id) + " card background: " + Tessolt::ValueText(reason));
+            if (!handle) return;
+            handle.Get()->SetDefaultBackground();
+            handle.Get()->SetLoadingSpinner(false);
+          });
+    }
   }
   LayOut(jamContent, eventCardActiveEntries);
   LayOut(flashContent, eventCardHistoryEntries);
@@ -359,6 +427,12 @@ void EventsMenu::DownloadRanksForPastEvents() {
   RaceEventRanks::Download(engine::Handle<engine::Component>(this), std::move(ids))
       .Then([self](const std::vector<BoardRank>& ranks) {
         if (!self) return;
+        // A quick answer lands while the menu still fades in: it waits for the fade to end
+        // rather than never opening the prize's event.
+        if (MenuTransition::isTransitioning() && !Popup<>::isShowingPopup()) {
+          self.Get()->pendingPastRanks_ = ranks;
+          return;
+        }
         self.Get()->ApplyPastEventRanks(ranks, !MenuTransition::isTransitioning() && !Popup<>::isShowingPopup());
       })
       .Fail([self](const Tessolt::Value&) {
@@ -399,6 +473,11 @@ void EventsMenu::ApplyPastEventRanks(const std::vector<BoardRank>& ranks, bool m
 }
 
 void EventsMenu::Update() {
+  if (pendingPastRanks_ && !MenuTransition::isTransitioning()) {
+    const std::vector<BoardRank> ranks = std::move(*pendingPastRanks_);
+    pendingPastRanks_.reset();
+    ApplyPastEventRanks(ranks, !Popup<>::isShowingPopup());
+  }
   if (downloadingEvents) return;
   const bool past = currentActiveTabIndex != 0;
   const auto& cards = past ? eventCardHistoryEntries : eventCardActiveEntries;
@@ -428,7 +507,8 @@ void EventsMenu::Update() {
 
 std::vector<std::string> EventsMenu::StatusLines() {
   EventsMenu* menu = nullptr;
-  for (EventsMenu* m : engine::FindObjectsOfType<EventsMenu>(false)) menu = m;
+  // Also the menu hidden under the event screen it opened.
+  for (EventsMenu* m : engine::FindObjectsOfType<EventsMenu>(true)) menu = m;
   if (!menu) return {"events none"};
   const char* tab = menu->currentActiveTabIndex == 0 ? "events" : menu->currentActiveTabIndex == 1 ? "history" : "duel";
   const EventCard* selected = menu->selectedEventCard.Get();

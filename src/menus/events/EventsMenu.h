@@ -29,6 +29,9 @@ class EventsMenu : public Menu<EventsMenu> {
  public:
   enum class EventTabs { Jam = 0, Flash = 1, Duel = 2, History = 3 };
   static constexpr double downloadEverySeconds = 250;
+  static constexpr float tabSlideSeconds = 0.65f;
+  // How far right of `animationRight` a tab waits before sliding in.
+  static constexpr float offscreenOffset = 2000;
 
   engine::RectTransform* jamContent = nullptr;
   engine::RectTransform* flashContent = nullptr;
@@ -43,6 +46,8 @@ class EventsMenu : public Menu<EventsMenu> {
   engine::ScrollRect* trackHistoryScrollRect = nullptr;
   engine::Handle<engine::GameObject> eventsTab;
   engine::Handle<engine::GameObject> historyTab;
+  // Markers whose x the tabs slide between.
+  engine::Handle<engine::GameObject> animationLeft, animationCenter, animationRight;
   engine::Handle<engine::Text> eventTypeText;
   engine::Handle<engine::Text> eventTypeTextSmall;
 
@@ -88,10 +93,16 @@ class EventsMenu : public Menu<EventsMenu> {
 
  private:
   void ChangeTab(const engine::Handle<engine::GameObject>& tab, int index);
+  // x of a marker (0 without one), and a tab moved or slid there (y kept, z 0).
+  static float MarkerX(const engine::Handle<engine::GameObject>& marker);
+  static void PlaceTab(const engine::Handle<engine::GameObject>& tab, float x);
+  static void SlideTab(const engine::Handle<engine::GameObject>& tab, float x);
   void NewDownloadHost();
   void DownloadRanksForPastEvents();
   void ClearCards();
   bool openedForPrize_ = false;
+  // Ranks answered during a menu transition, applied once it has ended.
+  std::optional<std::vector<BoardRank>> pendingPastRanks_;
   int eventScreensOpened_ = 0;
   int downloadsStarted_ = 0;
 };

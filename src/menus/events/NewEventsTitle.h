@@ -1,15 +1,27 @@
 #pragma once
-// Stand-in until the race events on the menus come.
-// The hub's new-events title: it keeps how many event cards it was given.
-#include <cstddef>
+// The banner over the hub's event cards: as wide as the cards plus a margin each side, and kept
+// over them while the row scrolls.
 #include <vector>
 
 #include "core/Component.h"
+#include "core/Object.h"
 
 class RaceEventCard;
+namespace engine {
+class RectTransform;
+}
 
 class NewEventsTitle : public engine::Component {
  public:
-  size_t cardCount = 0;
+  static constexpr float marginWidth = 65;
+
+  std::vector<engine::Handle<RaceEventCard>> eventCards;
+  float offsetFromFirstCard = 0;
+
+  // Sizes the banner over the cards' world extent and places it by the first card.
   void Init(const std::vector<RaceEventCard*>& cards);
+  void LateUpdate() override { Place(); }
+
+ private:
+  void Place();
 };

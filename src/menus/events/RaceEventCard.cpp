@@ -6,6 +6,7 @@
 #include "core/Time.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/TimeUtil.h"
+#include "menus/events/EventCard.h"
 #include "menus/events/EventTracksMenu.h"
 #include "net/GlobalSettings.h"
 #include "progression/events/RaceEventPrizes.h"
@@ -123,6 +124,11 @@ void RaceEventCard::OnClickOpen() {
     }
     return;
   }
+  const engine::Handle<RaceEventCard> self(this);
+  if (EventCard::AskForNation([self] {
+        if (self) self.Get()->OnClickOpen();
+      }))
+    return;
   if (raceEvent->typeEnum == RaceEvent::Type::Unknown)
     AlertPopup::Show(DialogType::Ok, "Popup/AlertPopup/UpdateGameEvent");
   EventTracksMenu::OpenFor(*raceEvent);

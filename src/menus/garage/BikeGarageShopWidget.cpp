@@ -169,24 +169,12 @@ void BikeGarageShopWidget::UpdateOfferToBuyUnownedParts() {
   MenuBackground* bg = MenuBackground::current();
   if (bg && !bg->visualEquipment) bg->ResetEquipment();
   if (bg) equippedNotOwnedItems = ListNotOwned(*bg->visualEquipment, PlayerData().equipment.data);
-  GarageStoreManager& store = GarageStore();
-  GaragePrice sum;
-  for (const std::string& id : equippedNotOwnedItems) {
-    const GaragePrice one = store.GetSoftCurrencyPriceIfPossible(id);
-    if (!CanBuyItem(id)) {
-      if (store.IsRewardedAdItem(id)) equippedItemsRewardedAd.push_back(id);
-      equippedItemsThatCannotBeBought.emplace_back(id, GetLocalizationIfNotPurchasable(id));
-    } else if (one == GaragePrice::zero()) {
-      // Without a price it would be given away: it is offered as not for sale instead.
-      ZarnothUtils::Log::Error("Item: " + id + " has no garage price and is not offered");
-      equippedItemsThatCannotBeBought.emplace_back(id, GetLocalizationIfNotPurchasable(id));
-    }
-    sum.soft += one.soft;
-    sum.hard += one.hard;
-  }
-  price = Price(sum.soft, sum.hard);
-  const GaragePrice hardOnly = store.MakePriceHardCurrencyOnly(sum);
-  hardCurrencyPrice = Price(hardOnly.soft, hardOnly.hard);
+  PreviewedItemsPrice priced = PricePreviewedItems(equippedNotOwnedItems, &CanBuyItem);
+  price = priced.price;
+  hardCurrencyPrice = priced.hardCurrencyPrice;
+  equippedItemsThatCannotBeBought = std::move(priced.cannotBeBought);
+  for (const std::string& id : equippedNotOwnedItems)
+    if (!CanBuyItem(id) && GarageStore().IsRewardedAdItem(id)) equippedItemsRewardedAd.push_back(id);
 
   // Display.
   const size_t listed = equippedNotOwnedItems.size();
@@ -241,26 +229,7 @@ void BikeGarageShopWidget::UpdateOfferToBuyUnownedParts() {
 }
 
 bool BikeGarageShopWidget::Buy(const Price& cost) {
-  if (!equippedItemsThatCannotBeBought.empty()) {
-    // Paying would hand over items that are not for sale.
-    ZarnothUtils::Log::Warning(fmt::format("Garage: not buying, {} of the previewed items cannot be bought",
-                                           equippedItemsThatCannotBeBought.size()));
-    return false;
-  }
-  Wallet& wallet = PlayerData().wallet();
-  if (!wallet.CanAfford(cost)) {
-    if (ShowStoreOffersPopup* popup = ShowStoreOffersPopup::Open()) popup->InitGetCurrencyOffer(cost);
-    return false;
-  }
-  Reward reward;
-  auto& equipment = PlayerData().equipment;
-  for (const std::string& id : equippedNotOwnedItems) {
-    reward.AddItem(id, 1);
-    equipment.data.AddItemToLookedAtList(id);
-  }
-  wallet.BuyReward(&reward, cost, "", std::string(kSource), false, true, "");
-  wallet.Save();
-  wallet.Synchronize();
+  if (!PayForPreviewedItems(equippedNotOwnedItems, equippedItemsThatCannotBeBought.size(), cost, "items")) return false;
   UpdateOfferToBuyUnownedParts();
   PlayPurchase();
   EquipAllOwnedFromVisualBike();
@@ -402,10 +371,64 @@ void BikeGarageShopWidget::ClearEquippedItemsData() {
   equippedItemsThatCannotBeBought.clear();
   price = Price::zero();
   hardCurrencyPrice = Price::zero();
+  DropPreviewedSledPartLooks();
+}
+
+// ---- the steps the garage menu's offer shares
+
+PreviewedItemsPrice PricePreviewedItems(const std::vector<std::string>& ids,
+                                        const std::function<bool(const std::string&)>& canBuy) {
+  PreviewedItemsPrice out;
+  GarageStoreManager& store = GarageStore();
+  GaragePrice sum;
+  for (const std::string& id : ids) {
+    const GaragePrice one = store.GetSoftCurrencyPriceIfPossible(id);
+    if (!canBuy(id)) {
+      out.cannotBeBought.emplace_back(id, BikeGarageShopWidget::GetLocalizationIfNotPurchasable(id));
+    } else if (one == GaragePrice::zero()) {
+      // Without a price it would be given away: it is offered as not for sale instead.
+      ZarnothUtils::Log::Error("Item: " + id + " has no garage price and is not offered");
+      out.cannotBeBought.emplace_back(id, BikeGarageShopWidget::GetLocalizationIfNotPurchasable(id));
+    }
+    sum.soft += one.soft;
+    sum.hard += one.hard;
+  }
+  out.price = Price(sum.soft, sum.hard);
+  const GaragePrice hardOnly = store.MakePriceHardCurrencyOnly(sum);
+  out.hardCurrencyPrice = Price(hardOnly.soft, hardOnly.hard);
+  return out;
+}
+
+bool PayForPreviewedItems(const std::vector<std::string>& ids, size_t cannotBeBought, const Price& cost,
+                          const char* what) {
+  if (cannotBeBought > 0) {
+    // Paying would hand over items that are not for sale.
+    ZarnothUtils::Log::Warning(
+        fmt::format("Garage: not buying, {} of the previewed {} cannot be bought", cannotBeBought, what));
+    return false;
+  }
+  Wallet& wallet = PlayerData().wallet();
+  if (!wallet.CanAfford(cost)) {
+    if (ShowStoreOffersPopup* popup = ShowStoreOffersPopup::Open()) popup->InitGetCurrencyOffer(cost);
+    return false;
+  }
+  Reward reward;
+  auto& equipment = PlayerData().equipment;
+  for (const std::string& id : ids) {
+    reward.AddItem(id, 1);
+    equipment.data.AddItemToLookedAtList(id);
+  }
+  wallet.BuyReward(&reward, cost, "", std::string(BikeGarageShopWidget::kSource), false, true, "");
+  wallet.Save();
+  wallet.Synchronize();
+  return true;
+}
+
+void DropPreviewedSledPartLooks() {
   MenuBackground* bg = MenuBackground::current();
   if (!bg || !bg->visualEquipment) return;
-  const Equipment::Bike& saved = PlayerData().equipment.data.currentBike();
-  Equipment::Bike& shown = bg->visualEquipment->currentBike();
+  const ZarnNet::Glimra::UserData::Equipment::Bike& saved = PlayerData().equipment.data.currentBike();
+  ZarnNet::Glimra::UserData::Equipment::Bike& shown = bg->visualEquipment->currentBike();
   shown.overrideBikePartColor0 = saved.overrideBikePartColor0;
   shown.overrideBikePartColor1 = saved.overrideBikePartColor1;
   shown.overrideBikePartDecal = saved.overrideBikePartDecal;
@@ -413,28 +436,8 @@ void BikeGarageShopWidget::ClearEquippedItemsData() {
 
 // ---- shared rules and texts
 
-bool BikeGarageShopWidget::CanBuyItem(const std::string& id) {
-  switch (GarageStore().GetItemType(id)) {
-    case GarageItemType::SledDecal: {
-      const BikePartDecal* d = BikeUpgrades().GetBikePartDecal(id);
-      return d && d->isPurchasable;
-    }
-    case GarageItemType::Color: {
-      const ItemColor* c = ItemColors().GetItemColor(id);
-      return c && c->isPurchasable;
-    }
-    case GarageItemType::RiderGear: {
-      const RiderGearDecal* g = RiderGears().GetRiderGearDecal(id);
-      return g && g->isPurchasable;
-    }
-    case GarageItemType::Trails: {
-      const EffectHandler::BikeTrails* t = FindTrail(id);
-      return t && t->purchasableInGarage;
-    }
-    default:
-      return true;
-  }
-}
+// Advert-only gear is offered by the advert button, not sold.
+bool BikeGarageShopWidget::CanBuyItem(const std::string& id) { return GarageStore().CanBuyItem(id, false); }
 
 std::string BikeGarageShopWidget::GetLocalizedNameFromId(const std::string& id) {
   switch (GarageStore().GetItemType(id)) {

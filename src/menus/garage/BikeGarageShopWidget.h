@@ -3,6 +3,7 @@
 // lists every previewed item the player does not own, and offers one price for all of them
 // (mostly soft currency, or hard currency only). Items that cannot be bought block the offer and
 // are explained; a single one that an advert unlocks is offered for an advert.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,23 @@ class Transform;
 }  // namespace engine
 class CurrencyButton;
 class WatchAdRewards;
+
+// What the sled garage's offer and the garage menu's rider offer share.
+struct PreviewedItemsPrice {
+  Price price;
+  Price hardCurrencyPrice;
+  // Each with the text that explains why; an unpriced item is among them (it would be given away).
+  std::vector<std::pair<std::string, std::string>> cannotBeBought;
+};
+// The summed garage price of ids and its hard-only form.
+PreviewedItemsPrice PricePreviewedItems(const std::vector<std::string>& ids,
+                                        const std::function<bool(const std::string&)>& canBuy);
+// Pays cost for ids (each granted and marked looked at; saved and synchronised). Refused while any
+// of them cannot be bought (said as "previewed WHAT"), and when short the get-currency offer opens.
+bool PayForPreviewedItems(const std::vector<std::string>& ids, size_t cannotBeBought, const Price& cost,
+                          const char* what);
+// The shown sled's part looks back to the saved ones.
+void DropPreviewedSledPartLooks();
 
 class BikeGarageShopWidget : public engine::Component {
  public:

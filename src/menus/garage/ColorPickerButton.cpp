@@ -2,6 +2,7 @@
 
 #include "menus/garage/GarageTweens.h"
 
+#include "core/Assets.h"
 #include "core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "garage/ItemColorManager.h"
+#include "garage/SledEquipment.h"
 #include "menus/garage/ColorOrder.h"
 #include "menus/garage/GarageTweens.h"
 #include "menus/store/CustomizationMenuBuyPopup.h"
@@ -89,6 +91,51 @@ void ColorPickerButton::InitRiderGear(RiderGearType type) {
   itemType = ItemType::Rider;
 }
 
+void ColorPickerButton::InitSled(const BikePart& part, bool fullSet) {
+  isFullSet = fullSet;
+  selectedPartId = part.id;
+  const bool second = colorTarget == ColorTarget::Secondary;
+  auto& saved = PlayerData().equipment.data;
+  const auto& bike = saved.currentBike();
+  startColor = second ? BikeTools::GetOverrideBikePartColor1(bike, part.id)
+                      : BikeTools::GetOverrideBikePartColor0(bike, part.id);
+  if (!startColor) {
+    BikePartLook look;
+    look.decal = BikeTools::GetOverrideBikePartDecal(bike, part.id);
+    const engine::Color base = part.GetBaseDiffuseColor(second ? 1 : 0, look);
+    for (const auto& c : ItemColors().allColorsList) {
+      const float dr = c->color.r - base.r, dg = c->color.g - base.g, db = c->color.b - base.b,
+                  da = c->color.a - base.a;
+      if (dr * dr + dg * dg + db * db + da * da < 1e-10f) {
+        startColor = c.get();
+        break;
+      }
+    }
+  }
+  ShowColor(startColor);
+  itemType = ItemType::Sled;
+}
+
+void ColorPickerButton::PreviewSledColor(const ItemColor& colour) {
+  MenuBackground* bg = MenuBackground::current();
+  if (!bg || !bg->visualEquipment) return;
+  auto& bike = bg->visualEquipment->currentBike();
+  const bool second = colorTarget == ColorTarget::Secondary;
+  auto write = [&](const std::string& partId) {
+    if (second)
+      BikeTools::SetOverrideBikePartColor1(bike, partId, colour, -1);
+    else
+      BikeTools::SetOverrideBikePartColor0(bike, partId, colour, -1);
+  };
+  if (isFullSet) {
+    for (const auto& [type, id] : bike.bikePartsIds)
+      if (type != static_cast<int32_t>(BikePartType::Track)) write(id);
+  }
+  if (!selectedPartId.empty()) write(selectedPartId);
+  bg->willResetBike = true;
+  bg->UpdateBikeGraphics().Then([] { engine::Assets::UnloadUnusedAssets(); });
+}
+
 void ColorPickerButton::OnColorPickerButtonClicked() {
   if (borderImage) garagetweens::TintTo(*borderImage, selectedColor, kTintSeconds, engine::Ease::OutQuad);
   if (!colorPickerFoldout) return;
@@ -101,7 +148,12 @@ void ColorPickerButton::OnColorPickerButtonClicked() {
 
 void ColorPickerButton::UpdateColor(const ItemColor* colour, bool preview) {
   if (!colour) return;
-  if (preview) {
+  if (itemType == ItemType::Sled) {
+    if (preview) {
+      PreviewSledColor(*colour);
+      if (onColorPreview) onColorPreview();
+    }
+  } else if (preview) {
     PreviewRiderGearColor(*colour);
     if (onColorPreview) onColorPreview();
   } else {
@@ -137,7 +189,9 @@ void ColorPickerButton::OnColorPickerClosed() {
   if (isColorPreview) {
     // Puts the look from before the foldout back.
     MenuBackground* bg = MenuBackground::current();
-    if (bg && bg->visualEquipment) {
+    if (itemType == ItemType::Sled) {
+      if (startColor) PreviewSledColor(*startColor);
+    } else if (bg && bg->visualEquipment) {
       Write(Slot(bg->visualEquipment->rider, colorTarget), Targets(isFullSet, selectedGear), startColor);
       bg->SetRiderEquipment(bg->visualEquipment->rider);
     }
@@ -222,6 +276,17 @@ ColorPickerFoldout* ColorPickerFoldout::Make(engine::RectTransform& parent) {
                    .panel = {.sprite = "button_secondary", .raycastTarget = true},
                    .label = {.fontSize = 34, .bold = true, .text = "X"}})
       ->onClick.AddListener([f] { f->OnClose(); });
+  for (Side arrowSide : {Side::Left, Side::Right}) {
+    const bool right = arrowSide == Side::Right;
+    engine::RectTransform* arrow =
+        widgets::Box(*box, {.name = right ? "RightSideArrow" : "LeftSideArrow", .size = {28, 48}});
+    widgets::Label(*arrow, {.fontSize = 40, .bold = true, .text = right ? ">" : "<"});
+    auto* keep = arrow->gameObject().AddComponent<UIAutoAdjuster>();
+    keep->container = &parent;
+    keep->movable = arrow;
+    (right ? foldout->rightSideArrow : foldout->leftSideArrow) = keep;
+    arrow->gameObject().SetActive(false);
+  }
   holder->gameObject().SetActive(false);
   box->gameObject().SetActive(false);
   return foldout;
@@ -304,6 +369,7 @@ void ColorPickerFoldout::UpdateFoldout(engine::RectTransform& anchor, const Item
   currentSelectedColor = start;
   if (!isPreviewOnly) UpdateEquippedColor(start);
   PlaceBeside(anchor);
+  PlaceArrow(anchor);
   if (buttonContainer) {
     if (auto* rt = engine::AsRect(buttonContainer->transform())) {
       engine::Tweens::Kill(rt);
@@ -335,6 +401,27 @@ void ColorPickerFoldout::PlaceBeside(engine::RectTransform& anchor) {
   const engine::Vector3 after = self->localPosition();
   restPosition_ = anchored + engine::Vector2(after.x - before.x, after.y - before.y);
   self->SetAnchoredPosition(restPosition_);
+}
+
+void ColorPickerFoldout::PlaceArrow(engine::RectTransform& anchor) {
+  UIAutoAdjuster* shown = side == Side::Right ? leftSideArrow : rightSideArrow;
+  UIAutoAdjuster* other = side == Side::Right ? rightSideArrow : leftSideArrow;
+  if (other) SetActive(&other->gameObject(), false);
+  if (!shown || !shown->movable) return;
+  SetActive(&shown->gameObject(), true);
+  engine::Vector3 a[4];
+  anchor.GetWorldCorners(a);
+  const float shift = (a[2].x - a[0].x) * arrowOffset;
+  const float centre = (a[0].x + a[2].x) * 0.5f;
+  engine::RectTransform& arrow = *shown->movable;
+  const engine::Vector3 before = arrow.localPosition();
+  const engine::Vector2 anchored = arrow.anchoredPosition();
+  arrow.SetPosition(engine::Vector3(side == Side::Right ? centre + shift : centre - shift, (a[0].y + a[2].y) * 0.5f,
+                                    arrow.position().z));
+  shown->AutoAdjustPosition();
+  // As for the foldout: the layout keeps the anchored position, not the local one.
+  const engine::Vector3 after = arrow.localPosition();
+  arrow.SetAnchoredPosition(anchored + engine::Vector2(after.x - before.x, after.y - before.y));
 }
 
 engine::Vector2 ColorPickerFoldout::TowardsAnchor() const {

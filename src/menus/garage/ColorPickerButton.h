@@ -9,6 +9,7 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
+#include "garage/BikePart.h"
 #include "garage/RiderGearManager.h"
 
 namespace engine {
@@ -46,14 +47,21 @@ class ColorPickerButton : public engine::Component {
   bool overrideColorPreview = false;
   RiderGearType selectedGear = RiderGearType::Helmet;
   bool isFullSet = false;
+  std::string selectedPartId;  // the sled part a sled picker colours
 
   void InitRiderGear(RiderGearType type);
+  // The saved current sled's colour of the part (its override, else the catalogue colour of its
+  // base colour); a sled picker only previews.
+  void InitSled(const BikePart& part, bool fullSet);
   void OnColorPickerButtonClicked();
   void SetOverrideColorPreview(bool value) { overrideColorPreview = value; }
   void UpdateColor(const ItemColor* colour, bool preview);
   void OnColorPickerClosed();
   void PreviewRiderGearColor(const ItemColor& colour);
   void UpdateRiderGearColor(const ItemColor& colour);
+  // Onto the preview's current sled: the picker's part, for a full set every part but the track.
+  void PreviewSledColor(const ItemColor& colour);
+  void UpdateSledColor(const ItemColor&) {}
 
   static ColorPickerButton* Make(engine::RectTransform& parent, const char* name, ColorTarget target);
 
@@ -80,8 +88,13 @@ class ColorPickerFoldout : public engine::Component {
   Side side = Side::Left;
   float foldoutOffset = 0.5f;
   float foldoutPickerPositionOffset = 0.75f;
+  // The pointer's distance from the picker's centre, in picker widths: at the foldout's near edge.
+  float arrowOffset = 1;
   engine::CanvasGroup* canvasGroup = nullptr;
   UIAutoAdjuster* adjuster = nullptr;
+  // The pointer towards the picker: the left one for a foldout on the right, and so on.
+  UIAutoAdjuster* rightSideArrow = nullptr;
+  UIAutoAdjuster* leftSideArrow = nullptr;
 
   bool isPreviewOnly = false;
   engine::RecyclingList* listView = nullptr;
@@ -124,6 +137,8 @@ class ColorPickerFoldout : public engine::Component {
   void BindRow(engine::RectTransform& row, int index);
   // At the anchor's height beside it on `side`, moved back inside the holder.
   void PlaceBeside(engine::RectTransform& anchor);
+  // The side's arrow at the picker's height, kept inside the holder; the other one hidden.
+  void PlaceArrow(engine::RectTransform& anchor);
   engine::Vector2 TowardsAnchor() const;
   engine::Vector2 restPosition_;
 };

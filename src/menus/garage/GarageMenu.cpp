@@ -211,13 +211,7 @@ void GarageMenu::ClearEquippedItemsData() {
   equippedItemsThatCannotBeBought.clear();
   price = Price::zero();
   hardCurrencyPrice = Price::zero();
-  MenuBackground* background = MenuBackground::current();
-  if (!background || !background->visualEquipment) return;
-  const Equipment::Bike& saved = PlayerData().equipment.data.currentBike();
-  Equipment::Bike& shown = background->visualEquipment->currentBike();
-  shown.overrideBikePartColor0 = saved.overrideBikePartColor0;
-  shown.overrideBikePartColor1 = saved.overrideBikePartColor1;
-  shown.overrideBikePartDecal = saved.overrideBikePartDecal;
+  DropPreviewedSledPartLooks();
 }
 
 void GarageMenu::UpdateOfferToBuyUnownedParts() {
@@ -230,24 +224,17 @@ void GarageMenu::UpdateOfferToBuyUnownedParts() {
   if (background && background->visualEquipment)
     equippedNotOwnedItems = ListNotOwnedRider(background->visualEquipment->rider, PlayerData().equipment.data.rider);
   GarageStoreManager& store = GarageStore();
-  GaragePrice sum;
-  for (const std::string& id : equippedNotOwnedItems) {
-    const GaragePrice one = store.GetSoftCurrencyPriceIfPossible(id);
-    if (!store.CanBuyItem(id)) {
-      equippedItemsThatCannotBeBought.emplace_back(id, GetLocalizationIfNotPurchasable(id));
-    } else if (one == GaragePrice::zero()) {
-      // Without a price it would be given away: it is offered as not for sale instead.
-      ZarnothUtils::Log::Error("Item: " + id + " has no garage price and is not offered");
-      equippedItemsThatCannotBeBought.emplace_back(id, GetLocalizationIfNotPurchasable(id));
-    } else if (store.IsRewardedAdItem(id)) {
+  PreviewedItemsPrice priced =
+      PricePreviewedItems(equippedNotOwnedItems, [&store](const std::string& id) { return store.CanBuyItem(id); });
+  price = priced.price;
+  hardCurrencyPrice = priced.hardCurrencyPrice;
+  equippedItemsThatCannotBeBought = std::move(priced.cannotBeBought);
+  // Advert items are those on sale.
+  for (const std::string& id : equippedNotOwnedItems)
+    if (store.IsRewardedAdItem(id) &&
+        std::none_of(equippedItemsThatCannotBeBought.begin(), equippedItemsThatCannotBeBought.end(),
+                     [&id](const auto& refused) { return refused.first == id; }))
       equippedItemsRewardedAd.push_back(id);
-    }
-    sum.soft += one.soft;
-    sum.hard += one.hard;
-  }
-  price = Price(sum.soft, sum.hard);
-  const GaragePrice hardOnly = store.MakePriceHardCurrencyOnly(sum);
-  hardCurrencyPrice = Price(hardOnly.soft, hardOnly.hard);
 
   const size_t listed = equippedNotOwnedItems.size();
   const bool blocked = !equippedItemsThatCannotBeBought.empty();
@@ -285,26 +272,8 @@ void GarageMenu::OnClickBuyHardCurreny() { Buy(hardCurrencyPrice); }
 void GarageMenu::OnClickBuySingleButton() { Buy(hardCurrencyPrice); }
 
 bool GarageMenu::Buy(const Price& cost) {
-  if (!equippedItemsThatCannotBeBought.empty()) {
-    // Paying would hand over items that are not for sale.
-    ZarnothUtils::Log::Warning(fmt::format("Garage: not buying, {} of the previewed rider items cannot be bought",
-                                           equippedItemsThatCannotBeBought.size()));
+  if (!PayForPreviewedItems(equippedNotOwnedItems, equippedItemsThatCannotBeBought.size(), cost, "rider items"))
     return false;
-  }
-  Wallet& wallet = PlayerData().wallet();
-  if (!wallet.CanAfford(cost)) {
-    if (ShowStoreOffersPopup* popup = ShowStoreOffersPopup::Open()) popup->InitGetCurrencyOffer(cost);
-    return false;
-  }
-  Reward reward;
-  auto& equipment = PlayerData().equipment;
-  for (const std::string& id : equippedNotOwnedItems) {
-    reward.AddItem(id, 1);
-    equipment.data.AddItemToLookedAtList(id);
-  }
-  wallet.BuyReward(&reward, cost, "", std::string(kSource), false, true, "");
-  wallet.Save();
-  wallet.Synchronize();
   UpdateOfferToBuyUnownedParts();
   if (riderTab) riderTab->UpdateAfterPurchase();
   PlayPurchase();

@@ -15,6 +15,7 @@
 #include "garage/SledEquipment.h"
 #include "menus/garage/BikeProgressionIcons.h"
 #include "menus/garage/GarageSledModsToggleButton.h"
+#include "menus/garage/GarageRowParts.h"
 #include "menuscene/GarageCameras.h"
 #include "menuscene/MenuBackground.h"
 #include "ui/UIServices.h"
@@ -45,17 +46,11 @@ void PlayToggleSound() {
 
 // A toggle "<name>" with a panel that brightens while on, its label the term.
 MultiToggle* MakeToggle(engine::Transform& parent, const std::string& name, const std::string& term, float x) {
-  engine::RectTransform* box = widgets::Box(parent, {.name = name, .position = {x, 0}, .size = {150, 110}});
-  engine::Image* back = widgets::Panel(*box, {.sprite = "garage_part_button", .raycastTarget = true});
-  auto* toggle = box->gameObject().AddComponent<MultiToggle>();
-  toggle->targetGraphic = back;
-  toggle->toggleGraphics.push_back({.graphic = back,
-                                    .showIfOn = true,
-                                    .showIfOff = true,
-                                    .showIfPressed = true,
-                                    .normalColor = {0.55f, 0.6f, 0.7f, 1},
-                                    // Bright, yet dark enough for the white label.
-                                    .selectedColor = {0.25f, 0.6f, 1, 1}});
+  // Bright when on, yet dark enough for the white label.
+  const garageparts::TintToggle made =
+      garageparts::MakeTintToggle(parent, name, {x, 0}, {150, 110}, {0.55f, 0.6f, 0.7f, 1}, {0.25f, 0.6f, 1, 1});
+  engine::RectTransform* box = made.box;
+  MultiToggle* toggle = made.toggle;
   widgets::Label(*widgets::Box(*box, {.name = "Label", .position = {0, 12}, .size = {140, 50}}),
                  {.fontSize = 24, .bold = true, .term = term.c_str()});
   return toggle;

@@ -57,20 +57,40 @@ inline engine::Tween FadeTo(engine::CanvasGroup& group, float to, float seconds,
       .SetTarget(&group);
 }
 
-// The horizontal scale only (an arrow turning round).
-inline engine::Tween ScaleXTo(engine::Transform& transform, float to, float seconds) {
+// The alpha only, so a tint set meanwhile keeps its colour.
+inline engine::Tween FadeGraphicTo(engine::Graphic& graphic, float to, float seconds, engine::Ease ease) {
+  engine::Tweens::Kill(&graphic);
+  const engine::Handle<engine::Graphic> held(&graphic);
+  const float from = graphic.color.a;
+  return engine::Tween::Create(seconds,
+                               [held, from, to](float t) {
+                                 if (engine::Graphic* g = held.Get()) g->color.a = Mix(from, to, t);
+                               })
+      .SetEase(ease)
+      .SetTarget(&graphic);
+}
+
+// The horizontal scale alone (an arrow turning round), or the whole (a tile growing when picked).
+inline engine::Tween ScaleTween(engine::Transform& transform, float to, float seconds, bool uniform) {
   engine::Tweens::Kill(&transform);
   const engine::Handle<engine::Transform> held(&transform);
   const float from = transform.localScale().x;
-  return engine::Tween::Create(seconds,
-                               [held, from, to](float t) {
-                                 if (engine::Transform* tr = held.Get()) {
-                                   engine::Vector3 s = tr->localScale();
-                                   s.x = Mix(from, to, t);
-                                   tr->SetLocalScale(s);
-                                 }
-                               })
-      .SetTarget(&transform);
+  return engine::Tween::Create(seconds, [held, from, to, uniform](float t) {
+    if (engine::Transform* tr = held.Get()) {
+      engine::Vector3 s = tr->localScale();
+      s.x = Mix(from, to, t);
+      if (uniform) s.y = s.x;
+      tr->SetLocalScale(s);
+    }
+  });
+}
+
+inline engine::Tween ScaleTo(engine::Transform& transform, float to, float seconds, engine::Ease ease) {
+  return ScaleTween(transform, to, seconds, true).SetEase(ease).SetTarget(&transform);
+}
+
+inline engine::Tween ScaleXTo(engine::Transform& transform, float to, float seconds) {
+  return ScaleTween(transform, to, seconds, false).SetTarget(&transform);
 }
 
 }  // namespace garagetweens

@@ -15,6 +15,7 @@
 #include "garage/GarageWallet.h"
 #include "garage/SledEquipment.h"
 #include "menus/garage/ColorOrder.h"
+#include "menus/garage/GarageRowParts.h"
 #include "menus/garage/InventoryBikeTab.h"
 #include "menuscene/BikePartIconRenderer.h"
 #include "menuscene/MenuBackground.h"
@@ -24,6 +25,8 @@
 
 namespace {
 
+using garageparts::AttachList;
+using garageparts::Mark;
 using Equipment = ZarnNet::Glimra::UserData::Equipment;
 using Bike = Equipment::Bike;
 
@@ -50,50 +53,15 @@ bool SameColor(const engine::Color& a, const engine::Color& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-engine::Handle<engine::GameObject> Mark(engine::RectTransform& parent, const std::string& name,
-                                        engine::Vector2 position, engine::Vector2 size, engine::Color color) {
-  engine::RectTransform* box = widgets::Box(parent, {.name = name, .position = position, .size = size});
-  widgets::Panel(*box, {.color = color, .plain = true});
-  box->gameObject().SetActive(false);
-  return engine::Handle<engine::GameObject>(&box->gameObject());
-}
-
-// A row widget: a button of the item's size with a label, the icon, selection and marks.
 template <class T>
 T* MakeItem(engine::Transform& row, engine::Vector2 size, engine::Text** label) {
-  engine::Button* button = widgets::Button(
-      row,
-      {.box = {.name = "Item", .size = size},
-       .panel = {.sprite = "garage_part_button", .color = {0.18f, 0.22f, 0.3f, 1}, .raycastTarget = true},
-       .label = {.fontSize = 24, .bold = true}},
-      label);
-  engine::RectTransform* box = engine::AsRect(button->transform());
-  T* item = box->gameObject().template AddComponent<T>();
-  item->selected = Mark(*box, "Selected", {0, -(size.y / 2 - 6)}, {size.x - 20, 6}, {1, 0.8f, 0.2f, 1});
-  engine::RectTransform* iconBox = widgets::Box(*box, {.name = "Icon", .size = {size.y * 1.3f, size.y - 10}});
-  item->icon = iconBox->gameObject().AddComponent<engine::RawImage>();
-  item->icon->raycastTarget = false;
-  iconBox->gameObject().SetActive(false);
-  button->onClick.AddListener([item] { item->OnClickItem(); });
-  return item;
+  return garageparts::MakeItem<T>(row, size, label, {size.y * 1.3f, size.y - 10});
 }
 
 template <class T>
 void AddMarks(T* item, engine::Vector2 size) {
-  auto* box = engine::AsRect(item->transform());
-  item->lockIcon = Mark(*box, "LockIcon", {size.x / 2 - 24, size.y / 2 - 20}, {28, 28}, {0.6f, 0.6f, 0.65f, 1});
-  item->newItemIcon = Mark(*box, "NewIcon", {-(size.x / 2 - 24), size.y / 2 - 20}, {28, 28}, {1, 0.3f, 0.2f, 1});
-  item->shadeLayer = Mark(*box, "Shade", {0, 0}, size, {0, 0, 0, 0.45f});
-}
-
-template <class T>
-T* AttachList(engine::Transform& parent, const std::string& name, engine::Vector2 size, float rowHeight) {
-  engine::RectTransform* root = widgets::Box(parent, {.name = name, .size = size});
-  widgets::Panel(*root, {.color = {0.06f, 0.08f, 0.12f, 0.9f}, .raycastTarget = true});
-  T* list = root->gameObject().template AddComponent<T>();
-  list->cellViewSize = rowHeight;
-  list->itemWidth = size.x - 20;
-  return list;
+  garageparts::AddCornerMarks(*item, size);
+  item->shadeLayer = Mark(*engine::AsRect(item->transform()), "Shade", {0, 0}, size, {0, 0, 0, 0.45f});
 }
 
 }  // namespace
@@ -173,9 +141,7 @@ InventoryBikePartColorScroller* InventoryBikePartColorScroller::Build(engine::Tr
   list->makeItem = [list](engine::Transform& row) -> InventoryItem* {
     const engine::Vector2 size{list->itemWidth, 100};
     auto* item = MakeItem<InventoryBikePartColorButton>(row, size, nullptr);
-    engine::RectTransform* swatch =
-        widgets::Box(*engine::AsRect(item->transform()), {.name = "Swatch", .size = {size.x - 40, 70}});
-    item->swatch = widgets::Panel(*swatch, {.plain = true});
+    garageparts::AddSwatch(*item, size, 70);
     AddMarks(item, size);
     return item;
   };

@@ -12,6 +12,7 @@
 #include "menus/garage/GarageBikeStats.h"
 #include "menus/garage/GarageSledPartButtons.h"
 #include "menus/garage/InventoryBikeLists.h"
+#include "menus/garage/GarageRowParts.h"
 #include "menuscene/GarageCameras.h"
 #include "menuscene/MenuBackground.h"
 #include "ui/UIServices.h"
@@ -25,6 +26,7 @@
 
 namespace {
 
+using garageparts::Mark;
 using Equipment = ZarnNet::Glimra::UserData::Equipment;
 
 void Show(const engine::Handle<engine::GameObject>& object, bool on) {
@@ -33,27 +35,14 @@ void Show(const engine::Handle<engine::GameObject>& object, bool on) {
 
 std::string TypeKey(BikePartType type) { return BikePartTypeTools::GetLocalizationKey(type).value_or("Bar"); }
 
-engine::Handle<engine::GameObject> Mark(engine::RectTransform& parent, const std::string& name,
-                                        engine::Vector2 position, engine::Vector2 size, engine::Color color) {
-  engine::RectTransform* box = widgets::Box(parent, {.name = name, .position = position, .size = size});
-  widgets::Panel(*box, {.color = color, .plain = true});
-  box->gameObject().SetActive(false);
-  return engine::Handle<engine::GameObject>(&box->gameObject());
-}
-
 GarageBikePartCategoryToggleButton* MakeCategoryToggle(engine::RectTransform& column, const std::string& name,
                                                        const std::string& term, BikePartType type, float y,
                                                        engine::ToggleGroup* group) {
-  engine::RectTransform* box = widgets::Box(column, {.name = name, .position = {0, y}, .size = {160, 96}});
-  engine::Image* back = widgets::Panel(*box, {.sprite = "garage_part_button", .raycastTarget = true});
-  auto* toggle = box->gameObject().AddComponent<MultiToggle>();
-  toggle->targetGraphic = back;
-  toggle->toggleGraphics.push_back({.graphic = back,
-                                    .showIfOn = true,
-                                    .showIfOff = true,
-                                    .showIfPressed = true,
-                                    .normalColor = {0.22f, 0.27f, 0.36f, 1},
-                                    .selectedColor = {0.95f, 0.62f, 0.18f, 1}});
+  const garageparts::TintToggle made =
+      garageparts::MakeTintToggle(column, name, {0, y}, {160, 96}, {0.22f, 0.27f, 0.36f, 1}, {0.95f, 0.62f, 0.18f, 1});
+  engine::RectTransform* box = made.box;
+  engine::Image* back = made.back;
+  MultiToggle* toggle = made.toggle;
   toggle->SetGroup(group);
   widgets::Label(*widgets::Box(*box, {.name = "Label", .size = {150, 50}}),
                  {.fontSize = 24, .bold = true, .term = term.c_str()});

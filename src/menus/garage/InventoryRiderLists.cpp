@@ -11,6 +11,7 @@
 #include "foundation/util/Log.h"
 #include "garage/GarageStoreManager.h"
 #include "menus/garage/ColorOrder.h"
+#include "menus/garage/GarageRowParts.h"
 #include "menus/garage/GarageMenu.h"
 #include "menus/garage/InventoryRiderTab.h"
 #include "menuscene/MenuBackground.h"
@@ -21,6 +22,7 @@
 
 namespace {
 
+using garageparts::AttachList;
 using Equipment = ZarnNet::Glimra::UserData::Equipment;
 using Rider = Equipment::Rider;
 
@@ -46,43 +48,12 @@ bool Contains(const RiderGearTypes& types, RiderGearType t) {
   return std::find(types.begin(), types.end(), t) != types.end();
 }
 
-engine::Handle<engine::GameObject> Mark(engine::RectTransform& parent, const std::string& name,
-                                        engine::Vector2 position, engine::Vector2 size, engine::Color color) {
-  engine::RectTransform* box = widgets::Box(parent, {.name = name, .position = position, .size = size});
-  widgets::Panel(*box, {.color = color, .plain = true});
-  box->gameObject().SetActive(false);
-  return engine::Handle<engine::GameObject>(&box->gameObject());
-}
-
+// A row item with its lock and new marks.
 template <class T>
 T* MakeItem(engine::Transform& row, engine::Vector2 size, engine::Text** label) {
-  engine::Button* button = widgets::Button(
-      row,
-      {.box = {.name = "Item", .size = size},
-       .panel = {.sprite = "garage_part_button", .color = {0.18f, 0.22f, 0.3f, 1}, .raycastTarget = true},
-       .label = {.fontSize = 24, .bold = true}},
-      label);
-  engine::RectTransform* box = engine::AsRect(button->transform());
-  T* item = box->gameObject().template AddComponent<T>();
-  item->selected = Mark(*box, "Selected", {0, -(size.y / 2 - 6)}, {size.x - 20, 6}, {1, 0.8f, 0.2f, 1});
-  engine::RectTransform* iconBox = widgets::Box(*box, {.name = "Icon", .size = {size.x - 30, size.y - 16}});
-  item->icon = iconBox->gameObject().AddComponent<engine::RawImage>();
-  item->icon->raycastTarget = false;
-  iconBox->gameObject().SetActive(false);
-  item->lockIcon = Mark(*box, "LockIcon", {size.x / 2 - 24, size.y / 2 - 20}, {28, 28}, {0.6f, 0.6f, 0.65f, 1});
-  item->newItemIcon = Mark(*box, "NewIcon", {-(size.x / 2 - 24), size.y / 2 - 20}, {28, 28}, {1, 0.3f, 0.2f, 1});
-  button->onClick.AddListener([item] { item->OnClickItem(); });
+  T* item = garageparts::MakeItem<T>(row, size, label, {size.x - 30, size.y - 16});
+  garageparts::AddCornerMarks(*item, size);
   return item;
-}
-
-template <class T>
-T* AttachList(engine::Transform& parent, const std::string& name, engine::Vector2 size, float rowHeight) {
-  engine::RectTransform* root = widgets::Box(parent, {.name = name, .size = size});
-  widgets::Panel(*root, {.color = {0.06f, 0.08f, 0.12f, 0.9f}, .raycastTarget = true});
-  T* list = root->gameObject().template AddComponent<T>();
-  list->cellViewSize = rowHeight;
-  list->itemWidth = size.x - 20;
-  return list;
 }
 
 // The sub-brand picture's asset key: the first listed whose name is the decal's sub-brand.
@@ -205,9 +176,7 @@ InventoryRiderGearColorScroller* InventoryRiderGearColorScroller::Build(engine::
   list->makeItem = [list](engine::Transform& row) -> InventoryItem* {
     const engine::Vector2 size{list->itemWidth, 90};
     auto* item = MakeItem<InventoryRiderGearColorButton>(row, size, nullptr);
-    engine::RectTransform* swatch =
-        widgets::Box(*engine::AsRect(item->transform()), {.name = "Swatch", .size = {size.x - 40, 60}});
-    item->swatch = widgets::Panel(*swatch, {.plain = true});
+    garageparts::AddSwatch(*item, size, 60);
     return item;
   };
   list->Attach(*engine::AsRect(list->transform()));

@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "menus/garage/GarageMenu.h"
 #include "menus/garage/InventoryRiderLists.h"
+#include "menus/garage/GarageRowParts.h"
 #include "menuscene/GarageCameras.h"
 #include "menuscene/MenuBackground.h"
 #include "ui/widgets/MultiToggle.h"
@@ -33,24 +34,15 @@ std::string Lower(std::string text) {
 }
 
 engine::Handle<engine::GameObject> Mark(engine::RectTransform& parent) {
-  engine::RectTransform* box = widgets::Box(parent, {.name = "NewIcon", .position = {-60, 30}, .size = {24, 24}});
-  widgets::Panel(*box, {.color = {1, 0.3f, 0.2f, 1}, .plain = true});
-  box->gameObject().SetActive(false);
-  return engine::Handle<engine::GameObject>(&box->gameObject());
+  return garageparts::Mark(parent, "NewIcon", {-60, 30}, {24, 24}, {1, 0.3f, 0.2f, 1});
 }
 
 MultiToggle* CategoryToggle(engine::RectTransform& column, RiderGearType type, float y, engine::ToggleGroup* group) {
   const std::string name = RiderGearTypeHelpers::Name(type);
-  engine::RectTransform* box = widgets::Box(column, {.name = name + "Toggle", .position = {0, y}, .size = {170, 80}});
-  engine::Image* back = widgets::Panel(*box, {.sprite = "garage_part_button", .raycastTarget = true});
-  auto* toggle = box->gameObject().AddComponent<MultiToggle>();
-  toggle->targetGraphic = back;
-  toggle->toggleGraphics.push_back({.graphic = back,
-                                    .showIfOn = true,
-                                    .showIfOff = true,
-                                    .showIfPressed = true,
-                                    .normalColor = {0.22f, 0.27f, 0.36f, 1},
-                                    .selectedColor = {0.2f, 0.52f, 0.92f, 1}});
+  const garageparts::TintToggle made = garageparts::MakeTintToggle(column, name + "Toggle", {0, y}, {170, 80},
+                                                                   {0.22f, 0.27f, 0.36f, 1}, {0.2f, 0.52f, 0.92f, 1});
+  engine::RectTransform* box = made.box;
+  MultiToggle* toggle = made.toggle;
   toggle->SetGroup(group);
   engine::RectTransform* label = widgets::Box(*box, {.name = "Label", .size = {160, 50}});
   if (type == RiderGearType::Set)

@@ -52,27 +52,6 @@ engine::RawImage* ChestImage(engine::Transform& parent, const char* name) {
   return image;
 }
 
-engine::ParticleSystem* CoinParticles(engine::Transform& parent) {
-  // On a plain object, so the canvas's layout never moves the emitter.
-  auto emitter = engine::GameObject::Create("CoinParticles");
-  emitter->transform().SetParent(&parent, false);
-  auto* effect = emitter->AddComponent<engine::ParticleSystem>();
-  effect->main.duration = 1;
-  effect->main.looping = false;
-  effect->main.playOnAwake = false;
-  effect->main.startLifetime = 4;
-  effect->main.startSpeed = engine::MinMaxCurve::Between(150, 350);
-  effect->main.startSize = engine::MinMaxCurve::Between(36, 44);
-  effect->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
-  // 1,000 coins and the burst at one particle per 5 coins.
-  effect->main.maxParticles = 512;
-  effect->emission.rateOverTime = 0;
-  effect->shape.shapeType = engine::ParticleSystemShapeType::Circle;
-  effect->shape.radius = 10;
-  effect->shape.randomDirection = true;
-  return effect;
-}
-
 engine::Handle<engine::GameObject> Build() {
   namespace L = PopupLayout;
   auto root = L::Root("ModUnboxingPopup");
@@ -121,18 +100,12 @@ engine::Handle<engine::GameObject> Build() {
   coinsAnimation->countLabel = count;
   coinsAnimation->coinStack = stack;
   coinsAnimation->chest = &chest->transform();
-  coinsAnimation->coinParticles = CoinParticles(root->transform());
-  auto* attractor = coinsAnimation->coinParticles->gameObject().AddComponent<ParticleAttractor>();
-  attractor->particleSystem = coinsAnimation->coinParticles;
-  attractor->target = &stackBox->transform();
-  attractor->scale = 40;
-  coinsAnimation->attractor = attractor;
-  auto icons = engine::CreateUIObject("CoinIcons", &root->transform());
-  engine::AsRect(*icons)->Stretch();
-  auto* draw = icons->AddComponent<UIParticleIcons>();
-  draw->raycastTarget = false;
-  draw->particles = coinsAnimation->coinParticles;
-  if (const auto& atlas = widgets::Icons()) draw->sprite = atlas->GetSprite("mod_coin");
+  // 1,000 coins and the burst at one particle per 5 coins.
+  const IconBurst coinBurst = MakeIconBurst(
+      root->transform(), {.name = "Coin", .icon = "mod_coin", .minSize = 36, .maxSize = 44, .maxParticles = 512});
+  coinsAnimation->coinParticles = coinBurst.effect;
+  coinBurst.attractor->target = &stackBox->transform();
+  coinsAnimation->attractor = coinBurst.attractor;
   popup->coinsAnimation = coinsAnimation;
 
   ModUnboxingPopup* p = popup;

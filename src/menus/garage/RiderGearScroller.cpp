@@ -239,16 +239,45 @@ void RiderGearItem::ShowBorder(bool tween) {
   borderImage->color = currentColor;
 }
 
+void RiderGearItem::PlaySelectAnimation() {
+  if (itemImage) garagetweens::ScaleTo(itemImage->transform(), kPickedScale, kPickSeconds, engine::Ease::OutBack);
+}
+
+void RiderGearItem::PlayUnselectAnimation() {
+  if (itemImage) garagetweens::ScaleTo(itemImage->transform(), 1, kPickSeconds, engine::Ease::OutQuad);
+}
+
+void RiderGearItem::OnIconArrived(engine::TextureRef texture) {
+  if (!itemImage) return;
+  itemImage->texture = std::move(texture);
+  engine::Color tint = Owned() ? engine::Color::white() : lockedRenderColor;
+  tint.a = 0;
+  itemImage->color = tint;
+  garagetweens::FadeGraphicTo(*itemImage, 1, kIconFadeSeconds, engine::Ease::OutCubic);
+  if (glowCanvasGroup) {
+    glowCanvasGroup->alpha = 0;
+    garagetweens::FadeTo(*glowCanvasGroup, 1, kIconFadeSeconds, engine::Ease::OutCubic);
+  }
+}
+
 void RiderGearItem::InitItem() {
   if (!itemData) return;
   const RiderGearDecal& decal = *itemData->decal;
   if (itemNameText) itemNameText->SetText(itemData->isWatchingSets ? decal.localizedSetName() : decal.localizedName());
   currentColor = lockedColor;
   if (itemImage) {
+    // A recycled tile shows its new item at once: no fade or growth of the last one goes on.
+    engine::Tweens::Kill(itemImage);
+    engine::Tweens::Kill(&itemImage->transform());
+    const float scale = itemData->Selected() ? kPickedScale : 1;
+    itemImage->transform().SetLocalScale(engine::Vector3(scale, scale, 1));
     itemImage->texture = nullptr;
     itemImage->color = engine::Color(1, 1, 1, 0);
   }
-  if (glowCanvasGroup) glowCanvasGroup->alpha = 0;
+  if (glowCanvasGroup) {
+    engine::Tweens::Kill(glowCanvasGroup);
+    glowCanvasGroup->alpha = 0;
+  }
   const uint64_t ask = ++iconAsk_;
   if (!QualityUtil::doNotShowPreviewDecal()) {
     auto cache = RiderGearIconCacheManager::Shared();
@@ -267,9 +296,7 @@ void RiderGearItem::InitItem() {
             RiderGearItem* tile = self.Get();
             // A recycled tile shows another item by now.
             if (!tile || tile->itemData != asked || tile->iconAsk_ != ask || !tile->itemImage) return;
-            tile->itemImage->texture = texture;
-            tile->itemImage->color = engine::Color::white();
-            if (tile->glowCanvasGroup) tile->glowCanvasGroup->alpha = 1;
+            tile->OnIconArrived(std::move(texture));
           });
     }
   }
@@ -291,7 +318,11 @@ void RiderGearItem::SetStatus(bool tweenBorder) {
   SetActive(lockIcon, !owned);
   currentColor = itemData->Selected() ? selectedColor : worn ? equippedColor : owned ? ownedColor : lockedColor;
   ShowBorder(tweenBorder);
-  if (itemImage && itemImage->texture) itemImage->color = owned ? engine::Color::white() : lockedRenderColor;
+  if (itemImage && itemImage->texture) {
+    engine::Color tint = owned ? engine::Color::white() : lockedRenderColor;
+    tint.a = itemImage->color.a;  // a fading icon keeps fading
+    itemImage->color = tint;
+  }
   using S = CustomizationMenuItemButton::ButtonStatus;
   if (itemButton) itemButton->SetStatus(worn ? S::Equipped : owned ? S::Equip : decal.isPurchasable ? S::Buy : S::Info);
   SetActive(equippedIcon, worn);
@@ -306,6 +337,7 @@ void RiderGearItem::SelectedChanged(bool selected) {
   if (!itemData) return;
   SetStatus(true);
   if (!selected && itemButton && itemButton->isShowing) {
+    PlayUnselectAnimation();
     SlideColors(false);
     itemButton->ShowButton(false);
   }
@@ -316,6 +348,7 @@ void RiderGearItem::OnClickItem() {
   RiderGearClick("preview_item", *itemData->decal, itemData->isWatchingSets);
   RiderGearEquipmentCustomization::PreviewItems(*itemData->decal, itemData->isWatchingSets);
   if (scroller) scroller->OnItemSelected(this);
+  PlaySelectAnimation();
   SlideColors(true);
   if (itemButton) itemButton->ShowButton(true);
   SetStatus();
@@ -543,6 +576,8 @@ struct BrandCell : engine::Component {
 CustomizationMenuBrandScroller* CustomizationMenuBrandScroller::Make(engine::RectTransform& parent) {
   engine::RectTransform* area = widgets::Box(parent, {.name = "BrandList", .stretch = widgets::Insets{}});
   auto* scroller = area->gameObject().AddComponent<CustomizationMenuBrandScroller>();
+  scroller->scrollerRectTransform = area;
+  scroller->shownPosition_ = area->anchoredPosition();
   scroller->scrollerCanvasGroup = area->gameObject().AddComponent<engine::CanvasGroup>();
   scroller->listView = MakeList(*area, "BrandListView");
   scroller->listView->itemHeight = kCellHeight;
@@ -568,7 +603,14 @@ CustomizationMenuBrandScroller* CustomizationMenuBrandScroller::Make(engine::Rec
 }
 
 void CustomizationMenuBrandScroller::InitBrandScroller() {
-  if (scrollerCanvasGroup) scrollerCanvasGroup->alpha = 0;
+  if (scrollerCanvasGroup) {
+    engine::Tweens::Kill(scrollerCanvasGroup);
+    scrollerCanvasGroup->alpha = 0;
+  }
+  if (scrollerRectTransform) {
+    engine::Tweens::Kill(scrollerRectTransform);
+    scrollerRectTransform->SetAnchoredPosition({kHiddenX, shownPosition_.y});
+  }
   brands.clear();
   auto all = std::make_shared<BrandData>();
   all->brand = kAllBrandsFilter;
@@ -585,7 +627,19 @@ void CustomizationMenuBrandScroller::InitBrandScroller() {
 }
 
 void CustomizationMenuBrandScroller::AnimateBrandScroller(bool show) {
-  if (scrollerCanvasGroup) scrollerCanvasGroup->alpha = show ? 1 : 0;
+  if (show) SetActive(&gameObject(), true);
+  if (scrollerCanvasGroup)
+    garagetweens::FadeTo(*scrollerCanvasGroup, show ? 1 : 0, show ? kShowSeconds : kHideSeconds,
+                         show ? engine::Ease::OutCubic : engine::Ease::InCubic);
+  if (!scrollerRectTransform) return;
+  engine::Tween slide =
+      garagetweens::MoveTo(*scrollerRectTransform, show ? shownPosition_ : engine::Vector2(kHiddenX, shownPosition_.y),
+                           show ? kShowSeconds : kHideSeconds, show ? engine::Ease::OutCirc : engine::Ease::InCirc);
+  // Hidden once away, so it never rests off the screen.
+  if (!show)
+    slide.OnComplete([held = engine::Handle<engine::GameObject>(&gameObject())] {
+      if (engine::GameObject* g = held.Get()) g->SetActive(false);
+    });
 }
 
 void CustomizationMenuBrandScroller::BindCell(engine::RectTransform& cell, int index) {

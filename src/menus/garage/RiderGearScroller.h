@@ -107,6 +107,10 @@ class RiderGearItem : public engine::Component {
   void InitItem();
   static constexpr float kColorSlideSeconds = 0.3f;
   static constexpr float kBorderSeconds = 0.3f;
+  static constexpr float kIconFadeSeconds = 0.7f;
+  // Picked, the picture grows a little and shrinks back when another is picked.
+  static constexpr float kPickedScale = 1.08f;
+  static constexpr float kPickSeconds = 0.2f;
 
   void SetStatus();
   void SelectedChanged(bool selected);
@@ -115,6 +119,8 @@ class RiderGearItem : public engine::Component {
   void OnClickBuy();
   void OnClickMoreInfo();
   bool Owned() const;
+  // The icon rendered for the bound item after binding: it fades in rather than pop.
+  void OnIconArrived(engine::TextureRef texture);
 
   static RiderGearItem* Make(engine::RectTransform& parent, RiderGearScroller& scroller);
 
@@ -126,6 +132,8 @@ class RiderGearItem : public engine::Component {
   void SlideColors(bool open);
   // The border takes currentColor, over kBorderSeconds when tweened or while a tween runs.
   void ShowBorder(bool tween);
+  void PlaySelectAnimation();
+  void PlayUnselectAnimation();
   uint64_t iconAsk_ = 0;
   engine::Tween borderTween_;
   engine::Color borderTarget_;
@@ -176,6 +184,10 @@ class CustomizationMenuBrandScroller : public engine::Component {
     std::string brand;
   };
   static constexpr float kCellHeight = 90;
+  // Waiting off the screen's left edge, it slides in while fading in.
+  static constexpr float kHiddenX = -606;
+  static constexpr float kShowSeconds = 0.5f, kHideSeconds = 0.35f;
+  engine::RectTransform* scrollerRectTransform = nullptr;
   engine::RecyclingList* listView = nullptr;
   engine::CanvasGroup* scrollerCanvasGroup = nullptr;
   std::vector<std::shared_ptr<BrandData>> brands;
@@ -189,5 +201,5 @@ class CustomizationMenuBrandScroller : public engine::Component {
 
  private:
   void BindCell(engine::RectTransform& cell, int index);
-  float showT_ = -1;
+  engine::Vector2 shownPosition_;
 };

@@ -16,6 +16,7 @@
 #include "garage/ItemColorManager.h"
 #include "menus/garage/ColorOrder.h"
 #include "menus/garage/InventoryScroller.h"
+#include "menus/garage/GarageRowParts.h"
 #include "menuscene/MenuBackground.h"
 #include "menuscene/TrailPreview.h"
 #include "ui/UIServices.h"
@@ -26,6 +27,8 @@
 #include "userdata/UserDataManager.h"
 
 namespace {
+
+using garageparts::Mark;
 
 using Equipment = ZarnNet::Glimra::UserData::Equipment;
 
@@ -62,14 +65,6 @@ engine::RectTransform* MakeList(engine::Transform& parent, const std::string& na
   scroll->movementType = engine::ScrollRect::MovementType::Clamped;
   list = view->gameObject().AddComponent<engine::RecyclingList>();
   return view;
-}
-
-engine::Handle<engine::GameObject> Mark(engine::RectTransform& parent, const std::string& name,
-                                        engine::Vector2 position, engine::Vector2 size, engine::Color color) {
-  engine::RectTransform* box = widgets::Box(parent, {.name = name, .position = position, .size = size});
-  widgets::Panel(*box, {.color = color, .plain = true});
-  box->gameObject().SetActive(false);
-  return engine::Handle<engine::GameObject>(&box->gameObject());
 }
 
 TrailScroller* ShownTrailList() {

@@ -16,6 +16,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
 #include "foundation/time/TimeUtil.h"
+#include "foundation/util/StringExt.h"
 #include "garage/BikeUpgradeCosts.h"
 #include "garage/mods/ModItemManager.h"
 #include "menus/MenuObjects.h"
@@ -41,6 +42,7 @@
 #include "ui/framework/Popup.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/TopBarView.h"
+#include "ui/widgets/NormalizedButton.h"
 #include "menuscene/GarageCameras.h"
 #include "menuscene/MenuBackground.h"
 #include "userdata/Analytics.h"
@@ -58,6 +60,7 @@
 #include "userdata/sections/Nitro.h"
 #include "userdata/sections/PlayerProgression.h"
 #include "userdata/sections/Profile.h"
+#include "userdata/sections/AdsInfo.h"
 #include "userdata/sections/Stats.h"
 #include "userdata/sections/StoreInfo.h"
 #include "userdata/sections/Teams.h"
@@ -196,6 +199,32 @@ void MainMenu::SynchronizeEvents() {
 }
 
 void MainMenu::RefreshTimeZone() { TimeUtil::UpdateTimeZoneInfo(); }
+
+// ---- the advert series' entry
+
+void MainMenuRewardedAdsWidget::Update() {
+  tickCounter += engine::Time::unscaledDeltaTime();
+  if (tickCounter < 1) return;
+  tickCounter = 0;
+  UpdateStatus();
+}
+
+void MainMenuRewardedAdsWidget::UpdateStatus() {
+  if (!TimeUtil::hasServerTime() || !PlayerData().adsInfo.isLoaded) return;
+  auto& ads = PlayerData().adsInfo.data;
+  const auto left = ads.CheckMainMenuRewardedAdRefreshTime(TimeUtil::serverTime());
+  if (countdownTimer) countdownTimer->SetText(TimeUtil::ToUIString(left, -10, true, true));
+  if (claimButton)
+    claimButton->SetStatus(ads.mainMenuRewardedAdNumber < kAdsPerPeriod ? NormalizedButton::Status::Positive
+                                                                        : NormalizedButton::Status::Disabled);
+}
+
+std::string MainMenuRewardedAdsWidget::StatusLine() const {
+  const std::string left =
+      countdownTimer ? ZarnothUtils::StringUtil::StripRichTextTags(countdownTimer->text()) : std::string();
+  const bool positive = claimButton && claimButton->status == NormalizedButton::Status::Positive;
+  return "ads " + left + (positive ? " positive" : " disabled");
+}
 
 void MainMenu::UpdateRewardedAdsWidgetVisibility() {
   if (!mainMenuRewardedAdsWidget || !PlayerData().storeInfo.isLoaded) return;

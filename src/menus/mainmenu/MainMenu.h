@@ -21,11 +21,25 @@ namespace ZarnothUtils {
 class DateTime;
 }
 struct BattlePassRewardManager;
+class NormalizedButton;
 
-// Shows its object exactly while the server time is known (MainMenu drives it).
+// The main menu's entry to the advert series: the time until the allowance refreshes and the
+// claim button, positive while adverts are left in the period. MainMenu shows it exactly while
+// the server time is known.
 class MainMenuRewardedAdsWidget : public engine::Component {
  public:
-  engine::Handle<engine::Button> button;
+  static constexpr int32_t kAdsPerPeriod = 4;
+  engine::Handle<NormalizedButton> claimButton;
+  engine::Handle<engine::Text> countdownTimer;
+  float tickCounter = 0;
+
+  void UpdateStatus();
+  // "ads REFRESH positive|disabled".
+  std::string StatusLine() const;
+
+ protected:
+  void Start() override { UpdateStatus(); }
+  void Update() override;
 };
 
 class MainMenu : public Menu<MainMenu> {

@@ -21,6 +21,8 @@
 #include "menus/RegisterMenuStandins.h"
 #include "ui/framework/UIResources.h"
 #include "ui/framework/MenuShell.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "ui/widgets/ButtonTemplates.h"
 #include "ui/widgets/SidewaysScroll.h"
 #include "ui/widgets/WidgetArt.h"
 
@@ -167,10 +169,15 @@ engine::Handle<engine::GameObject> BuildMainMenu() {
   engine::RectTransform* widget =
       widgets::Box(root, {.name = "RewardedAdsWidget", .anchor = {0, 0}, .position = {250, 150}, .size = {380, 150}});
   auto* ads = widget->gameObject().AddComponent<MainMenuRewardedAdsWidget>();
-  engine::Button* adsButton = Button(*widget, {.name = "RewardedAdButton", .size = {380, 150}},
-                                     "Menu/MainMenu/RewardedAd", kSecondarySprite, 40);
-  ads->button = engine::Handle<engine::Button>(adsButton);
-  adsButton->onClick.AddListener([menu] { menu->OnClickRewardedAdPopup(); });
+  auto claim = WidgetTemplates::BuildNormalizedButton(*widget, "RewardedAdButton",
+                                                      LocalizationManager::GetTranslation("Menu/MainMenu/RewardedAd"),
+                                                      NormalizedButton::Status::Positive, {380, 110});
+  engine::AsRect(claim.button->gameObject())->SetAnchoredPosition({0, 20});
+  ads->claimButton = engine::Handle<NormalizedButton>(claim.button);
+  claim.button->onClick.AddListener([menu] { menu->OnClickRewardedAdPopup(); });
+  ads->countdownTimer = engine::Handle<engine::Text>(
+      widgets::Label(*widgets::Box(*widget, {.name = "RewardedAdCountdown", .position = {0, -55}, .size = {380, 40}}),
+                     {.fontSize = 28}));
   widget->gameObject().SetActive(false);
   menu->mainMenuRewardedAdsWidget = engine::Handle<MainMenuRewardedAdsWidget>(ads);
 

@@ -8,6 +8,7 @@
 #include "core/GameObject.h"
 #include "core/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/util/Log.h"
@@ -59,7 +60,6 @@ void CustomizationMenuBuyPopup::InitRiderGear(const std::vector<std::string>& it
   onItemBought = std::move(bought);
   isFullSet = fullSet;
   itemsToBuy.clear();
-  int rows = 0;
   for (const std::string& id : itemIds) {
     const RiderGearDecal* decal = RiderGears().GetRiderGearDecal(id);
     if (!decal) {
@@ -71,21 +71,23 @@ void CustomizationMenuBuyPopup::InitRiderGear(const std::vector<std::string>& it
     if (itemContainer) {
       BuyItemWidget* row = BuyItemWidget::Make(*itemContainer);
       row->iconCache = RiderGearBuyIconSource();
-      engine::AsRect(row->gameObject())->SetAnchoredPosition({(rows - 0.5f * (itemIds.size() - 1)) * kRowWidth, 0});
       row->Init(*decal);
     }
-    ++rows;
     if (!decal->isOwned()) itemsToBuy.push_back(id);
   }
+  PlaceRows();
   const RiderGearDecal* first = itemIds.empty() ? nullptr : RiderGears().GetRiderGearDecal(itemIds.front());
+  titleKey.clear();
   if (isFullSet) {
+    if (first) titleKey = "CSV/" + first->decalSetName;
     titleText = first ? first->localizedSetName() : "";
   } else if (itemIds.size() > 1) {
-    titleText = LocalizationManager::GetTranslation("Store/Rider_Gear");
+    titleKey = "Store/Rider_Gear";
+    titleText = LocalizationManager::GetTranslation(titleKey);
   } else if (first) {
-    titleText = LocalizationManager::GetTranslation(first->isMonosuit ? std::string("Store/RiderGear_Monosuit")
-                                                                      : std::string("Store/RiderGear_") +
-                                                                            RiderGearTypeHelpers::Name(first->type));
+    titleKey = first->isMonosuit ? std::string("Store/RiderGear_Monosuit")
+                                 : std::string("Store/RiderGear_") + RiderGearTypeHelpers::Name(first->type);
+    titleText = LocalizationManager::GetTranslation(titleKey);
   }
   if (titleLabel) titleLabel->SetText(titleText);
   GetPrices();
@@ -93,6 +95,7 @@ void CustomizationMenuBuyPopup::InitRiderGear(const std::vector<std::string>& it
   const bool hardOnly = softCurrencyPrice.soft == 0 && softCurrencyPrice.hard == hardCurrencyPrice.hard;
   SetActive(softButton, !hardOnly || IsZero(softCurrencyPrice));
   SetActive(hardButton, !hardOnly);
+  if (scroller) scroller->SetNormalizedPosition({0, scroller->normalizedPosition().y});
 }
 
 void CustomizationMenuBuyPopup::InitColor(const std::vector<std::string>& itemIds, std::function<void()> bought) {
@@ -100,19 +103,30 @@ void CustomizationMenuBuyPopup::InitColor(const std::vector<std::string>& itemId
   itemsToBuy = itemIds;
   isFullSet = false;
   GetPrices();
-  int rows = 0;
   for (const std::string& id : itemIds)
     if (const ItemColor* colour = ItemColors().GetItemColor(id); colour && itemContainer) {
       BuyItemWidget* row = BuyItemWidget::Make(*itemContainer);
-      engine::AsRect(row->gameObject())->SetAnchoredPosition({(rows++ - 0.5f * (itemIds.size() - 1)) * kRowWidth, 0});
       row->Init(*colour);
     }
-  titleText = LocalizationManager::GetTranslation("Store/Color");
+  PlaceRows();
+  titleKey = "Store/Color";
+  titleText = LocalizationManager::GetTranslation(titleKey);
   if (titleLabel) titleLabel->SetText(titleText);
   ShowPrices();
   const bool shown = softCurrencyPrice.soft != 0 || softCurrencyPrice.hard != hardCurrencyPrice.hard;
   SetActive(softButton, shown);
   SetActive(hardButton, shown);
+}
+
+void CustomizationMenuBuyPopup::PlaceRows() {
+  if (!itemContainer) return;
+  const int rows = itemContainer->childCount();
+  // The row list is as wide as its rows, never narrower than the view, rows centred in it.
+  const float viewWidth = scroller && scroller->viewport ? scroller->viewport->rect().width : kRowWidth * rows;
+  itemContainer->SetSizeDelta({std::max(viewWidth, kRowWidth * rows), itemContainer->sizeDelta().y});
+  for (int i = 0; i < rows; ++i)
+    if (auto* row = engine::AsRect(*itemContainer->GetChild(i)))
+      row->SetAnchoredPosition({(i - 0.5f * (rows - 1)) * kRowWidth, 0});
 }
 
 void CustomizationMenuBuyPopup::GetPrices() {
@@ -194,6 +208,22 @@ std::string CustomizationMenuBuyPopup::StatusLine() {
                      popup->hardCurrencyPrice.hard);
 }
 
+std::string CustomizationMenuBuyPopup::CustomBuyStatusLine() {
+  const auto* popup = engine::FindObjectOfType<CustomizationMenuBuyPopup>();
+  if (!popup) return "custombuy none";
+  std::string items;
+  for (const std::string& id : popup->itemsToBuy) items += (items.empty() ? "" : ",") + id;
+  const bool soft = popup->softButton && popup->softButton->activeSelf();
+  const bool hard = popup->hardButton && popup->hardButton->activeSelf();
+  return fmt::format("custombuy {} items {} soft {} hard {} buttons {}",
+                     popup->titleKey.empty() ? "none" : popup->titleKey, items.empty() ? "none" : items,
+                     popup->softCurrencyPrice.soft, popup->hardCurrencyPrice.hard,
+                     soft && hard ? "both"
+                     : soft       ? "soft"
+                     : hard       ? "hard"
+                                  : "none");
+}
+
 namespace {
 
 engine::Handle<engine::GameObject> BuildBuyPopup() {
@@ -203,7 +233,14 @@ engine::Handle<engine::GameObject> BuildBuyPopup() {
   engine::RectTransform* panel = built.panel;
   popup->titleLabel =
       L::Title(*panel, 80, {1000, 100}, {.fontSize = 48, .bold = true, .color = {0.1f, 0.12f, 0.2f, 1}});
-  popup->itemContainer = widgets::Box(*panel, {.name = "Items", .position = {0, 40}, .size = {1100, 300}});
+  engine::RectTransform* view = widgets::Box(*panel, {.name = "Scroller", .position = {0, 40}, .size = {1100, 300}});
+  view->gameObject().AddComponent<engine::RectMask2D>();
+  popup->itemContainer = widgets::Box(*view, {.name = "Items", .size = {1100, 300}});
+  popup->scroller = view->gameObject().AddComponent<engine::ScrollRect>();
+  popup->scroller->content = popup->itemContainer;
+  popup->scroller->viewport = view;
+  popup->scroller->vertical = false;
+  popup->scroller->movementType = engine::ScrollRect::MovementType::Clamped;
   auto price = [&](const char* name, float x, NormalizedButton::Status status, CurrencyButton** out) {
     auto parts = WidgetTemplates::BuildNormalizedButton(*panel, name, "", status, {360, 120});
     engine::RectTransform* at = engine::AsRect(parts.button->gameObject());

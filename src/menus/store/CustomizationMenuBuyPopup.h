@@ -1,5 +1,4 @@
 #pragma once
-// Stand-in until the store's popups come.
 // Sells in one purchase the rider gear or colours the rider customisation listed: a row per item,
 // the summed garage price in soft currency and the same converted to hard currency; short of
 // currency it opens the get-currency offer and stays. Items that cannot be bought or have no
@@ -14,6 +13,7 @@
 namespace engine {
 class GameObject;
 class RectTransform;
+class ScrollRect;
 class Text;
 }  // namespace engine
 class CurrencyButton;
@@ -24,6 +24,7 @@ class CustomizationMenuBuyPopup : public Popup<CustomizationMenuBuyPopup> {
   static constexpr const char* kScreen = "customization_buy";
 
   engine::Text* titleLabel = nullptr;
+  engine::ScrollRect* scroller = nullptr;  // horizontal, over itemContainer
   engine::RectTransform* itemContainer = nullptr;
   CurrencyButton* buyItemsSoftCurrency = nullptr;
   CurrencyButton* buyItemsHardCurrency = nullptr;
@@ -38,6 +39,7 @@ class CustomizationMenuBuyPopup : public Popup<CustomizationMenuBuyPopup> {
   std::vector<std::string> itemsThatCannotBeBought;
   bool isFullSet = false;
   std::string titleText;
+  std::string titleKey;  // the term the title translates (the print shows it)
 
   void InitRiderGear(const std::vector<std::string>& itemIds, bool fullSet, std::function<void()> bought);
   void InitColor(const std::vector<std::string>& itemIds, std::function<void()> bought);
@@ -49,10 +51,13 @@ class CustomizationMenuBuyPopup : public Popup<CustomizationMenuBuyPopup> {
 
   // The open popup's "buy items ID,…|none soft S hard H"; "buy none" without one.
   static std::string StatusLine();
+  // "custombuy TITLE items IDS soft S hard H buttons soft|hard|both|none", "custombuy none".
+  static std::string CustomBuyStatusLine();
   static void RegisterTemplate();
 
  private:
   void GetPrices();
   void ShowPrices();
+  void PlaceRows();
   void Clicked(const char* button, const Price& price);
 };

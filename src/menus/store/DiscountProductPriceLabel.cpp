@@ -196,35 +196,20 @@ void DiscountProductPriceLabel::InitOverrideValue(const Decimal& worth) {
     Show(false);
     return;
   }
+  // A money offer's value is worked out as for its ordinary label.
   if (storeOffer->offerType == OfferType::IAP) {
-    const auto product = Purchases::GetProduct(storeOffer->productName);
-    if (!product || product->metadata.localizedPriceString.empty()) {
-      Show(false);
-      return;
-    }
-    const std::string& s = product->metadata.localizedPriceString;
-    const Decimal p = Decimal::FromDouble(product->metadata.localizedPrice);
-    const Decimal local = StoreManager::HardCurrencyToLocalCurrency(worth);
-    const Decimal zero;
-    const Decimal d = local > zero ? (Decimal(1) - p / local) * Decimal(100) : zero;
-    if (useProductValue) {
-      SetText(MoneyText(local, s));
-      Show(local > p);
-    } else {
-      SetText(Percent(WholeText(d)));
-      Show(d >= Decimal(5));
-    }
+    InitIAP(worth);
+    return;
+  }
+  const Decimal hard =
+      CurrencyModifyManager::GetHardCurrency(Whole(StoreManager::PriceToHard(storeOffer->price).Truncate()));
+  const Decimal d = (Decimal(1) - hard / worth) * Decimal(100);
+  if (useProductValue) {
+    SetText(kHardSprite + WholeText(worth));
+    Show(worth > hard);
   } else {
-    const Decimal hard =
-        CurrencyModifyManager::GetHardCurrency(Whole(StoreManager::PriceToHard(storeOffer->price).Truncate()));
-    const Decimal d = (Decimal(1) - hard / worth) * Decimal(100);
-    if (useProductValue) {
-      SetText(kHardSprite + WholeText(worth));
-      Show(worth > hard);
-    } else {
-      SetText(Percent(WholeText(d)));
-      Show(d >= Decimal(5));
-    }
+    SetText(Percent(WholeText(d)));
+    Show(d >= Decimal(5));
   }
   ApplyManualPercentage();
 }

@@ -6,6 +6,7 @@
 
 #include "core/GameObject.h"
 #include "core/Time.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -496,6 +497,8 @@ void StoreMenu::OnClickClose() {
 
 void StoreMenu::OnPurchaseComplete(const OfferPtr& offer, const Reward& reward, engine::Vector3 particlePosition) {
   if (buyCelebrationParticlesParent) buyCelebrationParticlesParent->SetPosition(particlePosition);
+  for (engine::ParticleSystem* particles : buyCelebrationParticles)
+    if (particles) particles->Play();
   ++celebrations;
   CurrencyParticlesToTopBar::PlayRewardToTopBar(buyCelebrationParticlesParent, &reward);
   EquipReward(reward, true);

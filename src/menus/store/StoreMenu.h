@@ -19,6 +19,7 @@
 
 namespace engine {
 class GameObject;
+class ParticleSystem;
 class RectTransform;
 class ScrollRect;
 class Text;
@@ -53,6 +54,8 @@ class StoreMenu : public Menu<StoreMenu>, public TopBarStoreMenu, public StoreMe
   AdButtonFactory adButtonTemplateNitro, adButtonTemplateRewind, adButtonTemplateModChest;
   std::function<void()> onClose;
   engine::Transform* buyCelebrationParticlesParent = nullptr;
+  // Moved with their parent to the purchase and played there.
+  std::vector<engine::ParticleSystem*> buyCelebrationParticles;
   engine::Text* dailyCountdownText = nullptr;
   engine::GameObject* notificationDailySection = nullptr;
   engine::GameObject* notificationSpecialSection = nullptr;
@@ -78,6 +81,7 @@ class StoreMenu : public Menu<StoreMenu>, public TopBarStoreMenu, public StoreMe
   std::string scrolledTo;
   // The celebration's plays, for the harness and tests.
   int celebrations = 0;
+  static constexpr int kCelebrationPieces = 40;
 
   static void RegisterTemplate();
 

@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include "core/GameObject.h"
+#include "core/Resources.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -13,6 +15,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "menus/store/DecalPreviewPopup.h"
+#include "menus/store/StorePurchaseConfirmation.h"
 #include "menus/store/DiscountProductPriceLabel.h"
 #include "menus/store/PurchaseButton.h"
 #include "menus/store/StoreComponents.h"
@@ -20,6 +24,7 @@
 #include "menus/store/WatchAdRewards.h"
 #include "ui/framework/MenuShell.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/CurrencyParticlesToTopBar.h"
 #include "ui/widgets/WidgetArt.h"
 
 namespace {
@@ -76,6 +81,19 @@ W* Card(RectTransform& parent, const CardLook& look) {
   w->backgroundTopCorner = Layer(*root, "BackgroundTopCorner", {1, 1});
   w->backgroundBottomCorner = Layer(*root, "BackgroundBottomCorner", {0, 0});
   w->setBackgroundOverrideToNativeSize = false;
+  // Before the texts: a card then draws its panels, then its texts, in two batches rather than
+  // four (the button lies clear of the title and the extra text).
+  if (look.buyButton) {
+    PurchaseButton* buy = PurchaseButton::Make(*root);
+    // Sized to the card: the default button is wider than a 220-wide card.
+    RectTransform* box = engine::AsRect(buy->transform());
+    box->SetSizeDelta({168, 56});
+    box->SetAnchoredPosition({0, 40});
+    buy->regularOfferButtonText->fontSize = 28;
+    if (look.dailyDeal) buy->dailyDealPrice = &DailyDealStoreOfferWidget::CalculatePrice;
+    w->purchaseButton = buy;
+    buy->regularOfferButton->onClick.AddListener([w] { w->OnClickBuy(); });
+  }
   w->titleText = widgets::Label(
       *widgets::Box(*root, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -54}, .size = {290, 80}}),
       {.fontSize = look.titleSize, .bold = true, .shadow = true});
@@ -88,20 +106,10 @@ W* Card(RectTransform& parent, const CardLook& look) {
                {.name = "TopSeller", .anchor = {0, 1}, .position = {50, -20}, .size = {90, 34}, .active = false}),
            {.color = {0.95f, 0.3f, 0.3f, 1}})
            ->gameObject();
-  if (look.buyButton) {
-    PurchaseButton* buy = PurchaseButton::Make(*root);
-    // Sized to the card: the default button is wider than a 220-wide card.
-    RectTransform* box = engine::AsRect(buy->transform());
-    box->SetSizeDelta({168, 56});
-    box->SetAnchoredPosition({0, 40});
-    buy->regularOfferButtonText->fontSize = 28;
-    if (look.discountLabel) {
-      buy->originalPriceLabel = DiscountProductPriceLabel::Make(*root, "DiscountLabel", false, true);
-      engine::AsRect(buy->originalPriceLabel->transform())->SetAnchoredPosition({-10, -10});
-    }
-    if (look.dailyDeal) buy->dailyDealPrice = &DailyDealStoreOfferWidget::CalculatePrice;
-    w->purchaseButton = buy;
-    buy->regularOfferButton->onClick.AddListener([w] { w->OnClickBuy(); });
+  // Over the title's corner.
+  if (w->purchaseButton && look.discountLabel) {
+    w->purchaseButton->originalPriceLabel = DiscountProductPriceLabel::Make(*root, "DiscountLabel", false, true);
+    engine::AsRect(w->purchaseButton->originalPriceLabel->transform())->SetAnchoredPosition({-10, -10});
   }
   return w;
 }
@@ -215,6 +223,30 @@ StoreMenu::AdButtonFactory AdButton(const char* name, WatchAdRewards::RewardType
   };
 }
 
+// Confetti thrown up around the card just bought: warm squares fading as they fall apart.
+engine::ParticleSystem* CelebrationParticles(engine::Transform& parent) {
+  engine::ConstructionScope building;  // set up before it can wake and play
+  const IconBurst burst = MakeIconBurst(parent, {.name = "Celebration",
+                                                 .minSize = 10,
+                                                 .maxSize = 18,
+                                                 .maxParticles = StoreMenu::kCelebrationPieces,
+                                                 .lifetime = 1.2f,
+                                                 .minSpeed = 250,
+                                                 .maxSpeed = 600,
+                                                 .attracted = false});
+  engine::ParticleSystem& effect = *burst.effect;
+  effect.main.startColor =
+      engine::MinMaxGradient::Between(engine::Color(1, 0.85f, 0.25f, 1), engine::Color(0.93f, 0.44f, 0.2f, 1));
+  engine::ParticleBurst pieces;
+  pieces.count = static_cast<float>(StoreMenu::kCelebrationPieces);
+  effect.emission.bursts = {pieces};
+  effect.colorOverLifetime.enabled = true;
+  engine::Gradient fade;
+  fade.alphaKeys = {{1, 0}, {1, 0.6f}, {0, 1}};
+  effect.colorOverLifetime.color = fade;
+  return &effect;
+}
+
 }  // namespace
 
 const StoreOfferTemplateList& StoreOfferTemplateList::Shipped() {
@@ -297,6 +329,9 @@ void StoreMenu::RegisterTemplate() {
     menu->adButtonTemplateModChest = AdButton("WatchAdModChest", WatchAdRewards::RewardTypes::ModChest,
                                               WatchAdRewards::CurrencyTypes::Gold, "Menus/Store/FreeModChest");
     menu->buyCelebrationParticlesParent = &engine::CreateUIObject("BuyCelebration", shell.rect)->transform();
+    menu->buyCelebrationParticles = {CelebrationParticles(*menu->buyCelebrationParticlesParent)};
     return shell.go;
   });
+  DecalPreviewPopup::RegisterTemplate();
+  RegisterStorePurchaseConfirmations();
 }

@@ -23,19 +23,21 @@
 #include "foundation/util/Log.h"
 #include "garage/BikePartTypes.h"
 #include "garage/mods/ModItemManager.h"
+#include "menus/store/DecalPreviewPopup.h"
 #include "menus/store/PurchaseButton.h"
 #include "menus/store/StoreComponents.h"
 #include "menus/store/StoreMenu.h"
+#include "menus/store/StorePictures.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/PurchaseFailureAlert.h"
 #include "progression/economy/Purchases.h"
 #include "progression/economy/RealMoneyItems.h"
 #include "progression/economy/StoreManager.h"
+#include "menuscene/MenuBackground.h"
 #include "race/presentation/audio/Audio.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/StandardPopups.h"
-#include "ui/framework/StandinPopupCalls.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
@@ -206,17 +208,23 @@ Tessolt::Promise<> StoreOfferWidget::SetImage(const engine::Handle<engine::Compo
       d.Resolve();
     });
   }
-  return DownloadableAssetManager::LoadAsset(listener, key).Then([self, apply, key](const DownloadableAssetPtr& asset) {
-    if (!self || !asset) return;
-    auto texture = engine::LoadImageFile(asset->path);
-    if (!texture) return;
-    auto* w = static_cast<StoreOfferWidget*>(self.Get());
-    // The displayed pictures keep their own textures; the widget holds the last one for reuse.
-    w->textureSource = key;
-    w->textureReference = asset;
-    w->heldTexture_ = *texture;
-    apply(*texture, key);
-  });
+  return DownloadableAssetManager::LoadAsset(listener, key, "", true)
+      .Then([self, apply, key](const DownloadableAssetPtr& asset) {
+        if (!self) return;
+        // Not among the downloaded bundles: the store's own pictures drawn into the content.
+        const std::string path = asset ? asset->path : storepictures::DrawnPicturePath(key);
+        auto texture = engine::LoadImageFile(path);
+        if (!texture) {
+          engine::Log::Error("Unable to load asset with key " + key + ".");
+          return;
+        }
+        auto* w = static_cast<StoreOfferWidget*>(self.Get());
+        // The displayed pictures keep their own textures; the widget holds the last one for reuse.
+        w->textureSource = key;
+        w->textureReference = asset;
+        w->heldTexture_ = *texture;
+        apply(*texture, key);
+      });
 }
 
 void StoreOfferWidget::OnDestroy() {
@@ -365,16 +373,17 @@ void StoreOfferWidget::OpenPreview() {
   const auto r = CSVRewardManager::GetReward(storeOffer->rewardKey);
   if (!r || r->itemRewards.empty() || storeOffer->hasReachedPurchaseLimit()) return;
   const auto type = StoreManager::GetItemType(r->itemRewards.front().first);
-  if (type == StoreManager::ItemType::RiderGear || type == StoreManager::ItemType::SledDecal)
-    StandinPopupCalls::Add("DecalPreviewPopup " + storeOffer->offerName);
+  if (type != StoreManager::ItemType::RiderGear && type != StoreManager::ItemType::SledDecal) return;
+  MenuBackground* background = MenuBackground::current();
+  if (!background || !background->visualEquipment) {
+    engine::Log::Warning("The offer preview needs the menu background's preview equipment");
+    return;
+  }
+  if (DecalPreviewPopup* popup = DecalPreviewPopup::Open())
+    popup->Init(*storeOffer, *background->visualEquipment, this);
 }
 
 // ---------------------------------------------------------------- variants
-
-void CurrencyStoreOfferWidget::UpdateOffer() { StandardUpdate(false, IsIapUpdateCapped, IapUpdateTimer, lastCall_); }
-void ModChestStoreOfferWidget::UpdateOffer() { StandardUpdate(false, IsIapUpdateCapped, IapUpdateTimer, lastCall_); }
-void IAPStoreOfferWidget::UpdateOffer() { StandardUpdate(true, IsIapUpdateCapped, IapUpdateTimer, lastCall_); }
-void StarterPackStoreOfferWidget::UpdateOffer() { StandardUpdate(true, IsIapUpdateCapped, IapUpdateTimer, lastCall_); }
 
 namespace {
 

@@ -105,51 +105,40 @@ class StoreOfferWidget : public engine::Component {
 template <class T>
 class StoreOfferWidgetOf : public StoreOfferWidget {};
 
-class CurrencyStoreOfferWidget : public StoreOfferWidgetOf<CurrencyStoreOfferWidget> {
+// A variant refreshed on the standard tick with its retry timer; a gated one waits for the
+// store's money prices.
+template <class T, bool kGated>
+class TimedStoreOfferWidget : public StoreOfferWidgetOf<T> {
  public:
   float IapUpdateTimer = 0;
   bool IsIapUpdateCapped = false;
   static constexpr float IapUpdateTime = 2.0f;
   void InitOffer() override { UpdateOffer(); }
-  void UpdateOffer() override;
-  void ResetOffer() override { RequestRefresh(); }
+  void UpdateOffer() override { this->StandardUpdate(kGated, IsIapUpdateCapped, IapUpdateTimer, lastCall_); }
+  void ResetOffer() override { this->RequestRefresh(); }
+
+ private:
+  float lastCall_ = -1;
+};
+
+class CurrencyStoreOfferWidget : public TimedStoreOfferWidget<CurrencyStoreOfferWidget, false> {
+ public:
   void OnClickBuy() override;
   void ClaimOffer() override { SaleClaim(); }
-
- private:
-  float lastCall_ = -1;
 };
 
-class ModChestStoreOfferWidget : public StoreOfferWidgetOf<ModChestStoreOfferWidget> {
+class ModChestStoreOfferWidget : public TimedStoreOfferWidget<ModChestStoreOfferWidget, false> {
  public:
-  float IapUpdateTimer = 0;
-  bool IsIapUpdateCapped = false;
-  static constexpr float IapUpdateTime = 2.0f;
-  void InitOffer() override { UpdateOffer(); }
-  void UpdateOffer() override;
-  void ResetOffer() override { RequestRefresh(); }
   void OnClickBuy() override;
   void ClaimOffer() override { SaleClaim(); }
-
- private:
-  float lastCall_ = -1;
 };
 
-class IAPStoreOfferWidget : public StoreOfferWidgetOf<IAPStoreOfferWidget> {
+class IAPStoreOfferWidget : public TimedStoreOfferWidget<IAPStoreOfferWidget, true> {
  public:
-  float IapUpdateTimer = 0;
-  bool IsIapUpdateCapped = false;
-  static constexpr float IapUpdateTime = 2.0f;
-  void InitOffer() override { UpdateOffer(); }
-  void UpdateOffer() override;
-  void ResetOffer() override { RequestRefresh(); }
   void OnClickBuy() override;
-
- private:
-  float lastCall_ = -1;
 };
 
-class StarterPackStoreOfferWidget : public StoreOfferWidgetOf<StarterPackStoreOfferWidget> {
+class StarterPackStoreOfferWidget : public TimedStoreOfferWidget<StarterPackStoreOfferWidget, true> {
  public:
   engine::GameObject* stickerPercentOff = nullptr;
   engine::Text* stickerPercentOffLabel = nullptr;
@@ -159,20 +148,11 @@ class StarterPackStoreOfferWidget : public StoreOfferWidgetOf<StarterPackStoreOf
   engine::LayoutGroup* layoutGroup = nullptr;
   int topAdjustment = 35;
   int bottomAdjustment = 55;
-  float IapUpdateTimer = 0;
-  bool IsIapUpdateCapped = false;
-  static constexpr float IapUpdateTime = 2.0f;
 
-  void InitOffer() override { UpdateOffer(); }
-  void UpdateOffer() override;
-  void ResetOffer() override { RequestRefresh(); }
   void SetupWidget(const std::shared_ptr<StoreOffer>& offer, StoreMenu* menu, const std::string& context) override;
   void OnClickBuy() override;
   void OnClickOfferCard() override { OpenPreview(); }
   void ShowSticker(const std::string& sticker) override;
-
- private:
-  float lastCall_ = -1;
 };
 
 class DailyDealStoreOfferWidget : public StoreOfferWidgetOf<DailyDealStoreOfferWidget> {

@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "ui/accounts/LoginPopup.h"
+#include "ui/accounts/SelectNationPopup.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
 #include "ui/store/ShowStoreOffersPopup.h"
@@ -94,4 +95,5 @@ void RegisterStandinPopups() {
   engine::Resources::Register(popups + "LoginPopup", [] { return Build<LoginPopup>("LoginPopup"); });
   engine::Resources::Register(popups + "ShowStoreOffersPopup",
                               [] { return Build<ShowStoreOffersPopup>("ShowStoreOffersPopup"); });
+  RegisterSelectNationPopup();
 }

@@ -149,35 +149,45 @@ CurrencyParticlesToTopBar* CurrencyParticlesToTopBar::Build(engine::Transform& p
        &CurrencyParticlesToTopBar::modCoinCurrencyParticleSystem},
   };
   for (const Kind& k : kinds) {
-    // The effect on a plain object, so the canvas's layout never moves its emitter.
-    auto emitter = engine::GameObject::Create(std::string(k.name) + "Particles");
-    emitter->transform().SetParent(&root->transform(), false);
-    auto* effect = emitter->AddComponent<engine::ParticleSystem>();
-    effect->main.duration = 1;
-    effect->main.looping = false;
-    effect->main.playOnAwake = false;
-    effect->main.startLifetime = 4;
-    effect->main.startSpeed = engine::MinMaxCurve::Between(150, 350);
-    effect->main.startSize = engine::MinMaxCurve::Between(44, 56);
-    effect->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
-    effect->main.maxParticles = 64;
-    effect->emission.rateOverTime = 0;
-    effect->shape.shapeType = engine::ParticleSystemShapeType::Circle;
-    effect->shape.radius = 10;
-    effect->shape.randomDirection = true;
-    flight->*k.effect = effect;
-    // Canvas units are pixels: a longer step than the attractor's own default.
-    auto* attractor = emitter->AddComponent<ParticleAttractor>();
-    attractor->scale = 40;
-    flight->*k.attractor = attractor;
-    auto icons = engine::CreateUIObject(std::string(k.name) + "Icons", &root->transform());
-    engine::AsRect(*icons)->Stretch();
-    auto* draw = icons->AddComponent<UIParticleIcons>();
-    draw->raycastTarget = false;
-    draw->particles = effect;
-    if (const auto& atlas = widgets::Icons()) draw->sprite = atlas->GetSprite(k.icon);
+    const IconBurst burst = MakeIconBurst(root->transform(), {.name = k.name, .icon = k.icon});
+    flight->*k.effect = burst.effect;
+    flight->*k.attractor = burst.attractor;
   }
   return flight;
+}
+
+IconBurst MakeIconBurst(engine::Transform& parent, const IconBurstDef& def) {
+  IconBurst made;
+  auto emitter = engine::GameObject::Create(std::string(def.name) + "Particles");
+  emitter->transform().SetParent(&parent, false);
+  auto* effect = emitter->AddComponent<engine::ParticleSystem>();
+  effect->main.duration = 1;
+  effect->main.looping = false;
+  effect->main.playOnAwake = false;
+  effect->main.startLifetime = def.lifetime;
+  effect->main.startSpeed = engine::MinMaxCurve::Between(def.minSpeed, def.maxSpeed);
+  effect->main.startSize = engine::MinMaxCurve::Between(def.minSize, def.maxSize);
+  effect->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
+  effect->main.maxParticles = def.maxParticles;
+  effect->emission.rateOverTime = 0;
+  effect->shape.shapeType = engine::ParticleSystemShapeType::Circle;
+  effect->shape.radius = 10;
+  effect->shape.randomDirection = true;
+  made.effect = effect;
+  if (def.attracted) {
+    made.attractor = emitter->AddComponent<ParticleAttractor>();
+    made.attractor->particleSystem = effect;
+    // Canvas units are pixels: a longer step than the attractor's own default.
+    made.attractor->scale = 40;
+  }
+  auto icons = engine::CreateUIObject(std::string(def.name) + "Icons", &parent);
+  engine::AsRect(*icons)->Stretch();
+  made.icons = icons->AddComponent<UIParticleIcons>();
+  made.icons->raycastTarget = false;
+  made.icons->particles = effect;
+  if (def.icon)
+    if (const auto& atlas = widgets::Icons()) made.icons->sprite = atlas->GetSprite(def.icon);
+  return made;
 }
 
 // ---- UIParticleIcons

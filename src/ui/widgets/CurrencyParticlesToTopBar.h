@@ -90,6 +90,28 @@ class CurrencyParticlesToTopBar : public engine::Component {
   int listeners_[5][2] = {};
 };
 
+class UIParticleIcons;
+
+// A burst of icons: a one-shot effect under parent on a plain object (the canvas's layout never
+// moves its emitter), flung in every direction from a small circle and simulated in the canvas's
+// world space, drawn by a UIParticleIcons stretched over parent ("NAMEParticles", "NAMEIcons").
+// With an attractor, which pulls the icons to its target once it has one.
+struct IconBurstDef {
+  const char* name = "";
+  const char* icon = nullptr;  // none: plain squares in the particles' colour
+  float minSize = 44, maxSize = 56;
+  int maxParticles = 64;
+  float lifetime = 4;
+  float minSpeed = 150, maxSpeed = 350;
+  bool attracted = true;
+};
+struct IconBurst {
+  engine::ParticleSystem* effect = nullptr;
+  ParticleAttractor* attractor = nullptr;
+  UIParticleIcons* icons = nullptr;
+};
+IconBurst MakeIconBurst(engine::Transform& parent, const IconBurstDef& def);
+
 // Draws the live particles of an effect on the canvas as icons: each a square of the effect's
 // particle size (times sizeScale) in the particle's colour, at its place on the canvas. The
 // effect simulates in the canvas's world space.

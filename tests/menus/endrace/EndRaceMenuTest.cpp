@@ -19,6 +19,7 @@
 #include "menus/endrace/DailyDashEndRaceLayers.h"
 #include "menus/endrace/EndRaceLayers.h"
 #include "menus/endrace/EndRaceMenu.h"
+#include "menus/store/RewardedAdPopup.h"
 #include "menus/endrace/PreloadedEndracePodium.h"
 #include "race/core/GameMode.h"
 #include "shared/FreshRemoteSettings.h"
@@ -80,6 +81,7 @@ class EndRaceMenuTest : public udtest::UserDataTest {
     menutest::RegisterInterface();
     RegisterStandardPopupResources();
     EndRaceMenu::RegisterTemplate();
+    RewardedAdPopup::RegisterTemplate();
     PreloadedEndracePodium::RegisterTemplate();
     engine::DeviceInfo info;
     info.systemMemoryMB = 4000;
@@ -434,34 +436,6 @@ TEST_F(EndRaceMenuTest, FewerThanThreeRowsFillOnlyThatManyPodiumSlots) {
   EXPECT_TRUE(layer->podiumRiders[0].isInitialized);
   EXPECT_TRUE(layer->podiumRiders[1].isInitialized);
   EXPECT_FALSE(layer->podiumRiders[2].isInitialized);
-}
-
-TEST_F(EndRaceMenuTest, TheDailyDashScreenQueuesThePodiumAndItsOwnScoreboard) {
-  LocalizationManager::SetTerm("Menus/EndRaceMenu/SecondPlace", "Second");
-  struct Case {
-    int placement;
-    const char* label;
-    const char* line;
-  };
-  for (const Case& c : std::vector<Case>{{1, "Second", "endrace dailydash place 1 won 0 shown podium,result bar 1"},
-                                         {3, "", "endrace dailydash place 3 won 0 shown result bar 1"}}) {
-    DailyDashEndRace race;
-    race.mode = mode;
-    race.results = Rows(c.placement);
-    race.results.players[c.placement == 0 ? 1 : 0].username = "";
-    race.placement = c.placement;
-    race.preloadedPodium = podium();
-    EndRaceMenu& screen = EndRaceMenu::Open();
-    screen.InitDailyDash(race);
-    Seconds(8);
-    EXPECT_EQ(EndRaceMenu::StatusLines(), std::vector<std::string>{c.line});
-    DailyDashEndRaceResultLayer* result = screen.dailyDashResultLayer();
-    EXPECT_EQ(result->placementLabel->text(), c.label);
-    EXPECT_EQ(result->rows[0].rfind("1 Rex Valdane ", 0), 0u) << result->rows[0];
-    EXPECT_EQ(screen.currentLayer(), result);
-    EndRaceMenu::Reset();
-  }
-  LocalizationManager::Reset();
 }
 
 TEST_F(EndRaceMenuTest, TheDailyDashRewardsShowOnlyTheCountersPaidAndGoStraightToTheClaim) {

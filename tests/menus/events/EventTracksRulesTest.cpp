@@ -60,6 +60,104 @@ TEST(EventTracksRules, ATracksRanksSitAtTwoOrThreeATrack) {
   EXPECT_EQ(R::RankIndex(0, true), 0u);
 }
 
+BoardRank Rank(const char* board, int64_t rank, int64_t total) { return {board, rank, total}; }
+
+TEST(EventTracksRules, ACardTakesItsOwnEntriesOfTheAllTracksAnswer) {
+  using Stats = ZarnNet::Glimra::UserData::RaceEvents::EventStats;
+  std::vector<BoardRank> nine;
+  for (int i = 0; i < 9; ++i) nine.push_back(Rank("b", i + 1, 10));
+  struct Case {
+    const char* what;
+    std::vector<BoardRank> ranks;
+    bool hasRegion;
+    int64_t global, national;  // 99: kept from before
+    std::optional<int64_t> regional;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"region: 6, 7, 8", nine, true, 7, 8, 9, true},
+      {"no region: 4, 5", {nine.begin(), nine.begin() + 6}, false, 5, 6, std::nullopt, true},
+      {"region without its entry", {nine.begin(), nine.begin() + 8}, true, 7, 8, std::nullopt, true},
+      {"national missing: kept", {nine.begin(), nine.begin() + 7}, true, 7, 99, 42, true},
+      {"no entry: all kept", {nine.begin(), nine.begin() + 4}, true, 99, 99, 42, false},
+      {"no place", {nine[0], nine[1], nine[2], nine[3], nine[4], nine[5], Rank("b", 0, 10)}, true, 0, 99, 42, false},
+  };
+  for (const Case& c : cases) {
+    R::CardRanks card;
+    card.global = card.national = Rank("old", 99, 100);
+    card.regional = Rank("old", 42, 100);
+    card.valid = true;
+    Stats stats;
+    card.Apply(c.ranks, 2, c.hasRegion, stats, false);
+    EXPECT_EQ(card.global.rank, c.global) << c.what;
+    EXPECT_EQ(card.national.rank, c.national) << c.what;
+    EXPECT_EQ(card.regional ? std::optional<int64_t>(card.regional->rank) : std::nullopt, c.regional) << c.what;
+    EXPECT_EQ(card.valid, c.valid) << c.what;
+  }
+}
+
+TEST(EventTracksRules, ACardsArrowFollowsItsRankChanges) {
+  struct Step {
+    int64_t rank, total;
+    int64_t improvement;
+    const char* arrow;
+  };
+  struct Case {
+    const char* what;
+    bool globalRanksOnly;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"places",
+       true,
+       {{0, 10, 0, "none"}, {5, 10, 1, "up"}, {8, 10, -3, "down"}, {8, 10, -3, "down"}, {2, 10, 6, "up"}}},
+      // In whole percent: 100 % is where an unranked track starts.
+      {"shares", false, {{0, 4, 0, "none"}, {4, 4, 0, "none"}, {1, 2, 1, "up"}, {1, 4, 25, "up"}, {3, 4, -50, "down"}}},
+  };
+  for (const Case& c : cases) {
+    ZarnNet::Glimra::UserData::RaceEvents::EventStats stats;
+    R::CardRanks card;
+    for (const Step& s : c.steps) {
+      card.Apply({Rank("g", 9, 9), Rank("n", 9, 9), Rank("g", s.rank, s.total), Rank("n", 1, 1)}, 1, false, stats,
+                 c.globalRanksOnly);
+      EXPECT_EQ(card.improvement, s.improvement) << c.what << " at " << s.rank;
+      EXPECT_STREQ(card.Arrow(), s.arrow) << c.what << " at " << s.rank;
+    }
+    // Keyed by the list position (2), not by the track index (1).
+    EXPECT_EQ(stats.rankImprovements.count("2"), 1u) << c.what;
+  }
+}
+
+TEST(EventTracksRules, ARaceOffersTheNeededOrABetterSledAndTheAnswerDecides) {
+  using K = R::SledOffer::Kind;
+  struct Case {
+    const char* what;
+    int32_t required, equipped, best;
+    bool yes, owns;
+    K kind;
+    std::optional<int32_t> equip;
+    bool race, sledList;
+  };
+  const Case cases[] = {
+      {"needed, owned, yes", 5, 3, 6, true, true, K::Required, 5, true, false},
+      {"needed, not owned, yes", 5, 3, 3, true, false, K::Required, std::nullopt, false, true},
+      {"needed, declined", 5, 3, 6, false, true, K::Required, std::nullopt, false, false},
+      {"needed, ridden", 5, 5, 6, true, true, K::None, std::nullopt, true, false},
+      {"better, yes", 0, 3, 6, true, true, K::Better, 6, true, false},
+      {"better, declined", 0, 3, 6, false, true, K::Better, std::nullopt, true, false},
+      {"best above 10", 0, 8, 12, true, true, K::None, std::nullopt, true, false},
+      {"best ridden", 0, 6, 6, true, true, K::None, std::nullopt, true, false},
+  };
+  for (const Case& c : cases) {
+    const R::SledOffer offer = R::OfferSled(c.required, c.equipped, c.best);
+    EXPECT_EQ(offer.kind, c.kind) << c.what;
+    const R::SledAnswer a = R::AnswerSled(offer, c.yes, c.owns);
+    EXPECT_EQ(a.equip, c.equip) << c.what;
+    EXPECT_EQ(a.race, c.race) << c.what;
+    EXPECT_EQ(a.openSledList, c.sledList) << c.what;
+  }
+}
+
 TEST(EventTracksRules, RanksAreDownloadedAgainFiveSecondsAfterATimeHadNoRank) {
   R::RankRetry retry;
   retry.Check(true);

@@ -3,6 +3,8 @@
 // of cards and the start tabs.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/GameObject.h"
 #include "foundation/files/DownloadableAssetManager.h"
 #include "menus/events/CardScrollEntry.h"
@@ -224,6 +226,39 @@ TEST_F(EventsMenuTest, ACardIsScaledAndCentredByItsDistanceFromTheMiddle) {
     EXPECT_EQ(card->cardScrollEntry->isCentered, c.centred) << c.offset;
     EXPECT_NEAR(card->cardScrollEntry->scaleRoot->transform().localScale().x, 1 - 0.2f * c.d, 1e-4f) << c.offset;
     EXPECT_EQ(card->cardScrollEntry->rimBackground->activeSelf(), c.d < 0.9f) << c.offset;
+  }
+}
+
+TEST_F(EventsMenuTest, ANewTabSlidesInFromTheSideItsIndexLiesOn) {
+  EventsMenu* menu = OpenMenu();
+  ASSERT_TRUE(menu);
+  menu->Init(EventsMenu::EventTabs::Jam);
+  const float centre = menu->animationCenter->transform().position().x;
+  const float right = menu->animationRight->transform().position().x + EventsMenu::offscreenOffset;
+  const float left = menu->animationLeft->transform().position().x;
+  struct Case {
+    const char* name;
+    void (EventsMenu::*click)();
+    engine::Handle<engine::GameObject> EventsMenu::*shown;
+    engine::Handle<engine::GameObject> EventsMenu::*hidden;
+    float from;
+  };
+  const Case cases[] = {
+      {"to the past tab", &EventsMenu::OnClickHistoryTab, &EventsMenu::historyTab, &EventsMenu::eventsTab, right},
+      {"back to the events", &EventsMenu::OnClickEventsTab, &EventsMenu::eventsTab, &EventsMenu::historyTab, left},
+  };
+  const auto x = [](const engine::Handle<engine::GameObject>& tab) { return tab->transform().position().x; };
+  for (const Case& c : cases) {
+    (menu->*c.click)();
+    const auto& tab = menu->*c.shown;
+    EXPECT_FLOAT_EQ(x(tab), c.from) << c.name;
+    EXPECT_TRUE(tab->activeSelf()) << c.name;
+    EXPECT_FALSE((menu->*c.hidden)->activeSelf()) << c.name << ": the old tab hides at once";
+    Frames(10);
+    EXPECT_GT(std::abs(x(tab) - centre), 1.0f) << c.name << ": still on its way";
+    EXPECT_LT(std::abs(x(tab) - centre), std::abs(c.from - centre)) << c.name;
+    Frames(60);
+    EXPECT_NEAR(x(tab), centre, 1e-3f) << c.name << ": in the middle after 0.65 s";
   }
 }
 

@@ -52,29 +52,18 @@ namespace {
 using ZarnothUtils::DateTime;
 using ZarnothUtils::TimeSpan;
 
-class BikeMenuTest : public garagetest::GarageFixture {
+class BikeMenuTest : public garagetest::GarageSceneFixture {
  protected:
-  BikeMenuTest() : GarageFixture("bikemenu") {}
+  BikeMenuTest() : GarageSceneFixture("bikemenu") {}
 
   void SetUp() override {
-    GarageFixture::SetUp();
-    menutest::RegisterInterface();
+    GarageSceneFixture::SetUp();
     BikeMenu::RegisterTemplate();
     UIServices::Edit([](auto& ui) { ui.topBar = []() -> TopBarView* { return menutest::PlainTopBar::instance(); }; });
     PlayerData().wallet().EarnItems(BikeUpgrades().BikeId(1), 1, std::string("test"));
     PlayerData().deliveries.isLoaded = true;
     PlayerData().didLoadAll = true;
-    bool done = false;
-    MenuBackground::Load().Done([&done] { done = true; });
-    ASSERT_TRUE(engine::Engine::StepUntil([&done] { return done; }, 600));
-    ASSERT_NE(MenuBackground::current(), nullptr);
-  }
-  void TearDown() override {
-    Popup<>::DestroyAll();
-    Menu<>::DestroyAll();
-    MenuBackground::Unload();
-    engine::Engine::StepFrame();
-    GarageFixture::TearDown();
+    LoadMenuBackground();
   }
   // The garage opened as an opener does, with the entry point set before it enters.
   BikeMenu* Open(int32_t tier, bool showPart, BikePartType type) {

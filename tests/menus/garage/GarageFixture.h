@@ -15,9 +15,12 @@
 #include "garage/GarageContent.h"
 #include "garage/GarageServices.h"
 #include "garage/SledEquipment.h"
+#include "menuscene/MenuBackground.h"
 #include "shared/FreshGarage.h"
 #include "shared/FreshUserData.h"
+#include "shared/MenuStack.h"
 #include "shared/TempDir.h"
+#include "ui/framework/Menu.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/StandinPopup.h"
@@ -67,6 +70,31 @@ class GarageFixture : public ::testing::Test {
 
   testkit::TempDir dir_;
   std::string saved_;
+};
+
+// The same with the interface's menus registered and the menu background loaded by the test once
+// its player is ready (its preview equipment and garage cameras), unloaded after.
+class GarageSceneFixture : public GarageFixture {
+ protected:
+  using GarageFixture::GarageFixture;
+
+  void SetUp() override {
+    GarageFixture::SetUp();
+    menutest::RegisterInterface();
+  }
+  void LoadMenuBackground() {
+    bool done = false;
+    MenuBackground::Load().Done([&done] { done = true; });
+    ASSERT_TRUE(engine::Engine::StepUntil([&done] { return done; }, 600));
+    ASSERT_NE(MenuBackground::current(), nullptr);
+  }
+  void TearDown() override {
+    Popup<>::DestroyAll();
+    Menu<>::DestroyAll();
+    MenuBackground::Unload();
+    engine::Engine::StepFrame();
+    GarageFixture::TearDown();
+  }
 };
 
 }  // namespace garagetest

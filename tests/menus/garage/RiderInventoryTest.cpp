@@ -27,6 +27,7 @@
 #include "garage/RiderGearManager.h"
 #include "garage/SledEquipment.h"
 #include "menus/garage/DeliveryPopup.h"
+#include "menus/garage/GarageFixture.h"
 #include "menus/garage/GarageMenu.h"
 #include "menus/garage/InventoryRiderLists.h"
 #include "menus/garage/InventoryRiderTab.h"
@@ -59,33 +60,15 @@ constexpr int32_t kHelmet = static_cast<int32_t>(RiderGearType::Helmet);
 constexpr int32_t kJersey = static_cast<int32_t>(RiderGearType::Jersey);
 constexpr const char* kAlt = "aurvik_helmet_alt_decal";  // the one plain helmet: 600 soft
 
-class RiderInventoryTest : public ::testing::Test {
+class RiderInventoryTest : public garagetest::GarageSceneFixture {
  protected:
+  RiderInventoryTest() : GarageSceneFixture("riderinventory") {}
   void SetUp() override {
-    saved_ = engine::Application::PersistentDataPath();
-    engine::Application::SetPersistentDataPath(dir_.path().string());
-    engine::Preferences::Reload();
-    engine::Engine::Reset();
-    menutest::RegisterInterface();
-    RegisterStandardPopupResources();
-    RegisterStandinPopups();
+    GarageSceneFixture::SetUp();
     GarageMenu::RegisterTemplate();
     GarageWatchAdPopup::RegisterTemplate();
     DeliveryPopup::RegisterTemplate();
-    glimra::testkit::FreshGarage();
-    GarageContent::Load(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR));
-    glimra::testkit::FreshUserData();
-    GarageServices garage;
-    EquipmentTools::FillGarageServices(
-        garage, []() -> Equipment& { return PlayerData().equipment.data; }, [] { PlayerData().equipment.Save(); });
-    garage.ownsItem = [](const std::string& id) { return PlayerData().wallet().OwnsItem(id); };
-    GarageServices::Install(std::move(garage));
-    UserDataServices::Edit([](auto& s) {
-      s.isKnownPart = [](const std::string& id) { return BikeUpgrades().GetBikePart(id) != nullptr; };
-    });
     auto& equipment = PlayerData().equipment;
-    equipment.data.OnLoad();
-    equipment.data.GetBike(1) = BikeTools::CreateBasic(1);
     for (RiderGearType t : kBasicRiderGearTypes) {
       const std::string id = std::string("unbranded1_") + Lower(RiderGearTypeHelpers::Name(t)) + "_decal";
       equipment.data.rider.riderGearDecal[static_cast<int32_t>(t)] = id;
@@ -95,23 +78,11 @@ class RiderInventoryTest : public ::testing::Test {
     Wallet().EarnSoft(5000, std::string("test"));
     PlayerData().deliveries.isLoaded = true;
     PlayerData().didLoadAll = true;
-    ZarnothUtils::TimeUtil::UpdateServerTime(ZarnothUtils::DateTime(2026, 3, 1, 12, 0, 0));
-    bool done = false;
-    MenuBackground::Load().Done([&done] { done = true; });
-    ASSERT_TRUE(engine::Engine::StepUntil([&done] { return done; }, 600));
-    ASSERT_NE(MenuBackground::current(), nullptr);
+    LoadMenuBackground();
   }
   void TearDown() override {
-    Popup<>::DestroyAll();
-    Menu<>::DestroyAll();
     if (root_) engine::Destroy(root_);
-    MenuBackground::Unload();
-    engine::Engine::StepFrame();
-    engine::Engine::Reset();
-    LocalizationManager::Reset();
-    ZarnothUtils::TimeUtil::ResetState();
-    engine::Application::SetPersistentDataPath(saved_);
-    engine::Preferences::Reload();
+    GarageSceneFixture::TearDown();
   }
   static std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -136,8 +107,6 @@ class RiderInventoryTest : public ::testing::Test {
     return root_->transform();
   }
 
-  testkit::TempDir dir_{"riderinventory"};
-  std::string saved_;
   engine::Handle<engine::GameObject> root_;
 };
 
@@ -568,7 +537,7 @@ TEST_F(RiderInventoryTest, AnArrivedPartIsAnnouncedAtTheNextSecondsCheck) {
   EXPECT_TRUE(shown());
 }
 
-TEST_F(RiderInventoryTest, TheAdvertPopupGrantsEveryIdOnceItsAdvertCompletes) {
+TEST_F(RiderInventoryTest, EachAdvertPopupRowGrantsItsOwnIdOnceItsAdvertCompletes) {
   // The hook captures this test's locals: later suites in the same process get the old one back.
   struct Restore {
     decltype(UIServices{}.showRewardedAdFromPoolNoAdConsumed) saved =
@@ -591,22 +560,32 @@ TEST_F(RiderInventoryTest, TheAdvertPopupGrantsEveryIdOnceItsAdvertCompletes) {
   GarageWatchAdPopup* popup = nullptr;
   for (GarageWatchAdPopup* p : engine::FindObjectsOfType<GarageWatchAdPopup>(false)) popup = p;
   ASSERT_TRUE(popup);
-  popup->OnClickWatchAd();
-  popup->OnClickWatchAd();  // while it plays: nothing
+  ASSERT_EQ(popup->rows.size(), 2u);
+  GarageWatchAdItem* helmet = popup->rows[0];
+  EXPECT_EQ(helmet->itemKey, "hellracer1_helmet_decal");
+  helmet->OnClickWatchAd();
+  helmet->OnClickWatchAd();  // while it plays: nothing
   ASSERT_EQ(adverts.size(), 1u);
   adverts.back().Reject(Tessolt::Value(std::string("skipped")));
   engine::Engine::StepFrames(2);
   EXPECT_FALSE(Wallet().OwnsItem("hellracer1_helmet_decal")) << "a skipped advert grants nothing";
-  popup->OnClickWatchAd();
+  helmet->OnClickWatchAd();
   ASSERT_EQ(adverts.size(), 2u);
   adverts.back().Resolve();
   engine::Engine::StepFrames(2);
   EXPECT_TRUE(Wallet().OwnsItem("hellracer1_helmet_decal"));
-  EXPECT_TRUE(Wallet().OwnsItem("hellracer1_boots_decal"));
+  EXPECT_FALSE(Wallet().OwnsItem("hellracer1_boots_decal")) << "one advert, one item";
+  EXPECT_TRUE(helmet->completedIcon->activeSelf());
   EXPECT_EQ(Wallet().softAmount(), 5000);
-  popup->OnClickWatchAd();  // watched: nothing more
+  helmet->OnClickWatchAd();  // watched: nothing more
   EXPECT_EQ(adverts.size(), 2u);
+  popup->rows[1]->OnClickWatchAd();
+  ASSERT_EQ(adverts.size(), 3u);
+  adverts.back().Resolve();
+  engine::Engine::StepFrames(2);
+  EXPECT_TRUE(Wallet().OwnsItem("hellracer1_boots_decal"));
   EXPECT_FALSE(closed);
+  popup->OnClickBack();
   popup->OnClickBack();
   EXPECT_TRUE(closed);
 }

@@ -26,9 +26,11 @@
 #include "menus/garage/ColorPickerButton.h"
 #include "menus/garage/CustomizationMenu.h"
 #include "menus/garage/CustomizationMenuPreviewSelection.h"
+#include "menus/garage/GarageFixture.h"
 #include "menus/garage/RiderGearScroller.h"
 #include "menus/store/CustomizationMenuBuyPopup.h"
 #include "menuscene/GarageCameras.h"
+#include "menuscene/GearIconRenderer.h"
 #include "menuscene/MenuBackground.h"
 #include "shared/FreshGarage.h"
 #include "shared/FreshUserData.h"
@@ -39,6 +41,7 @@
 #include "ui/framework/Popup.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/StandinPopup.h"
+#include "ui/widgets/LayoutWidgets.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataServices.h"
@@ -49,30 +52,14 @@ namespace {
 using Rider = ZarnNet::Glimra::UserData::Equipment::Rider;
 constexpr int32_t kJersey = 3;
 
-class RiderMenuTest : public ::testing::Test {
+class RiderMenuTest : public garagetest::GarageSceneFixture {
  protected:
+  RiderMenuTest() : GarageSceneFixture("ridermenu") {}
   void SetUp() override {
-    saved_ = engine::Application::PersistentDataPath();
-    engine::Application::SetPersistentDataPath(dir_.path().string());
-    engine::Preferences::Reload();
-    engine::Engine::Reset();
-    menutest::RegisterInterface();
-    RegisterStandardPopupResources();
-    RegisterStandinPopups();
+    GarageSceneFixture::SetUp();
     CustomizationMenu::RegisterTemplate();
-    glimra::testkit::FreshGarage();
-    GarageContent::Load(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR));
-    glimra::testkit::FreshUserData();
-    GarageServices garage;
-    EquipmentTools::FillGarageServices(
-        garage, []() -> ZarnNet::Glimra::UserData::Equipment& { return PlayerData().equipment.data; },
-        [] { PlayerData().equipment.Save(); });
-    garage.ownsItem = [](const std::string& id) { return PlayerData().wallet().OwnsItem(id); };
-    GarageServices::Install(std::move(garage));
     UIServices::Edit([](auto& ui) { ui.topBar = []() -> TopBarView* { return menutest::PlainTopBar::instance(); }; });
     auto& equipment = PlayerData().equipment;
-    equipment.data.OnLoad();
-    equipment.data.GetBike(1) = BikeTools::CreateBasic(1);
     for (RiderGearType t : kBasicRiderGearTypes) {
       equipment.data.rider.riderGearDecal[static_cast<int32_t>(t)] = RiderGears().GetDefaultDecal(t)->id;
       equipment.data.rider.riderGearColor0[static_cast<int32_t>(t)] = "pumped_blue";
@@ -80,26 +67,13 @@ class RiderMenuTest : public ::testing::Test {
     Purse().EarnSoft(5000, std::string("test"));
     Purse().EarnHard(100, std::string("test"));
     PlayerData().didLoadAll = true;
-    ZarnothUtils::TimeUtil::UpdateServerTime(ZarnothUtils::DateTime(2026, 3, 1, 12, 0, 0));
-    bool done = false;
-    MenuBackground::Load().Done([&done] { done = true; });
-    ASSERT_TRUE(engine::Engine::StepUntil([&done] { return done; }, 600));
+    LoadMenuBackground();
+    if (HasFatalFailure()) return;
     menu_ = CustomizationMenu::Create();
     ASSERT_TRUE(menu_);
     Menu<CustomizationMenu>::OpenImmediate(menu_);
     menu_->Init();
     engine::Engine::StepFrame();
-  }
-  void TearDown() override {
-    Popup<>::DestroyAll();
-    Menu<>::DestroyAll();
-    MenuBackground::Unload();
-    engine::Engine::StepFrame();
-    engine::Engine::Reset();
-    LocalizationManager::Reset();
-    ZarnothUtils::TimeUtil::ResetState();
-    engine::Application::SetPersistentDataPath(saved_);
-    engine::Preferences::Reload();
   }
   static Wallet& Purse() { return PlayerData().wallet(); }
   static Rider& Shown() { return MenuBackground::current()->visualEquipment->rider; }
@@ -113,8 +87,6 @@ class RiderMenuTest : public ::testing::Test {
   }
   static CustomizationMenuBuyPopup* OpenBuy() { return CustomizationMenuBuyPopup::Open(); }
 
-  testkit::TempDir dir_{"ridermenu"};
-  std::string saved_;
   CustomizationMenu* menu_ = nullptr;
 };
 
@@ -361,13 +333,16 @@ TEST_F(RiderMenuTest, ATriedTileSlidesItsPickersOutAndTheLastOnesBackAway) {
   auto holderY = [](RiderGearItem& t) { return t.colorContainer->anchoredPosition().y; };
   constexpr int kUnderWay = 6, kSettled = 24;  // frames: 0.1 s into a 0.3 s move, and past it
 
+  auto pictureScale = [](RiderGearItem& t) { return t.itemImage->transform().localScale().x; };
   a.OnClickItem();
   engine::Engine::StepFrames(kUnderWay);
+  EXPECT_GT(pictureScale(a), 1.0f) << "the picture grows when picked";
   EXPECT_LT(holderY(a), 42.0f);
   EXPECT_GT(holderY(a), -45.0f);
   EXPECT_NE(a.borderImage->color, a.selectedColor) << "the border tints over time";
   engine::Engine::StepFrames(kSettled);
   EXPECT_FLOAT_EQ(holderY(a), -45.0f);
+  EXPECT_FLOAT_EQ(pictureScale(a), RiderGearItem::kPickedScale);
   EXPECT_TRUE(a.colorContainer->gameObject().activeInHierarchy());
   EXPECT_EQ(a.borderImage->color, a.selectedColor);
 
@@ -382,6 +357,81 @@ TEST_F(RiderMenuTest, ATriedTileSlidesItsPickersOutAndTheLastOnesBackAway) {
   EXPECT_EQ(a.borderImage->color, a.currentColor);
   EXPECT_EQ(b.borderImage->color, b.selectedColor);
   EXPECT_FLOAT_EQ(holderY(b), -45.0f);
+  EXPECT_FLOAT_EQ(pictureScale(a), 1.0f) << "shrinks back once another is picked";
+  EXPECT_FLOAT_EQ(pictureScale(b), RiderGearItem::kPickedScale);
+
+  // Recycled onto another item, a tile shows it at rest at once.
+  a.InitItem();
+  EXPECT_FLOAT_EQ(pictureScale(a), 1.0f);
+}
+
+// An icon rendered after its tile was bound fades in with its glow; a cached one shows at once.
+// (Headless tests render no icons: the arrival is handed over as the render would.)
+TEST_F(RiderMenuTest, ALateIconFadesInWithItsGlowAndACachedOneShowsAtOnce) {
+  RiderGearItem* tile = nullptr;
+  for (RiderGearItem* t : engine::FindObjectsOfType<RiderGearItem>())
+    if (t->itemData && t->gameObject().activeInHierarchy()) tile = t;
+  ASSERT_TRUE(tile);
+  auto cache = RiderGearIconCacheManager::Shared();
+  cache->ResetIcons();
+  tile->InitItem();
+  EXPECT_FALSE(tile->itemImage->texture);
+  EXPECT_EQ(tile->glowCanvasGroup->alpha, 0);
+  const engine::TextureRef icon = std::make_shared<engine::Texture2D>(4, 4);
+  tile->OnIconArrived(icon);
+  EXPECT_EQ(tile->itemImage->texture, icon);
+  EXPECT_LT(tile->itemImage->color.a, 0.01f) << "transparent at first";
+  engine::Engine::StepFrame();
+  EXPECT_LT(tile->itemImage->color.a, 0.5f);
+  EXPECT_LT(tile->glowCanvasGroup->alpha, 0.5f);
+  engine::Engine::StepFrames(static_cast<int>(RiderGearItem::kIconFadeSeconds * 60 / 2));
+  EXPECT_GT(tile->itemImage->color.a, 0.5f) << "eases out: past half by half time";
+  EXPECT_LT(tile->itemImage->color.a, 1.0f);
+  engine::Engine::StepFrames(static_cast<int>(RiderGearItem::kIconFadeSeconds * 60 / 2) + 4);
+  EXPECT_FLOAT_EQ(tile->itemImage->color.a, 1.0f);
+  EXPECT_FLOAT_EQ(tile->glowCanvasGroup->alpha, 1.0f);
+
+  cache->gearIcons[RiderGearIconCacheManager::Key(*tile->itemData->decal, tile->itemData->isWatchingSets)] = icon;
+  tile->InitItem();
+  EXPECT_EQ(tile->itemImage->texture, icon);
+  EXPECT_FLOAT_EQ(tile->itemImage->color.a, 1.0f);
+  EXPECT_FLOAT_EQ(tile->glowCanvasGroup->alpha, 1.0f);
+}
+
+// The brand list waits off the left edge unseen, slides and fades in, and once slid away again
+// it is hidden rather than left off the screen.
+TEST_F(RiderMenuTest, TheBrandListSlidesInFadingAndIsHiddenOnceSlidAway) {
+  CustomizationMenuBrandScroller& brands = *menu_->brandScroller;
+  engine::RectTransform& area = *brands.scrollerRectTransform;
+  engine::Engine::StepFrames(60);
+  const engine::Vector2 shown = area.anchoredPosition();
+  EXPECT_FLOAT_EQ(brands.scrollerCanvasGroup->alpha, 1) << "shown after the menu's first frames";
+  struct Step {
+    const char* name;
+    bool show;
+    float x, alpha;
+    bool active;
+  } steps[] = {
+      {"shown", true, shown.x, 1, true},
+      {"hidden", false, CustomizationMenuBrandScroller::kHiddenX, 0, false},
+      {"shown again", true, shown.x, 1, true},
+  };
+  brands.InitBrandScroller();
+  EXPECT_FLOAT_EQ(area.anchoredPosition().x, CustomizationMenuBrandScroller::kHiddenX);
+  EXPECT_FLOAT_EQ(brands.scrollerCanvasGroup->alpha, 0);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    const float from = area.anchoredPosition().x;
+    brands.AnimateBrandScroller(s.show);
+    EXPECT_TRUE(brands.gameObject().activeSelf());
+    engine::Engine::StepFrames(8);
+    EXPECT_NE(area.anchoredPosition().x, from);
+    EXPECT_NE(area.anchoredPosition().x, s.x) << "under way";
+    engine::Engine::StepFrames(40);
+    EXPECT_FLOAT_EQ(area.anchoredPosition().x, s.x);
+    EXPECT_FLOAT_EQ(brands.scrollerCanvasGroup->alpha, s.alpha);
+    EXPECT_EQ(brands.gameObject().activeSelf(), s.active);
+  }
 }
 
 // The preview rows slide up from behind the foot, then the handle's arrow turns; closing slides
@@ -471,6 +521,18 @@ TEST_F(RiderMenuTest, TheColourFoldoutOpensBesideItsPickerOnTheScreenAndHidesWhe
       EXPECT_GT(f[2].x, p[0].x) << "overlaps its picker rather than leave the screen";
     else
       EXPECT_LE(f[2].x, p[0].x + 0.5f) << "left of its picker";
+    // Opening on the left, the right side's arrow points at the picker from the near edge.
+    ASSERT_TRUE(foldout.rightSideArrow && foldout.leftSideArrow);
+    EXPECT_FALSE(foldout.leftSideArrow->gameObject().activeSelf());
+    ASSERT_TRUE(foldout.rightSideArrow->gameObject().activeInHierarchy());
+    engine::Vector3 r[4];
+    foldout.rightSideArrow->movable->GetWorldCorners(r);
+    EXPECT_NEAR((r[0].y + r[2].y) / 2, (p[0].y + p[2].y) / 2, 0.5f) << "at the picker's height";
+    EXPECT_GE(r[0].x, h[0].x - 0.5f) << "on the screen";
+    if (!c.keptInside) {
+      EXPECT_LE(r[2].x, p[0].x + 0.5f) << "short of its picker";
+      EXPECT_NEAR(r[2].x, f[2].x, 0.5f) << "at the foldout's near edge";
+    }
     foldout.OnClose();
     engine::Engine::StepFrames(30);
     EXPECT_FALSE(box.gameObject().activeSelf());

@@ -19,6 +19,7 @@
 #include "garage/GarageStoreManager.h"
 #include "garage/ItemColorManager.h"
 #include "garage/SledEquipment.h"
+#include "menus/garage/GarageFixture.h"
 #include "menus/garage/BikeCustomizationLists.h"
 #include "menus/garage/BikeGarageEquipWidget.h"
 #include "menus/garage/BikeGaragePlateNumbers.h"
@@ -51,42 +52,20 @@ using Bike = ZarnNet::Glimra::UserData::Equipment::Bike;
 constexpr const char* kSeat = "seat_t1_common";
 constexpr const char* kDriftSeat = "drift_kings_seat_t1_decal";  // brand tier 3: 600 soft
 
-class SledCustomizationTest : public ::testing::Test {
+class SledCustomizationTest : public garagetest::GarageSceneFixture {
  protected:
+  SledCustomizationTest() : GarageSceneFixture("sledcustom") {}
   void SetUp() override {
-    saved_ = engine::Application::PersistentDataPath();
-    engine::Application::SetPersistentDataPath(dir_.path().string());
-    engine::Preferences::Reload();
-    engine::Engine::Reset();
-    menutest::RegisterInterface();
-    RegisterStandardPopupResources();
-    RegisterStandinPopups();
+    GarageSceneFixture::SetUp();
     BikeMenu::RegisterTemplate();
-    glimra::testkit::FreshGarage();
-    GarageContent::Load(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR));
-    glimra::testkit::FreshUserData();
-    GarageServices garage;
-    EquipmentTools::FillGarageServices(
-        garage, []() -> ZarnNet::Glimra::UserData::Equipment& { return PlayerData().equipment.data; },
-        [] { PlayerData().equipment.Save(); });
-    garage.ownsItem = [](const std::string& id) { return PlayerData().wallet().OwnsItem(id); };
-    GarageServices::Install(std::move(garage));
     UIServices::Edit([](auto& ui) { ui.topBar = []() -> TopBarView* { return menutest::PlainTopBar::instance(); }; });
-    UserDataServices::Edit([](auto& s) {
-      s.isKnownPart = [](const std::string& id) { return BikeUpgrades().GetBikePart(id) != nullptr; };
-    });
-    auto& equipment = PlayerData().equipment;
-    equipment.data.OnLoad();
-    equipment.data.GetBike(1) = BikeTools::CreateBasic(1);
     Purse().EarnItems(BikeUpgrades().BikeId(1), 1, std::string("test"));
     Purse().EarnSoft(5000, std::string("test"));
     Purse().EarnHard(100, std::string("test"));
     PlayerData().deliveries.isLoaded = true;
     PlayerData().didLoadAll = true;
-    ZarnothUtils::TimeUtil::UpdateServerTime(ZarnothUtils::DateTime(2026, 3, 1, 12, 0, 0));
-    bool done = false;
-    MenuBackground::Load().Done([&done] { done = true; });
-    ASSERT_TRUE(engine::Engine::StepUntil([&done] { return done; }, 600));
+    LoadMenuBackground();
+    if (HasFatalFailure()) return;
     menu_ = BikeMenu::Create();
     ASSERT_TRUE(menu_);
     Menu<BikeMenu>::OpenImmediate(menu_);
@@ -95,17 +74,6 @@ class SledCustomizationTest : public ::testing::Test {
           return menu_->GetStatus() != BikeMenu::GarageStatus::Uninitialized && !menu_->waitingForSledsToLoad();
         },
         1200));
-  }
-  void TearDown() override {
-    Popup<>::DestroyAll();
-    Menu<>::DestroyAll();
-    MenuBackground::Unload();
-    engine::Engine::StepFrame();
-    engine::Engine::Reset();
-    LocalizationManager::Reset();
-    ZarnothUtils::TimeUtil::ResetState();
-    engine::Application::SetPersistentDataPath(saved_);
-    engine::Preferences::Reload();
   }
   static Wallet& Purse() { return PlayerData().wallet(); }
   static Bike& Shown() { return MenuBackground::current()->visualEquipment->currentBike(); }
@@ -122,8 +90,6 @@ class SledCustomizationTest : public ::testing::Test {
     return b;
   }
 
-  testkit::TempDir dir_{"sledcustom"};
-  std::string saved_;
   BikeMenu* menu_ = nullptr;
 };
 

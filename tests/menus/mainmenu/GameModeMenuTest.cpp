@@ -105,7 +105,7 @@ TEST_F(HubTest, CardsAreKeptByEventIdAndAVanishedEventLosesItsCard) {
   EXPECT_EQ(alpha->title->text(), "Alpha renamed");
   EXPECT_FALSE(hub->pastEventsRoot->activeSelf());
   EXPECT_TRUE(hub->newEventsTitle->gameObject().activeSelf());
-  EXPECT_EQ(hub->newEventsTitle->cardCount, 1u);
+  EXPECT_EQ(hub->newEventsTitle->eventCards.size(), 1u);
 
   hub->InitRaceEventCards({});
   EXPECT_TRUE(hub->raceEventCards.empty());

@@ -12,7 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Log.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -374,6 +376,25 @@ TEST_F(StoreMenuTest, ACardCountsOneImpressionHoweverOftenItComesIntoView) {
   glimra::testkit::FreshPlatform();
 }
 
+TEST_F(StoreMenuTest, ACardShowsTheDrawnStorePictureWhenNoBundleHoldsItAndLogsOneThatIsNowhere) {
+  fs::create_directories(content_ / "UI" / "Store");
+  const std::vector<engine::Color32> pixels(4 * 2, engine::Color32{200, 100, 50, 255});
+  ASSERT_TRUE(engine::WritePNG((content_ / "UI" / "Store" / "corner_drawn.png").string(), 4, 2, pixels.data()));
+  auto offer = Offer("Pictured", Price::Hard(10), "rwd_soft");
+  offer->backgroundTopCorner = "corner_drawn";
+  offer->backgroundBottomCorner = "corner_nowhere";
+  auto* w = Card(offer);
+  ASSERT_NE(w, nullptr);
+  Frames(5);
+  ASSERT_NE(w->backgroundTopCorner, nullptr);
+  EXPECT_TRUE(w->backgroundTopCorner->gameObject().activeSelf());
+  ASSERT_NE(w->backgroundTopCorner->sprite, nullptr);
+  EXPECT_EQ(w->backgroundTopCorner->sprite->texture->width(), 4);
+  ASSERT_NE(w->backgroundBottomCorner, nullptr);
+  EXPECT_FALSE(w->backgroundBottomCorner->gameObject().activeSelf());
+  EXPECT_TRUE(Logged("Unable to load asset with key Store/corner_nowhere."));
+}
+
 // ---------------------------------------------------------------- the screen
 
 class StoreScreenTest : public StoreMenuTest {
@@ -430,6 +451,31 @@ TEST_F(StoreScreenTest, InitPlacesTheAdvertButtonsAtTheirChildrenAndTheOrderingM
                                       "ad rewind", "Rest Of World Pack"}));
   EXPECT_TRUE(m->storeOfferConsumablesRoot->gameObject().activeSelf());
   EXPECT_FALSE(m->storeOfferNoAdsRoot->gameObject().activeSelf()) << "a section with its title only is hidden";
+}
+
+// A purchase throws the celebration's pieces from where it was bought; they are gone soon after.
+TEST_F(StoreScreenTest, APurchaseThrowsTheCelebrationFromTheCardBoughtAndItClearsAway) {
+  StoreMenu* m = Open();
+  ASSERT_FALSE(m->buyCelebrationParticles.empty());
+  StoreOfferWidget* w = nullptr;
+  for (StoreOfferWidget* card : m->addedStoreOfferWidgets)
+    if (card->storeOffer->offerName == "Soft Pack") w = card;
+  ASSERT_NE(w, nullptr);
+  Frames(2);
+  for (engine::ParticleSystem* p : m->buyCelebrationParticles) EXPECT_EQ(p->particleCount(), 0);
+  w->OnClickBuy();
+  Frames(1);
+  const engine::Vector3 at = m->buyCelebrationParticlesParent->position();
+  for (engine::ParticleSystem* p : m->buyCelebrationParticles) {
+    EXPECT_EQ(p->particleCount(), StoreMenu::kCelebrationPieces);
+    for (const engine::Particle& piece : p->particles()) {
+      const engine::Vector3 where = p->WorldPosition(piece);
+      EXPECT_NEAR(where.x, at.x, 40);
+      EXPECT_NEAR(where.y, at.y, 40);
+    }
+  }
+  Frames(2 * 60);
+  for (engine::ParticleSystem* p : m->buyCelebrationParticles) EXPECT_EQ(p->particleCount(), 0);
 }
 
 TEST_F(StoreScreenTest, APurchaseStopsRefreshesUntilTheScreenIsLeftHoweverItIsLeft) {

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# An ended event with an unclaimed prize as a player meets it: an autumn jam (one track, a free
+# session, prizes for first place and the top tenth) ending in an hour is raced by ana, then
+# published again as ended a minute ago; from the main menu the hub's past events card opens the
+# events menu, which asks the prize board's rank alone and, as ana's rank earns a prize, moves
+# the card to the first tab and opens the event's screen.
+#   glimra_events_past.sh GLIMRA GLIMRA_SERVER GLIMRA_USERDATA GLIMRA_CAREER SOURCE_DIR WORKDIR
+set -euo pipefail
+glimra=$1 server=$2 userdata=$3 career=$4 source=$5 work=$6
+source "$source/tests/cli/common.sh"
+fresh "$work"
+content="$source/data"
+fixtures="$source/tests/fixtures"
+key="$work/signin.key"
+(umask 077 && printf "events-past-key-%s-0123456789abcdef" "$RANDOM$RANDOM" >"$key")
+now=$(( $(date +%s) * 1000 ))
+prizes='[{"rewardType":"softCurrency","rewardValue":"1000","positionMin":1,"positionMax":1,"positionType":"position"},{"rewardType":"softCurrency","rewardValue":"100","positionMin":1,"positionMax":10,"positionType":"percentage"}]'
+autumn() {
+  jq --argjson n "$now" --argjson e "$1" --arg p "$prizes" '.id = 9101 | .boardId = "autumn9101" |
+    .name = "Autumn Jam" | .tracks = ["forest_loop"] | .sessionFreeDailyCount = 1 | .prizes = $p |
+    .startDate = $n - 86400000 | .endDate = $e' "$fixtures/modes/jam.json" >"$work/autumn.json"
+  "$server" --db "$work/S.db" --publish-event "$work/autumn.json" >"$work/publish.out" 2>&1 ||
+    fail "publish: $(cat "$work/publish.out")"
+}
+autumn $((now + 3600000))
+start_server "$server" "$work/S.db" --signin-key-file "$key" --request-log "$work/L"
+backend="${server_url%/}"
+D="$work/D"
+for t in 1 2 3 4 5 6 7 8 9; do
+  "$career" win "$D" 1 "$t" 0 --content-dir "$content" >"$work/win.out" 2>&1 || fail "win $t: $(cat "$work/win.out")"
+done
+"$userdata" sync "$D" --backend "$backend" --player ana --signin-key-file "$key" >"$work/sync.out" 2>&1 ||
+  fail "sync: $(cat "$work/sync.out")"
+"$userdata" profile "$D" nation SE >"$work/profile.out" 2>&1 || fail "profile: $(cat "$work/profile.out")"
+
+game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$backend")
+run race --dev-mode event 9101 0 --input hold
+grep -qx 'highscore event-autumn9101|forest_loop uploaded' "$work/race.out" || fail "race: $(cat "$work/race.out")"
+
+# Ended a minute ago: published again with the server stopped, then started on the same data.
+kill "$server_pid" && wait "$server_pid" 2>/dev/null || true
+now=$(( $(date +%s) * 1000 ))
+autumn $((now - 60000))
+start_server "$server" "$work/S.db" --signin-key-file "$key" --request-log "$work/L2"
+backend="${server_url%/}"
+game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$backend")
+# The cached list would stand for 300 s of server time: as five minutes later, it is gone.
+rm -rf "$D/Cache/CachedRaceEvents"
+run terms --input "$fixtures/startup/accept_terms.txt" --frames 300
+run past --input "$fixtures/events/past.txt" --frames 900
+out="$work/past.out"
+grep -q '^menus MainMenu GameModeMenu EventsMenu EventTracksMenu' "$out" || fail "the stack: $(grep '^menus' "$out")"
+grep -q "^events tab history active 9101 past none" "$out" || fail "the tabs: $(grep '^events' "$out")"
+ranks=$(jq -c 'select(.path=="glimra/getleaderboardrank") | .data.boardIds' "$work/L2")
+echo "$ranks" | grep -qxF '["event-autumn9101|forest_loop"]' || fail "no prize board request alone: $ranks"
+echo "ok: an ended event's prize from the main menu"
