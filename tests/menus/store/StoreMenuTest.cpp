@@ -385,6 +385,7 @@ TEST_F(StoreMenuTest, ACardShowsTheDrawnStorePictureWhenNoBundleHoldsItAndLogsOn
   offer->backgroundBottomCorner = "corner_nowhere";
   auto* w = Card(offer);
   ASSERT_NE(w, nullptr);
+  w->Initialize(engine::Handle<engine::Component>(w), offer, nullptr, "store");
   Frames(5);
   ASSERT_NE(w->backgroundTopCorner, nullptr);
   EXPECT_TRUE(w->backgroundTopCorner->gameObject().activeSelf());
