@@ -7,6 +7,8 @@
 #include "core/GameObject.h"
 #include "core/Scene.h"
 #include "core/Time.h"
+#include "core/Transform.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -30,6 +32,7 @@
 #include "ui/framework/Popup.h"
 #include "ui/framework/TopBarView.h"
 #include "menus/store/ShowStoreOffersPopup.h"
+#include "ui/widgets/CurrencyParticlesToTopBar.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/Analytics.h"
 #include "userdata/MyUserData.h"
@@ -267,9 +270,21 @@ std::string GarageMenu::GetLocalizedNameFromId(const std::string& id) {
 
 // ---------------------------------------------------------------- buying
 
-void GarageMenu::OnClickBuyRegular() { Buy(price); }
-void GarageMenu::OnClickBuyHardCurreny() { Buy(hardCurrencyPrice); }
-void GarageMenu::OnClickBuySingleButton() { Buy(hardCurrencyPrice); }
+void GarageMenu::OnClickBuyRegular() {
+  if (Buy(price)) PlayBuyParticles(softButton->transform().position());
+}
+void GarageMenu::OnClickBuyHardCurreny() {
+  if (Buy(hardCurrencyPrice)) PlayBuyParticles(hardButton->transform().position());
+}
+void GarageMenu::OnClickBuySingleButton() {
+  if (Buy(hardCurrencyPrice)) PlayBuyParticles(singleOfferButton->transform().position());
+}
+
+void GarageMenu::PlayBuyParticles(engine::Vector3 position) {
+  if (particlesParent) particlesParent->SetPosition(position);
+  for (engine::ParticleSystem* system : particles)
+    if (system) system->Play();
+}
 
 bool GarageMenu::Buy(const Price& cost) {
   if (!PayForPreviewedItems(equippedNotOwnedItems, equippedItemsThatCannotBeBought.size(), cost, "rider items"))
@@ -337,6 +352,8 @@ void GarageMenu::OnClickWatchAd() {
     if (!menu || menu->equippedItemsRewardedAd.empty()) return;
     Analytics::EventTrigger(kClickScreen, "unlock_rider_gear", menu->equippedItemsRewardedAd.front());
     menu->UnlockGear();
+    if (menu->buyDecalsSingleOfferButton)
+      menu->PlayBuyParticles(menu->buyDecalsSingleOfferButton->transform().position());
   });
 }
 
@@ -446,6 +463,9 @@ engine::Handle<engine::GameObject> BuildGarageMenu() {
                 .panel = {.sprite = "button_primary", .raycastTarget = true},
                 .label = {.fontSize = 56, .bold = true, .text = "?"}});
   info->onClick.AddListener([menu] { menu->OnClickCannotBuyInfo(); });
+  // Under the root: a purchase hides the buy bar while the pieces still fly.
+  menu->particlesParent = &engine::CreateUIObject("BuyParticles", &root)->transform();
+  menu->particles = {MakeCelebrationBurst(*menu->particlesParent)};
   buy->gameObject().SetActive(false);
   cannot->gameObject().SetActive(false);
   return shell.go;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Math.h"
 #include "garage/GarageStoreManager.h"
 #include "menus/garage/InventoryScroller.h"
 #include "menus/topbar/TopBarScreens.h"
@@ -24,6 +25,7 @@ class InventoryTab;
 namespace engine {
 class Button;
 class GameObject;
+class ParticleSystem;
 class Text;
 class Transform;
 }  // namespace engine
@@ -67,6 +69,9 @@ class GarageMenu : public Menu<GarageMenu>, public TopBarGarageMenu, public Inve
   CurrencyButton* buyDecalsHardCurrency = nullptr;
   CurrencyButton* buyDecalsSingleOfferButton = nullptr;
   engine::Text* buyItemsLabel = nullptr;
+  engine::Transform* particlesParent = nullptr;
+  // Moved with their parent to the button pressed and played there.
+  std::vector<engine::ParticleSystem*> particles;
 
   static void RegisterTemplate();
 
@@ -90,6 +95,7 @@ class GarageMenu : public Menu<GarageMenu>, public TopBarGarageMenu, public Inve
   void OnClickBuyRegular();
   void OnClickBuyHardCurreny();
   void OnClickBuySingleButton();
+  void PlayBuyParticles(engine::Vector3 position);
   // True when the purchase happened; refused while anything listed cannot be bought.
   bool Buy(const Price& cost);
   void OnClickAdPopup();

@@ -7,9 +7,12 @@
 
 #include "core/GameObject.h"
 #include "core/Scene.h"
+#include "core/Transform.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "enginekit/scene/UIHelpers.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/util/Log.h"
 #include "garage/GarageStoreManager.h"
@@ -23,6 +26,7 @@
 #include "ui/framework/UIResources.h"
 #include "menus/store/ShowStoreOffersPopup.h"
 #include "ui/widgets/ButtonTemplates.h"
+#include "ui/widgets/CurrencyParticlesToTopBar.h"
 #include "ui/widgets/PopupCurrency.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/Analytics.h"
@@ -181,9 +185,12 @@ bool CustomizationMenuBuyPopup::Buy(const Price& price) {
   return true;
 }
 
-void CustomizationMenuBuyPopup::Clicked(const char* button, const Price& price) {
+void CustomizationMenuBuyPopup::Clicked(const char* button, const Price& price, engine::GameObject* pressed) {
   Analytics::EventOnClick(kScreen, button);
   if (!Buy(price)) return;
+  if (particlesParent && pressed) particlesParent->SetPosition(pressed->transform().position());
+  for (engine::ParticleSystem* system : particles)
+    if (system) system->Play();
   // Taken first: the callback may open another popup over this one.
   std::function<void()> bought = std::move(onItemBought);
   onItemBought = nullptr;
@@ -191,8 +198,8 @@ void CustomizationMenuBuyPopup::Clicked(const char* button, const Price& price) 
   Close();
 }
 
-void CustomizationMenuBuyPopup::OnClickSoftCurrencyButton() { Clicked("soft_currency", softCurrencyPrice); }
-void CustomizationMenuBuyPopup::OnClickHardCurrencyButton() { Clicked("hard_currency", hardCurrencyPrice); }
+void CustomizationMenuBuyPopup::OnClickSoftCurrencyButton() { Clicked("soft_currency", softCurrencyPrice, softButton); }
+void CustomizationMenuBuyPopup::OnClickHardCurrencyButton() { Clicked("hard_currency", hardCurrencyPrice, hardButton); }
 
 void CustomizationMenuBuyPopup::OnClickBackButton() {
   Analytics::EventOnClick(kScreen, "close");
@@ -260,6 +267,8 @@ engine::Handle<engine::GameObject> BuildBuyPopup() {
                            .panel = {.sprite = "button_secondary", .raycastTarget = true},
                            .label = {.fontSize = 48, .bold = true, .text = "X"}})
       ->onClick.AddListener([p] { p->OnClickBackButton(); });
+  popup->particlesParent = &engine::CreateUIObject("BuyParticles", panel)->transform();
+  popup->particles = {MakeCelebrationBurst(*popup->particlesParent)};
   return built.root;
 }
 

@@ -12,9 +12,11 @@
 
 namespace engine {
 class GameObject;
+class ParticleSystem;
 class RectTransform;
 class ScrollRect;
 class Text;
+class Transform;
 }  // namespace engine
 class CurrencyButton;
 
@@ -30,6 +32,9 @@ class CustomizationMenuBuyPopup : public Popup<CustomizationMenuBuyPopup> {
   CurrencyButton* buyItemsHardCurrency = nullptr;
   engine::GameObject* softButton = nullptr;
   engine::GameObject* hardButton = nullptr;
+  engine::Transform* particlesParent = nullptr;
+  // Moved with their parent to the button pressed and played there as the popup closes.
+  std::vector<engine::ParticleSystem*> particles;
 
   Price softCurrencyPrice;
   Price hardCurrencyPrice;
@@ -59,5 +64,5 @@ class CustomizationMenuBuyPopup : public Popup<CustomizationMenuBuyPopup> {
   void GetPrices();
   void ShowPrices();
   void PlaceRows();
-  void Clicked(const char* button, const Price& price);
+  void Clicked(const char* button, const Price& price, engine::GameObject* pressed);
 };

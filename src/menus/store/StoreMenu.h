@@ -81,7 +81,6 @@ class StoreMenu : public Menu<StoreMenu>, public TopBarStoreMenu, public StoreMe
   std::string scrolledTo;
   // The celebration's plays, for the harness and tests.
   int celebrations = 0;
-  static constexpr int kCelebrationPieces = 40;
 
   static void RegisterTemplate();
 

@@ -223,30 +223,6 @@ StoreMenu::AdButtonFactory AdButton(const char* name, WatchAdRewards::RewardType
   };
 }
 
-// Confetti thrown up around the card just bought: warm squares fading as they fall apart.
-engine::ParticleSystem* CelebrationParticles(engine::Transform& parent) {
-  engine::ConstructionScope building;  // set up before it can wake and play
-  const IconBurst burst = MakeIconBurst(parent, {.name = "Celebration",
-                                                 .minSize = 10,
-                                                 .maxSize = 18,
-                                                 .maxParticles = StoreMenu::kCelebrationPieces,
-                                                 .lifetime = 1.2f,
-                                                 .minSpeed = 250,
-                                                 .maxSpeed = 600,
-                                                 .attracted = false});
-  engine::ParticleSystem& effect = *burst.effect;
-  effect.main.startColor =
-      engine::MinMaxGradient::Between(engine::Color(1, 0.85f, 0.25f, 1), engine::Color(0.93f, 0.44f, 0.2f, 1));
-  engine::ParticleBurst pieces;
-  pieces.count = static_cast<float>(StoreMenu::kCelebrationPieces);
-  effect.emission.bursts = {pieces};
-  effect.colorOverLifetime.enabled = true;
-  engine::Gradient fade;
-  fade.alphaKeys = {{1, 0}, {1, 0.6f}, {0, 1}};
-  effect.colorOverLifetime.color = fade;
-  return &effect;
-}
-
 }  // namespace
 
 const StoreOfferTemplateList& StoreOfferTemplateList::Shipped() {
@@ -329,7 +305,7 @@ void StoreMenu::RegisterTemplate() {
     menu->adButtonTemplateModChest = AdButton("WatchAdModChest", WatchAdRewards::RewardTypes::ModChest,
                                               WatchAdRewards::CurrencyTypes::Gold, "Menus/Store/FreeModChest");
     menu->buyCelebrationParticlesParent = &engine::CreateUIObject("BuyCelebration", shell.rect)->transform();
-    menu->buyCelebrationParticles = {CelebrationParticles(*menu->buyCelebrationParticlesParent)};
+    menu->buyCelebrationParticles = {MakeCelebrationBurst(*menu->buyCelebrationParticlesParent)};
     return shell.go;
   });
   DecalPreviewPopup::RegisterTemplate();

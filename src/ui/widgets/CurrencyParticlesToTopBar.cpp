@@ -190,6 +190,29 @@ IconBurst MakeIconBurst(engine::Transform& parent, const IconBurstDef& def) {
   return made;
 }
 
+engine::ParticleSystem* MakeCelebrationBurst(engine::Transform& parent) {
+  engine::ConstructionScope building;  // set up before it can wake and play
+  const IconBurst burst = MakeIconBurst(parent, {.name = "Celebration",
+                                                 .minSize = 10,
+                                                 .maxSize = 18,
+                                                 .maxParticles = kCelebrationPieces,
+                                                 .lifetime = 1.2f,
+                                                 .minSpeed = 250,
+                                                 .maxSpeed = 600,
+                                                 .attracted = false});
+  engine::ParticleSystem& effect = *burst.effect;
+  effect.main.startColor =
+      engine::MinMaxGradient::Between(engine::Color(1, 0.85f, 0.25f, 1), engine::Color(0.93f, 0.44f, 0.2f, 1));
+  engine::ParticleBurst pieces;
+  pieces.count = static_cast<float>(kCelebrationPieces);
+  effect.emission.bursts = {pieces};
+  effect.colorOverLifetime.enabled = true;
+  engine::Gradient fade;
+  fade.alphaKeys = {{1, 0}, {1, 0.6f}, {0, 1}};
+  effect.colorOverLifetime.color = fade;
+  return &effect;
+}
+
 // ---- UIParticleIcons
 
 void UIParticleIcons::PopulateMesh(engine::UIGeometry& out, float) {

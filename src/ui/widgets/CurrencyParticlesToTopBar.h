@@ -112,6 +112,11 @@ struct IconBurst {
 };
 IconBurst MakeIconBurst(engine::Transform& parent, const IconBurstDef& def);
 
+// Confetti thrown up around something just bought: kCelebrationPieces warm squares under parent,
+// fading as they fall apart. Played where the purchase happened.
+constexpr int kCelebrationPieces = 40;
+engine::ParticleSystem* MakeCelebrationBurst(engine::Transform& parent);
+
 // Draws the live particles of an effect on the canvas as icons: each a square of the effect's
 // particle size (times sizeScale) in the particle's colour, at its place on the canvas. The
 // effect simulates in the canvas's world space.

@@ -15,6 +15,9 @@
 #include "core/Engine.h"
 #include "core/Preferences.h"
 #include "core/Scene.h"
+#include "core/Transform.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/ui/Selectable.h"
 #include "enginekit/scene/UIHelpers.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/TimeUtil.h"
@@ -32,6 +35,7 @@
 #include "menus/garage/InventoryRiderLists.h"
 #include "menus/garage/InventoryRiderTab.h"
 #include "menus/offers/GarageWatchAdPopup.h"
+#include "menus/store/CurrencyButton.h"
 #include "menuscene/MenuBackground.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "race/presentation/compose/MeshSets.h"
@@ -43,6 +47,7 @@
 #include "ui/framework/Popup.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/StandinPopup.h"
+#include "ui/widgets/CurrencyParticlesToTopBar.h"
 #include "ui/widgets/MultiToggle.h"
 #include "userdata/Analytics.h"
 #include "userdata/MyUserData.h"
@@ -491,6 +496,88 @@ TEST_F(RiderInventoryTest, BuyingPaysCopiesTheRiderAndRefusesWhatCannotBeBoughtO
   EXPECT_TRUE(Wallet().OwnsItem(kAlt));
   EXPECT_EQ(Saved().riderGearDecal[kHelmet], kAlt);
   EXPECT_EQ(GarageMenu::StatusLine(), "offer items none soft 0 hard 0 buttons none");
+}
+
+// Every piece of the confetti starts at where (within a frame or two of flight); none is left
+// two seconds later.
+void ExpectConfettiAt(GarageMenu* menu, const engine::Vector3& where) {
+  ASSERT_FALSE(menu->particles.empty());
+  for (engine::ParticleSystem* p : menu->particles) {
+    EXPECT_EQ(p->particleCount(), kCelebrationPieces);
+    for (const engine::Particle& piece : p->particles()) {
+      const engine::Vector3 at = p->WorldPosition(piece);
+      EXPECT_NEAR(at.x, where.x, 40);
+      EXPECT_NEAR(at.y, where.y, 40);
+    }
+  }
+  engine::Engine::StepFrames(2 * 60);
+  for (engine::ParticleSystem* p : menu->particles) EXPECT_EQ(p->particleCount(), 0);
+}
+
+TEST_F(RiderInventoryTest, APurchaseThrowsTheConfettiFromTheButtonPressedAndARefusedOneThrowsNone) {
+  GarageMenu* menu = OpenGarage();
+  ASSERT_TRUE(menu);
+  Wallet().EarnHard(50, std::string("test"));  // two 25-hard helmets, not a third
+  const struct {
+    const char* name;
+    engine::Button* button;
+    bool bought;
+  } cases[] = {{"soft", menu->softButton, true},
+               {"hard", menu->hardButton, true},
+               {"single offer", menu->singleOfferButton, true},
+               {"hard, short of currency", menu->hardButton, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GarageMenu::ResetNonOwnedPreviews();
+    if (Wallet().OwnsItem(kAlt)) Wallet().SpendItems(kAlt, 1);
+    Saved().riderGearDecal[kHelmet] = "unbranded1_helmet_decal";
+    Preview().riderGearDecal[kHelmet] = kAlt;
+    menu->UpdateOfferToBuyUnownedParts();
+    engine::Engine::StepFrames(1);
+    for (engine::ParticleSystem* p : menu->particles) ASSERT_EQ(p->particleCount(), 0);
+    c.button->onClick.Invoke();
+    engine::Engine::StepFrames(1);
+    EXPECT_EQ(Wallet().OwnsItem(kAlt), c.bought);
+    if (!c.bought) {
+      for (engine::ParticleSystem* p : menu->particles) EXPECT_EQ(p->particleCount(), 0);
+      continue;
+    }
+    EXPECT_EQ(menu->particlesParent->position(), c.button->transform().position());
+    ExpectConfettiAt(menu, c.button->transform().position());
+  }
+}
+
+TEST_F(RiderInventoryTest, AnAdvertUnlockThrowsTheConfettiFromTheSingleOfferButton) {
+  struct Restore {
+    decltype(UIServices{}.showRewardedAdFromPoolNoAdConsumed) saved =
+        UIServices::Get().showRewardedAdFromPoolNoAdConsumed;
+    ~Restore() {
+      UIServices::Edit([this](auto& ui) { ui.showRewardedAdFromPoolNoAdConsumed = saved; });
+    }
+  } restore;
+  std::vector<Tessolt::Deferred<>> adverts;
+  UIServices::Edit([&adverts](auto& ui) {
+    ui.showRewardedAdFromPoolNoAdConsumed = [&adverts](const std::string&) {
+      adverts.emplace_back();
+      return adverts.back().Promise();
+    };
+  });
+  GarageMenu* menu = OpenGarage();
+  ASSERT_TRUE(menu);
+  Preview().riderGearDecal[kHelmet] = "hellracer1_helmet_decal";
+  menu->UpdateOfferToBuyUnownedParts();
+  ASSERT_EQ(menu->equippedItemsRewardedAd, std::vector<std::string>{"hellracer1_helmet_decal"});
+  menu->OnClickWatchAd();
+  ASSERT_EQ(adverts.size(), 1u);
+  adverts.back().Reject(Tessolt::Value(std::string("skipped")));
+  engine::Engine::StepFrames(2);
+  for (engine::ParticleSystem* p : menu->particles) EXPECT_EQ(p->particleCount(), 0) << "a skipped advert";
+  menu->OnClickWatchAd();
+  ASSERT_EQ(adverts.size(), 2u);
+  adverts.back().Resolve();
+  engine::Engine::StepFrames(2);
+  EXPECT_TRUE(Wallet().OwnsItem("hellracer1_helmet_decal"));
+  ExpectConfettiAt(menu, menu->buyDecalsSingleOfferButton->transform().position());
 }
 
 TEST_F(RiderInventoryTest, UnknownPreviewIdsAreSkippedWhenOwnedPreviewsAreCopied) {

@@ -1,15 +1,22 @@
 // The customisation buy popup's own look over the shipped garage content: the row list as wide as
-// its rows and scrolled back to its start, and the print's title term and buttons.
+// its rows and scrolled back to its start, the print's title term and buttons, and the confetti of
+// a purchase.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/Engine.h"
+#include "core/Transform.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "menus/garage/GarageFixture.h"
 #include "menus/store/CustomizationMenuBuyPopup.h"
+#include "ui/widgets/CurrencyParticlesToTopBar.h"
+#include "userdata/MyUserData.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/Wallet.h"
 
 namespace {
 
@@ -63,6 +70,46 @@ TEST_F(CustomizationMenuBuyPopupTest, ThePrintNamesTheTitleTermAndTheButtonsShow
     engine::Engine::StepFrame();
   }
   EXPECT_EQ(CustomizationMenuBuyPopup::CustomBuyStatusLine(), "custombuy none");
+}
+
+// The pieces fly from the button pressed as the popup closes; a purchase refused for want of
+// currency throws none and leaves the popup open.
+TEST_F(CustomizationMenuBuyPopupTest, APurchaseThrowsTheConfettiFromTheButtonPressed) {
+  Wallet& wallet = PlayerData().wallet();
+  wallet.EarnSoft(600, std::string("test"));  // one 600-soft helmet; no hard currency
+  const struct {
+    const char* name;
+    bool soft;
+    bool bought;
+  } cases[] = {{"hard, short of currency", false, false}, {"soft", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CustomizationMenuBuyPopup* p = CustomizationMenuBuyPopup::Open();
+    ASSERT_TRUE(p);
+    p->InitRiderGear({"aurvik_helmet_decal"}, false, nullptr);
+    engine::Engine::StepFrame();
+    ASSERT_FALSE(p->particles.empty());
+    engine::GameObject* button = c.soft ? p->softButton : p->hardButton;
+    if (c.soft)
+      p->OnClickSoftCurrencyButton();
+    else
+      p->OnClickHardCurrencyButton();
+    engine::Engine::StepFrame();
+    EXPECT_EQ(wallet.OwnsItem("aurvik_helmet_decal"), c.bought);
+    const engine::Vector3 at = button->transform().position();
+    for (engine::ParticleSystem* system : p->particles) {
+      EXPECT_EQ(system->particleCount(), c.bought ? kCelebrationPieces : 0);
+      for (const engine::Particle& piece : system->particles()) {
+        const engine::Vector3 where = system->WorldPosition(piece);
+        EXPECT_NEAR(where.x, at.x, 40);
+        EXPECT_NEAR(where.y, at.y, 40);
+      }
+    }
+    engine::Engine::StepFrames(2 * 60);
+    EXPECT_EQ(CustomizationMenuBuyPopup::CustomBuyStatusLine() == "custombuy none", c.bought) << "closed once bought";
+    if (!c.bought) p->CloseImmediate();
+    engine::Engine::StepFrame();
+  }
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "shared/FreshPlatform.h"
 #include "shared/FreshProgression.h"
 #include "shared/FreshUserData.h"
+#include "ui/widgets/CurrencyParticlesToTopBar.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
@@ -468,7 +469,7 @@ TEST_F(StoreScreenTest, APurchaseThrowsTheCelebrationFromTheCardBoughtAndItClear
   Frames(1);
   const engine::Vector3 at = m->buyCelebrationParticlesParent->position();
   for (engine::ParticleSystem* p : m->buyCelebrationParticles) {
-    EXPECT_EQ(p->particleCount(), StoreMenu::kCelebrationPieces);
+    EXPECT_EQ(p->particleCount(), kCelebrationPieces);
     for (const engine::Particle& piece : p->particles()) {
       const engine::Vector3 where = p->WorldPosition(piece);
       EXPECT_NEAR(where.x, at.x, 40);
