@@ -132,6 +132,7 @@ void WireTopBar() {
 
 #include "menus/popups/PopupTemplates.h"
 #include "app/EntryPoint.h"
+#include "menus/accounts/avatars/AvatarManager.h"
 #include "menus/popups/ProfilePopup.h"
 #include "menus/popups/ProgressionPopups.h"
 #include "menus/popups/RaceMessagePopup.h"
@@ -161,6 +162,10 @@ void WirePopups() {
     };
     ui.openSkillSchool = [] {
       if (EntryPoint* entry = EntryPoint::current()) entry->OnClickDrillyardButton();
+    };
+    ui.getAvatar = [](const engine::Handle<engine::Component>& listener, const std::string& userId,
+                      const std::string& avatarUrl, bool hasChosenAvatar) {
+      return accounts::AvatarManager::GetAvatar(listener, userId, avatarUrl, hasChosenAvatar);
     };
   });
 }

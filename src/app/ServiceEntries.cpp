@@ -226,7 +226,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.hasDiscoveredUpgrades", 22},
       {"RaceServices.playerTeam", 21},
       {"UIServices.teamEventRace", 21},
-      {"UIServices.getAvatar", 19},
       {"ProgressionServices.isFriendlyDuel", 20},
       {"ProgressionServices.showLoginPopup", 19},
       {"ProgressionServices.startDuelMatchmaking", 20},

@@ -14,6 +14,9 @@
 
 class DrillyardLevelSource;
 class ModChestSpriteList;
+namespace accounts {
+struct AvatarStore;
+}
 
 struct MenuState {
   // The career map's remembered track and the best placement there when it was remembered (all
@@ -44,6 +47,8 @@ struct MenuState {
   bool wantGetSilverAndUpgrade = false, wantEquipEngine = false, wantGetGoldAndUpgrade = false;
   // The chest pictures of the mod box screens, read on first use.
   std::shared_ptr<ModChestSpriteList> modChestSprites;
+  // The avatar pictures' memory cache, made on first use.
+  std::shared_ptr<accounts::AvatarStore> avatars;
 };
 
 // Where the screens reach the menus' objects.

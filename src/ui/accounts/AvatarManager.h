@@ -1,9 +1,8 @@
 #pragma once
-// Stand-in until the accounts come.
 // The accounts' picture service as the profile widgets use it: a user's picture is asked of
-// UIServices::getAvatar (none there: the default picture, a frame later); the default picture is
-// the resource "ProfilePictures/DefaultProfilePicture" (none registered: a plain silhouette made
-// here); shown pictures go on a raw image, enabled and untinted.
+// UIServices::getAvatar (the accounts' service; none there: the default picture, a frame later);
+// the default picture is the resource "ProfilePictures/DefaultProfilePicture" (none registered: a
+// plain silhouette made here); shown pictures go on a raw image, enabled and untinted.
 #include <string>
 
 #include "core/Component.h"

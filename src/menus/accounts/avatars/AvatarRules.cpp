@@ -17,14 +17,20 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 
 namespace AvatarRules {
 
-std::optional<std::string> PictureAddress(const std::string& url, const std::string& backendUrl) {
+std::optional<std::string> WithBackendScheme(const std::string& url, const std::string& backendUrl) {
   if (!StartsWith(url, "http://") && !StartsWith(url, "https://")) return std::nullopt;
   std::string address = url;
   if (StartsWith(backendUrl, "https:"))
     ReplaceAll(address, "http:", "https:");
   else
     ReplaceAll(address, "https:", "http:");
-  return address + "=s" + std::to_string(std::max(kPictureWidth, kPictureHeight));
+  return address;
+}
+
+std::optional<std::string> PictureAddress(const std::string& url, const std::string& backendUrl) {
+  auto address = WithBackendScheme(url, backendUrl);
+  if (!address) return std::nullopt;
+  return *address + "=s" + std::to_string(std::max(kPictureWidth, kPictureHeight));
 }
 
 std::string PictureFileName(const std::string& userId) { return ZarnothUtils::PathUtil::SafeFileName(userId) + ".png"; }

@@ -20,6 +20,9 @@ inline constexpr int kPictureHeight = 300;
 inline constexpr std::size_t kMaxPictureBytes = std::size_t{2} << 20;
 inline constexpr int kMaxPictureSide = 2048;
 
+// The address in the backend's scheme (every "http:" made "https:" when the backend's is, else
+// the reverse); none unless it is http(s).
+std::optional<std::string> WithBackendScheme(const std::string& url, const std::string& backendUrl);
 // The address to fetch: http(s) only (none otherwise), in the backend's scheme, with the image
 // host's size suffix ("=s300").
 std::optional<std::string> PictureAddress(const std::string& url, const std::string& backendUrl);
