@@ -8,7 +8,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "menuscene/MenuBackground.h"
 #include "menus/store/CustomizationMenuBuyPopup.h"
+#include "menus/store/DecalPreviewPopup.h"
 #include "menus/store/ShowSingleStoreOfferPopup.h"
 #include "menus/store/ShowStoreOffersPopup.h"
 #include "menus/store/ShowStorePurchasePopup.h"
@@ -21,8 +23,9 @@
 
 namespace {
 
-constexpr const char* kOpeners[] = {"GetCurrency", "MoreSoft", "MoreHard", "MoreNitro",   "MoreRewind", "MoreModCoins",
-                                    "NewOffers",   "Result",   "Single",   "StarterPack", "BuyGear",    "BuyColor"};
+constexpr const char* kOpeners[] = {"GetCurrency",  "MoreSoft",  "MoreHard", "MoreNitro", "MoreRewind",
+                                    "MoreModCoins", "NewOffers", "Result",   "Single",    "Preview",
+                                    "StarterPack",  "BuyGear",   "BuyColor"};
 
 std::optional<int32_t> Number(const std::string& text) {
   int32_t value = 0;
@@ -131,6 +134,16 @@ void DevStorePopups::OnClick(const std::string& opener) {
     auto offer = FindOffer(text);
     if (!offer) return Refuse(opener, text);
     if (auto* p = Popup<ShowSingleStoreOfferPopup>::Open()) p->Init("main_menu", "main_menu", offer);
+  } else if (opener == "Preview") {
+    auto offer = FindOffer(text);
+    if (!offer) return Refuse(opener, text);
+    MenuBackground* background = MenuBackground::current();
+    if (!background || !background->visualEquipment) {
+      engine::Log::Warning("Developer store popups: the preview needs the menu background's preview equipment");
+      return;
+    }
+    // No store card behind it: its buy button has no widget to buy through.
+    if (auto* p = DecalPreviewPopup::Open()) p->Init(*offer, *background->visualEquipment, nullptr);
   } else if (opener == "StarterPack") {
     if (auto* p = Popup<StarterPackPromoPopup>::Open()) p->Init();
   } else if (opener == "BuyGear" || opener == "BuyColor") {

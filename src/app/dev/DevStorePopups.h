@@ -3,7 +3,8 @@
 // per opener, each reading the field: "GetCurrency" ("SOFT HARD"), "MoreSoft", "MoreHard",
 // "MoreNitro", "MoreRewind", "MoreModCoins" (N), "NewOffers" (offer names, comma separated),
 // "Result" (a reward as "soft=500&hard=20&xp=100", titled "Reward"), "Single" (an offer name: the
-// player's current record, else the catalogue's), "StarterPack", "BuyGear" and "BuyColor" (ids,
+// player's current record, else the catalogue's), "Preview" (an offer name, found the same way),
+// "StarterPack", "BuyGear" and "BuyColor" (ids,
 // blank separated). A field that does not read refuses the press and logs why.
 #include <memory>
 #include <optional>

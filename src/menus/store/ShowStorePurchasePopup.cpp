@@ -15,6 +15,7 @@
 #include "menuscene/MenuBackground.h"
 #include "progression/battlepass/BattlePassInfo.h"
 #include "progression/economy/StoreManager.h"
+#include "race/modes/CareerMode.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/UIResources.h"
@@ -214,6 +215,9 @@ void ShowStorePurchasePopup::OnLeave() {
     deferred_.reset();
     done.Resolve();
   }
+  // Equipped during a career race: the racing sled and rider are rebuilt to wear it.
+  if (anythingWasEquipped)
+    if (auto* career = dynamic_cast<CareerMode*>(GameMode::current())) career->ReloadPlayer();
 }
 
 void ShowStorePurchasePopup::OnDestroy() {

@@ -332,6 +332,32 @@ void CareerMode::Restart() {
   }
 }
 
+Tessolt::Promise<> CareerMode::ReloadPlayer() {
+  if (Player* old = currentPlayer()) RemovePlayer(old);
+  // The mode keeps the equipment of its first add; dropped, the add takes the saved one again.
+  equipment.reset();
+  engine::Handle<engine::Component> alive(this);
+  Tessolt::Deferred<> done;
+  AddLocalPlayer(true, false, PlayerGravity::GravitySettings{})
+      .Then([this, alive, done](Player* p) {
+        if (!alive || !p) return done.Resolve();
+        currentPlayer(p);
+        p->username = ZarnNet::GlobalSettings::playerUsername();
+        p->onCrash = [this] { OnCrash(); };
+        InitNameTag(*p);
+        auto restart = [this, alive, done] {
+          if (alive) Restart();
+          done.Resolve();
+        };
+        if (preloadedEndracePodium)
+          preloadedEndracePodium->LoadPlayer(p->equipment, level).Finally(restart);
+        else
+          restart();
+      })
+      .Fail([done](const Tessolt::Value& reason) { done.Reject(reason); });
+  return done.Promise();
+}
+
 void CareerMode::OnRestart(float distanceTraveled) {
   MissionManager::instance().InitializeCurrentCareerTrackChallenges(levelId);
   PlayMode<CareerMode>::OnRestart(distanceTraveled);

@@ -100,6 +100,9 @@ class CareerMode : public GhostRaceMode<CareerMode> {
   void OnRestart(float distanceTraveled) override;
   void OnStartRace() override;
   engine::Routine DelayedFinishRace() override;
+  // The player rebuilt from the saved equipment (items equipped from a store popup during the
+  // race) in place of the current one, then the race restarted; settles once restarted.
+  Tessolt::Promise<> ReloadPlayer();
 
  private:
   void DressGhosts(std::vector<ReplayRef>& replays) const;

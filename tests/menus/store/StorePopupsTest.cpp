@@ -1,6 +1,7 @@
 // The store's popups over a small reward table: the offers popup's lists, "MONEY", containers and
 // what each purchase does to it; the purchase result's item orders and self-close; the single
-// offer popup's context, routing, guard and close; the starter pack popup without its offer.
+// offer popup's context, routing, guard and close; the starter pack popup without its offer; a
+// career race's player rebuilt after equipping.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,6 +27,8 @@
 #include "menus/store/StorePurchaseConfirmation.h"
 #include "menus/store/WatchAdRewards.h"
 #include "progression/economy/CSVRewardManager.h"
+#include "race/modes/CareerMode.h"
+#include "shared/RaceFixture.h"
 #include "shared/FreshGarage.h"
 #include "shared/FreshProgression.h"
 #include "garage/GarageStoreManager.h"
@@ -368,6 +371,55 @@ TEST_F(StorePopupsTest, ThePurchaseResultClosesItself07SecondsAfterEverythingIsE
   engine::Engine::StepFrames(3);
   EXPECT_TRUE(PopupTransition::isTransitioning() || !Open(popup));
   EXPECT_TRUE(engine::Engine::StepUntil([&] { return left; }, 120)) << "the promise settles when it leaves";
+}
+
+TEST_F(StorePopupsTest, EquippingDuringACareerRaceRebuildsThePlayerInTheSavedGear) {
+  struct SledKept {
+    std::shared_ptr<const SledContent> sled = Race().playerPhysicsTemplate;
+    ~SledKept() { Race().playerPhysicsTemplate = sled; }
+  } kept;
+  racetest::UseSourceSled();
+  // The first player added as the race adds it, so the mode holds the equipment it was given.
+  CareerMode* mode = racetest::NewMode<CareerMode>();
+  racetest::RaceOn(*mode, std::make_unique<racetest::FlatTrack>());
+  Player* first = nullptr;
+  mode->AddLocalPlayer(true, false, {}).Done([&](Player* p) {
+    first = p;
+    mode->currentPlayer(p);
+  });
+  ASSERT_TRUE(engine::Engine::StepUntil([&] { return first != nullptr; }, 60));
+  const auto wearsHelmet = [](const Player::Equipment& e) {
+    for (const auto& [type, id] : e.rider.riderGearDecal)
+      if (id == "aurvik_helmet_decal") return true;
+    return false;
+  };
+  Reward reward;
+  reward.AddItem("aurvik_helmet_decal", 1);
+  ASSERT_FALSE(wearsHelmet(PlayerData().equipment.data));
+  for (const bool equip : {false, true}) {
+    Player* before = mode->currentPlayer();
+    ASSERT_NE(before, nullptr);
+    ShowStorePurchasePopup* popup = Popup<ShowStorePurchasePopup>::Open();
+    bool left = false;
+    popup->Init("Reward", reward).Done([&] { left = true; });
+    engine::Engine::StepUntil([] { return !PopupTransition::isTransitioning(); }, 120);
+    if (equip)
+      popup->OnClickEquipAll();
+    else
+      popup->Close();
+    ASSERT_TRUE(engine::Engine::StepUntil([&] { return left; }, 240)) << equip;
+    if (!equip) {
+      engine::Engine::StepFrames(30);
+      EXPECT_EQ(mode->currentPlayer(), before) << "nothing equipped, nothing rebuilt";
+      continue;
+    }
+    ASSERT_TRUE(wearsHelmet(PlayerData().equipment.data));
+    ASSERT_TRUE(
+        engine::Engine::StepUntil([&] { return mode->currentPlayer() && mode->currentPlayer() != before; }, 240));
+    Player* now = mode->currentPlayer();
+    EXPECT_TRUE(wearsHelmet(now->equipment)) << "the rebuilt player wears what was equipped";
+    EXPECT_EQ(mode->players, std::vector<Player*>{now}) << "the old player is gone";
+  }
 }
 
 TEST_F(StorePopupsTest, TheSingleOfferContextDropsTheKeysDecorations) {
