@@ -6,6 +6,7 @@
 
 #include "core/Log.h"
 #include "core/Time.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/promise/PromiseFactory.h"
@@ -37,6 +38,7 @@ engine::Handle<engine::GameObject> Build() {
   popup->storeOfferRoot = widgets::Box(*panel, {.name = "StoreOfferRoot", .size = {820, 680}});
   popup->offerWidgetSize = {1.4f, 1.4f};
   popup->buyCelebrationParticlesPosition = &engine::CreateUIObject("BuyCelebration", panel)->transform();
+  popup->buyCelebrationParticles = {MakeCelebrationBurst(*popup->buyCelebrationParticlesPosition)};
   ShowSingleStoreOfferPopup* p = popup;
   engine::Button* close =
       L::Button(*panel, {.name = "CloseButton", .anchor = {1, 1}, .position = {-50, -50}, .size = {90, 90}}, "X");
@@ -148,6 +150,8 @@ void ShowSingleStoreOfferPopup::CloseAfterTime() { closeIn_ = kCloseAfterSeconds
 
 void ShowSingleStoreOfferPopup::Celebrate(const Reward& reward, engine::Vector3 at) {
   if (buyCelebrationParticlesPosition) buyCelebrationParticlesPosition->SetPosition(at);
+  for (engine::ParticleSystem* particles : buyCelebrationParticles)
+    if (particles) particles->Play();
   ++celebrations;
   Reward flown;
   flown.soft = reward.soft;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -19,6 +20,7 @@
 
 namespace engine {
 class GameObject;
+class ParticleSystem;
 class RectTransform;
 class Transform;
 }  // namespace engine
@@ -46,6 +48,7 @@ class ShowSingleStoreOfferPopup : public Popup<ShowSingleStoreOfferPopup> {
   const StoreOfferTemplateList* templateList = nullptr;
   engine::RectTransform* storeOfferRoot = nullptr;
   engine::Transform* buyCelebrationParticlesPosition = nullptr;
+  std::vector<engine::ParticleSystem*> buyCelebrationParticles;
   engine::GameObject* closeButton = nullptr;
   // Hidden (the closed look) until the card is ready.
   engine::GameObject* content = nullptr;

@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "core/Time.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -88,6 +89,7 @@ engine::Handle<engine::GameObject> Build() {
     return AdCard(parent, "WatchAdRewind", WatchAdRewards::CurrencyTypes::Rewind);
   };
   popup->buyCelebrationParticlesParent = &engine::CreateUIObject("BuyCelebration", panel)->transform();
+  popup->buyCelebrationParticles = {MakeCelebrationBurst(*popup->buyCelebrationParticlesParent)};
   ShowStoreOffersPopup* p = popup;
   L::Button(*panel, {.name = "CloseButton", .anchor = {1, 1}, .position = {-60, -60}, .size = {90, 90}}, "X")
       ->onClick.AddListener([p] { p->OnClickBack(); });
@@ -292,6 +294,8 @@ void ShowStoreOffersPopup::AddAdButton(const AdButtonFactory& make) {
 
 void ShowStoreOffersPopup::Celebrate(const Reward& reward, engine::Vector3 at, bool modCoins) {
   if (buyCelebrationParticlesParent) buyCelebrationParticlesParent->SetPosition(at);
+  for (engine::ParticleSystem* particles : buyCelebrationParticles)
+    if (particles) particles->Play();
   ++celebrations;
   Reward flown;
   if (modCoins) {

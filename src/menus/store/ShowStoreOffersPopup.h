@@ -20,6 +20,7 @@
 #include "userdata/StoreOffer.h"
 
 namespace engine {
+class ParticleSystem;
 class RectTransform;
 class Text;
 class Transform;
@@ -53,6 +54,7 @@ class ShowStoreOffersPopup : public Popup<ShowStoreOffersPopup> {
   engine::RectTransform* offerFirstCurrencyRoot = nullptr;
   engine::RectTransform* offerGoldCurrencyRoot = nullptr;
   engine::Transform* buyCelebrationParticlesParent = nullptr;
+  std::vector<engine::ParticleSystem*> buyCelebrationParticles;
   std::vector<engine::Handle<StoreOfferWidget>> addedStoreOfferWidgets;
   Price itemPrice;
   int32_t modCoinsNeeded = 0;

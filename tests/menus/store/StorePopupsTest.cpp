@@ -13,6 +13,7 @@
 
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/promise/PromiseFactory.h"
@@ -283,6 +284,8 @@ TEST_F(StorePopupsTest, AfterAPurchaseEachVariantClosesRechecksOrStays) {
     engine::Engine::StepUntil([] { return !PopupTransition::isTransitioning(); }, 120);
     popup->addedStoreOfferWidgets[0]->OnClickBuy();
     EXPECT_EQ(popup->celebrations, 1) << c.what;
+    ASSERT_EQ(popup->buyCelebrationParticles.size(), 1u) << c.what;
+    EXPECT_TRUE(popup->buyCelebrationParticles[0]->isPlaying()) << c.what;
     auto closing = [&] { return !Open(popup) || PopupTransition::isTransitioning(); };
     EXPECT_EQ(!closing(), c.openSameFrame) << c.what;
     engine::Engine::StepFrame();
@@ -502,9 +505,18 @@ TEST_F(StorePopupsTest, ASingleOfferPurchaseClosesItASecondOfGameTimeLater) {
   popup->Init("main_menu", "main_menu", offer);
   ASSERT_TRUE(engine::Engine::StepUntil([&] { return popup->animationComplete && popup->ready; }, 240));
   engine::Engine::StepFrames(20);
+  ASSERT_EQ(popup->buyCelebrationParticles.size(), 1u);
+  EXPECT_FALSE(popup->buyCelebrationParticles[0]->isPlaying());
   popup->widget->OnClickBuy();
   EXPECT_EQ(W().softAmount(), 1000);
-  engine::Engine::StepFrames(55);
+  int stepped = 0;
+  while (popup->celebrations == 0 && stepped < 30) {
+    engine::Engine::StepFrame();
+    ++stepped;
+  }
+  EXPECT_EQ(popup->celebrations, 1) << "no confirmation picture: celebrated in place";
+  EXPECT_TRUE(popup->buyCelebrationParticles[0]->isPlaying());
+  engine::Engine::StepFrames(55 - stepped);
   EXPECT_FALSE(popup->isClosing);
   engine::Engine::StepFrames(10);
   EXPECT_TRUE(popup->isClosing);
