@@ -56,6 +56,7 @@ for t in 1 2 3 4 5 6 7 8 9; do
 done
 "$userdata" sync "$E" --backend "$backend" --player bo --signin-key-file "$key" >"$work/sync-bo.out" 2>&1 ||
   fail "sync bo: $(cat "$work/sync-bo.out")"
+"$userdata" profile "$E" nation SE >"$work/profile-bo.out" 2>&1 || fail "profile bo: $(cat "$work/profile-bo.out")"
 bo=("$glimra" --headless --content-dir "$content" --data-dir "$E" --backend "$backend")
 run_exits terms-bo 0 "${bo[@]}" --input "$fixtures/startup/accept_terms.txt" --frames 300
 run_exits race-bo 0 "${bo[@]}" --input "$fixtures/events/event_race.txt" --frames 800

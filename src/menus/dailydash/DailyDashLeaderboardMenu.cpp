@@ -20,6 +20,7 @@
 #include "net/UserRecords.h"
 #include "net/endpoints/ScoreEndpoints.h"
 #include "ui/framework/MenuShell.h"
+#include "ui/framework/PopupLayout.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/WidgetArt.h"
@@ -215,16 +216,18 @@ void DailyDashLeaderboardMenu::RegisterTemplate() {
     widgets::Label(*widgets::Box(*shell.rect, {.name = "Title", .position = {0, 420}, .size = {1400, 110}}),
                    {.fontSize = 64, .bold = true, .term = kTitleTerm});
     menu->scroller = DailyDashLeaderboardScroller::Build(*shell.rect);
-    auto button = [&](const char* name, const char* term, void (DailyDashLeaderboardMenu::*onClick)()) {
-      engine::Button* b = widgets::Button(
-          *shell.rect, EndRaceView::TermButton({.name = name, .position = {0, -470}, .size = {480, 100}}, term));
+    // One place for both: Init shows the one that moves the view elsewhere.
+    auto button = [&](const char* name, const char* term, void (DailyDashLeaderboardMenu::*onClick)(), bool active) {
+      engine::Button* b =
+          PopupLayout::Button(*shell.rect, {.name = name, .position = {0, -470}, .size = {480, 100}, .active = active},
+                              LocalizationManager::GetTranslation(term));
       b->onClick.AddListener([menu, onClick] { (menu->*onClick)(); });
       return &b->gameObject();
     };
     menu->showTopPlayersButton = button("ShowTopPlayersButton", "Glimra Menus/DailyDashLeaderboardMenu/ShowTop",
-                                        &DailyDashLeaderboardMenu::OnClickShowTopOfLeaderboard);
+                                        &DailyDashLeaderboardMenu::OnClickShowTopOfLeaderboard, false);
     menu->showYourPositionButton = button("ShowYourPositionButton", "Glimra Menus/DailyDashLeaderboardMenu/FindMe",
-                                          &DailyDashLeaderboardMenu::OnClickFindMe);
+                                          &DailyDashLeaderboardMenu::OnClickFindMe, true);
     return shell.go;
   });
 }

@@ -615,7 +615,7 @@ engine::Handle<engine::GameObject> BuildPreviewPopup() {
       widgets::Box(*panel, {.name = "Dots", .anchor = {0.5f, 0}, .position = {0, 200}, .size = {400, 30}});
   p->dots = dotsBox->gameObject().AddComponent<PaginationDots>();
   p->dots->root = dotsBox;
-  p->dots->dotTemplate = PaginationDotTemplate::Build(*dotsBox);
+  p->dots->dotTemplate = PaginationDotTemplate::Build(*dotsBox, widgets::FrameworkSprite("toggle_knob"));
 
   engine::Button* zoom = widgets::Button(*panel, {.box = {.name = "RiderZoomButton",
                                                           .anchor = {1, 0},
