@@ -379,20 +379,8 @@ Tessolt::Promise<> BattlePassDisplayReward::UpdateVisualRider() {
   MenuBackground* background = MenuBackground::current();
   const engine::TextureRef environment = background ? background->environmentMap : nullptr;
   SkinGenerator* generator = Generator();
-  if (generator && !riderTexture_) {
-    riderTexture_ = generator->AllocateRiderTexture();
-    riderTexture_->name = "riderTexture_battlePass";
-    riderNormals_ = generator->AllocateRiderTextureNoAlpha(false);
-    riderNormals_->name = "riderNormals_battlePass";
-    riderGlow_ = generator->AllocateRiderTextureNoAlpha(true);
-    riderGlow_->name = "riderGlow_battlePass";
-  }
-  // The dressing belongs to the rig it dresses: it stops if the rig goes first.
-  engine::Component* listener = rider.genderChanger ? static_cast<engine::Component*>(rider.genderChanger) : this;
   Tessolt::Promise<> dressing =
-      generator ? rider.graphics.SetEquipment(listener, dressed, generator, riderTexture_, riderNormals_, riderGlow_,
-                                              environment, rider.genderChanger)
-                : rider.graphics.SetEquipment(listener, MeshesOnlyRequest(rider.genderChanger, dressed), environment);
+      previewrig::DressRider(*this, rider, dressed, generator, environment, riderSkins_, "battlePass");
   engine::Handle<BattlePassDisplayReward> self(this);
   const uint64_t serial = serial_;
   dressing.Then([self, serial] {

@@ -22,6 +22,7 @@
 #include "garage/BikePart.h"
 #include "garage/RiderGearManager.h"
 #include "menuscene/CameraImageTarget.h"
+#include "menus/store/PreviewRig.h"
 #include "menuscene/MenuRiderGraphics.h"
 #include "userdata/Reward.h"
 #include "userdata/sections/Equipment.h"
@@ -148,7 +149,7 @@ class BattlePassDisplayReward : public engine::Component {
   // The rigs' root lives outside the panel: a scene change may take it first.
   engine::Handle<engine::GameObject> rig_;
   CameraImageTarget riderTarget_, bikeTarget_, trailTarget_;
-  engine::TextureRef riderTexture_, riderNormals_, riderGlow_;
+  previewrig::RiderSkins riderSkins_;
   Equipment previewEquipment_;
   Reward bundle_;  // what the widget shows
   Display display_ = Display::None;

@@ -419,19 +419,8 @@ void DecalPreviewPopup::UpdateRiderEquipment() {
   MenuBackground* background = MenuBackground::current();
   SkinGenerator* generator = background ? background->skinGenerator : nullptr;
   const engine::TextureRef environment = background ? background->environmentMap : nullptr;
-  if (generator && !riderTexture_) {
-    riderTexture_ = generator->AllocateRiderTexture();
-    riderTexture_->name = "riderTexture_offerPreview";
-    riderNormals_ = generator->AllocateRiderTextureNoAlpha(false);
-    riderNormals_->name = "riderNormals_offerPreview";
-    riderGlow_ = generator->AllocateRiderTextureNoAlpha(true);
-    riderGlow_->name = "riderGlow_offerPreview";
-  }
-  engine::Component* listener = rider.genderChanger ? static_cast<engine::Component*>(rider.genderChanger) : this;
   Tessolt::Promise<> dressing =
-      generator ? rider.graphics.SetEquipment(listener, dressed, generator, riderTexture_, riderNormals_, riderGlow_,
-                                              environment, rider.genderChanger)
-                : rider.graphics.SetEquipment(listener, MeshesOnlyRequest(rider.genderChanger, dressed), environment);
+      previewrig::DressRider(*this, rider, dressed, generator, environment, riderSkins_, "offerPreview");
   engine::Handle<DecalPreviewPopup> self(this);
   const uint64_t serial = serial_;
   dressing.Then([self, serial] {

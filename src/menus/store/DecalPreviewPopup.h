@@ -12,6 +12,7 @@
 #include "core/GameObject.h"
 #include "garage/RiderGearManager.h"
 #include "menuscene/CameraImageTarget.h"
+#include "menus/store/PreviewRig.h"
 #include "menuscene/MenuRiderGraphics.h"
 #include "progression/economy/StoreManager.h"
 #include "ui/framework/Popup.h"
@@ -155,7 +156,7 @@ class DecalPreviewPopup : public Popup<DecalPreviewPopup> {
   void SlideSled(engine::Transform* to, float seconds, bool easeIn, std::function<void()> done);
   engine::Handle<engine::GameObject> rig_;
   CameraImageTarget riderTarget_, sledTarget_, trailTarget_;
-  engine::TextureRef riderTexture_, riderNormals_, riderGlow_;
+  previewrig::RiderSkins riderSkins_;
   uint64_t serial_ = 0;
   int releases_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "engine/render/RenderLayers.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "race/presentation/graphics/RiderMeta.h"
 #include "ui/widgets/WidgetArt.h"
 
 using engine::Vector3;
@@ -48,6 +49,24 @@ engine::RawImage* Picture(engine::RectTransform& display) {
   auto* image = rt->gameObject().AddComponent<engine::RawImage>();
   image->raycastTarget = false;
   return image;
+}
+
+Tessolt::Promise<> DressRider(engine::Component& owner, MenuRiderModel& rider, const MenuRiderGraphics::Rider& dressed,
+                              SkinGenerator* generator, const engine::TextureRef& environment, RiderSkins& skins,
+                              const std::string& tag) {
+  if (generator && !skins.texture) {
+    skins.texture = generator->AllocateRiderTexture();
+    skins.texture->name = "riderTexture_" + tag;
+    skins.normals = generator->AllocateRiderTextureNoAlpha(false);
+    skins.normals->name = "riderNormals_" + tag;
+    skins.glow = generator->AllocateRiderTextureNoAlpha(true);
+    skins.glow->name = "riderGlow_" + tag;
+  }
+  engine::Component* listener = rider.genderChanger ? static_cast<engine::Component*>(rider.genderChanger) : &owner;
+  return generator
+             ? rider.graphics.SetEquipment(listener, dressed, generator, skins.texture, skins.normals, skins.glow,
+                                           environment, rider.genderChanger)
+             : rider.graphics.SetEquipment(listener, MeshesOnlyRequest(rider.genderChanger, dressed), environment);
 }
 
 float Nearest(float a, float b) {

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "core/Math.h"
+#include "engine/render/Texture.h"
+#include "foundation/promise/Promise.h"
 #include "menuscene/GarageCameras.h"
+#include "menuscene/MenuRiderGraphics.h"
 
 namespace engine {
 class Camera;
@@ -27,5 +30,16 @@ engine::Camera* RigCamera(engine::Transform& parent, const std::string& name, en
 engine::RawImage* Picture(engine::RectTransform& display);
 // The angle b reached from a the shorter way round.
 float Nearest(float a, float b);
+
+// The textures a preview's rider is skinned into, made by the skin generator on first use and
+// named after the preview ("riderTexture_<tag>"…).
+struct RiderSkins {
+  engine::TextureRef texture, normals, glow;
+};
+// Dresses the rider: skinned into skins with a generator, else only its meshes swapped. The
+// dressing belongs to the rig it dresses (its gender changer, else owner): it stops if that goes.
+Tessolt::Promise<> DressRider(engine::Component& owner, MenuRiderModel& rider, const MenuRiderGraphics::Rider& dressed,
+                              SkinGenerator* generator, const engine::TextureRef& environment, RiderSkins& skins,
+                              const std::string& tag);
 
 }  // namespace previewrig
