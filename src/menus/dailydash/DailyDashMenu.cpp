@@ -21,6 +21,7 @@
 #include "core/Time.h"
 #include "level/LevelData.h"
 #include "menus/dailydash/DailyDashLeaderboardMenu.h"
+#include "menus/dailydash/DailyDashMenuPlacement.h"
 #include "menus/dailydash/DailyDashRewardTemplate.h"
 #include "net/BoardId.h"
 #include "level/LevelMeta.h"
@@ -45,6 +46,8 @@
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/sections/DailyDash.h"
+#include "userdata/sections/Onboarding.h"
+#include "userdata/Analytics.h"
 
 using ZarnNet::Glimra::UserData::DailyDash;
 using ZarnNet::Glimra::UserData::DailyDashClock;
@@ -56,6 +59,19 @@ constexpr const char* kTitleTerm = "Menu/DailyDashMenu/Title";
 constexpr int64_t kTicksPerMinute = 600'000'000;
 
 std::string Term(const char* term) { return LocalizationManager::GetTranslation(term); }
+
+// Every `marker` of the text replaced by `value`.
+std::string Replaced(std::string text, std::string_view marker, std::string_view value) {
+  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size()))
+    text.replace(at, marker.size(), value);
+  return text;
+}
+
+// A term whose parameter "0" is `value`.
+std::string TermWith(const char* term, std::string_view value) { return Replaced(Term(term), "{[0]}", value); }
+
+// The opponents' names by their line of the day.
+constexpr const char* kOpponentNames[] = {"Sasquatch", "Yeti", "Wendigo"};
 
 std::string ReasonText(const Tessolt::Value& reason) {
   if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
@@ -93,8 +109,18 @@ engine::Handle<engine::GameObject> MakeMenu() {
   menu->trackNameText = Label(*rt, "TrackName", {0, 190}, 56);
   menu->trackTierText = Label(*rt, "TrackTier", {0, 120}, 36);
   menu->attemptsText = Label(*rt, "AttemptsText", {0, 40}, 48);
-  menu->standingsText = Label(*rt, "Standings", {0, -130}, 34);
-  menu->standingsText->GetComponent<engine::RectTransform>()->SetSizeDelta({1400, 200});
+  menu->trackDateLabel = Label(*rt, "TrackDate", {-620, 300}, 44);
+  menu->trackDateLabel->GetComponent<engine::RectTransform>()->SetSizeDelta({560, 100});
+  menu->creatorLabel = Label(*rt, "Creator", {-620, 230}, 30);
+  menu->creatorLabel->GetComponent<engine::RectTransform>()->SetSizeDelta({560, 60});
+  menu->trackExpireLabel = Label(*rt, "TrackExpire", {620, 300}, 32);
+  menu->trackExpireLabel->GetComponent<engine::RectTransform>()->SetSizeDelta({560, 60});
+  menu->nextSeasonTimerLabel = Label(*rt, "NextSeasonTimer", {620, 240}, 28);
+  menu->nextSeasonTimerLabel->GetComponent<engine::RectTransform>()->SetSizeDelta({560, 60});
+  menu->placementRoot = engine::AsRect(*engine::CreateUIObject("Placements", rt));
+  menu->placementRoot->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  menu->placementRoot->SetAnchoredPosition({0, -100});
+  menu->placementRoot->SetSizeDelta({900, 4 * DailyDashMenu::placementStride});
   menu->raceButton =
       PopupLayout::Button(*rt, {.name = DailyDashMenu::raceButtonName, .position = {0, -330}, .size = {420, 130}},
                           Term("Menu/DailyDashMenu/Race"));
@@ -111,6 +137,19 @@ engine::Handle<engine::GameObject> MakeMenu() {
   menu->watchAdTimerLabel = Label(*ad, "WatchAdTimer", {260, 0}, 32);
   menu->watchAdTimerLabel->GetComponent<engine::RectTransform>()->SetSizeDelta({520, 130});
   menu->watchAdRoot->SetActive(false);
+  engine::RectTransform* next = engine::AsRect(*engine::CreateUIObject("NextDayRoot", rt));
+  next->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  next->SetAnchoredPosition({0, -330});
+  next->SetSizeDelta({1000, 130});
+  menu->nextDayRoot = &next->gameObject();
+  engine::Button* nextDay =
+      PopupLayout::Button(*next, {.name = DailyDashMenu::nextDayButtonName, .position = {-220, 0}, .size = {420, 130}},
+                          Term("Glimra Menus/DailyDashMenu/Continue"));
+  menu->nextDayLabel = Label(*next, "NextDayLabel", {260, 0}, 32);
+  menu->nextDayLabel->GetComponent<engine::RectTransform>()->SetSizeDelta({520, 130});
+  menu->nextDayRoot->SetActive(false);
+  engine::Button* info = PopupLayout::Button(
+      *rt, {.name = DailyDashMenu::infoButtonName, .position = {-560, -330}, .size = {130, 130}}, "?");
   engine::RectTransform* strip = engine::AsRect(*engine::CreateUIObject("RewardScroll", rt));
   strip->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   strip->SetAnchoredPosition({0, -470});
@@ -131,6 +170,8 @@ engine::Handle<engine::GameObject> MakeMenu() {
   menu->raceButton->onClick.AddListener([self] { self->StartRace().Fail([](const Tessolt::Value&) {}); });
   menu->leaderboardButton->onClick.AddListener([self] { self->OpenLeaderboard(); });
   menu->watchAdButton->onClick.AddListener([self] { self->OnClickWatchAd(); });
+  nextDay->onClick.AddListener([self] { self->OnClickNextDay(); });
+  info->onClick.AddListener([self] { self->OnClickInfo(); });
   return go;
 }
 
@@ -248,9 +289,25 @@ void DailyDashMenu::Update() {
 }
 
 bool DailyDashMenu::UpdateTimerTexts() {
-  if (!ZarnothUtils::TimeUtil::hasServerTime() || !shownDate || !displayDay) return false;
+  if (!ZarnothUtils::TimeUtil::hasServerTime()) {
+    for (engine::Text* label : {trackExpireLabel, watchAdTimerLabel, nextSeasonTimerLabel})
+      if (label) label->SetText("");
+    return false;
+  }
+  if (!shownDate || !displayDay) return false;
+  const DateTime now = DailyDashManager::now();
+  const DateTime seasonEnd = DateTime(shownDate->Year(), shownDate->Month(), 1)
+                                 .AddDays(DateTime::DaysInMonth(shownDate->Year(), shownDate->Month()));
+  if (nextSeasonTimerLabel)
+    nextSeasonTimerLabel->SetText(
+        now > seasonEnd ? Term("Glimra Menus/DailyDashMenu/NextSeasonExpired")
+                        : TermWith("Glimra Menus/DailyDashMenu/NextSeasonIn",
+                                   ZarnothUtils::TimeUtil::ToStringCountdownDays_localized(seasonEnd - now)));
   const DateTime dayEnd = shownDate->Date().AddDays(1);
-  if (dayEnd > DailyDashManager::now()) {
+  if (dayEnd > now) {
+    if (trackExpireLabel)
+      trackExpireLabel->SetText(TermWith("Glimra Menus/DailyDashMenu/TrackExpire",
+                                         ZarnothUtils::TimeUtil::ToStringCountdownDays_localized(dayEnd - now)));
     if (!isCurrentDayExpired && isWaitingForAdTimer) {
       const auto left = DailyDashManager::GetTimeUntilNextAd(*shownDate);
       if (left && left->ticks < 0) {
@@ -267,6 +324,7 @@ bool DailyDashMenu::UpdateTimerTexts() {
     }
     return false;
   }
+  if (trackExpireLabel) trackExpireLabel->SetText(Term("Glimra Menus/DailyDashMenu/TrackExpired"));
   if (isCurrentDayExpired) return false;
   isCurrentDayExpired = true;
   LoadSeason();
@@ -328,8 +386,8 @@ std::vector<DailyDashMenu::Standing> DailyDashMenu::Standings() const {
   const DailyDash::Day* day = PlayerData().dailyDash.data.GetDayProgress(*shownDate);
   if (!day) return out;
   for (const auto& score : DailyDashManager::GetOpponentScores(*displayDay, day->group))
-    out.push_back({score.user.username, score.time});
-  if (day->attemptsUsed > 0) out.push_back({ZarnNet::API::CreateMe().username, day->bestTime});
+    out.push_back({score.user.username, score.time, false});
+  if (day->attemptsUsed > 0) out.push_back({ZarnNet::API::CreateMe().username, day->bestTime, true});
   std::stable_sort(out.begin(), out.end(), [](const Standing& a, const Standing& b) {
     if (!a.time || !b.time) return !a.time && b.time;
     return *a.time < *b.time;
@@ -382,15 +440,98 @@ void DailyDashMenu::Refresh() {
         : meta->targetSnowmobileTier < 1
             ? Term("Glimra Menus/DailyDashMenu/TrackAllSleds")
             : fmt::format("{} {}", Term("Glimra Menus/DailyDashMenu/TrackSled"), meta->targetSnowmobileTier));
-  if (standingsText) {
-    std::string lines;
-    int place = 0;
-    for (const Standing& s : Standings())
-      lines +=
-          fmt::format("{}{}. {}  {}", lines.empty() ? "" : "\n", ++place, s.name, s.time ? RaceTime(*s.time) : "-");
-    standingsText->SetText(lines);
+  // A day over: on to the next one instead of racing.
+  const bool over = displayDay && shownDate && !active;
+  if (nextDayRoot) nextDayRoot->SetActive(over);
+  if (over) {
+    if (raceButton) raceButton->gameObject().SetActive(false);
+    if (watchAdRoot) watchAdRoot->SetActive(false);
+    nextDayLabel->SetText(TermWith("Glimra Menus/DailyDashMenu/NextDay", fmt::format("{}", shownDate->Day())));
   }
+  ShowLabels();
+  UpdatePlacements();
   UpdateRewards();
+  UpdateTimerTexts();
+  if (displayDay) ShowIntroductionIfNeeded();
+}
+
+void DailyDashMenu::ShowLabels() {
+  const LevelMeta* meta = displayDay && displayDay->levelMeta ? displayDay->levelMeta.get() : nullptr;
+  if (trackDateLabel) {
+    std::string date;
+    if (shownDate) {
+      date = Replaced(Term("Glimra Menus/DailyDashMenu/MonthAndDateColored"), "{[COLOR1]}", "FFFFFF");
+      date = Replaced(date, "{[MONTH]}", ZarnothUtils::TimeUtil::GetMonthName(shownDate->Month()));
+      date = Replaced(date, "{[COLOR2]}", "E16D00");
+      date = Replaced(date, "{[DATE]}", fmt::format("{}", shownDate->Day()));
+    }
+    trackDateLabel->SetText(date);
+  }
+  if (creatorLabel) {
+    const bool creator = meta && meta->creatorName && !meta->creatorName->empty();
+    creatorLabel->gameObject().SetActive(creator);
+    if (creator) creatorLabel->SetText(TermWith("Glimra Menus/DailyDashMenu/Creator", *meta->creatorName));
+  }
+}
+
+void DailyDashMenu::UpdatePlacements() {
+  if (!displayDay || !placementRoot) return;
+  const std::vector<Standing> standings = Standings();
+  while (placementList.size() < standings.size())
+    placementList.push_back(DailyDashMenuPlacement::Create(*placementRoot));
+  int opponent = 0;
+  for (size_t k = 0; k < placementList.size(); ++k) {
+    DailyDashMenuPlacement* row = placementList[k];
+    row->gameObject().SetActive(k < standings.size());
+    if (k >= standings.size()) continue;
+    engine::AsRect(row->transform())->SetAnchoredPosition({0, (1.5f - static_cast<float>(k)) * placementStride});
+    const Standing& s = standings[k];
+    const auto place = static_cast<int32_t>(k + 1);
+    if (s.me)
+      row->InitMe(place, s.time);
+    else
+      row->InitOpponent(place, s.time, s.name.empty() ? kOpponentNames[std::min(opponent, 2)] : s.name);
+    if (!s.me) ++opponent;
+  }
+}
+
+void DailyDashMenu::ShowIntroductionIfNeeded() {
+  auto& onboarding = PlayerData().onboarding;
+  if (!onboarding.isLoaded || onboarding.data.dailyDash.hasSeenIntroduction) return;
+  OnClickInfo();
+  onboarding.data.dailyDash.hasSeenIntroduction = true;
+  onboarding.Save();
+}
+
+void DailyDashMenu::OnClickInfo() {
+  if (AlertPopup* alert = AlertPopup::ShowNonLocalized(DialogType::OkCancel, "Daily Dash",
+                                                       Term("Glimra Menus/DailyDashMenu/Instructions"), "", "", 30))
+    alert->SetTextAlignment(engine::TextAnchor::MiddleLeft);
+}
+
+int32_t DailyDashMenu::UnclaimedRewards(const DateTime& date, size_t rewards) {
+  const DailyDash::Season* record = PlayerData().dailyDash.data.GetSeasonProgress(date);
+  if (!record) return 0;
+  return std::min(record->completedTracks(), static_cast<int32_t>(rewards)) - record->claimedRewards;
+}
+
+void DailyDashMenu::OnClickNextDay() {
+  auto& section = PlayerData().dailyDash;
+  const DateTime previous = section.data.currentDate;
+  if (DailyDashManager::IsDateActive(previous)) return;
+  const DateTime next = DailyDashManager::now().Date();
+  const size_t rewards = displaySeason ? displaySeason->rewards.size() : 0;
+  if (UnclaimedRewards(previous, rewards) > 0 && DailyDashManager::IsDateNewSeason(previous, next)) {
+    AlertPopup::ShowNonLocalized(Term("Glimra Menus/DailyDashMenu/ClaimAllRewards"));
+    return;
+  }
+  Analytics::EventOnClick("daily_dash", "continue");
+  section.data.CreateAndMoveToSeason(next);
+  if (DailyDash::Day* day = section.data.GetDayProgress(next))
+    day->group = DailyDashManager::CalculateNextGroup(previous);
+  section.Save();
+  shownDate = next;
+  LoadSeason();
 }
 
 std::string DailyDashMenu::StatusLine() {

@@ -1,5 +1,4 @@
 #pragma once
-// Stand-in until the daily dash screens come.
 // The daily dash menu: a panel with its title, the day's attempts left and a race button that
 // races the day shown. Opening it moves the player's daily dash section to today's season
 // (creating the season's progress, so a race can use an attempt); leaving it with attempts left
@@ -20,6 +19,7 @@
 #include "ui/framework/Menu.h"
 
 class DailyDashMode;
+class DailyDashMenuPlacement;
 class DailyDashRewardTemplate;
 namespace engine {
 class Component;
@@ -35,13 +35,25 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
   static constexpr const char* raceButtonName = "DailyDashRaceButton";
   static constexpr const char* leaderboardButtonName = "LeaderboardButton";
   static constexpr const char* watchAdButtonName = "WatchAdButton";
+  static constexpr const char* nextDayButtonName = "NextDayButton";
+  static constexpr const char* infoButtonName = "InfoButton";
   static constexpr const char* adPlacement = "daily_dash_menu_reward";
   static constexpr int64_t attemptsLeftReminderMinutes = 60;
 
   engine::Text* attemptsText = nullptr;
   engine::Text* trackNameText = nullptr;
   engine::Text* trackTierText = nullptr;
-  engine::Text* standingsText = nullptr;
+  engine::Text* trackDateLabel = nullptr;
+  engine::Text* creatorLabel = nullptr;
+  engine::Text* trackExpireLabel = nullptr;
+  engine::Text* nextSeasonTimerLabel = nullptr;
+  // Shown instead of the race button once the day shown is over.
+  engine::GameObject* nextDayRoot = nullptr;
+  engine::Text* nextDayLabel = nullptr;
+  // The standings: a row per rider from the template's parent, reused from show to show.
+  engine::RectTransform* placementRoot = nullptr;
+  std::vector<DailyDashMenuPlacement*> placementList;
+  static constexpr float placementStride = 60.0f;
   engine::Button* raceButton = nullptr;
   engine::Button* leaderboardButton = nullptr;
   // The advert part, shown instead of the race button once the day's attempts are used up.
@@ -99,6 +111,15 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
   void OnClickWatchAd();
   // The leaderboard of the day shown, around the player's best time of the day.
   void OpenLeaderboard();
+  // Once the day shown is over: on to the clock's day (its group from the day before), unless a
+  // new season would leave rewards of the old one unclaimed.
+  void OnClickNextDay();
+  // The rules, as an alert.
+  void OnClickInfo();
+  // The rows made or hidden to match the standings.
+  void UpdatePlacements();
+  // The rewards of the date's season record that are unlocked and not claimed, of `rewards`.
+  static int32_t UnclaimedRewards(const ZarnothUtils::DateTime& date, size_t rewards);
   // The day's board id, "dailydash-" and the day key; empty without a day shown.
   std::string boardId() const;
 
@@ -111,6 +132,7 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
   struct Standing {
     std::string name;
     std::optional<float> time;
+    bool me = false;
   };
   std::vector<Standing> Standings() const;
 
@@ -126,6 +148,8 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
   bool scrollPending_ = false;
   int32_t currentReward_ = 0;
   void Refresh();
+  void ShowLabels();
+  void ShowIntroductionIfNeeded();
   void LoadSeason();
   void FailAndClose(const std::string& message);
 };
