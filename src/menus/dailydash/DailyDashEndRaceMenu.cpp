@@ -19,7 +19,6 @@
 #include "menus/endrace/EndRaceMenu.h"
 #include "menus/endrace/EndRaceView.h"
 #include "progression/events/DailyDashManager.h"
-#include "race/RaceServices.h"
 #include "race/core/GameMode.h"
 #include "race/core/Rewind.h"
 #include "race/modes/DailyDashMode.h"
@@ -82,7 +81,7 @@ DailyDashEndRaceScreen* DailyDashEndRaceMenu::Create() {
 
 DailyDashEndRaceMenu* DailyDashEndRaceMenu::instance() {
   for (DailyDashEndRaceMenu* menu : engine::FindObjectsOfType<DailyDashEndRaceMenu>(true))
-    if (!menu->isTemplate_ && menu->view_) return menu;
+    if (!menu->isTemplate_ && menu->frame_.root) return menu;
   return nullptr;
 }
 
@@ -122,40 +121,35 @@ void DailyDashEndRaceMenu::SetInteractable(bool value) {
     if (DailyDashEndRaceMenu* copy = copy_.Get()) copy->SetInteractable(value);
     return;
   }
-  if (canvasGroup_) canvasGroup_->interactable = value && away_ == Away::None;
+  if (frame_.canvasGroup) frame_.canvasGroup->interactable = value && away_ == Away::None;
   pendingInteractable_ = value;
 }
 
 bool DailyDashEndRaceMenu::interactable() const {
-  return canvasGroup_ ? canvasGroup_->interactable : pendingInteractable_;
+  return frame_.canvasGroup ? frame_.canvasGroup->interactable : pendingInteractable_;
 }
 
-bool DailyDashEndRaceMenu::isBottomBarShown() const {
-  return bottomBar_ && bottomBar_->gameObject().activeInHierarchy();
+bool DailyDashEndRaceMenu::isBottomBarShown() const { return frame_.isShown(frame_.bottomBar); }
+bool DailyDashEndRaceMenu::isTrackNameBarShown() const { return frame_.isShown(frame_.trackNameBar); }
+bool DailyDashEndRaceMenu::isViewShown() const {
+  return frame_.root && frame_.canvasGroup && frame_.canvasGroup->alpha > 0;
 }
-bool DailyDashEndRaceMenu::isTrackNameBarShown() const {
-  return trackNameBar_ && trackNameBar_->gameObject().activeInHierarchy();
-}
-bool DailyDashEndRaceMenu::isViewShown() const { return view_ && canvasGroup_ && canvasGroup_->alpha > 0; }
 
 void DailyDashEndRaceMenu::BuildView() {
   DestroyView();
-  EndRaceView::Frame frame = EndRaceView::BuildFrame("DailyDashEndRaceMenuView", pendingInteractable_);
-  canvasGroup_ = frame.canvasGroup;
-  trackNameBar_ = frame.trackNameBar;
-  bottomBar_ = frame.bottomBar;
-  frame.root->AddComponent<DailyDashEndRaceMenuView>()->menu = engine::Handle<DailyDashEndRaceMenu>(this);
-  podiumLayer_ = EndRacePodiumLayer::Build(*frame.layers);
-  resultLayer_ = DailyDashEndRaceResultLayer::Build(*frame.layers);
+  frame_ = EndRaceView::BuildFrame("DailyDashEndRaceMenuView", pendingInteractable_);
+  frame_.root->AddComponent<DailyDashEndRaceMenuView>()->menu = engine::Handle<DailyDashEndRaceMenu>(this);
+  podiumLayer_ = EndRacePodiumLayer::Build(*frame_.layers);
+  resultLayer_ = DailyDashEndRaceResultLayer::Build(*frame_.layers);
   trackName_ =
-      widgets::Label(*widgets::Box(*trackNameBar_, {.name = "TrackName", .size = {1200, 130}}), {.fontSize = 56});
+      widgets::Label(*widgets::Box(*frame_.trackNameBar, {.name = "TrackName", .size = {1200, 130}}), {.fontSize = 56});
 
   auto button = [this](engine::RectTransform& group, const char* name, float x, const char* term,
                        void (DailyDashEndRaceMenu::*onClick)()) {
     return EndRaceView::BarButton(group, name, x, term, [this, onClick] { (this->*onClick)(); });
   };
   auto group = [&](const char* name, RestartUI& restart, bool won) {
-    engine::RectTransform* set = widgets::Box(*bottomBar_, {.name = name, .size = {1920, 170}});
+    engine::RectTransform* set = widgets::Box(*frame_.bottomBar, {.name = name, .size = {1920, 170}});
     button(*set, "MenuButton", -660, "Menus/EndRaceMenu/Menu", &DailyDashEndRaceMenu::OnClickMenuButton);
     rewindButtons_.push_back(
         button(*set, "RewindButton", -330, "Menu/EndRaceMenu/Rewind", &DailyDashEndRaceMenu::OnClickRewind));
@@ -176,17 +170,13 @@ void DailyDashEndRaceMenu::BuildView() {
   rewindButtons_.clear();
   wonButtons_ = group("WonButtons", wonRestartUI_, true);
   lostButtons_ = group("LostButtons", lostRestartUI_, false);
-  view_ = frame.root;
 }
 
 void DailyDashEndRaceMenu::DestroyView() {
   queue_.Clear();
-  if (view_) engine::DestroyImmediate(*view_);
-  view_.Reset();
-  canvasGroup_ = nullptr;
+  frame_.Destroy();
   podiumLayer_ = nullptr;
   resultLayer_ = nullptr;
-  trackNameBar_ = bottomBar_ = nullptr;
   trackName_ = nullptr;
   wonButtons_ = lostButtons_ = nullptr;
   rewindButtons_.clear();
@@ -276,17 +266,17 @@ void DailyDashEndRaceMenu::UpdateRestartUI() {
 // ---------------------------------------------------------------- the queue
 
 void DailyDashEndRaceMenu::ShowNextLayer() {
-  if (!view_ || queue_.ShowNext()) return;
-  bottomBar_->gameObject().SetActive(true);
-  EndRaceView::SlideIn(bottomBar_, view_);
+  if (!frame_.root || queue_.ShowNext()) return;
+  frame_.bottomBar->gameObject().SetActive(true);
+  EndRaceView::SlideIn(frame_.bottomBar, frame_.root);
   // Until the rate-us prompt comes, its due check is only logged.
   if (didPlayerGetFirstPlace_) engine::Log::Info(std::string("RateUsPopup.OpenIfNeeded ") + rateUsPlacement);
 }
 
 void DailyDashEndRaceMenu::Tick() {
   queue_.Tick([this] {
-    trackNameBar_->gameObject().SetActive(true);
-    EndRaceView::SlideIn(trackNameBar_, view_);
+    frame_.trackNameBar->gameObject().SetActive(true);
+    EndRaceView::SlideIn(frame_.trackNameBar, frame_.root);
     ShowNextLayer();
   });
   if (away_ == Away::Watching && Menu<>::current() == this) {
@@ -345,12 +335,7 @@ void DailyDashEndRaceMenu::OnClickMenuButton() {
     else
       mode->ExitToMenu();
   };
-  const auto& ads = RaceServices::Get().adsLevelCompleted;
-  if (!ads) {
-    leave();
-    return;
-  }
-  ads("dailydash").Then(leave).Fail([leave](const Tessolt::Value&) { leave(); });
+  EndRaceView::AfterInterstitial("dailydash", leave);
 }
 
 void DailyDashEndRaceMenu::OnClickWatchButton() {
@@ -389,18 +374,18 @@ void DailyDashEndRaceMenu::OnClickGarage() {
 
 // The view stays active while away so that it keeps stepping; it is only made invisible.
 void DailyDashEndRaceMenu::Stash() {
-  if (!canvasGroup_) return;
-  canvasGroup_->alpha = 0;
-  canvasGroup_->interactable = false;
-  canvasGroup_->blocksRaycasts = false;
+  if (!frame_.canvasGroup) return;
+  frame_.canvasGroup->alpha = 0;
+  frame_.canvasGroup->interactable = false;
+  frame_.canvasGroup->blocksRaycasts = false;
 }
 
 void DailyDashEndRaceMenu::Unstash() {
   away_ = Away::None;
-  if (!canvasGroup_) return;
-  canvasGroup_->alpha = 1;
-  canvasGroup_->interactable = pendingInteractable_;
-  canvasGroup_->blocksRaycasts = true;
+  if (!frame_.canvasGroup) return;
+  frame_.canvasGroup->alpha = 1;
+  frame_.canvasGroup->interactable = pendingInteractable_;
+  frame_.canvasGroup->blocksRaycasts = true;
   UpdateRestartUI();
 }
 

@@ -127,10 +127,7 @@ class DailyDashEndRaceMenu : public Menu<DailyDashEndRaceMenu>, public DailyDash
   enum class Away { None, Watching, Rewinding };
   Away away_ = Away::None;
 
-  engine::Handle<engine::GameObject> view_;
-  engine::CanvasGroup* canvasGroup_ = nullptr;
-  engine::RectTransform* trackNameBar_ = nullptr;
-  engine::RectTransform* bottomBar_ = nullptr;
+  EndRaceView::Frame frame_;
   engine::Text* trackName_ = nullptr;
   engine::GameObject* wonButtons_ = nullptr;
   engine::GameObject* lostButtons_ = nullptr;

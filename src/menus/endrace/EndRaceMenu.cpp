@@ -21,7 +21,6 @@
 #include "level/builder/Level.h"
 #include "menus/endrace/EndRaceLayers.h"
 #include "menus/endrace/EndRaceView.h"
-#include "race/RaceServices.h"
 #include "race/core/GameMode.h"
 #include "race/core/Rewind.h"
 #include "ui/framework/StandardPopups.h"
@@ -117,24 +116,23 @@ void EndRaceMenu::Close() {
 
 void EndRaceMenu::SetActive(bool active) {
   gameObject().SetActive(active);
-  if (view_) view_->SetActive(active && shown_ == Shown::Open);
+  if (frame_.root) frame_.root->SetActive(active && shown_ == Shown::Open);
 }
 
 void EndRaceMenu::SetInteractable(bool value) {
-  if (canvasGroup_) canvasGroup_->interactable = value;
+  if (frame_.canvasGroup) frame_.canvasGroup->interactable = value;
   pendingInteractable_ = value;
 }
 
-bool EndRaceMenu::interactable() const { return canvasGroup_ ? canvasGroup_->interactable : pendingInteractable_; }
+bool EndRaceMenu::interactable() const {
+  return frame_.canvasGroup ? frame_.canvasGroup->interactable : pendingInteractable_;
+}
 
 void EndRaceMenu::BuildView() {
   DestroyView();
-  EndRaceView::Frame frame = EndRaceView::BuildFrame("EndRaceMenuView", pendingInteractable_);
-  canvasGroup_ = frame.canvasGroup;
-  trackNameBar_ = frame.trackNameBar;
-  bottomBar_ = frame.bottomBar;
-  frame.root->AddComponent<EndRaceMenuView>()->menu = engine::Handle<EndRaceMenu>(this);
-  engine::Transform& layers = *frame.layers;
+  frame_ = EndRaceView::BuildFrame("EndRaceMenuView", pendingInteractable_);
+  frame_.root->AddComponent<EndRaceMenuView>()->menu = engine::Handle<EndRaceMenu>(this);
+  engine::Transform& layers = *frame_.layers;
   podiumLayer_ = EndRacePodiumLayer::Build(layers);
   resultLayer_ = EndRaceResultLayer::Build(layers);
   rewardLayer_ = EndRaceRewardsLayer::Build(layers);
@@ -145,15 +143,15 @@ void EndRaceMenu::BuildView() {
                      {.fontSize = 28});
 
   trackNumber_ = widgets::Label(
-      *widgets::Box(*trackNameBar_,
+      *widgets::Box(*frame_.trackNameBar,
                     {.name = "TrackNumber", .anchor = {0, 0.5f}, .position = {200, 0}, .size = {300, 130}}),
       {.fontSize = 56});
-  trackName_ =
-      widgets::Label(*widgets::Box(*trackNameBar_, {.name = "TrackName", .position = {100, 0}, .size = {1200, 130}}),
-                     {.fontSize = 56});
+  trackName_ = widgets::Label(
+      *widgets::Box(*frame_.trackNameBar, {.name = "TrackName", .position = {100, 0}, .size = {1200, 130}}),
+      {.fontSize = 56});
 
-  engine::RectTransform* won = widgets::Box(*bottomBar_, {.name = "WonButtons", .size = {1920, 170}});
-  engine::RectTransform* lost = widgets::Box(*bottomBar_, {.name = "LostButtons", .size = {1920, 170}});
+  engine::RectTransform* won = widgets::Box(*frame_.bottomBar, {.name = "WonButtons", .size = {1920, 170}});
+  engine::RectTransform* lost = widgets::Box(*frame_.bottomBar, {.name = "LostButtons", .size = {1920, 170}});
   wonButtons_ = &won->gameObject();
   lostButtons_ = &lost->gameObject();
   auto button = [this](engine::RectTransform& group, const char* name, float x, const char* term,
@@ -171,19 +169,15 @@ void EndRaceMenu::BuildView() {
   button(*lost, "GarageButton", 0, "Menus/EndRaceMenu/Garage", &EndRaceMenu::OnClickGarage);
   button(*lost, "StoreButton", 330, "Menus/EndRaceMenu/Store", &EndRaceMenu::OnClickStore);
   button(*lost, "RestartButton", 660, "Menus/EndRaceMenu/Restart", &EndRaceMenu::OnClickRestartButton);
-  view_ = frame.root;
 }
 
 void EndRaceMenu::DestroyView() {
   queue_.Clear();
-  if (view_) engine::DestroyImmediate(*view_);
-  view_.Reset();
-  canvasGroup_ = nullptr;
+  frame_.Destroy();
   podiumLayer_ = nullptr;
   resultLayer_ = nullptr;
   rewardLayer_ = nullptr;
   levelUpLayer_ = nullptr;
-  trackNameBar_ = bottomBar_ = nullptr;
   if (shown_ != Shown::Stashed) shown_ = Shown::Closed;
 }
 
@@ -287,16 +281,16 @@ void EndRaceMenu::Show(std::string table) {
 // ---------------------------------------------------------------- the queue
 
 void EndRaceMenu::ShowNextLayer() {
-  if (!view_ || queue_.ShowNext()) return;
-  bottomBar_->gameObject().SetActive(true);
-  EndRaceView::SlideIn(bottomBar_, view_);
+  if (!frame_.root || queue_.ShowNext()) return;
+  frame_.bottomBar->gameObject().SetActive(true);
+  EndRaceView::SlideIn(frame_.bottomBar, frame_.root);
   engine::Log::Debug("End-of-race screen: shown");
 }
 
 void EndRaceMenu::Tick() {
   queue_.Tick([this] {
-    trackNameBar_->gameObject().SetActive(true);
-    EndRaceView::SlideIn(trackNameBar_, view_);
+    frame_.trackNameBar->gameObject().SetActive(true);
+    EndRaceView::SlideIn(frame_.trackNameBar, frame_.root);
     ShowNextLayer();
   });
   // The arcade key: the won race's next track, else the restart, once the bar is up.
@@ -360,10 +354,8 @@ void EndRaceMenu::GrantDoubling() {
 
 // ---------------------------------------------------------------- bars and buttons
 
-bool EndRaceMenu::isBottomBarShown() const { return bottomBar_ && bottomBar_->gameObject().activeInHierarchy(); }
-bool EndRaceMenu::isTrackNameBarShown() const {
-  return trackNameBar_ && trackNameBar_->gameObject().activeInHierarchy();
-}
+bool EndRaceMenu::isBottomBarShown() const { return frame_.isShown(frame_.bottomBar); }
+bool EndRaceMenu::isTrackNameBarShown() const { return frame_.isShown(frame_.trackNameBar); }
 bool EndRaceMenu::isWonGroupActive() const { return wonButtons_ && wonButtons_->activeSelf(); }
 bool EndRaceMenu::isRewindInteractable() const {
   const engine::Button* b = isWonGroupActive() ? rewindButtonWon_ : rewindButtonLost_;
@@ -414,12 +406,7 @@ void EndRaceMenu::LeaveToMenus() {
     else
       mode->ExitToMenu();
   };
-  const auto& ads = RaceServices::Get().adsLevelCompleted;
-  if (!ads) {
-    leave();
-    return;
-  }
-  ads("career").Then(leave).Fail([leave](const Tessolt::Value&) { leave(); });
+  EndRaceView::AfterInterstitial("career", leave);
 }
 
 void EndRaceMenu::OnClickWatchButton() {
@@ -457,14 +444,14 @@ void EndRaceMenu::OnClickGarage() {
 void EndRaceMenu::Stash() {
   if (shown_ != Shown::Open) return;
   shown_ = Shown::Stashed;
-  if (view_) view_->SetActive(false);
+  if (frame_.root) frame_.root->SetActive(false);
 }
 
 void EndRaceMenu::Unstash() {
   if (shown_ != Shown::Stashed) return;
   engine::Log::Debug("End-of-race screen: back from the rewind");
   shown_ = Shown::Open;
-  if (view_) view_->SetActive(true);
+  if (frame_.root) frame_.root->SetActive(true);
 }
 
 void EndRaceMenuView::Update() {

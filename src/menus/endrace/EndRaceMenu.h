@@ -161,10 +161,7 @@ class EndRaceMenu : public Menu<EndRaceMenu>, public EndRaceScreen {
   EndRaceLayerQueue queue_{"End-of-race screen"};
   Shown shown_ = Shown::Closed;
 
-  engine::Handle<engine::GameObject> view_;
-  engine::CanvasGroup* canvasGroup_ = nullptr;
-  engine::RectTransform* trackNameBar_ = nullptr;
-  engine::RectTransform* bottomBar_ = nullptr;
+  EndRaceView::Frame frame_;
   engine::Text* trackNumber_ = nullptr;
   engine::Text* trackName_ = nullptr;
   engine::Text* table_ = nullptr;

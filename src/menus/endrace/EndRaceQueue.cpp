@@ -12,6 +12,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "menus/endrace/EndRaceMenuLayer.h"
 #include "menus/endrace/EndRaceView.h"
+#include "race/RaceServices.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/widgets/WidgetArt.h"
 
@@ -148,6 +149,13 @@ Frame BuildFrame(const char* name, bool interactable) {
   return frame;
 }
 
+void Frame::Destroy() {
+  if (root) engine::DestroyImmediate(*root);
+  *this = Frame{};
+}
+
+bool Frame::isShown(const engine::RectTransform* bar) const { return bar && bar->gameObject().activeInHierarchy(); }
+
 engine::Button* BarButton(engine::RectTransform& group, const char* name, float x, const char* term,
                           std::function<void()> onClick) {
   engine::Button* b = widgets::Button(group, TermButton({.name = name, .position = {x, 0}, .size = {300, 120}}, term));
@@ -160,6 +168,15 @@ void SlideIn(engine::RectTransform* bar, const engine::Handle<engine::GameObject
   engine::Tween::Create(barSlideSeconds, [view, bar, from](float t) {
     if (view) bar->SetAnchoredPosition({from.x, from.y * (1 - t)});
   }).SetEase(engine::Ease::OutSine);
+}
+
+void AfterInterstitial(const char* placement, std::function<void()> then) {
+  const auto& ads = RaceServices::Get().adsLevelCompleted;
+  if (!ads) {
+    then();
+    return;
+  }
+  ads(placement).Then(then).Fail([then](const Tessolt::Value&) { then(); });
 }
 
 void ShowDisabled(const char* title) {

@@ -75,6 +75,10 @@ struct Frame {
   // Both inactive until shown, each placed off screen to slide in.
   engine::RectTransform* trackNameBar = nullptr;
   engine::RectTransform* bottomBar = nullptr;
+
+  // The view destroyed now and every part forgotten.
+  void Destroy();
+  bool isShown(const engine::RectTransform* bar) const;
 };
 Frame BuildFrame(const char* name, bool interactable);
 // A term button at `x` in a bar's group that calls `onClick`.
@@ -82,6 +86,8 @@ engine::Button* BarButton(engine::RectTransform& group, const char* name, float 
                           std::function<void()> onClick);
 // Slides a bar from where it is to its edge, while `view` lives.
 void SlideIn(engine::RectTransform* bar, const engine::Handle<engine::GameObject>& view);
+// `then` once the race's level-complete interstitial for `placement` settled (at once without one).
+void AfterInterstitial(const char* placement, std::function<void()> then);
 // The alert of a screen this game leaves out ("Store", "Garage", "Battlepass").
 void ShowDisabled(const char* title);
 

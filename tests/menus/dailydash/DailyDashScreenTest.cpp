@@ -13,6 +13,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "menus/dailydash/DailyDashLockedPopup.h"
 #include "menus/dailydash/DailyDashMenu.h"
+#include "menus/dailydash/DailyDashMenuFixture.h"
 #include "menus/dailydash/DailyDashMenuPlacement.h"
 #include "shared/MenuStack.h"
 #include "ui/framework/StandardPopups.h"
@@ -27,15 +28,11 @@ namespace {
 using ZarnothUtils::DateTime;
 namespace UD = ZarnNet::Glimra::UserData;
 
-class DailyDashScreen : public udtest::UserDataTest {
+class DailyDashScreen : public DailyDashMenuTest {
  protected:
   void SetUp() override {
-    UserDataTest::SetUp();
-    ASSERT_TRUE(LoadAll());
-    menutest::RegisterInterface();
-    RegisterStandardPopupResources();
-    RegisterDailyDashMenu();
-    ZarnothUtils::TimeUtil::SetHasServerTime(true);
+    DailyDashMenuTest::SetUp();
+    if (HasFatalFailure()) return;
     for (const char* term : {"Glimra Menus/DailyDashMenu/TrackExpire", "Glimra Menus/DailyDashMenu/NextSeasonIn",
                              "Glimra Menus/DailyDashMenu/TrackExpired", "Glimra Menus/DailyDashMenu/NextSeasonExpired",
                              "Glimra Menus/DailyDashMenu/NextDay", "Glimra Menus/DailyDashMenu/ClaimAllRewards"})
@@ -47,10 +44,7 @@ class DailyDashScreen : public udtest::UserDataTest {
   }
   void TearDown() override {
     Popup<>::DestroyAll();
-    LocalizationManager::Reset();
-    UD::DailyDashClock::SetFixedNow(std::nullopt);
-    ZarnothUtils::TimeUtil::SetHasServerTime(false);
-    UserDataTest::TearDown();
+    DailyDashMenuTest::TearDown();
   }
   // The menu showing `date` of a season with `rewards` rewards, by the clock `now`.
   void Open(const DateTime& date, const DateTime& now, int rewards = 25) {
