@@ -24,6 +24,7 @@
 #include "menus/dailydash/DailyDashMenuPlacement.h"
 #include "menus/dailydash/DailyDashRewardTemplate.h"
 #include "net/BoardId.h"
+#include "net/GlobalSettings.h"
 #include "level/LevelMeta.h"
 #include "net/UserRecords.h"
 #include "level/manager/LevelManager.h"
@@ -149,7 +150,10 @@ engine::Handle<engine::GameObject> MakeMenu() {
   menu->nextDayLabel->GetComponent<engine::RectTransform>()->SetSizeDelta({520, 130});
   menu->nextDayRoot->SetActive(false);
   engine::Button* info = PopupLayout::Button(
-      *rt, {.name = DailyDashMenu::infoButtonName, .position = {-560, -330}, .size = {130, 130}}, "?");
+      *rt, {.name = DailyDashMenu::infoButtonName, .position = {-860, -330}, .size = {130, 130}}, "?");
+  engine::Button* replay = PopupLayout::Button(
+      *rt, {.name = DailyDashMenu::watchReplayButtonName, .position = {-560, -330}, .size = {420, 130}},
+      Term("Menus/EndRaceMenu/Watch"));
   engine::RectTransform* strip = engine::AsRect(*engine::CreateUIObject("RewardScroll", rt));
   strip->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   strip->SetAnchoredPosition({0, -470});
@@ -172,6 +176,7 @@ engine::Handle<engine::GameObject> MakeMenu() {
   menu->watchAdButton->onClick.AddListener([self] { self->OnClickWatchAd(); });
   nextDay->onClick.AddListener([self] { self->OnClickNextDay(); });
   info->onClick.AddListener([self] { self->OnClickInfo(); });
+  replay->onClick.AddListener([self] { self->OnClickWatchReplay().Fail([](const Tessolt::Value&) {}); });
   return go;
 }
 
@@ -570,11 +575,63 @@ std::vector<std::string> DailyDashMenu::StandingLines() {
   return out;
 }
 
-Tessolt::Promise<DailyDashMode*> DailyDashMenu::StartRace(engine::Component* host) {
+Tessolt::Promise<DailyDashMode*> DailyDashMenu::OnClickWatchReplay() {
+  const DailyDash::Day* day = shownDate ? PlayerData().dailyDash.data.GetDayProgress(*shownDate) : nullptr;
+  ExtraRun own;
+  if (day && day->bestTime != 0 && ZarnNet::GlobalSettings::isLoggedIn()) {
+    Opponent::OpponentKey key;
+    key.userId = ZarnNet::API::CreateMe().userId;
+    key.boardId = ZarnNet::Glimra::BoardId::Parse(boardId());
+    key.time = day->bestTime;
+    own.fetch = [key](const engine::Handle<engine::Component>& listener) {
+      Tessolt::Deferred<OpponentRef> found;
+      Opponent::Download(listener, key).Then([found](const OpponentRef& run) {
+        if (!run->replay) {
+          found.Reject(std::string("The own replay could not be downloaded"));
+          return;
+        }
+        run->user = ZarnNet::API::CreateMe();
+        run->RepairMissingValues();
+        if (LoadingScreen* loading = LoadingScreen::weakInstance())
+          loading->OnDailyDashLocalReplayWasLoaded(run->user->username, *run->replay);
+        found.Resolve(run);
+      });
+      return found.Promise();
+    };
+  }
+  return Launch(nullptr, true, own);
+}
+
+Tessolt::Promise<DailyDashMode*> DailyDashMenu::OnClickWatchOpponentRace(const ZarnNet::API::LeaderboardScore& score) {
+  Opponent::OpponentKey key;
+  key.userId = score.user.userId;
+  key.boardId = ZarnNet::Glimra::BoardId::Parse(boardId());
+  key.time = score.time;
+  const std::string name = score.user.username;
+  ExtraRun run{.fetch =
+                   [key, name](const engine::Handle<engine::Component>& listener) {
+                     Tessolt::Deferred<OpponentRef> named;
+                     Opponent::Download(listener, key).Then([named, name](const OpponentRef& found) {
+                       if (!found->replay) {
+                         named.Reject(std::string("The replay could not be downloaded"));
+                         return;
+                       }
+                       OpponentRef run = Opponent::CreateWithName(name);
+                       run->replay = found->replay;
+                       run->userId = found->userId;
+                       named.Resolve(run);
+                     });
+                     return named.Promise();
+                   },
+               .required = true};
+  return Launch(nullptr, true, run);
+}
+
+Tessolt::Promise<DailyDashMode*> DailyDashMenu::Launch(engine::Component* host, bool watching, ExtraRun extra) {
   Tessolt::Deferred<DailyDashMode*> result;
   const DailyDash::Day* progress = shownDate ? PlayerData().dailyDash.data.GetDayProgress(*shownDate) : nullptr;
   const bool hasLevel = displayDay || !shownLevelId.empty();
-  if (!hasLevel || !progress || progress->remainingAttempts() <= 0) {
+  if (!hasLevel || !progress || (!watching && progress->remainingAttempts() <= 0)) {
     const std::string text = !hasLevel ? "No daily dash track today" : "No daily dash attempts left today";
     return Tessolt::Promise<>::Reject<DailyDashMode*>(text);
   }
@@ -601,20 +658,40 @@ Tessolt::Promise<DailyDashMode*> DailyDashMenu::StartRace(engine::Component* hos
   };
 
   // The race itself, once the day's season, day and level are known.
-  auto race = [result, fail](DailyDashSeason season, DailyDashDay day, const LevelDataRef& levelData, int group) {
+  auto race = [result, fail, watching, extra, listener](DailyDashSeason season, DailyDashDay day,
+                                                        const LevelDataRef& levelData, int group) {
     std::vector<OpponentRef> opponents = DailyDashMode::GetOpponents(*levelData, group);
     LoadingScreen& loading = LoadingScreen::Open();
     loading.InitDailyDash(day.levelMeta ? day.levelMeta->GetDisplayName() : std::string(),
                           fmt::format("{}", day.date.Day()), Term("Menu/GameModeMenu/DailyDash"), true, false);
-    loading.InitOpponentBikePowerWarning(false, true, static_cast<int32_t>(opponents.size()));
-    loading.AddOnFadeInComplete([season, day, levelData, opponents, result, fail] {
+    loading.InitOpponentBikePowerWarning(false, !watching, static_cast<int32_t>(opponents.size()));
+    loading.AddOnFadeInComplete([season, day, levelData, opponents, result, fail, watching, extra, listener] {
       if (Popup<>* popup = Popup<>::current()) popup->Close();
-      auto begin = [season, day, levelData, opponents, result, fail] {
-        Background(false).Finally([season, day, levelData, opponents, result, fail] {
-          DailyDashMode::LoadGame(season, day, levelData, false, LoadingScreen::weakInstance(), opponents)
+      auto go = [season, day, levelData, result, fail, watching](std::vector<OpponentRef> riders) {
+        Background(false).Finally([season, day, levelData, riders, result, fail, watching] {
+          DailyDashMode::LoadGame(season, day, levelData, watching, LoadingScreen::weakInstance(), riders)
               .Then([result](DailyDashMode* mode) { result.Resolve(mode); })
               .Fail(fail);
         });
+      };
+      auto begin = [opponents, extra, listener, go, fail] {
+        if (!extra.fetch) {
+          go(opponents);
+          return;
+        }
+        extra.fetch(listener)
+            .Then([opponents, go](const OpponentRef& run) {
+              std::vector<OpponentRef> riders = opponents;
+              riders.insert(riders.begin(), run);
+              go(riders);
+            })
+            .Fail([opponents, go, fail, required = extra.required](const Tessolt::Value& reason) {
+              if (!required) {
+                go(opponents);
+                return;
+              }
+              fail(Tessolt::Value(Term("Popup/GenericErrorPopup/ReplayFail") + ": " + ReasonText(reason)));
+            });
       };
       if (Menu<>::current())
         Menu<>::Stash(begin);

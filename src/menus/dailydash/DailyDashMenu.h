@@ -8,6 +8,7 @@
 // downloaded level. Without one (offline) a day races the level its caller names (`ShowDay`),
 // else one of the shipped levels picked by the day of the month (`DayLevelOf`); the race button
 // is off without a level.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@
 #include "foundation/promise/Promise.h"
 #include "foundation/time/DateTime.h"
 #include "menus/topbar/TopBarScreens.h"
+#include "net/endpoints/ScoreRecords.h"
 #include "progression/events/DailyDashManager.h"
+#include "race/opponents/Opponent.h"
 #include "ui/framework/Menu.h"
 
 class DailyDashMode;
@@ -37,6 +40,7 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
   static constexpr const char* watchAdButtonName = "WatchAdButton";
   static constexpr const char* nextDayButtonName = "NextDayButton";
   static constexpr const char* infoButtonName = "InfoButton";
+  static constexpr const char* watchReplayButtonName = "WatchReplayButton";
   static constexpr const char* adPlacement = "daily_dash_menu_reward";
   static constexpr int64_t attemptsLeftReminderMinutes = 60;
 
@@ -104,7 +108,19 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
   // entered; rejects with a text (an error popup shown, the menus back) when the level does not
   // load, the mode does not start, or no attempt is left. The loads run on `host` (the menu
   // when none).
-  Tessolt::Promise<DailyDashMode*> StartRace(engine::Component* host = nullptr);
+  Tessolt::Promise<DailyDashMode*> StartRace(engine::Component* host = nullptr) { return Launch(host, false, {}); }
+  // A run put before the day's three opponents when watching, fetched once the menus are away:
+  // resolves with it, or rejects with a text; `required` (a leaderboard row's) gives up the
+  // watch on failure, else the three race alone.
+  struct ExtraRun {
+    std::function<Tessolt::Promise<OpponentRef>(const engine::Handle<engine::Component>&)> fetch;
+    bool required = false;
+  };
+  // The day watched: the player's own best run first when signed in with a time, then the
+  // day's three opponents.
+  Tessolt::Promise<DailyDashMode*> OnClickWatchReplay();
+  // A leaderboard row's run watched before the day's three opponents.
+  Tessolt::Promise<DailyDashMode*> OnClickWatchOpponentRace(const ZarnNet::API::LeaderboardScore& score);
   void BeforeLeave() override;
   // An advert for more attempts: a ready rewarded advert (not from the daily pool), else the
   // server's time; either counts a watched advert on the day, saved, and the day is shown again.
@@ -149,6 +165,7 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
   int32_t currentReward_ = 0;
   void Refresh();
   void ShowLabels();
+  Tessolt::Promise<DailyDashMode*> Launch(engine::Component* host, bool watching, ExtraRun extra);
   void ShowIntroductionIfNeeded();
   void LoadSeason();
   void FailAndClose(const std::string& message);

@@ -211,6 +211,31 @@ TEST_F(DailyDashScreen, TheIntroductionShowsOnce) {
   EXPECT_EQ(Popup<>::current(), nullptr);
 }
 
+TEST_F(DailyDashScreen, WatchingTheDayNeedsNoAttemptLeft) {
+  const DateTime date(2024, 3, 5);
+  Open(date, DateTime(2024, 3, 5, 12, 0, 0));
+  day(date).attemptsUsed = day(date).attemptsGained;
+  day(date).bestTime = 42.5f;
+  ZarnNet::API::LeaderboardScore score;
+  score.user.userId = "u-7";
+  score.user.username = "bo";
+  score.time = 40.25f;
+  std::string race, own, row;
+  auto reason = [](std::string& into) {
+    return [&into](const Tessolt::Value& why) {
+      const auto* text = std::any_cast<std::string>(&why);
+      into = text ? *text : "?";
+    };
+  };
+  menu->StartRace().Fail(reason(race));
+  menu->OnClickWatchReplay().Fail(reason(own));
+  menu->OnClickWatchOpponentRace(score).Fail(reason(row));
+  engine::Engine::StepFrames(4);
+  EXPECT_EQ(race, "No daily dash attempts left today");
+  EXPECT_NE(own, race) << "the player's own run";
+  EXPECT_NE(row, race) << "a row's run";
+}
+
 TEST_F(DailyDashScreen, TheLockedPopupSaysWhyAndClosesOnOkOrBack) {
   LocalizationManager::SetTerm(DailyDashLockedPopup::descriptionTerm, "Locked for now");
   for (const bool back : {false, true}) {
