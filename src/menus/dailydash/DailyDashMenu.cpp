@@ -109,7 +109,7 @@ engine::Handle<engine::GameObject> MakeMenu() {
   LocalizeLabel(*title, kTitleTerm);
   menu->trackNameText = Label(*rt, "TrackName", {0, 190}, 56);
   menu->trackTierText = Label(*rt, "TrackTier", {0, 120}, 36);
-  menu->attemptsText = Label(*rt, "AttemptsText", {0, 40}, 48);
+  menu->attemptsText = Label(*rt, "AttemptsText", {0, 75}, 48);
   menu->trackDateLabel = Label(*rt, "TrackDate", {-620, 300}, 44);
   menu->trackDateLabel->GetComponent<engine::RectTransform>()->SetSizeDelta({560, 100});
   menu->creatorLabel = Label(*rt, "Creator", {-620, 230}, 30);
@@ -120,17 +120,17 @@ engine::Handle<engine::GameObject> MakeMenu() {
   menu->nextSeasonTimerLabel->GetComponent<engine::RectTransform>()->SetSizeDelta({560, 60});
   menu->placementRoot = engine::AsRect(*engine::CreateUIObject("Placements", rt));
   menu->placementRoot->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  menu->placementRoot->SetAnchoredPosition({0, -100});
+  menu->placementRoot->SetAnchoredPosition({0, -80});
   menu->placementRoot->SetSizeDelta({900, 4 * DailyDashMenu::placementStride});
   menu->raceButton =
-      PopupLayout::Button(*rt, {.name = DailyDashMenu::raceButtonName, .position = {0, -330}, .size = {420, 130}},
+      PopupLayout::Button(*rt, {.name = DailyDashMenu::raceButtonName, .position = {0, -250}, .size = {420, 130}},
                           Term("Menu/DailyDashMenu/Race"));
   menu->leaderboardButton = PopupLayout::Button(
-      *rt, {.name = DailyDashMenu::leaderboardButtonName, .position = {560, -330}, .size = {420, 130}},
+      *rt, {.name = DailyDashMenu::leaderboardButtonName, .position = {500, -250}, .size = {420, 130}},
       Term("Glimra Menus/DailyDashMenu/Leaderboard"));
   engine::RectTransform* ad = engine::AsRect(*engine::CreateUIObject("WatchAdRoot", rt));
   ad->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  ad->SetAnchoredPosition({0, -330});
+  ad->SetAnchoredPosition({0, -250});
   ad->SetSizeDelta({1000, 130});
   menu->watchAdRoot = &ad->gameObject();
   menu->watchAdButton = PopupLayout::Button(
@@ -140,7 +140,7 @@ engine::Handle<engine::GameObject> MakeMenu() {
   menu->watchAdRoot->SetActive(false);
   engine::RectTransform* next = engine::AsRect(*engine::CreateUIObject("NextDayRoot", rt));
   next->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  next->SetAnchoredPosition({0, -330});
+  next->SetAnchoredPosition({0, -250});
   next->SetSizeDelta({1000, 130});
   menu->nextDayRoot = &next->gameObject();
   engine::Button* nextDay =
@@ -150,13 +150,13 @@ engine::Handle<engine::GameObject> MakeMenu() {
   menu->nextDayLabel->GetComponent<engine::RectTransform>()->SetSizeDelta({520, 130});
   menu->nextDayRoot->SetActive(false);
   engine::Button* info = PopupLayout::Button(
-      *rt, {.name = DailyDashMenu::infoButtonName, .position = {-860, -330}, .size = {130, 130}}, "?");
+      *rt, {.name = DailyDashMenu::infoButtonName, .position = {-860, -250}, .size = {130, 130}}, "?");
   engine::Button* replay = PopupLayout::Button(
-      *rt, {.name = DailyDashMenu::watchReplayButtonName, .position = {-560, -330}, .size = {420, 130}},
+      *rt, {.name = DailyDashMenu::watchReplayButtonName, .position = {-560, -250}, .size = {420, 130}},
       Term("Menus/EndRaceMenu/Watch"));
   engine::RectTransform* strip = engine::AsRect(*engine::CreateUIObject("RewardScroll", rt));
   strip->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  strip->SetAnchoredPosition({0, -470});
+  strip->SetAnchoredPosition({-60, -430});
   strip->SetSizeDelta({1400, 230});
   strip->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0.01f};
   strip->gameObject().AddComponent<engine::RectMask2D>();
@@ -168,7 +168,7 @@ engine::Handle<engine::GameObject> MakeMenu() {
   menu->rewardContentRoot->SetSizeDelta({0, 230});
   menu->rewardScroll->content = menu->rewardContentRoot;
   menu->finalReward = DailyDashRewardTemplate::Create(*rt, "FinalReward");
-  engine::AsRect(menu->finalReward->transform())->SetAnchoredPosition({800, -470});
+  engine::AsRect(menu->finalReward->transform())->SetAnchoredPosition({820, -430});
   menu->finalReward->gameObject().SetActive(false);
   DailyDashMenu* self = menu;
   menu->raceButton->onClick.AddListener([self] { self->StartRace().Fail([](const Tessolt::Value&) {}); });
@@ -359,9 +359,12 @@ void DailyDashMenu::UpdateRewards() {
   while (rewardList.size() < templates)
     rewardList.push_back(DailyDashRewardTemplate::Create(*rewardContentRoot, "RewardTile"));
   rewardContentRoot->SetSizeDelta({static_cast<float>(templates) * rewardTileStride, 230});
-  for (size_t i = 0; i < rewardList.size(); ++i)
-    engine::AsRect(rewardList[i]->transform())
-        ->SetAnchoredPosition({(static_cast<float>(i) + 0.5f) * rewardTileStride, 0});
+  // Placed from the content's left edge, where the strip's scroll starts.
+  for (size_t i = 0; i < rewardList.size(); ++i) {
+    engine::RectTransform* tile = engine::AsRect(rewardList[i]->transform());
+    tile->SetAnchors({0, 0.5f}, {0, 0.5f});
+    tile->SetAnchoredPosition({(static_cast<float>(i) + 0.5f) * rewardTileStride, 0});
+  }
   finalReward->gameObject().SetActive(!rewards.empty());
 
   auto& progress = PlayerData().dailyDash.data;

@@ -57,7 +57,7 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
   // The standings: a row per rider from the template's parent, reused from show to show.
   engine::RectTransform* placementRoot = nullptr;
   std::vector<DailyDashMenuPlacement*> placementList;
-  static constexpr float placementStride = 60.0f;
+  static constexpr float placementStride = 56.0f;
   engine::Button* raceButton = nullptr;
   engine::Button* leaderboardButton = nullptr;
   // The advert part, shown instead of the race button once the day's attempts are used up.

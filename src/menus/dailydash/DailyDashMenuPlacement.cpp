@@ -16,7 +16,7 @@
 #include "userdata/sections/Profile.h"
 
 DailyDashMenuPlacement* DailyDashMenuPlacement::Create(engine::RectTransform& parent) {
-  engine::RectTransform* root = widgets::Box(parent, {.name = "Placement", .size = {900, 64}});
+  engine::RectTransform* root = widgets::Box(parent, {.name = "Placement", .size = {900, 52}});
   auto* row = root->gameObject().AddComponent<DailyDashMenuPlacement>();
   auto background = [&](const char* name, engine::Color color) {
     engine::RectTransform* box = widgets::Box(*root, {.name = name, .stretch = widgets::Insets{}});
