@@ -1,7 +1,8 @@
 // The event end-of-race screen bound to its event mode: made hidden, opened after the finish
 // with the run's time, the outcome and the race button's term; an upload answered before the
-// screen was entered still refreshes the ranks; the session clock, the menu or end-session button
-// and the ended label follow the event's kind and end.
+// screen was entered still refreshes the ranks; the faster run's panel closes on its anchor; the
+// session clock, the menu or end-session button and the ended label follow the event's kind and
+// end.
 #include <gtest/gtest.h>
 
 #include "menus/events/EventEndRaceMenu.h"
@@ -69,6 +70,11 @@ TEST_F(EventEndRaceMenuTest, AWinWithoutGhostAndAnEarlyUploadAnswerStillRefreshT
   EXPECT_FALSE(menu->eventEndedLabel->activeSelf());
   EXPECT_TRUE(menu->winLabel->activeSelf());
   EXPECT_FALSE(menu->loseLabel->activeSelf());
+  // The faster run's panel keeps closing on its top anchor, not just a tenth of the way once.
+  const float range = EventEndRaceMenu::panelTopY - EventEndRaceMenu::panelBottomY;
+  menu->yourPanel->SetAnchoredPosition({menu->yourPanel->anchoredPosition().x, EventEndRaceMenu::panelBottomY});
+  Frames(60);
+  EXPECT_GT(menu->yourPanel->anchoredPosition().y, EventEndRaceMenu::panelBottomY + 0.5f * range);
 }
 
 TEST_F(EventEndRaceMenuTest, TheEventsKindAndEndChooseTheClockAndTheLeavingButton) {
