@@ -21,6 +21,7 @@ struct Script {
   std::string name;
   bool authenticated = false;
   std::string authenticate = "ok";
+  std::string picture;
 };
 
 std::string Text(const nlohmann::json& j, const char* key) {
@@ -56,6 +57,7 @@ Script ReadScript() {
     s.name = Text(j, "name");
     s.authenticated = Flag(j, "authenticated");
     if (j.contains("authenticate")) s.authenticate = Text(j, "authenticate");
+    s.picture = Text(j, "picture");
     return s;
   } catch (const std::exception& e) {
     engine::Log::Warning(std::string("Game service: ") + GameService::kFileName + ": " + e.what());
@@ -97,6 +99,14 @@ std::string LocalGameService::SignInToken(std::string_view provider) {
   auto user = localUser();
   if (!user || user->id.empty()) return {};
   return LocalSignInToken(provider, user->id);
+}
+
+std::string LocalGameService::picturePath() {
+  const Script s = ReadScript();
+  const std::string& name = s.picture;
+  if (!s.available || name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
+    return {};
+  return (std::filesystem::path(engine::Application::PersistentDataPath()) / name).string();
 }
 
 std::string LocalSignInToken(std::string_view provider, const std::string& playerId) {
