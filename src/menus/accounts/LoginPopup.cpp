@@ -188,7 +188,7 @@ engine::Handle<engine::GameObject> Build() {
                 Tr("Login/LoginPopup/CreateAccount"));
   p->createNewAccountButton->onClick.AddListener([p] { p->OnClickCreateAccount(); });
   L::Button(*regularNode, {.name = "CancelCreateAccountButton", .position = {-300, 0}, .size = {360, 110}},
-            Tr("Popup/Cancel"))
+            Tr("General/Cancel"))
       ->onClick.AddListener([p] { p->OnClickCancelCreateAccount(); });
   engine::RectTransform* temporaryNode =
       widgets::Box(create, {.name = "TemporaryAccount", .position = {0, -260}, .size = {1150, 120}, .active = false});
@@ -221,7 +221,7 @@ engine::Handle<engine::GameObject> Build() {
   p->reclaimGoogleSignInButton =
       reclaimButton("ReclaimGoogleSignInButton", "Popup/LoginPopup/LoginGoogle", &LoginPopup::OnClickGoogleSignIn);
   L::Button(reclaimScreen, {.name = "CancelReclaimButton", .anchor = {0.5f, 0}, .position = {0, 60}, .size = {360, 90}},
-            Tr("Popup/Cancel"))
+            Tr("General/Cancel"))
       ->onClick.AddListener([p] { p->OnClickCancelReclaimAccount(); });
   engine::Transform& failed = screen(S::ReclaimFailed, "ReclaimFailedScreen");
   p->reclaimFailedAccountName = AddLabel(failed, {.name = "AccountName", .position = {0, 200}, .size = {1150, 70}},
@@ -237,7 +237,7 @@ engine::Handle<engine::GameObject> Build() {
   AddLabel(loading, {.name = "Loading", .size = {800, 100}}, {.fontSize = 40, .text = "..."});
   engine::Transform& error = screen(S::Error, "ErrorScreen");
   p->errorText = AddLabel(error, {.name = "ErrorText", .position = {0, 120}, .size = {1150, 380}}, {.fontSize = 34});
-  L::Button(error, {.name = "ErrorOkButton", .position = {0, -220}, .size = {360, 110}}, Tr("Popup/Ok"))
+  L::Button(error, {.name = "ErrorOkButton", .position = {0, -220}, .size = {360, 110}}, Tr("General/OK"))
       ->onClick.AddListener([p] { p->OnClickErrorOk(); });
   screen(S::Test, "TestScreen");
   screen(S::Impersonate, "ImpersonateScreen");
@@ -257,7 +257,8 @@ engine::Handle<engine::GameObject> Build() {
   L::Button(*warning, {.name = "ConfirmButton", .position = {230, -200}, .size = {400, 110}},
             Tr("Menus/ExistingAccountWarning/Confirm"))
       ->onClick.AddListener([w] { w->OnClickConfirm(); });
-  L::Button(*warning, {.name = "CancelWarningButton", .position = {-230, -200}, .size = {400, 110}}, Tr("Popup/Cancel"))
+  L::Button(*warning, {.name = "CancelWarningButton", .position = {-230, -200}, .size = {400, 110}},
+            Tr("General/Cancel"))
       ->onClick.AddListener([w] { w->OnClickCancel(); });
   return parts.root;
 }

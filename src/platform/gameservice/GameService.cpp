@@ -77,7 +77,7 @@ std::optional<GameServiceUser> LocalGameService::localUser() {
   const Script s = ReadScript();
   if (!s.available) return std::nullopt;
   // A script without a player still has a local user once "ok" or "noId" made one.
-  if (s.playerId.empty() && s.name.empty() && !s.authenticated) return std::nullopt;
+  if (s.playerId.empty() && s.name.empty() && !s.authenticated && !userMadeInRun_) return std::nullopt;
   return GameServiceUser{s.playerId, s.name, s.authenticated || authenticatedInRun_};
 }
 
@@ -87,8 +87,11 @@ void LocalGameService::Authenticate(Done done) {
   const std::string& a = s.authenticate;
   if (a == "ok") {
     authenticatedInRun_ = true;
+    userMadeInRun_ = true;
     return done(true, "");
   }
+  // "noId": the user is there, its identifier not yet.
+  if (a == "noId") userMadeInRun_ = true;
   if (a == "noUser" || a == "noId") return done(true, "");
   if (a == "cancel") return done(false, kCancelledText);
   if (a.rfind("fail", 0) == 0) return done(false, a.size() > 5 ? a.substr(5) : std::string("Authentication failed."));

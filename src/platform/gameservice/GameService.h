@@ -52,6 +52,7 @@ class LocalGameService : public GameService {
 
  private:
   bool authenticatedInRun_ = false;
+  bool userMadeInRun_ = false;
 };
 
 // The token of the local sign-in provider for a player id, from the key platform::SignInKey::Find
