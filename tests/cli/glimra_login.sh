@@ -58,6 +58,7 @@ U wallet "$work/D0" grant bike_2 1
 U equip "$work/D0" engine_t2_common
 U sync "$work/D0" --backend "$backend" --signin-key-file "$key" --player gp-bea --set Stats+Data \
   '{"totalAttempts":42,"timePlayed":3725.6}'
+bea_id=$(jq -r 'select(.path=="glimra/setuserdata") | .userId' "$work/L" | tail -n1)
 bea='{"available":true,"authenticated":true,"playerId":"gp-bea","name":"Bea"}'
 fresh_data D2
 game_service D2 "$bea"
@@ -69,6 +70,16 @@ done
 grep -q '^menus MainMenu |' "$work/existing.out" || fail "not back in the main menu: $(grep '^menus' "$work/existing.out")"
 "$userdata" wallet "$work/D2" show 2>/dev/null | grep -q '^soft 250 ' || fail "the wallet was not replaced"
 [ -s "$work/D2/credential.glmx" ] || fail "no credential file after confirming"
+
+# Bea's picture asked for two rows: she has none, so the backend is asked once and nothing fetched.
+fresh_data D6
+seen=$(wc -l <"$work/L")
+printf '4 print\n' >"$work/avatars.txt"
+run avatars --data-dir "$work/D6" --dev-menu DevAvatars --dev-users "$bea_id,$bea_id" --input "$work/avatars.txt" \
+  --frames 300
+asked=$(tail -n +"$((seen + 1))" "$work/L" | jq -r .path | grep -c '^getuseravatar$' || true)
+[ "$asked" = 1 ] || fail "getuseravatar asked $asked times for two rows of one user"
+[ -z "$(find "$work/D6" -name "$bea_id.png")" ] || fail "a picture was kept for a user without one"
 
 # Declined: nobody signed in, the device's data as it was.
 fresh_data D3
