@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/Engine.h"
@@ -808,8 +809,21 @@ class HUDLoginTest : public HUDRaceTest {
     glimra::testkit::FreshNet();
     mode->type = GameModeType::Career;
     mode->gameCore = std::make_unique<GameCore>(mode);
+    // After the race's own set-up, which installs its services.
+    const UIServices installed = UIServices::Get();
+    login.emplace([this, installed](UIServices& ui) {
+      ui = installed;
+      ui.openLoginPopup = [this](bool, std::function<void(bool, const std::string&)> done) -> Popup<>* {
+        onLoggedIn = std::move(done);
+        return opened = Popup<RaceLoginPopup>::Open([] {
+                 return PopupLayout::Unanimated<RaceLoginPopup>("RaceLoginPopup", {400, 300}).root;
+               });
+      };
+      ui.reloadMainMenu = [this] { ++reloads; };
+    });
   }
   void TearDown() override {
+    login.reset();
     glimra::testkit::FreshNet();
     engine::Time::SetTimeScale(1);
     HUDRaceTest::TearDown();
@@ -817,15 +831,8 @@ class HUDLoginTest : public HUDRaceTest {
   // The menus' side of the login: the popup opened, its callback kept, reloads counted.
   std::function<void(bool, const std::string&)> onLoggedIn;
   int reloads = 0;
-  ServicesScope<UIServices> login{[this](UIServices& ui) {
-    ui.openLoginPopup = [this](bool, std::function<void(bool, const std::string&)> done) -> Popup<>* {
-      onLoggedIn = std::move(done);
-      return Popup<RaceLoginPopup>::Open([] {
-        return PopupLayout::Unanimated<RaceLoginPopup>("RaceLoginPopup", {400, 300}).root;
-      });
-    };
-    ui.reloadMainMenu = [this] { ++reloads; };
-  }};
+  Popup<>* opened = nullptr;
+  std::optional<ServicesScope<UIServices>> login;
 };
 
 TEST_F(HUDLoginTest, ButtonShowsInACareerRaceWithNobodySignedInUntilTheStart) {
@@ -873,10 +880,11 @@ TEST_F(HUDLoginTest, LoginFromTheRacePausesItAndResumesByTheOutcome) {
     ZarnNet::Net().isSyncingAllowed = true;
     HUDGame& game = Shown();
     ASSERT_TRUE(game.isLoginButtonEnabled()) << c.what;
+    ASSERT_TRUE(UIServices::Get().openLoginPopup) << c.what;
     game.loginButton->onClick.Invoke();
-    Popup<>* popup = Popup<>::current();
+    ASSERT_TRUE(onLoggedIn) << c.what << ": asked for the popup";
+    Popup<>* popup = opened;
     ASSERT_NE(popup, nullptr) << c.what;
-    ASSERT_TRUE(onLoggedIn) << c.what;
     EXPECT_TRUE(popup->useOpaqueBackground()) << c.what;
     EXPECT_TRUE(mode->gameCore->isPaused()) << c.what;
     EXPECT_EQ(engine::Time::timeScale(), 0.0f) << c.what;
