@@ -86,13 +86,13 @@ engine::GameObject* Hint(engine::Transform& parent, const char* name, const char
 }
 
 engine::GameObject* ScreenBox(engine::Transform& panel, const char* name) {
-  return &widgets::Box(panel, {.name = name, .stretch = widgets::Insets{0, 120, 0, 150}, .active = false})
+  return &widgets::Box(panel, {.name = name, .stretch = widgets::Insets{0, 100, 0, 130}, .active = false})
               ->gameObject();
 }
 
 engine::Handle<engine::GameObject> Build() {
   namespace L = PopupLayout;
-  auto parts = L::Animated<LoginPopup>("LoginPopup", {1300, 980});
+  auto parts = L::Animated<LoginPopup>("LoginPopup", {1300, 860});
   LoginPopup* p = parts.popup;
   engine::RectTransform& panel = *parts.panel;
   p->title = L::Title(panel, 70, {1100, 100}, {.fontSize = 54, .bold = true});
@@ -135,8 +135,8 @@ engine::Handle<engine::GameObject> Build() {
   // The create-account screen: the provider account, the name field and its hints, the picture.
   engine::Transform& create = screen(S::CreateAccount, "CreateAccountScreen");
   p->createNewAccountName =
-      AddLabel(create, {.name = "ConnectAccountInfo", .position = {0, 300}, .size = {1150, 90}}, {.fontSize = 32});
-  AddLabel(create, {.name = "Description", .position = {0, 220}, .size = {1150, 70}},
+      AddLabel(create, {.name = "ConnectAccountInfo", .position = {0, 270}, .size = {1150, 70}}, {.fontSize = 32});
+  AddLabel(create, {.name = "Description", .position = {0, 200}, .size = {1150, 60}},
            {.fontSize = 30, .term = "Login/CreateAccountDescription"});
   engine::RectTransform* avatar =
       widgets::Box(create, {.name = "AvatarChooser", .position = {-380, 30}, .size = {260, 260}});
@@ -181,7 +181,7 @@ engine::Handle<engine::GameObject> Build() {
   reclaim->onClick.AddListener([p] { p->OnClickReclaimAccount(); });
   p->reclaimAccountButton = &reclaim->gameObject();
   engine::RectTransform* regularNode =
-      widgets::Box(create, {.name = "RegularAccount", .position = {0, -260}, .size = {1150, 120}});
+      widgets::Box(create, {.name = "RegularAccount", .position = {0, -240}, .size = {1150, 110}});
   p->regularAccountNode = &regularNode->gameObject();
   p->createNewAccountButton =
       L::Button(*regularNode, {.name = "CreateAccountButton", .position = {200, 0}, .size = {460, 110}},
@@ -191,7 +191,7 @@ engine::Handle<engine::GameObject> Build() {
             Tr("General/Cancel"))
       ->onClick.AddListener([p] { p->OnClickCancelCreateAccount(); });
   engine::RectTransform* temporaryNode =
-      widgets::Box(create, {.name = "TemporaryAccount", .position = {0, -260}, .size = {1150, 120}, .active = false});
+      widgets::Box(create, {.name = "TemporaryAccount", .position = {0, -240}, .size = {1150, 110}, .active = false});
   p->temporaryAccountNode = &temporaryNode->gameObject();
   L::Button(*temporaryNode, {.name = "CreateTemporaryAccountButton", .size = {560, 110}},
             Tr("Login/LoginPopup/KeepUsernameText"))
@@ -199,15 +199,15 @@ engine::Handle<engine::GameObject> Build() {
 
   // Reclaiming a taken name, and its failure.
   engine::Transform& reclaimScreen = screen(S::ReclaimAccount, "ReclaimAccountScreen");
-  AddLabel(reclaimScreen, {.name = "ToReclaim", .position = {0, 280}, .size = {1150, 80}},
+  AddLabel(reclaimScreen, {.name = "ToReclaim", .position = {0, 270}, .size = {1150, 70}},
            {.fontSize = 32, .term = "Login/LoginPopup/ToReclaimAccount"});
   p->reclaimAccountName = AddLabel(reclaimScreen, {.name = "AccountName", .position = {0, 200}, .size = {1150, 70}},
                                    {.fontSize = 40, .bold = true});
-  y = 90;
+  y = 110;
   auto reclaimButton = [&](const char* name, const char* term, void (LoginPopup::*click)()) {
-    engine::Button* b = L::Button(reclaimScreen, {.name = name, .position = {0, y}, .size = {700, 90}}, Tr(term));
+    engine::Button* b = L::Button(reclaimScreen, {.name = name, .position = {0, y}, .size = {700, 72}}, Tr(term));
     b->onClick.AddListener([p, click] { (p->*click)(); });
-    y -= 104;
+    y -= 80;
     return &b->gameObject();
   };
   p->reclaimFacebookLoginButton =
@@ -220,7 +220,7 @@ engine::Handle<engine::GameObject> Build() {
       reclaimButton("ReclaimAppleSignInButton", "Popup/LoginPopup/LoginApple", &LoginPopup::OnClickAppleSignIn);
   p->reclaimGoogleSignInButton =
       reclaimButton("ReclaimGoogleSignInButton", "Popup/LoginPopup/LoginGoogle", &LoginPopup::OnClickGoogleSignIn);
-  L::Button(reclaimScreen, {.name = "CancelReclaimButton", .anchor = {0.5f, 0}, .position = {0, 60}, .size = {360, 90}},
+  L::Button(reclaimScreen, {.name = "CancelReclaimButton", .anchor = {0.5f, 0}, .position = {0, 35}, .size = {360, 70}},
             Tr("General/Cancel"))
       ->onClick.AddListener([p] { p->OnClickCancelReclaimAccount(); });
   engine::Transform& failed = screen(S::ReclaimFailed, "ReclaimFailedScreen");
@@ -244,12 +244,12 @@ engine::Handle<engine::GameObject> Build() {
 
   // The warning before an existing account replaces the local progress.
   engine::RectTransform* warning =
-      widgets::Box(panel, {.name = "ExistingProfileWarning", .stretch = widgets::Insets{0, 120, 0, 150}});
+      widgets::Box(panel, {.name = "ExistingProfileWarning", .stretch = widgets::Insets{0, 100, 0, 130}});
   p->existingProfileWarning = warning->gameObject().AddComponent<ExistingProfileWarning>();
   ExistingProfileWarning* w = p->existingProfileWarning;
-  AddLabel(*warning, {.name = "Title", .position = {0, 300}, .size = {1150, 80}},
+  AddLabel(*warning, {.name = "Title", .position = {0, 270}, .size = {1150, 80}},
            {.fontSize = 34, .term = "Menus/ExistingAccountWarning/Title"});
-  w->usernameText = AddLabel(*warning, {.name = "Username", .position = {0, 220}, .size = {1150, 70}},
+  w->usernameText = AddLabel(*warning, {.name = "Username", .position = {0, 195}, .size = {1150, 60}},
                              {.fontSize = 44, .bold = true});
   w->profileDescriptionText =
       AddLabel(*warning, {.name = "ProfileDescription", .position = {0, 40}, .size = {1000, 280}},
