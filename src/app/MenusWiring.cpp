@@ -15,6 +15,7 @@ void RegisterMenus() {
   RegisterSkillSchoolMenus();
   RegisterGarageWidgetPopups();
   RegisterModChestScreens();
+  RegisterLoginScreens();
 }
 
 void WireMenus() {
@@ -26,6 +27,7 @@ void WireMenus() {
   WireCareerScreens();
   WireMissionScreens();
   WireModChestScreens();
+  WireLoginScreens();
 }
 
 }  // namespace glimra::app
@@ -363,6 +365,38 @@ void WireModChestScreens() {
       popup->onClose = std::move(onClosed);
     };
   });
+}
+
+}  // namespace glimra::app
+
+// ---------------------------------------------------------------------------------------------
+// Signing in: the login popup for the screens of lower layers, and the front end's rebuild
+// after an existing account replaced the local progress.
+#include "menus/accounts/LoginPopup.h"
+#include "progression/ProgressionServices.h"
+#include "ui/UIServices.h"
+
+namespace glimra::app {
+
+void RegisterLoginScreens() { LoginPopup::RegisterTemplate(); }
+
+void WireLoginScreens() {
+  UIServices::Edit([](UIServices& ui) {
+    ui.openLoginPopup =
+        [](bool guestAllowed,
+           std::function<void(bool isNewAccount, const std::string& loginMethod)> onLoggedIn) -> Popup<>* {
+      LoginPopup* popup = LoginPopup::Open(guestAllowed);
+      if (!popup) return nullptr;
+      const engine::Handle<LoginPopup> self(popup);
+      popup->onLoggedIn = [self, onLoggedIn = std::move(onLoggedIn)](bool isNewAccount) {
+        const LoginPopup* p = self.Get();
+        if (onLoggedIn) onLoggedIn(isNewAccount, p ? p->analyticsLoginMethod : std::string());
+      };
+      return popup;
+    };
+    ui.reloadMainMenu = [] { LoginPopup::ReloadMainMenu(); };
+  });
+  ProgressionServices::Edit([](ProgressionServices& p) { p.showLoginPopup = [] { LoginPopup::Open(); }; });
 }
 
 }  // namespace glimra::app

@@ -14,6 +14,8 @@
 #include "app/dev/ScriptFile.h"
 #include "app/dev/DevMenuScreens.h"
 #include "app/dev/DevReferralList.h"
+#include "menus/accounts/ExistingProfileWarning.h"
+#include "menus/accounts/LoginPopup.h"
 #include "app/dev/DevScene.h"
 #include "app/dev/DevStore.h"
 #include "core/GameObject.h"
@@ -316,6 +318,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintPurchaseResult;
           } else if (rest == "single") {
             step.kind = Step::Kind::PrintSingle;
+          } else if (rest == "login") {
+            step.kind = Step::Kind::PrintLogin;
+          } else if (rest == "warning") {
+            step.kind = Step::Kind::PrintWarning;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -332,7 +338,7 @@ Script Script::Parse(const std::string& text) {
                 "event\", \"T print eventcards\", \"T print eventend\", \"T print mainmenuads\", \"T print "
                 "crosspromo\", \"T print "
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
-                "single\")");
+                "single\", \"T print login\", \"T print warning\")");
           }
         } else {
           try {
@@ -535,6 +541,14 @@ void ScriptPlayer::Update() {
       Say(CrossPromoPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintReferrals) {
       Say(DevReferralList::StatusLine());
+    } else if (step.kind == Step::Kind::PrintLogin) {
+      Say(LoginPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintWarning) {
+      const LoginPopup* login = LoginPopup::currentPopup();
+      if (login && login->existingProfileWarning)
+        for (const std::string& line : login->existingProfileWarning->StatusLines()) Say(line);
+      else
+        Say("warning hidden");
     } else if (step.kind == Step::Kind::PrintLeague) {
       Say(LeagueQualifyEventMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintStoreOffers) {

@@ -115,7 +115,9 @@ struct Step {
     PrintLeague,
     PrintStoreOffers,
     PrintPurchaseResult,
-    PrintSingle
+    PrintSingle,
+    PrintLogin,
+    PrintWarning
   };
   double time = 0;
   Kind kind = Kind::Input;

@@ -11,7 +11,7 @@
 #include "net/GlobalSettings.h"
 #include "progression/events/RaceEventPrizes.h"
 #include "progression/events/RaceEventsManager.h"
-#include "ui/accounts/LoginPopup.h"
+#include "menus/accounts/LoginPopup.h"
 #include "ui/framework/StandardPopups.h"
 
 using ZarnothUtils::DateTime;
