@@ -238,6 +238,7 @@ void WireCareerScreens() {}
 #include "menus/events/EventsMenu.h"
 #include "menus/events/EventEndRaceMenu.h"
 #include "menus/events/league/LeagueQualifyEventMenu.h"
+#include "menus/events/EventInfoPopups.h"
 
 namespace glimra::app {
 
@@ -247,6 +248,8 @@ void RegisterEventScreens() {
   EventsMenu::RegisterTemplate();
   LeagueQualifyEventMenu::RegisterTemplate();
   LeagueMenu::RegisterTemplate();
+  JamsInfoPopup::RegisterTemplate();
+  ChampionshipInfoPopup::RegisterTemplate();
 }
 
 void WireEventScreens() {
