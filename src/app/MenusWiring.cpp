@@ -248,6 +248,7 @@ void RegisterEventScreens() {
   EventsMenu::RegisterTemplate();
   LeagueQualifyEventMenu::RegisterTemplate();
   LeagueMenu::RegisterTemplate();
+  LeagueTutorialPopup::RegisterTemplate();
   JamsInfoPopup::RegisterTemplate();
   ChampionshipInfoPopup::RegisterTemplate();
 }
