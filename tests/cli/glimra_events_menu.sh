@@ -73,6 +73,14 @@ for pair in "9001 2" "9201 3"; do
     "$cache" >/dev/null || fail "cachedEvents.glmx lacks event $1 of type $2: $(jq -c '[.data[] | {id, typeEnum}]' "$cache")"
 done
 
+# The menu's information button opens the jams popup; its close button closes it.
+printf '4.5 click RaceButton\n6 click PastEvents\n8.5 click EventsTab\n10 click InfoButton\n12 print\n12.5 click JamsInfoPopup/BackButton\n14 print\n' >"$work/jams.txt"
+run jams --input "$work/jams.txt" --frames 900
+grep -q '^menus MainMenu GameModeMenu EventsMenu | popups JamsInfoPopup$' "$work/jams.out" ||
+  fail "no jams popup: $(grep '^menus' "$work/jams.out")"
+[ "$(grep '^menus' "$work/jams.out" | tail -n 1)" = "menus MainMenu GameModeMenu EventsMenu | popups" ] ||
+  fail "the jams popup did not close: $(grep '^menus' "$work/jams.out")"
+
 # The menu's picture (kept for a look; the script checks only that it was written).
 printf '4.5 click RaceButton\n6 click PastEvents\n8.5 click EventsTab\n' >"$work/shot.txt"
 run picture --input "$work/shot.txt" --frames 720 --screenshot "$work/events.png"
