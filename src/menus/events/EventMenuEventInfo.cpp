@@ -58,7 +58,7 @@ EventMenuEventInfo* EventMenuEventInfo::Make(engine::RectTransform& parent) {
   info->jamNameLabel = label(*body, "JamName", {260, 62}, 560, 48, true);
   info->customNameLabel = label(*body, "EventName", {40, 62}, 780, 48, true);
   info->trackCountText = label(*body, "Tracks", {40, 0}, 300, 32);
-  info->sessionsText = label(*body, "Sessions", {340, 0}, 480, 32);
+  info->sessionsText = label(*body, "Sessions", {340, 0}, 400, 32);
 
   engine::RectTransform* sled = widgets::Box(
       *body, {.name = "Sled", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {40, -62}, .size = {420, 60}});
@@ -73,15 +73,16 @@ EventMenuEventInfo* EventMenuEventInfo::Make(engine::RectTransform& parent) {
   const char* names[] = {"GlobalRank", "NationalRank", "RegionalRank"};
   engine::Handle<engine::Text>* ranks[] = {&info->globalRankLabel, &info->nationalRankLabel, &info->regionalRankLabel};
   for (int i = 0; i < 3; ++i) {
-    const float x = 840 + 150.0f * static_cast<float>(i);
-    label(*body, (std::string(names[i]) + "Caption").c_str(), {x, 40}, 140, 24)
+    // Left of the open button (which starts 350 from the right edge).
+    const float x = 760 + 125.0f * static_cast<float>(i);
+    label(*body, (std::string(names[i]) + "Caption").c_str(), {x, 40}, 120, 24)
         ->SetText(LocalizationUtil::Translate(captions[i]));
-    *ranks[i] = label(*body, names[i], {x, -10}, 140, 30, true);
+    *ranks[i] = label(*body, names[i], {x, -10}, 120, 30, true);
     (*ranks[i])->SetText("-");
   }
   info->flag = widgets::Panel(
       *widgets::Box(
-          *body, {.name = "Flag", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {1000, -62}, .size = {60, 40}}),
+          *body, {.name = "Flag", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {885, -62}, .size = {60, 40}}),
       {.plain = true});
 
   engine::RectTransform* prizes = widgets::Box(

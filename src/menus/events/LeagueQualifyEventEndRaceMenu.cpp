@@ -91,6 +91,8 @@ void LeagueQualifyEventEndRaceMenu::RegisterTemplate() {
     engine::RectTransform* avatar = widgets::Box(*rt, {.name = "Avatar", .position = {-420, 60}, .size = {220, 220}});
     menu->yourAvatar = avatar->gameObject().AddComponent<ProfilePicture>();
     menu->yourAvatar->avatarImage = avatar->gameObject().AddComponent<engine::RawImage>();
+    // The default picture until Init asks for the player's own.
+    menu->yourAvatar->UseDefaultAvatar();
     menu->username =
         widgets::Label(*widgets::Box(*rt, {.name = "Username", .position = {-420, -110}, .size = {500, 70}}),
                        {.fontSize = 40, .bold = true});
