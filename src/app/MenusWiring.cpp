@@ -240,6 +240,7 @@ void WireCareerScreens() {}
 #include "menus/events/EventsMenu.h"
 #include "menus/events/EventEndRaceMenu.h"
 #include "menus/events/league/LeagueQualifyEventMenu.h"
+#include "menus/events/EventInfoPopups.h"
 
 namespace glimra::app {
 
@@ -249,6 +250,9 @@ void RegisterEventScreens() {
   EventsMenu::RegisterTemplate();
   LeagueQualifyEventMenu::RegisterTemplate();
   LeagueMenu::RegisterTemplate();
+  LeagueTutorialPopup::RegisterTemplate();
+  JamsInfoPopup::RegisterTemplate();
+  ChampionshipInfoPopup::RegisterTemplate();
 }
 
 void WireEventScreens() {

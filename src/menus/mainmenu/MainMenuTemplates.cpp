@@ -311,6 +311,17 @@ engine::Handle<engine::GameObject> BuildGameModeMenu() {
     badgeImage->raycastTarget = false;
     badge->gameObject().SetActive(false);
     card->unclaimedPrizesRoot = engine::Handle<engine::GameObject>(&badge->gameObject());
+    // The event's picture over the hub's one, below the texts; hidden until the card's Init.
+    engine::RectTransform* bg = widgets::Box(
+        card->transform(), {.name = "Background", .position = {0, 10}, .size = {448, 280}, .active = false});
+    card->background = engine::Handle<engine::Image>(widgets::Panel(*bg, {.sprite = "event_card_bg_0"}));
+    bg->SetSiblingIndex(2);
+    engine::RectTransform* shade = widgets::Box(
+        *bg, {.name = "Overlays", .anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .size = {448, 90}, .active = false});
+    widgets::Panel(*shade, {.color = {0, 0, 0, 0.35f}, .plain = true});
+    card->overlaysRoot = engine::Handle<engine::GameObject>(&shade->gameObject());
+    for (const char* name : {"event_card_bg_0", "event_card_bg_1", "event_card_bg_2"})
+      card->bgSprites.push_back(Sprite(name));
     return card;
   };
   RaceEventCard* templ = makeEventCard(*content);
