@@ -21,6 +21,7 @@
 #include "app/dev/DevScene.h"
 #include "app/dev/DevBattlePass.h"
 #include "app/dev/DevReferralList.h"
+#include "app/dev/DevPromotions.h"
 #include "app/dev/DevGarageMenu.h"
 #include "app/dev/DevSkillSchool.h"
 #include "app/dev/DevStore.h"
@@ -197,6 +198,7 @@ void Register(std::function<void(const std::string&, int)> settled) {
   DevStorePopups::Register();
   DevBattlePass::Register();
   DevReferralList::Register();
+  DevPromotions::Register();
   DevGarageMenu::Register();
   DevSkillSchool::Register();
   UIServices::Edit([settled = std::move(settled)](UIServices& ui) {
