@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The main menu's offers as a player past the terms meets them, against a live glimra-server:
 # the advert series paying its first slot, a cross-promotion served from --files, the developer
-# referral list, and the starter pack promotion after a won first track (then again after the
+# referral list, the store button, two-slot display and shelf, and the starter pack promotion after a won first track (then again after the
 # developer time shift).
 #   glimra_main_menu_offers.sh CHECK GLIMRA GLIMRA_SERVER GLIMRA_USERDATA GLIMRA_CAREER FIXTURES WORKDIR
-#   CHECK: ads, crosspromo, referrals or starterpack
+#   CHECK: ads, crosspromo, referrals, mainmenu or starterpack
 set -euo pipefail
 check=$1 glimra=$2 server=$3 userdata=$4 career=$5 fixtures=$6 work=$7
 source "$(dirname "$0")/common.sh"
@@ -55,6 +55,14 @@ mainmenuads Zone1 slots 25/0 30/0 40/0 60/3 selected 1 button enabled" ] || fail
   referrals)
     run referrals --frames 600 --dev-menu DevReferralList --input "$fixtures/store/referrals.txt"
     has referrals "referrals rows 6 avatar 3 status 6:0 5:0 4:0 3:1 2:0 1:2"
+    ;;
+  mainmenu)
+    run menu --frames 1800 --input "$fixtures/store/mainmenu.txt"
+    lines=$(grep '^mainmenu ' "$work/menu.out" || true)
+    grep -q '^mainmenu storebutton shown display 1 Hard Currency Pack 2 | Hard Currency Pack 3 shelf Hard Currency Pack 5 ads .* positive$' <<<"$lines" ||
+      fail "menu: no first refresh: $lines"
+    grep -q '^mainmenu storebutton shown display 2 Hard Currency Pack 3 | Hard Currency Pack 4 shelf Hard Currency Pack 5 ads .* positive$' <<<"$lines" ||
+      fail "menu: no second refresh: $lines"
     ;;
   starterpack)
     export TZ=UTC

@@ -109,6 +109,7 @@ struct Step {
     PrintEvent,
     PrintEventCards,
     PrintMainMenuAds,
+    PrintMainMenu,
     PrintCrossPromo,
     PrintReferrals,
     PrintLeague,
