@@ -11,6 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/time/TimeUtil.h"
 #include "menus/offers/PopupOffersManager.h"
 #include "menus/offers/NoAdsPopup.h"
 #include "ui/framework/UIResources.h"
@@ -57,6 +58,12 @@ engine::Handle<engine::GameObject> BuildDevPromotions() {
 }
 
 }  // namespace
+
+void DevPromotions::BeforeEnter() {
+  Menu<DevPromotions>::BeforeEnter();
+  if (!ZarnothUtils::TimeUtil::hasServerTime())
+    ZarnothUtils::GetServerTimeSpamProtected::SendRequest(engine::Handle<engine::Component>(this)).Fail([] {});
+}
 
 void DevPromotions::OnClick(const std::string& button) {
   const std::string text = field ? field->text() : std::string();

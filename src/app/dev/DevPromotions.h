@@ -21,4 +21,8 @@ class DevPromotions : public Menu<DevPromotions> {
   std::string localizedTitle() const override { return "Developer promotions"; }
   void OnClick(const std::string& button);
   static void Register();
+
+ protected:
+  // The promotions need this run's server time, which the ordinary start fetches.
+  void BeforeEnter() override;
 };
