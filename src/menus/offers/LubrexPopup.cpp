@@ -19,9 +19,8 @@ engine::Handle<engine::GameObject> Build() {
   engine::RectTransform* backdrop =
       widgets::Box(built.root->transform(), {.name = "FadeBackground", .stretch = widgets::Insets{}});
   backdrop->SetAsFirstSibling();
-  popup->fadebg = backdrop->gameObject().AddComponent<engine::Image>();
-  popup->fadebg->raycastTarget = false;
-  popup->fadebg->color = popup->bgColorStart;
+  // A plain tint on purpose, faded by the popup.
+  popup->fadebg = widgets::Panel(*backdrop, {.sprite = nullptr, .color = popup->bgColorStart, .plain = true});
   LocalizeLabel(*L::Title(*built.panel, 90, {920, 120}, {.fontSize = 56, .bold = true}), "Popup/LubrexPopup/Title");
   popup->eventInfo = widgets::Label(
       *widgets::Box(*built.panel, {.name = "EventInfo", .position = {0, 20}, .size = {900, 200}}), {.fontSize = 40});
