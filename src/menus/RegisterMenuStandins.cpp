@@ -110,8 +110,7 @@ void RegisterMenuStandins() {
   MainMenuRewardedAdPopup::RegisterTemplate();
   CrossPromoPopup::RegisterTemplate();
   NoAdsPopup::RegisterTemplate();
-  UIResources::RegisterPopup<DailyDashLockedPopup>(
-      [] { return PopupPanel<DailyDashLockedPopup>("Popup/DailyDashLockedPopup/Title"); });
+  DailyDashLockedPopup::RegisterTemplate();
   BattlepassPopup::RegisterTemplate();
   UIResources::RegisterPopup<BuyProPassPopup>(
       [] { return PopupPanel<BuyProPassPopup>("Popup/BuyProPassPopup/Title"); });
