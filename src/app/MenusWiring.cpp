@@ -295,10 +295,10 @@ void WireMissionScreens() {
     p.openBattlepassPopup = [](const std::string& banner) -> Tessolt::Promise<> {
       BattlepassPopup* popup = BattlepassPopup::Show(banner);
       if (!popup) return Tessolt::Promise<>::Reject(std::string("no season popup"));
-      popup->onOpen = [] { BattlePassMenu::OpenIfLoaded(); };
       engine::Handle<BattlepassPopup> shown(popup);
       return popup->LoadBackground().Then([shown] {
-        if (shown) shown->ActivateIntroAnimation();
+        // Without its banner the popup stays as it opened.
+        if (shown && shown->hasBanner()) shown->ActivateIntroAnimation();
       });
     };
   });

@@ -39,6 +39,8 @@ struct MenuState {
   // The stand-ins' records: the checks' calls, the tutorial's wishes (off until the tutorial
   // comes; tests set them).
   int64_t showOffersCalls = 0;
+  // The promotions said once that the catalogue lacks the starter pack.
+  bool starterPackMissingLogged = false;
   int64_t showIfNeededCalls = 0;
   // A cross-promotion picture is loading for display.
   bool crossPromoLoading = false;

@@ -75,6 +75,7 @@
 #include "menus/skillschool/DrillyardSkillMenu.h"
 #include "menus/skillschool/DrillyardTracksMenu.h"
 #include "menus/offers/CrossPromoPopup.h"
+#include "menus/mainmenu/MainMenu.h"
 #include "menus/offers/MainMenuRewardedAdPopup.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
@@ -306,6 +307,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintEventEnd;
           } else if (rest == "mainmenuads") {
             step.kind = Step::Kind::PrintMainMenuAds;
+          } else if (rest == "mainmenu") {
+            step.kind = Step::Kind::PrintMainMenu;
           } else if (rest == "crosspromo") {
             step.kind = Step::Kind::PrintCrossPromo;
           } else if (rest == "referrals") {
@@ -335,7 +338,8 @@ Script Script::Parse(const std::string& text) {
                 "\"T print rider\", \"T print buy\", \"T print preview\", \"T print custombuy\", \"T print "
                 "confirmation\", \"T print dailydash\", \"T print standings\", \"T print ddend\", \"T print ddboard\", "
                 "\"T print events\", \"T print "
-                "event\", \"T print eventcards\", \"T print eventend\", \"T print mainmenuads\", \"T print "
+                "event\", \"T print eventcards\", \"T print eventend\", \"T print mainmenuads\", \"T print mainmenu\", "
+                "\"T print "
                 "crosspromo\", \"T print "
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
                 "single\", \"T print login\", \"T print warning\")");
@@ -537,6 +541,8 @@ void ScriptPlayer::Update() {
       Say(EventEndRaceMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintMainMenuAds) {
       Say(MainMenuRewardedAdPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintMainMenu) {
+      Say(MainMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintCrossPromo) {
       Say(CrossPromoPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintReferrals) {

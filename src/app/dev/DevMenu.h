@@ -110,6 +110,7 @@ struct Step {
     PrintEventCards,
     PrintEventEnd,
     PrintMainMenuAds,
+    PrintMainMenu,
     PrintCrossPromo,
     PrintReferrals,
     PrintLeague,

@@ -22,6 +22,7 @@
 #include "app/dev/DevBattlePass.h"
 #include "app/dev/DevAvatars.h"
 #include "app/dev/DevReferralList.h"
+#include "app/dev/DevPromotions.h"
 #include "app/dev/DevGarageMenu.h"
 #include "app/dev/DevSkillSchool.h"
 #include "app/dev/DevStore.h"
@@ -199,6 +200,7 @@ void Register(std::function<void(const std::string&, int)> settled) {
   DevBattlePass::Register();
   DevReferralList::Register();
   DevAvatars::Register();
+  DevPromotions::Register();
   DevGarageMenu::Register();
   DevSkillSchool::Register();
   UIServices::Edit([settled = std::move(settled)](UIServices& ui) {

@@ -18,6 +18,8 @@
 #include "menus/garage/MainMenuModsButton.h"
 #include "menus/mainmenu/GameModeMenu.h"
 #include "menus/mainmenu/MainMenu.h"
+#include "menus/offers/MainMenuStoreButton.h"
+#include "menus/offers/StoreOfferMainMenuDisplay.h"
 #include "menus/RegisterMenuStandins.h"
 #include "ui/framework/UIResources.h"
 #include "ui/framework/MenuShell.h"
@@ -192,6 +194,12 @@ engine::Handle<engine::GameObject> BuildMainMenu() {
          "Menu/MainMenu/SkillSchool", kSecondarySprite, 44)
       ->onClick.AddListener([menu] { menu->OnClickSkillSchool(); });
   MainMenuModsButton::Make(root, {-250, 100});
+
+  // The store's entries: the button under the top bar's right end, two offers along the top,
+  // the large gold pack's shelf on the right.
+  menu->storeButton = engine::Handle<MainMenuStoreButton>(MainMenuStoreButton::Make(root, {-190, -200}));
+  menu->storeOfferDisplay = engine::Handle<StoreOfferMainMenuDisplay>(StoreOfferMainMenuDisplay::Make(root, {80, 230}));
+  menu->storeOfferShelf = engine::Handle<MainMenuStoreOfferShelf>(MainMenuStoreOfferShelf::Make(root, {-260, 60}));
   return go;
 }
 
