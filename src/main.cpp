@@ -68,6 +68,7 @@ struct Options {
   std::string devRide;
   DevRace::Options devRace;
   std::string devMenu;
+  std::string profileUser;
   std::vector<std::string> devMode;
   std::string input;
   std::string devAds;
@@ -231,7 +232,7 @@ int Run(const Options& opt) {
     race.input = opt.input;
     if (!DevRace::Start(race, startup)) return kRunFailed;
   }
-  if (wantsMenu && !DevMenuHarness::Start({opt.devMenu, opt.input}, startup)) return kRunFailed;
+  if (wantsMenu && !DevMenuHarness::Start({opt.devMenu, opt.input, opt.profileUser}, startup)) return kRunFailed;
   const bool wantsMode = !opt.devMode.empty();
   if (wantsMode && !DevMode::Start({opt.devMode, opt.input, opt.printChallenges}, startup)) return kRunFailed;
   if (wantsAi) {
@@ -473,6 +474,8 @@ int main(int argc, char** argv) {
                  "DevWidgetsMenu: one of each widget)")
       ->excludes("--dev-race")
       ->excludes("--dev-level");
+  app.add_option("--profile-user", opt.profileUser, "With --dev-menu ProfilePopup: show this user's profile")
+      ->needs("--dev-menu");
   app.add_flag("--ui-audit", opt.uiAudit,
                "Developer check of every screen: opens each registered menu and popup in turn over the main menu "
                "and prints a line \"fault SCREEN KIND PATH ...\" per shown text that is a term key or holds an "

@@ -1,5 +1,7 @@
 #include "menus/RegisterMenuStandins.h"
 
+#include "menus/accounts/profile/SelectNationPopup.h"
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -123,6 +125,7 @@ engine::Handle<engine::GameObject> BattlepassPanel() {
 }  // namespace
 
 void RegisterMenuStandins() {
+  RegisterSelectNationPopup();
   UIResources::RegisterPopup<OptionsPopup>(OptionsPanel);
   StoreMenu::RegisterTemplate();
   BikeMenu::RegisterTemplate();

@@ -73,6 +73,8 @@
 #include "menus/skillschool/DrillyardTracksMenu.h"
 #include "menus/offers/CrossPromoPopup.h"
 #include "menus/offers/MainMenuRewardedAdPopup.h"
+#include "menus/accounts/profile/ProfileWidget.h"
+#include "menus/accounts/profile/SelectNationPopup.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
 #include "menuscene/MenuBackground.h"
@@ -313,6 +315,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintPurchaseResult;
           } else if (rest == "single") {
             step.kind = Step::Kind::PrintSingle;
+          } else if (rest == "profile") {
+            step.kind = Step::Kind::PrintProfile;
+          } else if (rest == "nation") {
+            step.kind = Step::Kind::PrintNation;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -328,7 +334,7 @@ Script Script::Parse(const std::string& text) {
                 "\"T print events\", \"T print "
                 "event\", \"T print eventcards\", \"T print mainmenuads\", \"T print crosspromo\", \"T print "
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
-                "single\")");
+                "single\", \"T print profile\", \"T print nation\")");
           }
         } else {
           try {
@@ -537,6 +543,10 @@ void ScriptPlayer::Update() {
       Say(ShowStorePurchasePopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintSingle) {
       Say(ShowSingleStoreOfferPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintProfile) {
+      for (const std::string& line : ProfileWidget::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintNation) {
+      Say(SelectNationPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {
@@ -665,13 +675,14 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
   };
   engine::Handle<engine::Component> alive(player);
   const std::string name = options.name;
+  const std::string profileUser = options.profileUser;
   startup
-      .Then([alive, name] {
-        auto open = [alive, name] {
+      .Then([alive, name, profileUser] {
+        auto open = [alive, name, profileUser] {
           if (!alive) return;
           auto* player = static_cast<ScriptPlayer*>(alive.Get());
           player->AddPad();
-          if (auto problem = DevMenuScreens::OpenOverMainMenu(name)) {
+          if (auto problem = DevMenuScreens::OpenOverMainMenu(name, profileUser)) {
             Fail(*problem);
             return;
           }

@@ -4,7 +4,6 @@
 #include "engine/ui/Canvas.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "ui/accounts/LoginPopup.h"
-#include "ui/accounts/SelectNationPopup.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/WidgetArt.h"
@@ -91,5 +90,4 @@ template class StandinPopup<LoginPopup>;
 void RegisterStandinPopups() {
   const std::string popups(UIResources::kPopups);
   engine::Resources::Register(popups + "LoginPopup", [] { return Build<LoginPopup>("LoginPopup"); });
-  RegisterSelectNationPopup();
 }

@@ -27,7 +27,7 @@ TEST(EventTerms, EveryTermTheScreensShowIsInTheEnglishTable) {
   const char* files[] = {"menus/events/EventsMenu.cpp",       "menus/events/EventCard.cpp",
                          "menus/events/EventMenuEventInfo.h", "menus/events/EventMenuEventInfo.cpp",
                          "menus/events/RaceEventCard.cpp",    "menus/events/league/LeagueQualifyEventMenu.cpp",
-                         "ui/accounts/SelectNationPopup.cpp"};
+                         "menus/accounts/profile/SelectNationPopup.cpp"};
   const std::regex literal("\"((?:Menus?|General|Popups?)/[A-Za-z0-9_/]*[A-Za-z0-9_])\"");
   int found = 0;
   for (const char* file : files) {
