@@ -1,6 +1,7 @@
 #include "menus/RegisterMenuStandins.h"
 
 #include "menus/accounts/profile/SelectNationPopup.h"
+#include "menus/profile/RateUsPopup.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -126,6 +127,7 @@ engine::Handle<engine::GameObject> BattlepassPanel() {
 
 void RegisterMenuStandins() {
   RegisterSelectNationPopup();
+  RateUsPopup::RegisterTemplate();
   UIResources::RegisterPopup<OptionsPopup>(OptionsPanel);
   StoreMenu::RegisterTemplate();
   BikeMenu::RegisterTemplate();
@@ -136,8 +138,7 @@ void RegisterMenuStandins() {
   CustomizationMenu::RegisterTemplate();
   UIResources::RegisterPopup<ClaimUpdateRewardPopup>(
       [] { return PopupPanel<ClaimUpdateRewardPopup>("Popup/ClaimUpdateRewardPopup/Title"); });
-  UIResources::RegisterPopup<PleaseUpdatePopup>(
-      [] { return PopupPanel<PleaseUpdatePopup>("Popup/PleaseUpdatePopup/Title"); });
+  PleaseUpdatePopup::RegisterTemplate();
   UIResources::RegisterPopup<LubrexPopup>([] { return PopupPanel<LubrexPopup>("Popup/LubrexPopup/Title"); });
   MainMenuRewardedAdPopup::RegisterTemplate();
   CrossPromoPopup::RegisterTemplate();

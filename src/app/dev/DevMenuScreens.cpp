@@ -20,6 +20,7 @@
 #include "ads/consent/ConsentPopup.h"
 #include "app/dev/DevScene.h"
 #include "app/dev/DevBattlePass.h"
+#include "app/dev/DevPrompts.h"
 #include "app/dev/DevReferralList.h"
 #include "app/dev/DevGarageMenu.h"
 #include "app/dev/DevSkillSchool.h"
@@ -198,6 +199,7 @@ void Register(std::function<void(const std::string&, int)> settled) {
   DevStorePopups::Register();
   DevBattlePass::Register();
   DevReferralList::Register();
+  DevPrompts::Register();
   DevGarageMenu::Register();
   DevSkillSchool::Register();
   UIServices::Edit([settled = std::move(settled)](UIServices& ui) {

@@ -1,5 +1,7 @@
 #include "menus/dailydash/DailyDashEndRaceMenu.h"
 
+#include "menus/profile/RateUsPopup.h"
+
 #include <fmt/format.h>
 
 #include "core/GameObject.h"
@@ -343,6 +345,7 @@ void DailyDashEndRaceMenu::ShowNextLayer() {
   }
   bottomBar_->gameObject().SetActive(true);
   SlideIn(bottomBar_);
+  if (didPlayerGetFirstPlace_) RateUsPopup::OpenIfNeeded("career_end_race_menu");
   // Until the rate-us prompt comes, its due check is only logged.
   if (didPlayerGetFirstPlace_) engine::Log::Info(std::string("RateUsPopup.OpenIfNeeded ") + rateUsPlacement);
 }
