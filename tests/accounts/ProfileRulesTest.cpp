@@ -41,8 +41,8 @@ TEST(ProfileStats, RowsFromARecordedPlayer) {
     int row;
     const char* values;
   } cases[] = {
-      {0, "7 0 7"}, {1, "2 1 3"},    {4, "2.5 1.6"}, {6, "3"},  {7, "41.9"}, {8, "1.9"},  {9, "1.6"},
-      {10, "1.4"},  // flips over the whole-second minutes: 3 / (125 / 60)
+      {0, "7 0 7"}, {1, "2 1 3"},    {4, "2.5 1.6"}, {6, "3"},  {7, "41.9"}, {8, "1.9"},
+      {9, "1.6"},   {10, "1.4"},  // flips over the whole-second minutes: 3 / (125 / 60)
       {11, "1.2"},  {19, "31.25 %"}, {27, "2"},      {31, "-"}, {32, "-"},   {35, "b 5"},  // a tie goes to the first in
                                                                                            // the map's order
   };

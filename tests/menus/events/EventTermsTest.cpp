@@ -24,9 +24,12 @@ TEST(EventTerms, EveryTermTheScreensShowIsInTheEnglishTable) {
       nlohmann::json::parse(Read(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Localization" / "en.json"));
   ASSERT_TRUE(table.is_object());
   const std::filesystem::path src = std::filesystem::path(GLIMRA_FIXTURES_DIR) / ".." / ".." / "src";
-  const char* files[] = {"menus/events/EventsMenu.cpp",       "menus/events/EventCard.cpp",
-                         "menus/events/EventMenuEventInfo.h", "menus/events/EventMenuEventInfo.cpp",
-                         "menus/events/RaceEventCard.cpp",    "menus/events/league/LeagueQualifyEventMenu.cpp",
+  const char* files[] = {"menus/events/EventsMenu.cpp",
+                         "menus/events/EventCard.cpp",
+                         "menus/events/EventMenuEventInfo.h",
+                         "menus/events/EventMenuEventInfo.cpp",
+                         "menus/events/RaceEventCard.cpp",
+                         "menus/events/league/LeagueQualifyEventMenu.cpp",
                          "menus/accounts/profile/SelectNationPopup.cpp"};
   const std::regex literal("\"((?:Menus?|General|Popups?)/[A-Za-z0-9_/]*[A-Za-z0-9_])\"");
   int found = 0;
