@@ -14,6 +14,7 @@
 
 class DrillyardLevelSource;
 class ModChestSpriteList;
+struct RaceEvent;
 namespace accounts {
 struct AvatarStore;
 }
@@ -51,6 +52,8 @@ struct MenuState {
   std::shared_ptr<ModChestSpriteList> modChestSprites;
   // The avatar pictures' memory cache, made on first use.
   std::shared_ptr<accounts::AvatarStore> avatars;
+  // The event whose tracks screen was opened last, restored after a race; none before.
+  std::shared_ptr<const RaceEvent> lastViewedEvent;
 };
 
 // Where the screens reach the menus' objects.

@@ -108,6 +108,7 @@ struct Step {
     PrintEvents,
     PrintEvent,
     PrintEventCards,
+    PrintEventEnd,
     PrintMainMenuAds,
     PrintCrossPromo,
     PrintReferrals,
