@@ -1,5 +1,8 @@
 #include "menus/RegisterMenuStandins.h"
 
+#include "menus/accounts/profile/SelectNationPopup.h"
+#include "menus/profile/RateUsPopup.h"
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -94,6 +97,8 @@ engine::Handle<engine::GameObject> OptionsPanel() {
 }  // namespace
 
 void RegisterMenuStandins() {
+  RegisterSelectNationPopup();
+  RateUsPopup::RegisterTemplate();
   UIResources::RegisterPopup<OptionsPopup>(OptionsPanel);
   StoreMenu::RegisterTemplate();
   BikeMenu::RegisterTemplate();
@@ -104,8 +109,7 @@ void RegisterMenuStandins() {
   CustomizationMenu::RegisterTemplate();
   UIResources::RegisterPopup<ClaimUpdateRewardPopup>(
       [] { return PopupPanel<ClaimUpdateRewardPopup>("Popup/ClaimUpdateRewardPopup/Title"); });
-  UIResources::RegisterPopup<PleaseUpdatePopup>(
-      [] { return PopupPanel<PleaseUpdatePopup>("Popup/PleaseUpdatePopup/Title"); });
+  PleaseUpdatePopup::RegisterTemplate();
   LubrexPopup::RegisterTemplate();
   MainMenuRewardedAdPopup::RegisterTemplate();
   CrossPromoPopup::RegisterTemplate();

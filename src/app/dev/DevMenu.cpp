@@ -77,6 +77,8 @@
 #include "menus/offers/CrossPromoPopup.h"
 #include "menus/mainmenu/MainMenu.h"
 #include "menus/offers/MainMenuRewardedAdPopup.h"
+#include "menus/accounts/profile/ProfileWidget.h"
+#include "menus/accounts/profile/SelectNationPopup.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
 #include "menuscene/MenuBackground.h"
@@ -325,6 +327,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintLogin;
           } else if (rest == "warning") {
             step.kind = Step::Kind::PrintWarning;
+          } else if (rest == "profile") {
+            step.kind = Step::Kind::PrintProfile;
+          } else if (rest == "nation") {
+            step.kind = Step::Kind::PrintNation;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -342,7 +348,7 @@ Script Script::Parse(const std::string& text) {
                 "\"T print "
                 "crosspromo\", \"T print "
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
-                "single\", \"T print login\", \"T print warning\")");
+                "single\", \"T print login\", \"T print warning\", \"T print profile\", \"T print nation\")");
           }
         } else {
           try {
@@ -563,6 +569,10 @@ void ScriptPlayer::Update() {
       Say(ShowStorePurchasePopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintSingle) {
       Say(ShowSingleStoreOfferPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintProfile) {
+      for (const std::string& line : ProfileWidget::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintNation) {
+      Say(SelectNationPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {
@@ -691,13 +701,14 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
   };
   engine::Handle<engine::Component> alive(player);
   const std::string name = options.name;
+  const std::string profileUser = options.profileUser;
   startup
-      .Then([alive, name] {
-        auto open = [alive, name] {
+      .Then([alive, name, profileUser] {
+        auto open = [alive, name, profileUser] {
           if (!alive) return;
           auto* player = static_cast<ScriptPlayer*>(alive.Get());
           player->AddPad();
-          if (auto problem = DevMenuScreens::OpenOverMainMenu(name)) {
+          if (auto problem = DevMenuScreens::OpenOverMainMenu(name, profileUser)) {
             Fail(*problem);
             return;
           }

@@ -13,7 +13,7 @@
 #include "menus/events/EventTracksMenu.h"
 #include "menus/events/RaceEventCard.h"
 #include "net/GlobalSettings.h"
-#include "ui/accounts/SelectNationPopup.h"
+#include "menus/accounts/profile/SelectNationPopup.h"
 #include "ui/framework/DownloadAssets.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/widgets/WidgetArt.h"

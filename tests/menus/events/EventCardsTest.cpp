@@ -19,7 +19,7 @@
 #include "menus/events/RaceEventCard.h"
 #include "menus/mainmenu/MenuFixture.h"
 #include "net/NetServices.h"
-#include "ui/accounts/SelectNationPopup.h"
+#include "menus/accounts/profile/SelectNationPopup.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/nations/UserNation.h"
 
@@ -222,6 +222,7 @@ class NationStepTest : public MainMenuTest {
     MainMenuTest::SetUp();
     EventsMenu::RegisterTemplate();
     EventTracksMenu::RegisterTemplate();
+    RegisterSelectNationPopup();
     EventTracksMenu::ForgetLastViewedEvent();
     ASSERT_TRUE(UserNation::BuildTable(Bytes("FI,Finland,\nSE,Sweden,\nUS,United States,\n"),
                                        Bytes("US,AK,Alaska,\nUS,AL,Alabama,\n")));
