@@ -49,6 +49,11 @@ struct MenuState {
   std::shared_ptr<ModChestSpriteList> modChestSprites;
   // The avatar pictures' memory cache, made on first use.
   std::shared_ptr<accounts::AvatarStore> avatars;
+  // The options' frame-rate target: 30 with the battery saver, else 60.
+  int targetFrameRate = 60;
+  // The account page's nation and region positions, kept between openings.
+  int nationIndex = 0;
+  int regionIndex = 0;
 };
 
 // Where the screens reach the menus' objects.

@@ -1,24 +1,42 @@
 #pragma once
-// Stand-in until the options popup comes.
-// The settings' options popup: a titled panel with its close button ("Menu/Popups/OptionsPopup",
-// built by the menus' stand-ins) and its two trail switches. A switch sets its toggle in the
-// settings section, saves the section when it is loaded and raises onTrailOptionClicked, so the
-// sleds of a running race apply the toggles again.
-#include "race/mods/PlayerModsEventHandler.h"
-#include "ui/framework/Popup.h"
+// The two trail switches of the options popup and the event a running race's track particles
+// listen to, so that the sleds apply the toggles again. Handlers may be added and removed from
+// any thread: each change installs a new handler list by compare-and-swap.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
 
-class OptionsPopup : public Popup<OptionsPopup> {
+class TrailOptionEvent {
  public:
-  // Fills the popup (nothing to fill in the least one).
-  void Init() {}
-  void OnClickBackButton() override { Close(); }
+  using Handler = std::function<void()>;
 
-  // Raised after a trail option changed; subscribe with a lifetime token so that a destroyed
-  // subscriber is never called. This run's listeners (the RaceObjects record's).
-  static ModsEvent<>& onTrailOptionClicked();
+  // Called only while `lifetime` has not expired.
+  void Subscribe(std::weak_ptr<const void> lifetime, Handler handler);
+  // Drops every handler subscribed with this lifetime token.
+  void Unsubscribe(const std::weak_ptr<const void>& lifetime);
+  void Raise() const;
+  size_t subscriberCount() const { return list_.load()->size(); }
 
-  // "Disable trails": no cosmetic or speed trail unless "only normal trails" is on.
-  static void SetDisableTrails(bool on);
-  // "Only normal trails": the speed trail instead of the equipped cosmetic trail.
-  static void SetOnlyNormalTrails(bool on);
+ private:
+  struct Entry {
+    std::weak_ptr<const void> lifetime;
+    Handler handler;
+  };
+  using List = std::vector<Entry>;
+  template <class Change>
+  void Replace(Change change);
+
+  std::atomic<std::shared_ptr<const List>> list_{std::make_shared<const List>()};
 };
+
+namespace TrailOptions {
+
+// This run's event (the RaceObjects record's).
+TrailOptionEvent& onTrailOptionClicked();
+// "Disable trails": no cosmetic or speed trail unless "only normal trails" is on.
+void SetDisableTrails(bool on);
+// "Only normal trails": the speed trail instead of the equipped cosmetic trail.
+void SetOnlyNormalTrails(bool on);
+
+}  // namespace TrailOptions
