@@ -3,6 +3,8 @@
 // screens' time spans.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -135,7 +137,11 @@ TEST_F(ReferralPayoutTest, PaysTheUnclaimedReferralsWithTheLastRowBeyondTheTable
       {0, 8, 485},  // the last row twice past the table
       {3, 3, 0},   {5, 3, 0}, {0, 0, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(options::ReferralPayout(c.claimed, c.referrals), c.paid) << c.claimed;
+  for (const Case& c : cases) {
+    const std::vector<int> amounts = options::ReferralPayments(c.claimed, c.referrals);
+    EXPECT_EQ(std::accumulate(amounts.begin(), amounts.end(), 0), c.paid) << c.claimed;
+    EXPECT_EQ(amounts.size(), static_cast<size_t>(std::max(0, c.referrals - c.claimed))) << c.claimed;
+  }
 }
 
 constexpr LayoutArea kArea{-900, 0, 1800, 1000};

@@ -88,4 +88,17 @@ has redeem "menus MainMenu | popups OptionsPopup RedeemCodePopup GenericErrorPop
 has redeem "text Title Error"
 has redeem "Zarnnet requests are disabled in Glimra."
 if grep -q "ABC-12" <<<"$("$userdata" dump "$D" 2>/dev/null)"; then fail "redeem: the code was stored"; fi
+# The referral page on the developer referral list pays every referral not yet claimed, the last
+# table row past the table: 3 with 1 claimed pays 20 + 30, 8 with none claimed 485.
+referrals() {  # NAME REFERRALS CLAIMED
+  local dir="$work/$1"
+  run_exits "$1-terms" 0 "$glimra" --headless --data-dir "$dir" --frames 300 \
+    --input "$source/tests/fixtures/startup/accept_terms.txt"
+  printf '0.5 click Referrals\n0.6 text %s\n0.8 click Claimed\n0.9 text %s\n1.5 click ClaimButton\n2.0 print referrals\n' \
+    "$2" "$3" >"$work/$1.txt"
+  run_exits "$1" 0 "$glimra" --headless --data-dir "$dir" --dev-menu DevReferralList --input "$work/$1.txt"
+  "$userdata" wallet "$dir" show 2>/dev/null
+}
+grep -q "hard 60 earned=60" <<<"$(referrals three 3 1)" || fail "referrals 3/1: $(cat "$work/three.out")"
+grep -q "hard 495 earned=495" <<<"$(referrals eight 8 0)" || fail "referrals 8/0: $(cat "$work/eight.out")"
 echo "ok"

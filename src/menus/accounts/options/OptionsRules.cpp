@@ -78,10 +78,10 @@ bool DeleteCountdown::Tick(float dt) {
   return true;
 }
 
-int ReferralPayout(int claimed, int referrals) {
-  int total = 0;
-  for (int k = claimed; k < referrals; ++k) total += ReferralRewards::GetReward(k);
-  return total;
+std::vector<int> ReferralPayments(int claimed, int referrals) {
+  std::vector<int> amounts;
+  for (int k = claimed; k < referrals; ++k) amounts.push_back(ReferralRewards::GetReward(k));
+  return amounts;
 }
 
 }  // namespace options

@@ -55,7 +55,7 @@ struct DeleteCountdown {
   bool done() const { return shown == 0; }
 };
 
-// The hard currency a claim pays: the rewards of referrals `claimed` .. `referrals` - 1.
-int ReferralPayout(int claimed, int referrals);
+// The hard currency a claim pays, one amount per referral `claimed` .. `referrals` - 1.
+std::vector<int> ReferralPayments(int claimed, int referrals);
 
 }  // namespace options
