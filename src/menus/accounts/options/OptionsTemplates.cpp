@@ -12,6 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "menus/accounts/NeedHelpPopup.h"
 #include "menus/accounts/options/ConfigureButtons.h"
 #include "menus/accounts/options/OptionsPopup.h"
 #include "menus/accounts/options/RedeemCodePopup.h"
@@ -371,6 +372,7 @@ void RegisterTemplates() {
   UIResources::RegisterPopup<OptionsPopup>(&OptionsPopup::Build);
   UIResources::RegisterPopup<SoundOptionsPopup>(&SoundOptionsPopup::Build);
   UIResources::RegisterPopup<RedeemCodePopup>(&RedeemCodePopup::Build);
+  UIResources::RegisterPopup<NeedHelpPopup>(&NeedHelpPopup::Build);
 }
 
 }  // namespace options
