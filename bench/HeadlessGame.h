@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "app/dev/DevMenu.h"
 #include "app/EntryPoint.h"
@@ -19,6 +22,7 @@
 #include "core/Engine.h"
 #include "engine/Graphics.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/render/DeviceInfo.h"
 #include "race/presentation/audio/Audio.h"
 #include "shared/TempDir.h"
@@ -35,6 +39,29 @@ inline double Median(std::vector<double> v) {
   std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
   return v[v.size() / 2] * 1000;
 }
+
+// Clocks for the figures, in seconds: the wall's and the process's own CPU.
+inline double WallNow() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
+inline double ProcessCpuNow() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct HeadlessGame;
+
+// A screen's frames split into the step, the layout and the draw list's submission.
+struct FrameSplits {
+  std::vector<double> update, layout, submit;
+  // One frame of `game`, each part timed by `now`; the three's sum.
+  double Time(HeadlessGame& game, double (*now)());
+  // The medians as "update_ms", "layout_ms" and "submit_ms".
+  void Report(benchmark::State& state) const {
+    state.counters["update_ms"] = Median(update);
+    state.counters["layout_ms"] = Median(layout);
+    state.counters["submit_ms"] = Median(submit);
+  }
+};
 
 struct HeadlessGame {
   testkit::TempDir dir;
@@ -96,5 +123,18 @@ struct HeadlessGame {
     Draw();
   }
 };
+
+inline double FrameSplits::Time(HeadlessGame& game, double (*now)()) {
+  double t = now();
+  engine::Engine::StepFrame();
+  update.push_back(now() - t);
+  t = now();
+  engine::Canvas::ForceUpdateCanvases();
+  layout.push_back(now() - t);
+  t = now();
+  game.Draw();
+  submit.push_back(now() - t);
+  return update.back() + layout.back() + submit.back();
+}
 
 }  // namespace benchgame

@@ -122,28 +122,17 @@ void BM_CareerMenuFrame(benchmark::State& state) {
   }
   screen.Settle();
   for (int i = 0; i < 60; ++i) screen.Frame();
-  std::vector<double> update, layout, submit;
+  benchgame::FrameSplits frames;
   int64_t frame = 0;
   for (auto _ : state) {
     // The carousel moves now and then, so the panel slides and the entries rescale.
     if (++frame % 90 == 0) menu->MoveSelection(frame % 180 == 0 ? -1 : 1);
-    auto t = Clock::now();
-    engine::Engine::StepFrame();
-    update.push_back(Seconds(t));
-    t = Clock::now();
-    engine::Canvas::ForceUpdateCanvases();
-    layout.push_back(Seconds(t));
-    t = Clock::now();
-    screen.Draw();
-    submit.push_back(Seconds(t));
-    state.SetIterationTime(update.back() + layout.back() + submit.back());
+    state.SetIterationTime(frames.Time(screen, benchgame::WallNow));
     state.PauseTiming();
     screen.graphics->Finish();
     state.ResumeTiming();
   }
-  state.counters["update_ms"] = Median(update);
-  state.counters["layout_ms"] = Median(layout);
-  state.counters["submit_ms"] = Median(submit);
+  frames.Report(state);
 }
 
 BENCHMARK(BM_CareerMenuOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -30,12 +30,6 @@ using benchgame::Median;
 using benchgame::Seconds;
 using ZarnothUtils::DateTime;
 
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 const DateTime kDay(2024, 3, 14);
 
 DailyDashSeason Season() {
@@ -94,9 +88,9 @@ void BM_DailyDashMenuShow(benchmark::State& state) {
   size_t tiles = 0;
   for (auto _ : state) {
     const auto t = Clock::now();
-    const double c = CpuSeconds();
+    const double c = benchgame::ProcessCpuNow();
     DailyDashMenu* menu = screen.Show(season);
-    cpu.push_back(CpuSeconds() - c);
+    cpu.push_back(benchgame::ProcessCpuNow() - c);
     wall.push_back(Seconds(t));
     state.SetIterationTime(cpu.back());
     state.PauseTiming();
@@ -128,28 +122,18 @@ void BM_DailyDashMenuFrame(benchmark::State& state) {
   }
   screen.Settle();
   for (int i = 0; i < 60; ++i) screen.Frame();
-  std::vector<double> update, layout, submit, wall;
+  benchgame::FrameSplits frames;
+  std::vector<double> wall;
   for (auto _ : state) {
     const auto t = Clock::now();
-    double c = CpuSeconds();
-    engine::Engine::StepFrame();
-    update.push_back(CpuSeconds() - c);
-    c = CpuSeconds();
-    engine::Canvas::ForceUpdateCanvases();
-    layout.push_back(CpuSeconds() - c);
-    c = CpuSeconds();
-    screen.Draw();
-    submit.push_back(CpuSeconds() - c);
+    state.SetIterationTime(frames.Time(screen, benchgame::ProcessCpuNow));
     wall.push_back(Seconds(t));
-    state.SetIterationTime(update.back() + layout.back() + submit.back());
     state.PauseTiming();
     screen.graphics->Finish();
     state.ResumeTiming();
   }
   // The screen's own share is the step and the layout; the submission draws the whole frame.
-  state.counters["update_ms"] = Median(update);
-  state.counters["layout_ms"] = Median(layout);
-  state.counters["submit_ms"] = Median(submit);
+  frames.Report(state);
   state.counters["wall_ms"] = Median(wall);
 }
 

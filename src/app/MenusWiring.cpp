@@ -251,7 +251,7 @@ void RegisterEventScreens() {
 
 void WireEventScreens() {
   RaceServices::Edit([](RaceServices& race) {
-    race.openEventEndRaceScreen = [] { return EventEndRaceMenu::OpenForRace(); };
+    race.createEventEndRaceScreen = [](GameMode& mode) { return EventEndRaceMenu::CreateEndRaceMenu(mode); };
     race.restoreLastViewedEvent = [](std::function<void()> onComplete) {
       if (!EventTracksMenu::CanRestoreLastViewedEvent()) return false;
       EventTracksMenu* menu = Menu<EventTracksMenu>::Open(std::move(onComplete));

@@ -133,7 +133,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(trackChallengesCompletedOnCurrentTrack), E(playToastSound), E(loadMenuBackground), E(unloadMenuBackground),
       E(adsLevelCompleted), E(adsRaceStarting), E(menuBackgroundLoaded), E(returnToCurrentBike), S(modsGameMode),
       E(openPausePopup), E(wantToHideRewindButton), E(isAnyOnboardingEventActive), E(openEndRaceScreen),
-      E(createEndRaceScreen), E(createPodiumPreloader), E(createDailyDashEndRaceScreen), E(openEventEndRaceScreen),
+      E(createEndRaceScreen), E(createPodiumPreloader), E(createDailyDashEndRaceScreen), E(createEventEndRaceScreen),
       E(openLeagueEndRaceScreen), E(showRaceMessage), E(raceMessageHasSeen), E(raceMessageSetHasSeen),
       E(restoreLastViewedEvent), E(openDrillyardTeacherPopup), E(openDrillyardEndRaceMenu), E(adsSetAutoRequest),
       E(openSledList), E(openSledGarage), E(openModsGarageFromRace));

@@ -14,6 +14,7 @@
 
 class DrillyardLevelSource;
 class ModChestSpriteList;
+struct RaceEvent;
 namespace accounts {
 struct AvatarStore;
 }
@@ -49,6 +50,8 @@ struct MenuState {
   std::shared_ptr<ModChestSpriteList> modChestSprites;
   // The avatar pictures' memory cache, made on first use.
   std::shared_ptr<accounts::AvatarStore> avatars;
+  // The event whose tracks screen was opened last, restored after a race; none before.
+  std::shared_ptr<const RaceEvent> lastViewedEvent;
   // The options' frame-rate target: 30 with the battery saver, else 60.
   int targetFrameRate = 60;
   // The account page's nation and region positions, kept between openings.

@@ -119,8 +119,7 @@ void RegisterMenuStandins() {
   UIResources::RegisterPopup<LubrexPopup>([] { return PopupPanel<LubrexPopup>("Popup/LubrexPopup/Title"); });
   MainMenuRewardedAdPopup::RegisterTemplate();
   CrossPromoPopup::RegisterTemplate();
-  UIResources::RegisterPopup<DailyDashLockedPopup>(
-      [] { return PopupPanel<DailyDashLockedPopup>("Popup/DailyDashLockedPopup/Title"); });
+  DailyDashLockedPopup::RegisterTemplate();
   UIResources::RegisterPopup<BattlepassPopup>(BattlepassPanel);
   UIResources::RegisterPopup<BuyProPassPopup>(
       [] { return PopupPanel<BuyProPassPopup>("Popup/BuyProPassPopup/Title"); });

@@ -136,13 +136,14 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
   std::function<PausePopupView*(GameMode* mode, RacePause& pause)> openPausePopup;
   // The end-of-race screens (the menus layer, race/core/EndRaceScreen.h): the generic screen
   // opened as the current menu; the career screen's inactive template; the podium preloader
-  // (null when its template is missing); the daily dash screen, inactive; the event and league
-  // screens opened as the current menu. Optional; empty or null: no screen (logged).
+  // (null when its template is missing); the daily dash screen, inactive; the event screen,
+  // hidden and bound to its mode; the league screen opened as the current menu. Optional; empty or null: no screen
+  // (logged).
   std::function<EndRaceScreen*()> openEndRaceScreen;
   std::function<EndRaceScreen*()> createEndRaceScreen;
   std::function<PodiumPreloader*()> createPodiumPreloader;
   std::function<DailyDashEndRaceScreen*()> createDailyDashEndRaceScreen;
-  std::function<EventEndRaceScreen*()> openEventEndRaceScreen;
+  std::function<EventEndRaceScreen*(GameMode& mode)> createEventEndRaceScreen;
   std::function<LeagueEndRaceScreen*()> openLeagueEndRaceScreen;
 
   // The pre-race message of an event race (the menus' race message popup): opens it with the

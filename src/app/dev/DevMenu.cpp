@@ -66,6 +66,7 @@
 #include "menus/missions/AchievementList.h"
 #include "menus/missions/DailyGoalsMenu.h"
 #include "menus/missions/MissionToast.h"
+#include "menus/events/EventEndRaceMenu.h"
 #include "menus/events/EventTracksMenu.h"
 #include "menus/events/EventsMenu.h"
 #include "menus/events/league/LeagueQualifyEventMenu.h"
@@ -312,6 +313,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintEvent;
           } else if (rest == "eventcards") {
             step.kind = Step::Kind::PrintEventCards;
+          } else if (rest == "eventend") {
+            step.kind = Step::Kind::PrintEventEnd;
           } else if (rest == "mainmenuads") {
             step.kind = Step::Kind::PrintMainMenuAds;
           } else if (rest == "crosspromo") {
@@ -347,7 +350,8 @@ Script Script::Parse(const std::string& text) {
                 "\"T print rider\", \"T print buy\", \"T print preview\", \"T print custombuy\", \"T print "
                 "confirmation\", \"T print dailydash\", \"T print standings\", \"T print ddend\", \"T print ddboard\", "
                 "\"T print events\", \"T print "
-                "event\", \"T print eventcards\", \"T print mainmenuads\", \"T print crosspromo\", \"T print "
+                "event\", \"T print eventcards\", \"T print eventend\", \"T print mainmenuads\", \"T print "
+                "crosspromo\", \"T print "
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
                 "single\", \"T print options\", \"T print graphics\", \"T print controls\", \"T print redeem\")");
           }
@@ -568,6 +572,8 @@ void ScriptPlayer::Update() {
       for (const std::string& line : EventTracksMenu::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintEventCards) {
       for (const std::string& line : EventTracksMenu::CardStatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintEventEnd) {
+      Say(EventEndRaceMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintMainMenuAds) {
       Say(MainMenuRewardedAdPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintCrossPromo) {

@@ -115,6 +115,7 @@ struct Step {
     PrintEvents,
     PrintEvent,
     PrintEventCards,
+    PrintEventEnd,
     PrintMainMenuAds,
     PrintCrossPromo,
     PrintReferrals,

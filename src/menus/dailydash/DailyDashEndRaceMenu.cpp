@@ -19,7 +19,6 @@
 #include "menus/endrace/EndRaceMenu.h"
 #include "menus/endrace/EndRaceView.h"
 #include "progression/events/DailyDashManager.h"
-#include "race/RaceServices.h"
 #include "race/core/GameMode.h"
 #include "race/core/Rewind.h"
 #include "race/modes/DailyDashMode.h"
@@ -34,8 +33,6 @@
 #include "userdata/sections/Teams.h"
 
 namespace {
-
-constexpr float kBarHidden = -400;
 
 const char* RestartText(DailyDashEndRaceMenu::RestartState s) {
   switch (s) {
@@ -84,7 +81,7 @@ DailyDashEndRaceScreen* DailyDashEndRaceMenu::Create() {
 
 DailyDashEndRaceMenu* DailyDashEndRaceMenu::instance() {
   for (DailyDashEndRaceMenu* menu : engine::FindObjectsOfType<DailyDashEndRaceMenu>(true))
-    if (!menu->isTemplate_ && menu->view_) return menu;
+    if (!menu->isTemplate_ && menu->frame_.root) return menu;
   return nullptr;
 }
 
@@ -124,63 +121,35 @@ void DailyDashEndRaceMenu::SetInteractable(bool value) {
     if (DailyDashEndRaceMenu* copy = copy_.Get()) copy->SetInteractable(value);
     return;
   }
-  if (canvasGroup_) canvasGroup_->interactable = value && away_ == Away::None;
+  if (frame_.canvasGroup) frame_.canvasGroup->interactable = value && away_ == Away::None;
   pendingInteractable_ = value;
 }
 
 bool DailyDashEndRaceMenu::interactable() const {
-  return canvasGroup_ ? canvasGroup_->interactable : pendingInteractable_;
+  return frame_.canvasGroup ? frame_.canvasGroup->interactable : pendingInteractable_;
 }
 
-bool DailyDashEndRaceMenu::isBottomBarShown() const {
-  return bottomBar_ && bottomBar_->gameObject().activeInHierarchy();
+bool DailyDashEndRaceMenu::isBottomBarShown() const { return frame_.isShown(frame_.bottomBar); }
+bool DailyDashEndRaceMenu::isTrackNameBarShown() const { return frame_.isShown(frame_.trackNameBar); }
+bool DailyDashEndRaceMenu::isViewShown() const {
+  return frame_.root && frame_.canvasGroup && frame_.canvasGroup->alpha > 0;
 }
-bool DailyDashEndRaceMenu::isTrackNameBarShown() const {
-  return trackNameBar_ && trackNameBar_->gameObject().activeInHierarchy();
-}
-bool DailyDashEndRaceMenu::isViewShown() const { return view_ && canvasGroup_ && canvasGroup_->alpha > 0; }
 
 void DailyDashEndRaceMenu::BuildView() {
   DestroyView();
-  engine::Handle<engine::GameObject> root = engine::CreateUIObject("DailyDashEndRaceMenuView");
-  root->AddComponent<engine::Canvas>()->sortingOrder = EndRaceMenuView::kSortingOrder;
-  root->AddComponent<engine::CanvasScaler>();
-  canvasGroup_ = root->AddComponent<engine::CanvasGroup>();
-  canvasGroup_->interactable = pendingInteractable_;
-  root->AddComponent<DailyDashEndRaceMenuView>()->menu = engine::Handle<DailyDashEndRaceMenu>(this);
-  engine::RectTransform* backdrop =
-      widgets::Box(root->transform(), {.name = "Background", .stretch = widgets::Insets{}});
-  widgets::Panel(*backdrop, EndRaceView::Tint({0.03f, 0.05f, 0.1f, 0.9f}));
-  engine::Handle<engine::GameObject> layersObject = engine::CreateUIObject("Layers", &root->transform());
-  engine::Transform& layers = layersObject->transform();
-  engine::AsRect(layers)->Stretch();
-  podiumLayer_ = EndRacePodiumLayer::Build(layers);
-  resultLayer_ = DailyDashEndRaceResultLayer::Build(layers);
-
-  // Both bars hang from their own edge (pivot there): shown at 0 they lie wholly on the screen.
-  trackNameBar_ = widgets::Box(root->transform(), {.name = "TrackNameBar",
-                                                   .anchor = {0.5f, 1},
-                                                   .pivot = {0.5f, 1},
-                                                   .position = {0, -kBarHidden},
-                                                   .size = {1920, 130}});
-  widgets::Panel(*trackNameBar_, EndRaceView::Tint({0.08f, 0.12f, 0.22f, 0.97f}));
+  frame_ = EndRaceView::BuildFrame("DailyDashEndRaceMenuView", pendingInteractable_);
+  frame_.root->AddComponent<DailyDashEndRaceMenuView>()->menu = engine::Handle<DailyDashEndRaceMenu>(this);
+  podiumLayer_ = EndRacePodiumLayer::Build(*frame_.layers);
+  resultLayer_ = DailyDashEndRaceResultLayer::Build(*frame_.layers);
   trackName_ =
-      widgets::Label(*widgets::Box(*trackNameBar_, {.name = "TrackName", .size = {1200, 130}}), {.fontSize = 56});
-  trackNameBar_->gameObject().SetActive(false);
+      widgets::Label(*widgets::Box(*frame_.trackNameBar, {.name = "TrackName", .size = {1200, 130}}), {.fontSize = 56});
 
-  bottomBar_ = widgets::Box(
-      root->transform(),
-      {.name = "BottomBar", .anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, kBarHidden}, .size = {1920, 170}});
-  widgets::Panel(*bottomBar_, EndRaceView::Tint({0.08f, 0.12f, 0.22f, 0.97f}));
   auto button = [this](engine::RectTransform& group, const char* name, float x, const char* term,
                        void (DailyDashEndRaceMenu::*onClick)()) {
-    engine::Button* b =
-        widgets::Button(group, EndRaceView::TermButton({.name = name, .position = {x, 0}, .size = {300, 120}}, term));
-    b->onClick.AddListener([this, onClick] { (this->*onClick)(); });
-    return b;
+    return EndRaceView::BarButton(group, name, x, term, [this, onClick] { (this->*onClick)(); });
   };
   auto group = [&](const char* name, RestartUI& restart, bool won) {
-    engine::RectTransform* set = widgets::Box(*bottomBar_, {.name = name, .size = {1920, 170}});
+    engine::RectTransform* set = widgets::Box(*frame_.bottomBar, {.name = name, .size = {1920, 170}});
     button(*set, "MenuButton", -660, "Menus/EndRaceMenu/Menu", &DailyDashEndRaceMenu::OnClickMenuButton);
     rewindButtons_.push_back(
         button(*set, "RewindButton", -330, "Menu/EndRaceMenu/Rewind", &DailyDashEndRaceMenu::OnClickRewind));
@@ -201,34 +170,19 @@ void DailyDashEndRaceMenu::BuildView() {
   rewindButtons_.clear();
   wonButtons_ = group("WonButtons", wonRestartUI_, true);
   lostButtons_ = group("LostButtons", lostRestartUI_, false);
-  bottomBar_->gameObject().SetActive(false);
-  view_ = root;
 }
 
 void DailyDashEndRaceMenu::DestroyView() {
-  if (spinner_) {
-    if (auto* popup = dynamic_cast<Popup<>*>(spinner_.Get())) popup->Close();
-    spinner_.Reset();
-  }
-  if (view_) engine::DestroyImmediate(*view_);
-  view_.Reset();
-  canvasGroup_ = nullptr;
+  queue_.Clear();
+  frame_.Destroy();
   podiumLayer_ = nullptr;
   resultLayer_ = nullptr;
-  trackNameBar_ = bottomBar_ = nullptr;
   trackName_ = nullptr;
   wonButtons_ = lostButtons_ = nullptr;
   rewindButtons_.clear();
   wonRestartUI_ = lostRestartUI_ = RestartUI{};
-  layerWaterfall_.clear();
-  currentLayer_ = nullptr;
-  wait_ = Wait::None;
   away_ = Away::None;
-  if (firstLayer_) {
-    Tessolt::Deferred<> shown = *firstLayer_;
-    firstLayer_.reset();
-    shown.Reject(Tessolt::Value(std::string("The daily dash end-of-race screen closed")));
-  }
+  queue_.RejectFirst("The daily dash end-of-race screen closed");
 }
 
 // ---------------------------------------------------------------- set-up
@@ -236,9 +190,7 @@ void DailyDashEndRaceMenu::DestroyView() {
 Tessolt::Promise<> DailyDashEndRaceMenu::InitDailyDash(const DailyDashEndRace& race) {
   if (!isTemplate_) {
     Fill(race);
-    Tessolt::Deferred<> shown;
-    firstLayer_ = shown;
-    return shown.Promise();
+    return queue_.WaitForFirst();
   }
   // A finish after a rewound one: the screen it left behind goes first.
   if (DailyDashEndRaceMenu* old = copy_.Get()) old->Close();
@@ -254,7 +206,7 @@ Tessolt::Promise<> DailyDashEndRaceMenu::InitDailyDash(const DailyDashEndRace& r
 void DailyDashEndRaceMenu::Fill(const DailyDashEndRace& race) {
   BuildView();
   race_ = race;
-  shownLayers_.clear();
+  queue_.ClearShown();
   isExitingToMenu_ = isRestarting_ = false;
   placement_ = race.placement;
   auto& data = PlayerData();
@@ -279,14 +231,10 @@ void DailyDashEndRaceMenu::Fill(const DailyDashEndRace& race) {
   hasPodium_ = race.placement >= 0 && race.placement <= 2 && !QualityUtil::isLowEndDevice();
   if (hasPodium_) {
     podiumLayer_->Initialize(race.results, race.preloadedPodium, [this] { ShowNextLayer(); });
-    layerWaterfall_.push_back(podiumLayer_);
+    queue_.Push(podiumLayer_);
   }
   resultLayer_->Initialize(race.results, race.placement, [this] { ShowNextLayer(); });
-  layerWaterfall_.push_back(resultLayer_);
-
-  wait_ = Wait::FirstLayer;
-  waitFirstFrame_ = true;
-  waitTimer_ = 0;
+  queue_.Push(resultLayer_);
 }
 
 std::optional<ZarnothUtils::DateTime> DailyDashEndRaceMenu::day() const {
@@ -317,83 +265,20 @@ void DailyDashEndRaceMenu::UpdateRestartUI() {
 
 // ---------------------------------------------------------------- the queue
 
-void DailyDashEndRaceMenu::ShowLayer(EndRaceMenuLayer* layer) {
-  currentLayer_ = layer;
-  shownLayers_.push_back(layer->layerName());
-  layer->gameObject().SetActive(true);
-  layer->Show();
-}
-
 void DailyDashEndRaceMenu::ShowNextLayer() {
-  if (!view_) return;
-  if (!layerWaterfall_.empty()) {
-    EndRaceMenuLayer* head = layerWaterfall_.front();
-    if (head->hasLoaded) {
-      layerWaterfall_.pop_front();
-      ShowLayer(head);
-      return;
-    }
-    if (!spinner_) {
-      if (auto* spinner = Popup<GenericActivitySpinnerPopup>::Open())
-        spinner_ =
-            engine::Handle<engine::Component>(spinner->Init(LocalizationManager::GetTranslation("General/Loading")));
-    }
-    wait_ = Wait::Spinner;
-    return;
-  }
-  bottomBar_->gameObject().SetActive(true);
-  SlideIn(bottomBar_);
+  if (!frame_.root || queue_.ShowNext()) return;
+  frame_.bottomBar->gameObject().SetActive(true);
+  EndRaceView::SlideIn(frame_.bottomBar, frame_.root);
   // Until the rate-us prompt comes, its due check is only logged.
   if (didPlayerGetFirstPlace_) engine::Log::Info(std::string("RateUsPopup.OpenIfNeeded ") + rateUsPlacement);
 }
 
-void DailyDashEndRaceMenu::SlideIn(engine::RectTransform* bar) {
-  const engine::Vector2 from = bar->anchoredPosition();
-  engine::Handle<engine::Component> self(this);
-  engine::Tween::Create(barSlideSeconds, [self, bar, from](float t) {
-    if (self && static_cast<DailyDashEndRaceMenu*>(self.Get())->view_)
-      bar->SetAnchoredPosition({from.x, from.y * (1 - t)});
-  }).SetEase(engine::Ease::OutSine);
-}
-
 void DailyDashEndRaceMenu::Tick() {
-  if (wait_ == Wait::FirstLayer) {
-    if (waitFirstFrame_) {
-      waitFirstFrame_ = false;
-      waitTimer_ = 0;
-      return;
-    }
-    for (;;) {
-      if (layerWaterfall_.empty() || layerWaterfall_.front()->hasLoaded) break;
-      waitTimer_ += engine::Time::deltaTime();
-      if (waitTimer_ <= firstLayerWaitSeconds) return;
-      // A layer not ready in time is never shown.
-      waitTimer_ = 0;
-      engine::Log::Warning("Daily dash end-of-race screen: the " + layerWaterfall_.front()->layerName() +
-                           " layer was not ready in time");
-      layerWaterfall_.pop_front();
-    }
-    wait_ = Wait::None;
-    trackNameBar_->gameObject().SetActive(true);
-    SlideIn(trackNameBar_);
+  queue_.Tick([this] {
+    frame_.trackNameBar->gameObject().SetActive(true);
+    EndRaceView::SlideIn(frame_.trackNameBar, frame_.root);
     ShowNextLayer();
-    if (firstLayer_) {
-      Tessolt::Deferred<> shown = *firstLayer_;
-      firstLayer_.reset();
-      shown.Resolve();
-    }
-  } else if (wait_ == Wait::Spinner) {
-    if (layerWaterfall_.empty() || layerWaterfall_.front()->hasLoaded) {
-      wait_ = Wait::None;
-      if (auto* popup = dynamic_cast<Popup<>*>(spinner_.Get())) popup->Close();
-      spinner_.Reset();
-      if (!layerWaterfall_.empty()) {
-        EndRaceMenuLayer* head = layerWaterfall_.front();
-        layerWaterfall_.pop_front();
-        ShowLayer(head);
-      }
-    }
-  }
+  });
   if (away_ == Away::Watching && Menu<>::current() == this) {
     // The watched run is over and the stack came back.
     Unstash();
@@ -450,12 +335,7 @@ void DailyDashEndRaceMenu::OnClickMenuButton() {
     else
       mode->ExitToMenu();
   };
-  const auto& ads = RaceServices::Get().adsLevelCompleted;
-  if (!ads) {
-    leave();
-    return;
-  }
-  ads("dailydash").Then(leave).Fail([leave](const Tessolt::Value&) { leave(); });
+  EndRaceView::AfterInterstitial("dailydash", leave);
 }
 
 void DailyDashEndRaceMenu::OnClickWatchButton() {
@@ -479,34 +359,33 @@ void DailyDashEndRaceMenu::OnClickRewind() {
 
 void DailyDashEndRaceMenu::OnClickToBattlepassMenu() {
   if (isExitingToMenu_) return;
-  AlertPopup::ShowNonLocalized(DialogType::Ok, "Battlepass", "This feature is currently disabled in Glimra.", "", "",
-                               30);
+  EndRaceView::ShowDisabled("Battlepass");
 }
 
 void DailyDashEndRaceMenu::OnClickStore() {
   if (isExitingToMenu_) return;
-  AlertPopup::ShowNonLocalized(DialogType::Ok, "Store", "This feature is currently disabled in Glimra.", "", "", 30);
+  EndRaceView::ShowDisabled("Store");
 }
 
 void DailyDashEndRaceMenu::OnClickGarage() {
   if (isExitingToMenu_) return;
-  AlertPopup::ShowNonLocalized(DialogType::Ok, "Garage", "This feature is currently disabled in Glimra.", "", "", 30);
+  EndRaceView::ShowDisabled("Garage");
 }
 
 // The view stays active while away so that it keeps stepping; it is only made invisible.
 void DailyDashEndRaceMenu::Stash() {
-  if (!canvasGroup_) return;
-  canvasGroup_->alpha = 0;
-  canvasGroup_->interactable = false;
-  canvasGroup_->blocksRaycasts = false;
+  if (!frame_.canvasGroup) return;
+  frame_.canvasGroup->alpha = 0;
+  frame_.canvasGroup->interactable = false;
+  frame_.canvasGroup->blocksRaycasts = false;
 }
 
 void DailyDashEndRaceMenu::Unstash() {
   away_ = Away::None;
-  if (!canvasGroup_) return;
-  canvasGroup_->alpha = 1;
-  canvasGroup_->interactable = pendingInteractable_;
-  canvasGroup_->blocksRaycasts = true;
+  if (!frame_.canvasGroup) return;
+  frame_.canvasGroup->alpha = 1;
+  frame_.canvasGroup->interactable = pendingInteractable_;
+  frame_.canvasGroup->blocksRaycasts = true;
   UpdateRestartUI();
 }
 

@@ -7,12 +7,12 @@
 // The race makes an inactive template while it loads and, at the finish, the template opens a
 // copy as the current menu; what the player sees is the copy's view, a canvas of its own above
 // the race's HUD (the menu stack is stashed on an inactive canvas while racing).
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/promise/Promise.h"
+#include "menus/endrace/EndRaceQueue.h"
 #include "race/core/EndRaceScreen.h"
 #include "ui/framework/Menu.h"
 #include "foundation/time/DateTime.h"
@@ -30,8 +30,6 @@ class Text;
 class DailyDashEndRaceMenu : public Menu<DailyDashEndRaceMenu>, public DailyDashEndRaceScreen {
  public:
   static constexpr const char* menuName = "DailyDashEndRaceMenu";
-  static constexpr float firstLayerWaitSeconds = 2.0f;
-  static constexpr float barSlideSeconds = 0.5f;
   static constexpr const char* outOfAttemptsTerm = "Glimra Menus/DailyDashEndRaceMenu/OutOfAttempts";
   static constexpr const char* seasonExpiredTerm = "Glimra Menus/DailyDashEndRaceMenu/SeasonExpired";
   static constexpr const char* rateUsPlacement = "career_end_race_menu";
@@ -91,7 +89,7 @@ class DailyDashEndRaceMenu : public Menu<DailyDashEndRaceMenu>, public DailyDash
   bool isExitingToMenu() const { return isExitingToMenu_; }
   bool hasPodium() const { return hasPodium_; }
   RestartState restartState() const { return restartState_; }
-  const std::vector<std::string>& shownLayers() const { return shownLayers_; }
+  const std::vector<std::string>& shownLayers() const { return queue_.shownLayers(); }
   bool isBottomBarShown() const;
   bool isTrackNameBarShown() const;
   bool isViewShown() const;
@@ -110,8 +108,6 @@ class DailyDashEndRaceMenu : public Menu<DailyDashEndRaceMenu>, public DailyDash
   void Fill(const DailyDashEndRace& race);
   void BuildView();
   void DestroyView();
-  void ShowLayer(EndRaceMenuLayer* layer);
-  void SlideIn(engine::RectTransform* bar);
   void Stash();
   void Unstash();
   std::optional<ZarnothUtils::DateTime> day() const;
@@ -127,22 +123,11 @@ class DailyDashEndRaceMenu : public Menu<DailyDashEndRaceMenu>, public DailyDash
   bool hasPodium_ = false;
   bool pendingInteractable_ = true;
   RestartState restartState_ = RestartState::Shown;
-  std::deque<EndRaceMenuLayer*> layerWaterfall_;
-  EndRaceMenuLayer* currentLayer_ = nullptr;
-  std::vector<std::string> shownLayers_;
-
-  enum class Wait { None, FirstLayer, Spinner };
-  Wait wait_ = Wait::None;
-  bool waitFirstFrame_ = false;
-  float waitTimer_ = 0;
-  std::optional<Tessolt::Deferred<>> firstLayer_;
+  EndRaceLayerQueue queue_{"Daily dash end-of-race screen"};
   enum class Away { None, Watching, Rewinding };
   Away away_ = Away::None;
 
-  engine::Handle<engine::GameObject> view_;
-  engine::CanvasGroup* canvasGroup_ = nullptr;
-  engine::RectTransform* trackNameBar_ = nullptr;
-  engine::RectTransform* bottomBar_ = nullptr;
+  EndRaceView::Frame frame_;
   engine::Text* trackName_ = nullptr;
   engine::GameObject* wonButtons_ = nullptr;
   engine::GameObject* lostButtons_ = nullptr;
@@ -151,7 +136,6 @@ class DailyDashEndRaceMenu : public Menu<DailyDashEndRaceMenu>, public DailyDash
   RestartUI* currentRestartUI_ = &wonRestartUI_;
   EndRacePodiumLayer* podiumLayer_ = nullptr;
   DailyDashEndRaceResultLayer* resultLayer_ = nullptr;
-  engine::Handle<engine::Component> spinner_;
 };
 
 // Steps its screen once a frame; the screen's own canvas above the race.

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/RaceTimeUtil.h"
+#include "menus/dailydash/DailyDashMenu.h"
 #include "menus/endrace/EndRaceView.h"
 #include "menus/popups/ProfilePopup.h"
 #include "net/CancelableRequest.h"
@@ -238,6 +239,13 @@ void DailyDashLeaderboardMenu::Init(DailyDashMenu* menu, const std::string& boar
   dailyDashMenu = menu;
   boardId = board;
   myTime = time;
+  // A row's replay is watched by the daily dash menu, which races the day's level.
+  if (scroller) {
+    const engine::Handle<DailyDashMenu> owner(menu);
+    scroller->onWatch = [owner](const ZarnNet::API::LeaderboardScore& score) {
+      if (DailyDashMenu* m = owner.Get()) m->OnClickWatchOpponentRace(score).Fail([](const Tessolt::Value&) {});
+    };
+  }
   UpdateLeaderboard(true);
 }
 

@@ -21,8 +21,10 @@
 #include "core/Time.h"
 #include "level/LevelData.h"
 #include "menus/dailydash/DailyDashLeaderboardMenu.h"
+#include "menus/dailydash/DailyDashMenuPlacement.h"
 #include "menus/dailydash/DailyDashRewardTemplate.h"
 #include "net/BoardId.h"
+#include "net/GlobalSettings.h"
 #include "level/LevelMeta.h"
 #include "net/UserRecords.h"
 #include "level/manager/LevelManager.h"
@@ -45,6 +47,8 @@
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/sections/DailyDash.h"
+#include "userdata/sections/Onboarding.h"
+#include "userdata/Analytics.h"
 
 using ZarnNet::Glimra::UserData::DailyDash;
 using ZarnNet::Glimra::UserData::DailyDashClock;
@@ -56,6 +60,19 @@ constexpr const char* kTitleTerm = "Menu/DailyDashMenu/Title";
 constexpr int64_t kTicksPerMinute = 600'000'000;
 
 std::string Term(const char* term) { return LocalizationManager::GetTranslation(term); }
+
+// Every `marker` of the text replaced by `value`.
+std::string Replaced(std::string text, std::string_view marker, std::string_view value) {
+  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size()))
+    text.replace(at, marker.size(), value);
+  return text;
+}
+
+// A term whose parameter "0" is `value`.
+std::string TermWith(const char* term, std::string_view value) { return Replaced(Term(term), "{[0]}", value); }
+
+// The opponents' names by their line of the day.
+constexpr const char* kOpponentNames[] = {"Sasquatch", "Yeti", "Wendigo"};
 
 std::string ReasonText(const Tessolt::Value& reason) {
   if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
@@ -92,18 +109,28 @@ engine::Handle<engine::GameObject> MakeMenu() {
   LocalizeLabel(*title, kTitleTerm);
   menu->trackNameText = Label(*rt, "TrackName", {0, 190}, 56);
   menu->trackTierText = Label(*rt, "TrackTier", {0, 120}, 36);
-  menu->attemptsText = Label(*rt, "AttemptsText", {0, 40}, 48);
-  menu->standingsText = Label(*rt, "Standings", {0, -130}, 34);
-  menu->standingsText->GetComponent<engine::RectTransform>()->SetSizeDelta({1400, 200});
+  menu->attemptsText = Label(*rt, "AttemptsText", {0, 75}, 48);
+  menu->trackDateLabel = Label(*rt, "TrackDate", {-620, 300}, 44);
+  menu->trackDateLabel->GetComponent<engine::RectTransform>()->SetSizeDelta({560, 100});
+  menu->creatorLabel = Label(*rt, "Creator", {-620, 230}, 30);
+  menu->creatorLabel->GetComponent<engine::RectTransform>()->SetSizeDelta({560, 60});
+  menu->trackExpireLabel = Label(*rt, "TrackExpire", {620, 300}, 32);
+  menu->trackExpireLabel->GetComponent<engine::RectTransform>()->SetSizeDelta({560, 60});
+  menu->nextSeasonTimerLabel = Label(*rt, "NextSeasonTimer", {620, 240}, 28);
+  menu->nextSeasonTimerLabel->GetComponent<engine::RectTransform>()->SetSizeDelta({560, 60});
+  menu->placementRoot = engine::AsRect(*engine::CreateUIObject("Placements", rt));
+  menu->placementRoot->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  menu->placementRoot->SetAnchoredPosition({0, -80});
+  menu->placementRoot->SetSizeDelta({900, 4 * DailyDashMenu::placementStride});
   menu->raceButton =
-      PopupLayout::Button(*rt, {.name = DailyDashMenu::raceButtonName, .position = {0, -330}, .size = {420, 130}},
+      PopupLayout::Button(*rt, {.name = DailyDashMenu::raceButtonName, .position = {0, -250}, .size = {420, 130}},
                           Term("Menu/DailyDashMenu/Race"));
   menu->leaderboardButton = PopupLayout::Button(
-      *rt, {.name = DailyDashMenu::leaderboardButtonName, .position = {560, -330}, .size = {420, 130}},
+      *rt, {.name = DailyDashMenu::leaderboardButtonName, .position = {500, -250}, .size = {420, 130}},
       Term("Glimra Menus/DailyDashMenu/Leaderboard"));
   engine::RectTransform* ad = engine::AsRect(*engine::CreateUIObject("WatchAdRoot", rt));
   ad->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  ad->SetAnchoredPosition({0, -330});
+  ad->SetAnchoredPosition({0, -250});
   ad->SetSizeDelta({1000, 130});
   menu->watchAdRoot = &ad->gameObject();
   menu->watchAdButton = PopupLayout::Button(
@@ -111,9 +138,25 @@ engine::Handle<engine::GameObject> MakeMenu() {
   menu->watchAdTimerLabel = Label(*ad, "WatchAdTimer", {260, 0}, 32);
   menu->watchAdTimerLabel->GetComponent<engine::RectTransform>()->SetSizeDelta({520, 130});
   menu->watchAdRoot->SetActive(false);
+  engine::RectTransform* next = engine::AsRect(*engine::CreateUIObject("NextDayRoot", rt));
+  next->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  next->SetAnchoredPosition({0, -250});
+  next->SetSizeDelta({1000, 130});
+  menu->nextDayRoot = &next->gameObject();
+  engine::Button* nextDay =
+      PopupLayout::Button(*next, {.name = DailyDashMenu::nextDayButtonName, .position = {-220, 0}, .size = {420, 130}},
+                          Term("Glimra Menus/DailyDashMenu/Continue"));
+  menu->nextDayLabel = Label(*next, "NextDayLabel", {260, 0}, 32);
+  menu->nextDayLabel->GetComponent<engine::RectTransform>()->SetSizeDelta({520, 130});
+  menu->nextDayRoot->SetActive(false);
+  engine::Button* info = PopupLayout::Button(
+      *rt, {.name = DailyDashMenu::infoButtonName, .position = {-860, -250}, .size = {130, 130}}, "?");
+  engine::Button* replay = PopupLayout::Button(
+      *rt, {.name = DailyDashMenu::watchReplayButtonName, .position = {-560, -250}, .size = {420, 130}},
+      Term("Menus/EndRaceMenu/Watch"));
   engine::RectTransform* strip = engine::AsRect(*engine::CreateUIObject("RewardScroll", rt));
   strip->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  strip->SetAnchoredPosition({0, -470});
+  strip->SetAnchoredPosition({-60, -430});
   strip->SetSizeDelta({1400, 230});
   strip->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0.01f};
   strip->gameObject().AddComponent<engine::RectMask2D>();
@@ -125,12 +168,15 @@ engine::Handle<engine::GameObject> MakeMenu() {
   menu->rewardContentRoot->SetSizeDelta({0, 230});
   menu->rewardScroll->content = menu->rewardContentRoot;
   menu->finalReward = DailyDashRewardTemplate::Create(*rt, "FinalReward");
-  engine::AsRect(menu->finalReward->transform())->SetAnchoredPosition({800, -470});
+  engine::AsRect(menu->finalReward->transform())->SetAnchoredPosition({820, -430});
   menu->finalReward->gameObject().SetActive(false);
   DailyDashMenu* self = menu;
   menu->raceButton->onClick.AddListener([self] { self->StartRace().Fail([](const Tessolt::Value&) {}); });
   menu->leaderboardButton->onClick.AddListener([self] { self->OpenLeaderboard(); });
   menu->watchAdButton->onClick.AddListener([self] { self->OnClickWatchAd(); });
+  nextDay->onClick.AddListener([self] { self->OnClickNextDay(); });
+  info->onClick.AddListener([self] { self->OnClickInfo(); });
+  replay->onClick.AddListener([self] { self->OnClickWatchReplay().Fail([](const Tessolt::Value&) {}); });
   return go;
 }
 
@@ -248,9 +294,25 @@ void DailyDashMenu::Update() {
 }
 
 bool DailyDashMenu::UpdateTimerTexts() {
-  if (!ZarnothUtils::TimeUtil::hasServerTime() || !shownDate || !displayDay) return false;
+  if (!ZarnothUtils::TimeUtil::hasServerTime()) {
+    for (engine::Text* label : {trackExpireLabel, watchAdTimerLabel, nextSeasonTimerLabel})
+      if (label) label->SetText("");
+    return false;
+  }
+  if (!shownDate || !displayDay) return false;
+  const DateTime now = DailyDashManager::now();
+  const DateTime seasonEnd = DateTime(shownDate->Year(), shownDate->Month(), 1)
+                                 .AddDays(DateTime::DaysInMonth(shownDate->Year(), shownDate->Month()));
+  if (nextSeasonTimerLabel)
+    nextSeasonTimerLabel->SetText(
+        now > seasonEnd ? Term("Glimra Menus/DailyDashMenu/NextSeasonExpired")
+                        : TermWith("Glimra Menus/DailyDashMenu/NextSeasonIn",
+                                   ZarnothUtils::TimeUtil::ToStringCountdownDays_localized(seasonEnd - now)));
   const DateTime dayEnd = shownDate->Date().AddDays(1);
-  if (dayEnd > DailyDashManager::now()) {
+  if (dayEnd > now) {
+    if (trackExpireLabel)
+      trackExpireLabel->SetText(TermWith("Glimra Menus/DailyDashMenu/TrackExpire",
+                                         ZarnothUtils::TimeUtil::ToStringCountdownDays_localized(dayEnd - now)));
     if (!isCurrentDayExpired && isWaitingForAdTimer) {
       const auto left = DailyDashManager::GetTimeUntilNextAd(*shownDate);
       if (left && left->ticks < 0) {
@@ -267,6 +329,7 @@ bool DailyDashMenu::UpdateTimerTexts() {
     }
     return false;
   }
+  if (trackExpireLabel) trackExpireLabel->SetText(Term("Glimra Menus/DailyDashMenu/TrackExpired"));
   if (isCurrentDayExpired) return false;
   isCurrentDayExpired = true;
   LoadSeason();
@@ -296,9 +359,12 @@ void DailyDashMenu::UpdateRewards() {
   while (rewardList.size() < templates)
     rewardList.push_back(DailyDashRewardTemplate::Create(*rewardContentRoot, "RewardTile"));
   rewardContentRoot->SetSizeDelta({static_cast<float>(templates) * rewardTileStride, 230});
-  for (size_t i = 0; i < rewardList.size(); ++i)
-    engine::AsRect(rewardList[i]->transform())
-        ->SetAnchoredPosition({(static_cast<float>(i) + 0.5f) * rewardTileStride, 0});
+  // Placed from the content's left edge, where the strip's scroll starts.
+  for (size_t i = 0; i < rewardList.size(); ++i) {
+    engine::RectTransform* tile = engine::AsRect(rewardList[i]->transform());
+    tile->SetAnchors({0, 0.5f}, {0, 0.5f});
+    tile->SetAnchoredPosition({(static_cast<float>(i) + 0.5f) * rewardTileStride, 0});
+  }
   finalReward->gameObject().SetActive(!rewards.empty());
 
   auto& progress = PlayerData().dailyDash.data;
@@ -328,8 +394,8 @@ std::vector<DailyDashMenu::Standing> DailyDashMenu::Standings() const {
   const DailyDash::Day* day = PlayerData().dailyDash.data.GetDayProgress(*shownDate);
   if (!day) return out;
   for (const auto& score : DailyDashManager::GetOpponentScores(*displayDay, day->group))
-    out.push_back({score.user.username, score.time});
-  if (day->attemptsUsed > 0) out.push_back({ZarnNet::API::CreateMe().username, day->bestTime});
+    out.push_back({score.user.username, score.time, false});
+  if (day->attemptsUsed > 0) out.push_back({ZarnNet::API::CreateMe().username, day->bestTime, true});
   std::stable_sort(out.begin(), out.end(), [](const Standing& a, const Standing& b) {
     if (!a.time || !b.time) return !a.time && b.time;
     return *a.time < *b.time;
@@ -382,15 +448,98 @@ void DailyDashMenu::Refresh() {
         : meta->targetSnowmobileTier < 1
             ? Term("Glimra Menus/DailyDashMenu/TrackAllSleds")
             : fmt::format("{} {}", Term("Glimra Menus/DailyDashMenu/TrackSled"), meta->targetSnowmobileTier));
-  if (standingsText) {
-    std::string lines;
-    int place = 0;
-    for (const Standing& s : Standings())
-      lines +=
-          fmt::format("{}{}. {}  {}", lines.empty() ? "" : "\n", ++place, s.name, s.time ? RaceTime(*s.time) : "-");
-    standingsText->SetText(lines);
+  // A day over: on to the next one instead of racing.
+  const bool over = displayDay && shownDate && !active;
+  if (nextDayRoot) nextDayRoot->SetActive(over);
+  if (over) {
+    if (raceButton) raceButton->gameObject().SetActive(false);
+    if (watchAdRoot) watchAdRoot->SetActive(false);
+    nextDayLabel->SetText(TermWith("Glimra Menus/DailyDashMenu/NextDay", fmt::format("{}", shownDate->Day())));
   }
+  ShowLabels();
+  UpdatePlacements();
   UpdateRewards();
+  UpdateTimerTexts();
+  if (displayDay) ShowIntroductionIfNeeded();
+}
+
+void DailyDashMenu::ShowLabels() {
+  const LevelMeta* meta = displayDay && displayDay->levelMeta ? displayDay->levelMeta.get() : nullptr;
+  if (trackDateLabel) {
+    std::string date;
+    if (shownDate) {
+      date = Replaced(Term("Glimra Menus/DailyDashMenu/MonthAndDateColored"), "{[COLOR1]}", "FFFFFF");
+      date = Replaced(date, "{[MONTH]}", ZarnothUtils::TimeUtil::GetMonthName(shownDate->Month()));
+      date = Replaced(date, "{[COLOR2]}", "E16D00");
+      date = Replaced(date, "{[DATE]}", fmt::format("{}", shownDate->Day()));
+    }
+    trackDateLabel->SetText(date);
+  }
+  if (creatorLabel) {
+    const bool creator = meta && meta->creatorName && !meta->creatorName->empty();
+    creatorLabel->gameObject().SetActive(creator);
+    if (creator) creatorLabel->SetText(TermWith("Glimra Menus/DailyDashMenu/Creator", *meta->creatorName));
+  }
+}
+
+void DailyDashMenu::UpdatePlacements() {
+  if (!displayDay || !placementRoot) return;
+  const std::vector<Standing> standings = Standings();
+  while (placementList.size() < standings.size())
+    placementList.push_back(DailyDashMenuPlacement::Create(*placementRoot));
+  int opponent = 0;
+  for (size_t k = 0; k < placementList.size(); ++k) {
+    DailyDashMenuPlacement* row = placementList[k];
+    row->gameObject().SetActive(k < standings.size());
+    if (k >= standings.size()) continue;
+    engine::AsRect(row->transform())->SetAnchoredPosition({0, (1.5f - static_cast<float>(k)) * placementStride});
+    const Standing& s = standings[k];
+    const auto place = static_cast<int32_t>(k + 1);
+    if (s.me)
+      row->InitMe(place, s.time);
+    else
+      row->InitOpponent(place, s.time, s.name.empty() ? kOpponentNames[std::min(opponent, 2)] : s.name);
+    if (!s.me) ++opponent;
+  }
+}
+
+void DailyDashMenu::ShowIntroductionIfNeeded() {
+  auto& onboarding = PlayerData().onboarding;
+  if (!onboarding.isLoaded || onboarding.data.dailyDash.hasSeenIntroduction) return;
+  OnClickInfo();
+  onboarding.data.dailyDash.hasSeenIntroduction = true;
+  onboarding.Save();
+}
+
+void DailyDashMenu::OnClickInfo() {
+  if (AlertPopup* alert = AlertPopup::ShowNonLocalized(DialogType::OkCancel, "Daily Dash",
+                                                       Term("Glimra Menus/DailyDashMenu/Instructions"), "", "", 30))
+    alert->SetTextAlignment(engine::TextAnchor::MiddleLeft);
+}
+
+int32_t DailyDashMenu::UnclaimedRewards(const DateTime& date, size_t rewards) {
+  const DailyDash::Season* record = PlayerData().dailyDash.data.GetSeasonProgress(date);
+  if (!record) return 0;
+  return std::min(record->completedTracks(), static_cast<int32_t>(rewards)) - record->claimedRewards;
+}
+
+void DailyDashMenu::OnClickNextDay() {
+  auto& section = PlayerData().dailyDash;
+  const DateTime previous = section.data.currentDate;
+  if (DailyDashManager::IsDateActive(previous)) return;
+  const DateTime next = DailyDashManager::now().Date();
+  const size_t rewards = displaySeason ? displaySeason->rewards.size() : 0;
+  if (UnclaimedRewards(previous, rewards) > 0 && DailyDashManager::IsDateNewSeason(previous, next)) {
+    AlertPopup::ShowNonLocalized(Term("Glimra Menus/DailyDashMenu/ClaimAllRewards"));
+    return;
+  }
+  Analytics::EventOnClick("daily_dash", "continue");
+  section.data.CreateAndMoveToSeason(next);
+  if (DailyDash::Day* day = section.data.GetDayProgress(next))
+    day->group = DailyDashManager::CalculateNextGroup(previous);
+  section.Save();
+  shownDate = next;
+  LoadSeason();
 }
 
 std::string DailyDashMenu::StatusLine() {
@@ -429,11 +578,63 @@ std::vector<std::string> DailyDashMenu::StandingLines() {
   return out;
 }
 
-Tessolt::Promise<DailyDashMode*> DailyDashMenu::StartRace(engine::Component* host) {
+Tessolt::Promise<DailyDashMode*> DailyDashMenu::OnClickWatchReplay() {
+  const DailyDash::Day* day = shownDate ? PlayerData().dailyDash.data.GetDayProgress(*shownDate) : nullptr;
+  ExtraRun own;
+  if (day && day->bestTime != 0 && ZarnNet::GlobalSettings::isLoggedIn()) {
+    Opponent::OpponentKey key;
+    key.userId = ZarnNet::API::CreateMe().userId;
+    key.boardId = ZarnNet::Glimra::BoardId::Parse(boardId());
+    key.time = day->bestTime;
+    own.fetch = [key](const engine::Handle<engine::Component>& listener) {
+      Tessolt::Deferred<OpponentRef> found;
+      Opponent::Download(listener, key).Then([found](const OpponentRef& run) {
+        if (!run->replay) {
+          found.Reject(std::string("The own replay could not be downloaded"));
+          return;
+        }
+        run->user = ZarnNet::API::CreateMe();
+        run->RepairMissingValues();
+        if (LoadingScreen* loading = LoadingScreen::weakInstance())
+          loading->OnDailyDashLocalReplayWasLoaded(run->user->username, *run->replay);
+        found.Resolve(run);
+      });
+      return found.Promise();
+    };
+  }
+  return Launch(nullptr, true, own);
+}
+
+Tessolt::Promise<DailyDashMode*> DailyDashMenu::OnClickWatchOpponentRace(const ZarnNet::API::LeaderboardScore& score) {
+  Opponent::OpponentKey key;
+  key.userId = score.user.userId;
+  key.boardId = ZarnNet::Glimra::BoardId::Parse(boardId());
+  key.time = score.time;
+  const std::string name = score.user.username;
+  ExtraRun run{.fetch =
+                   [key, name](const engine::Handle<engine::Component>& listener) {
+                     Tessolt::Deferred<OpponentRef> named;
+                     Opponent::Download(listener, key).Then([named, name](const OpponentRef& found) {
+                       if (!found->replay) {
+                         named.Reject(std::string("The replay could not be downloaded"));
+                         return;
+                       }
+                       OpponentRef run = Opponent::CreateWithName(name);
+                       run->replay = found->replay;
+                       run->userId = found->userId;
+                       named.Resolve(run);
+                     });
+                     return named.Promise();
+                   },
+               .required = true};
+  return Launch(nullptr, true, run);
+}
+
+Tessolt::Promise<DailyDashMode*> DailyDashMenu::Launch(engine::Component* host, bool watching, ExtraRun extra) {
   Tessolt::Deferred<DailyDashMode*> result;
   const DailyDash::Day* progress = shownDate ? PlayerData().dailyDash.data.GetDayProgress(*shownDate) : nullptr;
   const bool hasLevel = displayDay || !shownLevelId.empty();
-  if (!hasLevel || !progress || progress->remainingAttempts() <= 0) {
+  if (!hasLevel || !progress || (!watching && progress->remainingAttempts() <= 0)) {
     const std::string text = !hasLevel ? "No daily dash track today" : "No daily dash attempts left today";
     return Tessolt::Promise<>::Reject<DailyDashMode*>(text);
   }
@@ -460,20 +661,40 @@ Tessolt::Promise<DailyDashMode*> DailyDashMenu::StartRace(engine::Component* hos
   };
 
   // The race itself, once the day's season, day and level are known.
-  auto race = [result, fail](DailyDashSeason season, DailyDashDay day, const LevelDataRef& levelData, int group) {
+  auto race = [result, fail, watching, extra, listener](DailyDashSeason season, DailyDashDay day,
+                                                        const LevelDataRef& levelData, int group) {
     std::vector<OpponentRef> opponents = DailyDashMode::GetOpponents(*levelData, group);
     LoadingScreen& loading = LoadingScreen::Open();
     loading.InitDailyDash(day.levelMeta ? day.levelMeta->GetDisplayName() : std::string(),
                           fmt::format("{}", day.date.Day()), Term("Menu/GameModeMenu/DailyDash"), true, false);
-    loading.InitOpponentBikePowerWarning(false, true, static_cast<int32_t>(opponents.size()));
-    loading.AddOnFadeInComplete([season, day, levelData, opponents, result, fail] {
+    loading.InitOpponentBikePowerWarning(false, !watching, static_cast<int32_t>(opponents.size()));
+    loading.AddOnFadeInComplete([season, day, levelData, opponents, result, fail, watching, extra, listener] {
       if (Popup<>* popup = Popup<>::current()) popup->Close();
-      auto begin = [season, day, levelData, opponents, result, fail] {
-        Background(false).Finally([season, day, levelData, opponents, result, fail] {
-          DailyDashMode::LoadGame(season, day, levelData, false, LoadingScreen::weakInstance(), opponents)
+      auto go = [season, day, levelData, result, fail, watching](std::vector<OpponentRef> riders) {
+        Background(false).Finally([season, day, levelData, riders, result, fail, watching] {
+          DailyDashMode::LoadGame(season, day, levelData, watching, LoadingScreen::weakInstance(), riders)
               .Then([result](DailyDashMode* mode) { result.Resolve(mode); })
               .Fail(fail);
         });
+      };
+      auto begin = [opponents, extra, listener, go, fail] {
+        if (!extra.fetch) {
+          go(opponents);
+          return;
+        }
+        extra.fetch(listener)
+            .Then([opponents, go](const OpponentRef& run) {
+              std::vector<OpponentRef> riders = opponents;
+              riders.insert(riders.begin(), run);
+              go(riders);
+            })
+            .Fail([opponents, go, fail, required = extra.required](const Tessolt::Value& reason) {
+              if (!required) {
+                go(opponents);
+                return;
+              }
+              fail(Tessolt::Value(Term("Popup/GenericErrorPopup/ReplayFail") + ": " + ReasonText(reason)));
+            });
       };
       if (Menu<>::current())
         Menu<>::Stash(begin);

@@ -1,5 +1,4 @@
 #pragma once
-// Stand-in until the daily dash screens come.
 // The daily dash menu: a panel with its title, the day's attempts left and a race button that
 // races the day shown. Opening it moves the player's daily dash section to today's season
 // (creating the season's progress, so a race can use an attempt); leaving it with attempts left
@@ -9,6 +8,7 @@
 // downloaded level. Without one (offline) a day races the level its caller names (`ShowDay`),
 // else one of the shipped levels picked by the day of the month (`DayLevelOf`); the race button
 // is off without a level.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,10 +16,13 @@
 #include "foundation/promise/Promise.h"
 #include "foundation/time/DateTime.h"
 #include "menus/topbar/TopBarScreens.h"
+#include "net/endpoints/ScoreRecords.h"
 #include "progression/events/DailyDashManager.h"
+#include "race/opponents/Opponent.h"
 #include "ui/framework/Menu.h"
 
 class DailyDashMode;
+class DailyDashMenuPlacement;
 class DailyDashRewardTemplate;
 namespace engine {
 class Component;
@@ -35,13 +38,26 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
   static constexpr const char* raceButtonName = "DailyDashRaceButton";
   static constexpr const char* leaderboardButtonName = "LeaderboardButton";
   static constexpr const char* watchAdButtonName = "WatchAdButton";
+  static constexpr const char* nextDayButtonName = "NextDayButton";
+  static constexpr const char* infoButtonName = "InfoButton";
+  static constexpr const char* watchReplayButtonName = "WatchReplayButton";
   static constexpr const char* adPlacement = "daily_dash_menu_reward";
   static constexpr int64_t attemptsLeftReminderMinutes = 60;
 
   engine::Text* attemptsText = nullptr;
   engine::Text* trackNameText = nullptr;
   engine::Text* trackTierText = nullptr;
-  engine::Text* standingsText = nullptr;
+  engine::Text* trackDateLabel = nullptr;
+  engine::Text* creatorLabel = nullptr;
+  engine::Text* trackExpireLabel = nullptr;
+  engine::Text* nextSeasonTimerLabel = nullptr;
+  // Shown instead of the race button once the day shown is over.
+  engine::GameObject* nextDayRoot = nullptr;
+  engine::Text* nextDayLabel = nullptr;
+  // The standings: a row per rider from the template's parent, reused from show to show.
+  engine::RectTransform* placementRoot = nullptr;
+  std::vector<DailyDashMenuPlacement*> placementList;
+  static constexpr float placementStride = 56.0f;
   engine::Button* raceButton = nullptr;
   engine::Button* leaderboardButton = nullptr;
   // The advert part, shown instead of the race button once the day's attempts are used up.
@@ -92,13 +108,34 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
   // entered; rejects with a text (an error popup shown, the menus back) when the level does not
   // load, the mode does not start, or no attempt is left. The loads run on `host` (the menu
   // when none).
-  Tessolt::Promise<DailyDashMode*> StartRace(engine::Component* host = nullptr);
+  Tessolt::Promise<DailyDashMode*> StartRace(engine::Component* host = nullptr) { return Launch(host, false, {}); }
+  // A run put before the day's three opponents when watching, fetched once the menus are away:
+  // resolves with it, or rejects with a text; `required` (a leaderboard row's) gives up the
+  // watch on failure, else the three race alone.
+  struct ExtraRun {
+    std::function<Tessolt::Promise<OpponentRef>(const engine::Handle<engine::Component>&)> fetch;
+    bool required = false;
+  };
+  // The day watched: the player's own best run first when signed in with a time, then the
+  // day's three opponents.
+  Tessolt::Promise<DailyDashMode*> OnClickWatchReplay();
+  // A leaderboard row's run watched before the day's three opponents.
+  Tessolt::Promise<DailyDashMode*> OnClickWatchOpponentRace(const ZarnNet::API::LeaderboardScore& score);
   void BeforeLeave() override;
   // An advert for more attempts: a ready rewarded advert (not from the daily pool), else the
   // server's time; either counts a watched advert on the day, saved, and the day is shown again.
   void OnClickWatchAd();
   // The leaderboard of the day shown, around the player's best time of the day.
   void OpenLeaderboard();
+  // Once the day shown is over: on to the clock's day (its group from the day before), unless a
+  // new season would leave rewards of the old one unclaimed.
+  void OnClickNextDay();
+  // The rules, as an alert.
+  void OnClickInfo();
+  // The rows made or hidden to match the standings.
+  void UpdatePlacements();
+  // The rewards of the date's season record that are unlocked and not claimed, of `rewards`.
+  static int32_t UnclaimedRewards(const ZarnothUtils::DateTime& date, size_t rewards);
   // The day's board id, "dailydash-" and the day key; empty without a day shown.
   std::string boardId() const;
 
@@ -111,6 +148,7 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
   struct Standing {
     std::string name;
     std::optional<float> time;
+    bool me = false;
   };
   std::vector<Standing> Standings() const;
 
@@ -126,6 +164,9 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
   bool scrollPending_ = false;
   int32_t currentReward_ = 0;
   void Refresh();
+  void ShowLabels();
+  Tessolt::Promise<DailyDashMode*> Launch(engine::Component* host, bool watching, ExtraRun extra);
+  void ShowIntroductionIfNeeded();
   void LoadSeason();
   void FailAndClose(const std::string& message);
 };

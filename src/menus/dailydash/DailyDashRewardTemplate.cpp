@@ -15,6 +15,7 @@
 #include "progression/events/DailyDashManager.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/widgets/CurrencyParticlesToTopBar.h"
+#include "ui/widgets/WidgetArt.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/Wallet.h"
@@ -35,12 +36,11 @@ engine::RectTransform* Child(engine::RectTransform& parent, const char* name, en
   return rt;
 }
 
-engine::GameObject* Panel(engine::RectTransform& parent, const char* name, engine::Color color,
+// A picture of the interface's atlas tinted `color` (a plain box of it without the atlas).
+engine::GameObject* Panel(engine::RectTransform& parent, const char* name, const char* sprite, engine::Color color,
                           engine::Vector2 size = {240, 300}, engine::Vector2 at = {0, 0}) {
   engine::RectTransform* rt = Child(parent, name, at, size);
-  auto* image = rt->gameObject().AddComponent<engine::Image>();
-  image->color = color;
-  image->raycastTarget = false;
+  widgets::Panel(*rt, {.sprite = sprite, .color = color, .preserveAspect = false, .fallbackColor = color});
   return &rt->gameObject();
 }
 
@@ -67,18 +67,17 @@ float BackEaseOut(float t) {
 DailyDashRewardTemplate* DailyDashRewardTemplate::Create(engine::RectTransform& parent, const char* name) {
   engine::RectTransform* rt = Child(parent, name, {0, 0}, {240, 300});
   auto* tile = rt->gameObject().AddComponent<DailyDashRewardTemplate>();
-  tile->frameGlowRoot = Panel(*rt, "FrameGlow", {1.0f, 0.85f, 0.3f, 0.35f}, {270, 330});
-  tile->frameLockedRoot = Panel(*rt, "FrameLocked", {0.25f, 0.27f, 0.33f, 1.0f});
-  tile->frameSelectedRoot = Panel(*rt, "FrameSelected", {0.15f, 0.45f, 0.85f, 1.0f});
-  tile->frameCompletedRoot = Panel(*rt, "FrameCompleted", {0.14f, 0.6f, 0.25f, 1.0f});
-  tile->frameGoldenRoot = Panel(*rt, "FrameGolden", {0.85f, 0.65f, 0.15f, 1.0f});
+  tile->frameGlowRoot = Panel(*rt, "FrameGlow", "glow", {1.0f, 0.85f, 0.3f, 0.6f}, {340, 400});
+  tile->frameLockedRoot = Panel(*rt, "FrameLocked", "dd_tile_frame", {0.36f, 0.39f, 0.46f, 1.0f});
+  tile->frameSelectedRoot = Panel(*rt, "FrameSelected", "dd_tile_frame", {0.25f, 0.6f, 1.0f, 1.0f});
+  tile->frameCompletedRoot = Panel(*rt, "FrameCompleted", "dd_tile_frame", {0.3f, 0.82f, 0.35f, 1.0f});
+  tile->frameGoldenRoot = Panel(*rt, "FrameGolden", "dd_tile_golden", engine::Color::white());
   tile->rewardNumberLabel = Label(*rt, "RewardNumber", {0, 120}, 36);
   tile->rewardLabel = Label(*rt, "Reward", {0, 10}, 28);
   tile->revealTimerLabel = Label(*rt, "RevealTimer", {0, -80}, 24);
-  tile->questionmarkRoot = &Label(*rt, "Questionmark", {0, 10}, 90)->gameObject();
-  tile->questionmarkRoot->GetComponent<engine::Text>()->SetText("?");
-  tile->lockRoot = Panel(*rt, "Lock", {0.1f, 0.1f, 0.1f, 0.9f}, {50, 50}, {90, 120});
-  tile->checkmarkRoot = Panel(*rt, "Checkmark", {0.2f, 0.9f, 0.3f, 1.0f}, {50, 50}, {90, 120});
+  tile->questionmarkRoot = Panel(*rt, "Questionmark", "dd_question", engine::Color::white(), {120, 120}, {0, 10});
+  tile->lockRoot = Panel(*rt, "Lock", "topbar_lock", engine::Color::white(), {56, 56}, {90, 120});
+  tile->checkmarkRoot = Panel(*rt, "Checkmark", "goal_checkmark", engine::Color::white(), {56, 56}, {90, 120});
   tile->claimButton = PopupLayout::Button(*rt, {.name = "ClaimButton", .position = {0, -120}, .size = {200, 60}},
                                           LocalizationManager::GetTranslation("General/Button/Claim"));
   tile->claimRewardButtonRoot = &tile->claimButton->gameObject();

@@ -21,7 +21,6 @@
 #include "level/builder/Level.h"
 #include "menus/endrace/EndRaceLayers.h"
 #include "menus/endrace/EndRaceView.h"
-#include "race/RaceServices.h"
 #include "race/core/GameMode.h"
 #include "race/core/Rewind.h"
 #include "ui/framework/StandardPopups.h"
@@ -32,12 +31,6 @@
 #include "userdata/Wallet.h"
 #include "userdata/sections/Career.h"
 #include "userdata/sections/Stats.h"
-
-namespace {
-
-constexpr float kBarHidden = -400;
-
-}  // namespace
 
 // ---------------------------------------------------------------- factories
 
@@ -90,7 +83,7 @@ std::vector<std::string> EndRaceMenu::StatusLines() {
   EndRaceMenu* menu = instance();
   if (!menu || menu->shown_ == Shown::Closed) return {"endrace closed"};
   std::string shown;
-  for (const std::string& name : menu->shownLayers_) shown += (shown.empty() ? "" : ",") + name;
+  for (const std::string& name : menu->queue_.shownLayers()) shown += (shown.empty() ? "" : ",") + name;
   std::vector<std::string> lines = {fmt::format(
       "endrace {} place {} won {} shown {} bar {}", menu->kind_ == Kind::Career ? "career" : "general",
       menu->placement_, menu->didPlayerWin_ ? 1 : 0, shown.empty() ? "-" : shown, menu->isBottomBarShown() ? 1 : 0)};
@@ -123,30 +116,23 @@ void EndRaceMenu::Close() {
 
 void EndRaceMenu::SetActive(bool active) {
   gameObject().SetActive(active);
-  if (view_) view_->SetActive(active && shown_ == Shown::Open);
+  if (frame_.root) frame_.root->SetActive(active && shown_ == Shown::Open);
 }
 
 void EndRaceMenu::SetInteractable(bool value) {
-  if (canvasGroup_) canvasGroup_->interactable = value;
+  if (frame_.canvasGroup) frame_.canvasGroup->interactable = value;
   pendingInteractable_ = value;
 }
 
-bool EndRaceMenu::interactable() const { return canvasGroup_ ? canvasGroup_->interactable : pendingInteractable_; }
+bool EndRaceMenu::interactable() const {
+  return frame_.canvasGroup ? frame_.canvasGroup->interactable : pendingInteractable_;
+}
 
 void EndRaceMenu::BuildView() {
   DestroyView();
-  engine::Handle<engine::GameObject> root = engine::CreateUIObject("EndRaceMenuView");
-  root->AddComponent<engine::Canvas>()->sortingOrder = EndRaceMenuView::kSortingOrder;
-  root->AddComponent<engine::CanvasScaler>();
-  canvasGroup_ = root->AddComponent<engine::CanvasGroup>();
-  canvasGroup_->interactable = pendingInteractable_;
-  root->AddComponent<EndRaceMenuView>()->menu = engine::Handle<EndRaceMenu>(this);
-  engine::RectTransform* backdrop =
-      widgets::Box(root->transform(), {.name = "Background", .stretch = widgets::Insets{}});
-  widgets::Panel(*backdrop, EndRaceView::Tint({0.03f, 0.05f, 0.1f, 0.9f}));
-  engine::Handle<engine::GameObject> layersObject = engine::CreateUIObject("Layers", &root->transform());
-  engine::Transform& layers = layersObject->transform();
-  engine::AsRect(layers)->Stretch();
+  frame_ = EndRaceView::BuildFrame("EndRaceMenuView", pendingInteractable_);
+  frame_.root->AddComponent<EndRaceMenuView>()->menu = engine::Handle<EndRaceMenu>(this);
+  engine::Transform& layers = *frame_.layers;
   podiumLayer_ = EndRacePodiumLayer::Build(layers);
   resultLayer_ = EndRaceResultLayer::Build(layers);
   rewardLayer_ = EndRaceRewardsLayer::Build(layers);
@@ -156,36 +142,21 @@ void EndRaceMenu::BuildView() {
                                    {.name = "Table", .anchor = {0.5f, 0}, .position = {0, 260}, .size = {1600, 200}}),
                      {.fontSize = 28});
 
-  // Both bars hang from their own edge (pivot there): shown at 0 they lie wholly on the screen.
-  trackNameBar_ = widgets::Box(root->transform(), {.name = "TrackNameBar",
-                                                   .anchor = {0.5f, 1},
-                                                   .pivot = {0.5f, 1},
-                                                   .position = {0, -kBarHidden},
-                                                   .size = {1920, 130}});
-  widgets::Panel(*trackNameBar_, EndRaceView::Tint({0.08f, 0.12f, 0.22f, 0.97f}));
   trackNumber_ = widgets::Label(
-      *widgets::Box(*trackNameBar_,
+      *widgets::Box(*frame_.trackNameBar,
                     {.name = "TrackNumber", .anchor = {0, 0.5f}, .position = {200, 0}, .size = {300, 130}}),
       {.fontSize = 56});
-  trackName_ =
-      widgets::Label(*widgets::Box(*trackNameBar_, {.name = "TrackName", .position = {100, 0}, .size = {1200, 130}}),
-                     {.fontSize = 56});
-  trackNameBar_->gameObject().SetActive(false);
+  trackName_ = widgets::Label(
+      *widgets::Box(*frame_.trackNameBar, {.name = "TrackName", .position = {100, 0}, .size = {1200, 130}}),
+      {.fontSize = 56});
 
-  bottomBar_ = widgets::Box(
-      root->transform(),
-      {.name = "BottomBar", .anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, kBarHidden}, .size = {1920, 170}});
-  widgets::Panel(*bottomBar_, EndRaceView::Tint({0.08f, 0.12f, 0.22f, 0.97f}));
-  engine::RectTransform* won = widgets::Box(*bottomBar_, {.name = "WonButtons", .size = {1920, 170}});
-  engine::RectTransform* lost = widgets::Box(*bottomBar_, {.name = "LostButtons", .size = {1920, 170}});
+  engine::RectTransform* won = widgets::Box(*frame_.bottomBar, {.name = "WonButtons", .size = {1920, 170}});
+  engine::RectTransform* lost = widgets::Box(*frame_.bottomBar, {.name = "LostButtons", .size = {1920, 170}});
   wonButtons_ = &won->gameObject();
   lostButtons_ = &lost->gameObject();
   auto button = [this](engine::RectTransform& group, const char* name, float x, const char* term,
                        void (EndRaceMenu::*onClick)()) {
-    engine::Button* b =
-        widgets::Button(group, EndRaceView::TermButton({.name = name, .position = {x, 0}, .size = {300, 120}}, term));
-    b->onClick.AddListener([this, onClick] { (this->*onClick)(); });
-    return b;
+    return EndRaceView::BarButton(group, name, x, term, [this, onClick] { (this->*onClick)(); });
   };
   // The won group leads with the next track, the lost one with the restart; both end with the menu.
   button(*won, "MenuButton", -660, "Menus/EndRaceMenu/Menu", &EndRaceMenu::OnClickMenuButton);
@@ -198,33 +169,22 @@ void EndRaceMenu::BuildView() {
   button(*lost, "GarageButton", 0, "Menus/EndRaceMenu/Garage", &EndRaceMenu::OnClickGarage);
   button(*lost, "StoreButton", 330, "Menus/EndRaceMenu/Store", &EndRaceMenu::OnClickStore);
   button(*lost, "RestartButton", 660, "Menus/EndRaceMenu/Restart", &EndRaceMenu::OnClickRestartButton);
-  bottomBar_->gameObject().SetActive(false);
-  view_ = root;
 }
 
 void EndRaceMenu::DestroyView() {
-  if (spinner_) {
-    if (auto* popup = dynamic_cast<Popup<>*>(spinner_.Get())) popup->Close();
-    spinner_.Reset();
-  }
-  if (view_) engine::DestroyImmediate(*view_);
-  view_.Reset();
-  canvasGroup_ = nullptr;
+  queue_.Clear();
+  frame_.Destroy();
   podiumLayer_ = nullptr;
   resultLayer_ = nullptr;
   rewardLayer_ = nullptr;
   levelUpLayer_ = nullptr;
-  trackNameBar_ = bottomBar_ = nullptr;
-  layerWaterfall_.clear();
-  currentLayer_ = nullptr;
-  wait_ = Wait::None;
   if (shown_ != Shown::Stashed) shown_ = Shown::Closed;
 }
 
 void EndRaceMenu::ResetScreen() {
   BuildView();
   shown_ = Shown::Open;
-  shownLayers_.clear();
+  queue_.ClearShown();
   isExitingToMenu_ = isRestarting_ = doublingGranted_ = false;
   didPlayerWin_ = didPlayerGetFirstPlace_ = false;
   for (EndRaceMenuLayer* layer :
@@ -312,16 +272,7 @@ Tessolt::Promise<> EndRaceMenu::InitGeneralPlayMode(GameMode* mode, const UserTr
   return FirstLayerShown();
 }
 
-void EndRaceMenu::Queue(EndRaceMenuLayer* layer) { layerWaterfall_.push_back(layer); }
-
-Tessolt::Promise<> EndRaceMenu::FirstLayerShown() {
-  Tessolt::Deferred<> shown;
-  firstLayer_ = shown;
-  wait_ = Wait::FirstLayer;
-  waitFirstFrame_ = true;
-  waitTimer_ = 0;
-  return shown.Promise();
-}
+Tessolt::Promise<> EndRaceMenu::FirstLayerShown() { return queue_.WaitForFirst(); }
 
 void EndRaceMenu::Show(std::string table) {
   if (table_) table_->SetText(table);
@@ -329,87 +280,21 @@ void EndRaceMenu::Show(std::string table) {
 
 // ---------------------------------------------------------------- the queue
 
-void EndRaceMenu::ShowLayer(EndRaceMenuLayer* layer) {
-  currentLayer_ = layer;
-  shownLayers_.push_back(layer->layerName());
-  layer->gameObject().SetActive(true);
-  layer->Show();
-}
-
 void EndRaceMenu::ShowNextLayer() {
-  if (!view_) return;
-  if (!layerWaterfall_.empty()) {
-    EndRaceMenuLayer* head = layerWaterfall_.front();
-    if (head->hasLoaded) {
-      layerWaterfall_.pop_front();
-      ShowLayer(head);
-      return;
-    }
-    // Until the head is ready, with no time limit.
-    if (!spinner_) {
-      if (auto* spinner = Popup<GenericActivitySpinnerPopup>::Open())
-        spinner_ =
-            engine::Handle<engine::Component>(spinner->Init(LocalizationManager::GetTranslation("General/Loading")));
-    }
-    wait_ = Wait::Spinner;
-    return;
-  }
-  bottomBar_->gameObject().SetActive(true);
-  SlideIn(bottomBar_);
+  if (!frame_.root || queue_.ShowNext()) return;
+  frame_.bottomBar->gameObject().SetActive(true);
+  EndRaceView::SlideIn(frame_.bottomBar, frame_.root);
   engine::Log::Debug("End-of-race screen: shown");
 }
 
-void EndRaceMenu::SlideIn(engine::RectTransform* bar) {
-  const engine::Vector2 from = bar->anchoredPosition();
-  engine::Handle<engine::Component> self(this);
-  engine::Tween::Create(barSlideSeconds, [self, bar, from](float t) {
-    if (self && static_cast<EndRaceMenu*>(self.Get())->view_) bar->SetAnchoredPosition({from.x, from.y * (1 - t)});
-  }).SetEase(engine::Ease::OutSine);
-}
-
 void EndRaceMenu::Tick() {
-  if (wait_ == Wait::FirstLayer) {
-    if (waitFirstFrame_) {
-      waitFirstFrame_ = false;
-      waitTimer_ = 0;
-      return;
-    }
-    for (;;) {
-      if (layerWaterfall_.empty() || layerWaterfall_.front()->hasLoaded) break;
-      waitTimer_ += engine::Time::deltaTime();
-      if (waitTimer_ <= firstLayerWaitSeconds) return;
-      // A layer not ready in time is never shown.
-      waitTimer_ = 0;
-      engine::Log::Warning("End-of-race screen: the " + layerWaterfall_.front()->layerName() +
-                           " layer was not ready in time");
-      layerWaterfall_.pop_front();
-      // Tested again at once, without another frame's time.
-      if (!layerWaterfall_.empty() && !layerWaterfall_.front()->hasLoaded) return;
-    }
-    wait_ = Wait::None;
-    trackNameBar_->gameObject().SetActive(true);
-    SlideIn(trackNameBar_);
+  queue_.Tick([this] {
+    frame_.trackNameBar->gameObject().SetActive(true);
+    EndRaceView::SlideIn(frame_.trackNameBar, frame_.root);
     ShowNextLayer();
-    if (firstLayer_) {
-      Tessolt::Deferred<> shown = *firstLayer_;
-      firstLayer_.reset();
-      shown.Resolve();
-    }
-  } else if (wait_ == Wait::Spinner) {
-    if (layerWaterfall_.empty() || layerWaterfall_.front()->hasLoaded) {
-      wait_ = Wait::None;
-      if (auto* popup = dynamic_cast<Popup<>*>(spinner_.Get())) popup->Close();
-      spinner_.Reset();
-      if (!layerWaterfall_.empty()) {
-        EndRaceMenuLayer* head = layerWaterfall_.front();
-        layerWaterfall_.pop_front();
-        ShowLayer(head);
-      }
-    }
-  }
+  });
   // The arcade key: the won race's next track, else the restart, once the bar is up.
-  if (wait_ == Wait::None && layerWaterfall_.empty() && isBottomBarShown() && interactable() &&
-      EndRaceInput::ArcadeThrottleDown()) {
+  if (queue_.idle() && isBottomBarShown() && interactable() && EndRaceInput::ArcadeThrottleDown()) {
     if (didPlayerWin_)
       OnClickNextTrackButton();
     else
@@ -469,10 +354,8 @@ void EndRaceMenu::GrantDoubling() {
 
 // ---------------------------------------------------------------- bars and buttons
 
-bool EndRaceMenu::isBottomBarShown() const { return bottomBar_ && bottomBar_->gameObject().activeInHierarchy(); }
-bool EndRaceMenu::isTrackNameBarShown() const {
-  return trackNameBar_ && trackNameBar_->gameObject().activeInHierarchy();
-}
+bool EndRaceMenu::isBottomBarShown() const { return frame_.isShown(frame_.bottomBar); }
+bool EndRaceMenu::isTrackNameBarShown() const { return frame_.isShown(frame_.trackNameBar); }
 bool EndRaceMenu::isWonGroupActive() const { return wonButtons_ && wonButtons_->activeSelf(); }
 bool EndRaceMenu::isRewindInteractable() const {
   const engine::Button* b = isWonGroupActive() ? rewindButtonWon_ : rewindButtonLost_;
@@ -523,12 +406,7 @@ void EndRaceMenu::LeaveToMenus() {
     else
       mode->ExitToMenu();
   };
-  const auto& ads = RaceServices::Get().adsLevelCompleted;
-  if (!ads) {
-    leave();
-    return;
-  }
-  ads("career").Then(leave).Fail([leave](const Tessolt::Value&) { leave(); });
+  EndRaceView::AfterInterstitial("career", leave);
 }
 
 void EndRaceMenu::OnClickWatchButton() {
@@ -550,31 +428,30 @@ void EndRaceMenu::OnClickRewind() {
 
 void EndRaceMenu::OnClickToBattlepassMenu() {
   if (blocked()) return;
-  AlertPopup::ShowNonLocalized(DialogType::Ok, "Battlepass", "This feature is currently disabled in Glimra.", "", "",
-                               30);
+  EndRaceView::ShowDisabled("Battlepass");
 }
 
 void EndRaceMenu::OnClickStore() {
   if (blocked()) return;
-  AlertPopup::ShowNonLocalized(DialogType::Ok, "Store", "This feature is currently disabled in Glimra.", "", "", 30);
+  EndRaceView::ShowDisabled("Store");
 }
 
 void EndRaceMenu::OnClickGarage() {
   if (blocked()) return;
-  AlertPopup::ShowNonLocalized(DialogType::Ok, "Garage", "This feature is currently disabled in Glimra.", "", "", 30);
+  EndRaceView::ShowDisabled("Garage");
 }
 
 void EndRaceMenu::Stash() {
   if (shown_ != Shown::Open) return;
   shown_ = Shown::Stashed;
-  if (view_) view_->SetActive(false);
+  if (frame_.root) frame_.root->SetActive(false);
 }
 
 void EndRaceMenu::Unstash() {
   if (shown_ != Shown::Stashed) return;
   engine::Log::Debug("End-of-race screen: back from the rewind");
   shown_ = Shown::Open;
-  if (view_) view_->SetActive(true);
+  if (frame_.root) frame_.root->SetActive(true);
 }
 
 void EndRaceMenuView::Update() {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "foundation/promise/Promise.h"
+#include "menus/endrace/EndRaceQueue.h"
 #include "race/core/EndRaceScreen.h"
 #include "race/participant/UserTrackResult.h"
 #include "ui/framework/Menu.h"
@@ -41,8 +42,6 @@ class Text;
 class EndRaceMenu : public Menu<EndRaceMenu>, public EndRaceScreen {
  public:
   static constexpr const char* menuName = "EndRaceMenu";
-  static constexpr float firstLayerWaitSeconds = 2.0f;
-  static constexpr float barSlideSeconds = 0.5f;
   static constexpr const char* doubleRewardSource = "career_double_reward_zone{}_track{}";
   enum class Shown { Closed, Open, Stashed };
   enum class Kind { General, Career };
@@ -85,10 +84,10 @@ class EndRaceMenu : public Menu<EndRaceMenu>, public EndRaceScreen {
   bool isExitingToMenu() const { return isExitingToMenu_; }
   bool isRestarting() const { return isRestarting_; }
   const Reward& trackReward() const { return trackReward_; }
-  const std::deque<EndRaceMenuLayer*>& layerWaterfall() const { return layerWaterfall_; }
-  EndRaceMenuLayer* currentLayer() const { return currentLayer_; }
+  const std::deque<EndRaceMenuLayer*>& layerWaterfall() const { return queue_.waterfall(); }
+  EndRaceMenuLayer* currentLayer() const { return queue_.currentLayer(); }
   // The layers shown so far, by name, in order.
-  const std::vector<std::string>& shownLayers() const { return shownLayers_; }
+  const std::vector<std::string>& shownLayers() const { return queue_.shownLayers(); }
   bool isBottomBarShown() const;
   bool isTrackNameBarShown() const;
   bool isWonGroupActive() const;
@@ -139,10 +138,7 @@ class EndRaceMenu : public Menu<EndRaceMenu>, public EndRaceScreen {
   void BuildView();
   void DestroyView();
   void ResetScreen();
-  void Queue(EndRaceMenuLayer* layer);
-  void ShowLayer(EndRaceMenuLayer* layer);
-  void StartFirstLayerWait();
-  void SlideIn(engine::RectTransform* bar);
+  void Queue(EndRaceMenuLayer* layer) { queue_.Push(layer); }
   void LeaveToMenus();
   bool blocked() const { return isExitingToMenu_ || isRestarting_; }
   Tessolt::Promise<> FirstLayerShown();
@@ -162,22 +158,10 @@ class EndRaceMenu : public Menu<EndRaceMenu>, public EndRaceScreen {
   bool pendingInteractable_ = true;
   // The experience result of earning the doubling, merged when the rewards layer continues.
   std::optional<ZarnNet::Glimra::UserData::PlayerProgression::ProgressionResult> doubledXp_;
-  std::deque<EndRaceMenuLayer*> layerWaterfall_;
-  EndRaceMenuLayer* currentLayer_ = nullptr;
-  std::vector<std::string> shownLayers_;
+  EndRaceLayerQueue queue_{"End-of-race screen"};
   Shown shown_ = Shown::Closed;
 
-  // The first-layer wait and the spinner's wait: one step a frame.
-  enum class Wait { None, FirstLayer, Spinner };
-  Wait wait_ = Wait::None;
-  bool waitFirstFrame_ = false;
-  float waitTimer_ = 0;
-  std::optional<Tessolt::Deferred<>> firstLayer_;
-
-  engine::Handle<engine::GameObject> view_;
-  engine::CanvasGroup* canvasGroup_ = nullptr;
-  engine::RectTransform* trackNameBar_ = nullptr;
-  engine::RectTransform* bottomBar_ = nullptr;
+  EndRaceView::Frame frame_;
   engine::Text* trackNumber_ = nullptr;
   engine::Text* trackName_ = nullptr;
   engine::Text* table_ = nullptr;
@@ -189,14 +173,13 @@ class EndRaceMenu : public Menu<EndRaceMenu>, public EndRaceScreen {
   EndRaceResultLayer* resultLayer_ = nullptr;
   EndRaceRewardsLayer* rewardLayer_ = nullptr;
   EndRaceLevelUpLayer* levelUpLayer_ = nullptr;
-  engine::Handle<engine::Component> spinner_;
 };
 
 // The screen's view: its own canvas above the HUD, stepped every frame for the menu.
 class EndRaceMenuView : public engine::Component {
  public:
   engine::Handle<EndRaceMenu> menu;
-  static constexpr int kSortingOrder = 100;
+  static constexpr int kSortingOrder = EndRaceView::kSortingOrder;
 
  protected:
   void Update() override;

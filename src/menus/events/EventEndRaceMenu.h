@@ -1,45 +1,130 @@
 #pragma once
-// The event race's end-of-race screen until the event screens come: a drawn menu with the
-// result lines (the place, the rows, the time left and whether the event has ended) and the
-// buttons of the race (restart while time is left, next race, exit). Each button is the mode's.
+// The screen after every race of a race event: this run's time beside the opponent ghost's and
+// the player's best, the outcome, the global and national ranks on the track's board (refreshed
+// once an improved run's upload is answered), the session's time left and the leaderboard climb.
+// Its buttons race again (in place after a loss with time left, else through a new session),
+// end the session or race a chosen leaderboard row. The event mode makes it hidden when it
+// enters a race, opens it after each finish and keeps it for the restarts; it reads the mode.
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "menus/events/EventEndRaceRules.h"
+#include "net/endpoints/ScoreRecords.h"
 #include "race/core/EndRaceScreen.h"
 #include "ui/framework/Menu.h"
+#include "userdata/RaceEvent.h"
 
 namespace engine {
 class Button;
+class GameObject;
+class RectTransform;
 class Text;
 }  // namespace engine
+class EndRaceLeaderboard;
+class EventMode;
+class EventRaceButton;
 
 class EventEndRaceMenu : public Menu<EventEndRaceMenu>, public EventEndRaceScreen {
  public:
-  static constexpr const char* restartButtonName = "RestartButton";
-  static constexpr const char* nextButtonName = "NextRaceButton";
-  static constexpr const char* exitButtonName = "ExitButton";
+  static constexpr const char* endSessionButtonName = "EndSessionButton";
+  static constexpr const char* menuButtonName = "MenuButton";
+  static constexpr const char* rankPending = "...";
+  // The panels' share of the way to their anchor per second (a tenth a step at 60 steps).
+  static constexpr float panelSpeed = 6;
+  static constexpr float panelTopY = 120, panelBottomY = -40;
 
-  engine::Text* lines = nullptr;
-  engine::Button* restartButton = nullptr;
-  engine::Button* nextButton = nullptr;
-  engine::Button* exitButton = nullptr;
+  // Not owned: the mode whose race is shown (null once it is gone).
+  engine::Handle<engine::Component> eventMode;
+  // The track's board id text.
+  std::string trackBoardId;
+  std::array<char, 5> timeLabelText{};
+  bool shouldUpdateRank = false;
+  bool wasHighscoreUpdated = false;
+  std::optional<float> highscoreOnEnter;
+  bool didWin = false, didLose = false;
+  BoardRank globalRank, nationalRank, regionalRank;
+  std::string outcomeTrigger;
+  bool isLoading = false;
 
-  // The race's factory: made from its template and opened as the current menu; null without one.
-  static EventEndRaceScreen* OpenForRace();
+  engine::Text* trackName = nullptr;
+  engine::GameObject* sessionTimeNode = nullptr;
+  engine::Text* sessionTimeLabel = nullptr;
+  engine::GameObject* eventEndedLabel = nullptr;
+  engine::RectTransform* yourPanel = nullptr;
+  engine::RectTransform* opponentPanel = nullptr;
+  engine::GameObject* opponentNode = nullptr;
+  engine::Text* opponentName = nullptr;
+  engine::Text* opponentTimeLabel = nullptr;
+  engine::Text* runTimeTitle = nullptr;
+  engine::Text* newBestTitle = nullptr;
+  engine::Text* runTimeLabel = nullptr;
+  engine::Text* timeDiffLabel = nullptr;
+  engine::GameObject* timeOnlyRoot = nullptr;
+  engine::GameObject* timeAndRankRoot = nullptr;
+  engine::GameObject* bestTimeNode = nullptr;
+  engine::Text* bestTimeTitle = nullptr;
+  engine::Text* bestTimeLabel = nullptr;
+  engine::Text* bestGlobalRank = nullptr;
+  engine::GameObject* bestNationalGroup = nullptr;
+  engine::Text* bestNationalRank = nullptr;
+  engine::Text* newGlobalRank = nullptr;
+  engine::GameObject* newNationalGroup = nullptr;
+  engine::Text* newNationalRank = nullptr;
+  engine::GameObject* winLabel = nullptr;
+  engine::GameObject* loseLabel = nullptr;
+  engine::GameObject* drawLabel = nullptr;
+  engine::Text* playerName = nullptr;
+  engine::Button* endSessionButton = nullptr;
+  engine::Button* menuButton = nullptr;
+  engine::GameObject* menuButtonGroup = nullptr;
+  EventRaceButton* raceButton = nullptr;
+  engine::GameObject* loadingNode = nullptr;
+  EndRaceLeaderboard* leaderboard = nullptr;
+
+  static EventEndRaceMenu* CreateEndRaceMenu(GameMode& mode);
   static void RegisterTemplate();
 
-  void Init(const EventEndRace& race) override;
+  void Init(EventMode& mode);
+  void OpenAfterFinish() override;
   void OnHighscoreUpdated(std::optional<float> newBestTime) override;
   void Close() override;
-  // What the screen shows, line by line.
-  const std::vector<std::string>& shownLines() const { return shown_; }
+  void Destroy() override;
+  // Another race of this track against a leaderboard row.
+  void Race(const ZarnNet::API::LeaderboardScore& score);
+  bool hasEventEnded() const;
+
+  void OnClickNewRace();
+  void OnClickEndSession();
+
+  bool showTopbar() const override { return false; }
+  void BeforeEnter() override;
+  void OnEnter() override;
+  void Update() override;
+  void FixedUpdate() override;
   std::string localizedTitle() const override;
 
+  // "T print eventend": "eventend time T best B outcome Win|Lose|Draw rank R newrank N button
+  // TERM" (best "none" while no best time shows), or "eventend none".
+  static std::string StatusLine();
+
+ protected:
+  void OnDestroy() override;
+
  private:
-  void Refresh();
-  EventEndRace race_;
-  std::optional<float> bestTime_;
-  std::vector<std::string> shown_;
-  bool closed_ = false;
+  EventMode* mode() const;
+  void BeginRace();
+  void ShowLoading(bool loading);
+  void SetAvatars();
+  void UpdateTimeAndRank();
+  void UpdateTimeLabels(std::optional<float> best, std::optional<float> latest, std::optional<float> opponent);
+  void RefreshRanks();
+  void OpenLeaderboard();
+  void StartNewRace();
+  float yourPanelTarget_ = panelTopY, opponentPanelTarget_ = panelBottomY;
+  // A highscore answer that came before the screen was entered (a fast upload), taken on entry.
+  std::optional<std::optional<float>> earlyHighscore_;
+  bool entered_ = false;
+  bool destroyed_ = false;
 };

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/Log.h"
+#include "menus/MenuObjects.h"
 #include "foundation/files/DownloadableAssetManager.h"
 #include "foundation/util/Log.h"
 #include "garage/BikeUpgradeManager.h"
@@ -40,13 +41,6 @@
 
 using ZarnothUtils::TimeUtil;
 
-namespace {
-std::optional<RaceEvent>& LastViewed() {
-  static std::optional<RaceEvent> last;
-  return last;
-}
-}  // namespace
-
 void EventTracksMenu::RegisterTemplate() {
   UIResources::RegisterMenu<EventTracksMenu>([] {
     namespace L = PopupLayout;
@@ -67,19 +61,20 @@ void EventTracksMenu::RegisterTemplate() {
 }
 
 EventTracksMenu* EventTracksMenu::OpenFor(const RaceEvent& event, Action onComplete) {
-  LastViewed() = event;
+  Menus().lastViewedEvent = std::make_shared<const RaceEvent>(event);
   EventTracksMenu* menu = Menu<EventTracksMenu>::Open(std::move(onComplete));
   if (menu) menu->Show(event);
   return menu;
 }
 
-bool EventTracksMenu::CanRestoreLastViewedEvent() { return LastViewed().has_value(); }
+bool EventTracksMenu::CanRestoreLastViewedEvent() { return Menus().lastViewedEvent != nullptr; }
 
 void EventTracksMenu::RestoreLastViewedEvent() {
-  if (LastViewed()) Show(*LastViewed());
+  // A copy: Show may replace the record.
+  if (auto last = Menus().lastViewedEvent) Show(*last);
 }
 
-void EventTracksMenu::ForgetLastViewedEvent() { LastViewed().reset(); }
+void EventTracksMenu::ForgetLastViewedEvent() { Menus().lastViewedEvent.reset(); }
 
 std::string EventTracksMenu::localizedTitle() const { return event_ ? event_->name() : std::string(); }
 

@@ -47,8 +47,11 @@ DailyDashEndRaceScreen* DailyDashEndRaceScreen::Create() {
                                       "daily dash end-of-race screen");
 }
 
-EventEndRaceScreen* EventEndRaceScreen::Open() {
-  return Made<EventEndRaceScreen>(RaceServices::Get().openEventEndRaceScreen, "event end-of-race screen");
+EventEndRaceScreen* EventEndRaceScreen::Create(GameMode& mode) {
+  const auto& factory = RaceServices::Get().createEventEndRaceScreen;
+  EventEndRaceScreen* made = factory ? factory(mode) : nullptr;
+  if (!made) engine::Log::Error("No event end-of-race screen: the race ends without it");
+  return made;
 }
 
 LeagueEndRaceScreen* LeagueEndRaceScreen::Open() {

@@ -153,30 +153,21 @@ class DailyDashEndRaceScreen {
   virtual void Close() = 0;
 };
 
-// A finished event race (EventEndRaceMenu): its times and ranks; the leaderboard panel opens
-// when the new rank beats the last one with more than two players on the board.
-struct EventEndRace {
-  GameMode* mode = nullptr;
-  UserTrackResult results;
-  // The event's track board ("event-<board>|<track>"), the ranks before and after, players.
-  std::string boardId;
-  int64_t lastRank = 0;
-  int64_t newRank = 0;
-  int64_t totalPlayers = 0;
-  bool hasEventEnded = false;
-  float timeLeft = 0;
-  std::function<void()> startNewRace, restart, watch, exitToMenu;
-};
-
+// The event race's screen (EventEndRaceMenu): made hidden when the event mode enters a race, bound
+// to that mode (it reads the mode's times, ranks and event itself), opened after each finish and
+// kept for the restarts; destroyed with the mode.
 class EventEndRaceScreen {
  public:
   virtual ~EventEndRaceScreen() = default;
-  // Made for the event mode and opened as the current menu; null when start-up left it empty.
-  static EventEndRaceScreen* Open();
-  virtual void Init(const EventEndRace& race) = 0;
-  // The highscore callback: the new best time, or none.
+  // Hidden and bound to the mode; null when start-up left the factory empty.
+  static EventEndRaceScreen* Create(GameMode& mode);
+  // After the finish, once the mode has set this run's time and lowered its session best.
+  virtual void OpenAfterFinish() = 0;
+  // The highscore callback: the board's best time from the upload's answer, or none.
   virtual void OnHighscoreUpdated(std::optional<float> newBestTime) = 0;
   virtual void Close() = 0;
+  // The mode leaves: the screen goes with it.
+  virtual void Destroy() = 0;
 };
 
 // A finished league qualification race (LeagueQualifyEventEndRaceMenu).

@@ -475,6 +475,7 @@ Tessolt::Promise<> EventMode::LoadGameInternal(const StartArgs& args) {
 Tessolt::Promise<> EventMode::EnterRace(std::shared_ptr<Opponent> chosen, std::optional<LeaderboardScore> score) {
   opponent = std::move(chosen);
   currentOpponentScore = std::move(score);
+  if (!endRaceMenu) endRaceMenu = EventEndRaceScreen::Create(*this);
   UpdateHUD();
   Tessolt::Deferred<> done;
   if (!opponent->replay) {
@@ -848,10 +849,8 @@ void EventMode::Restart() {
 
 void EventMode::OnRestart(float distanceTraveled) {
   PlayMode<EventMode>::OnRestart(distanceTraveled);
-  if (endRaceMenu) {
-    endRaceMenu->Close();
-    endRaceMenu = nullptr;
-  }
+  // Kept for the next finish of this race.
+  if (endRaceMenu) endRaceMenu->Close();
   finish.reset();
   const double now = engine::Time::realtimeSinceStartupAsDouble();
   if (EventRules::CountsAsAttempt(now, restartBuffer)) {
@@ -957,32 +956,12 @@ engine::Routine EventMode::DelayedFinishRace() {
   const float left = endRaceDelaySeconds() - (engine::Time::unscaledTime() - confettiStart);
   if (left > 0) co_await engine::WaitForSecondsRealtime{left};
   lastResult = f.results;
-  endRaceMenu = EventEndRaceScreen::Open();
-  if (endRaceMenu) {
-    EventEndRace race;
-    race.mode = this;
-    race.results = f.results;
-    race.boardId = raceEvent.GetTrackBoardId(trackIndex).ToString();
-    race.lastRank = globalRank.rank;
-    race.totalPlayers = globalRank.totalPlayers;
-    race.hasEventEnded = hasEventEnded();
-    race.timeLeft = timeLeft();
-    engine::Handle<engine::Component> alive(this);
-    race.startNewRace = [alive] {
-      if (alive) static_cast<EventMode*>(alive.Get())->StartNewRace(false);
-    };
-    race.restart = [alive] {
-      if (!alive) return;
-      auto* m = static_cast<EventMode*>(alive.Get());
-      if (m->timeLeft() > 0) m->Restart();
-    };
-    race.exitToMenu = [alive] {
-      if (alive) static_cast<EventMode*>(alive.Get())->ExitToMenu();
-    };
-    endRaceMenu->Init(race);
-  } else {
+  // Made at the race's entry; a race prepared without one makes it now.
+  if (!endRaceMenu) endRaceMenu = EventEndRaceScreen::Create(*this);
+  if (endRaceMenu)
+    endRaceMenu->OpenAfterFinish();
+  else
     engine::Log::Error("Event race: no end-of-race screen to open");
-  }
   finishRaceRoutine = {};
   finish = f;
   while (!*submitted) co_await engine::NextFrame{};
@@ -1139,7 +1118,7 @@ void EventMode::RecreateEventMenus(const std::function<void()>& onComplete) {
 
 void EventMode::Unload(const std::function<void()>& onComplete) {
   if (endRaceMenu) {
-    endRaceMenu->Close();
+    endRaceMenu->Destroy();
     endRaceMenu = nullptr;
   }
   PlayMode<EventMode>::Unload(onComplete);

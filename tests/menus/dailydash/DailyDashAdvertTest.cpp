@@ -13,6 +13,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/TimeUtil.h"
 #include "menus/dailydash/DailyDashMenu.h"
+#include "menus/dailydash/DailyDashMenuFixture.h"
 #include "shared/MenuStack.h"
 #include "shared/ServicesScope.h"
 #include "ui/UIServices.h"
@@ -26,15 +27,11 @@ namespace {
 using ZarnothUtils::DateTime;
 namespace UD = ZarnNet::Glimra::UserData;
 
-class DailyDashAdvert : public udtest::UserDataTest {
+class DailyDashAdvert : public DailyDashMenuTest {
  protected:
   void SetUp() override {
-    UserDataTest::SetUp();
-    ASSERT_TRUE(LoadAll());
-    menutest::RegisterInterface();
-    RegisterStandardPopupResources();
-    RegisterDailyDashMenu();
-    ZarnothUtils::TimeUtil::SetHasServerTime(true);
+    DailyDashMenuTest::SetUp();
+    if (HasFatalFailure()) return;
     UD::DailyDashClock::SetFixedNow(DateTime(2024, 3, 5, 12, 0, 0));
     PlayerData().dailyDash.data.CreateAndMoveToSeason(date_);
     for (const char* term : {"Glimra Menus/DailyDashMenu/NoMoreAttempts", "Glimra Menus/DailyDashMenu/AdAvailableIn",
@@ -47,12 +44,6 @@ class DailyDashAdvert : public udtest::UserDataTest {
     day.date = date_;
     menu->displayDay = day;
     menu->ShowDay(date_, "");
-  }
-  void TearDown() override {
-    LocalizationManager::Reset();
-    UD::DailyDashClock::SetFixedNow(std::nullopt);
-    ZarnothUtils::TimeUtil::SetHasServerTime(false);
-    UserDataTest::TearDown();
   }
   UD::DailyDash::Day& day() { return *PlayerData().dailyDash.data.GetDayProgress(date_); }
   void Show() { menu->ShowDay(date_, ""); }

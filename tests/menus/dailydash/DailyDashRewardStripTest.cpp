@@ -160,6 +160,14 @@ TEST_F(DailyDashRewardStrip, TheStripFollowsTheSeasonsProgress) {
     EXPECT_TRUE(menu->finalReward->isFinalReward);
     EXPECT_EQ(menu->finalReward->rewardIndex, 4);
   }
+  // The tiles lie side by side within the content, from its left edge where the scroll starts.
+  const float width = root->sizeDelta().x;
+  for (size_t i = 0; i < menu->rewardList.size(); ++i) {
+    const auto* tile = engine::AsRect(menu->rewardList[i]->transform());
+    const float centre = tile->anchorMin().x * width + tile->anchoredPosition().x;
+    EXPECT_FLOAT_EQ(centre, (static_cast<float>(i) + 0.5f) * DailyDashMenu::rewardTileStride) << "tile " << i;
+    EXPECT_LE(centre + DailyDashMenu::rewardTileStride / 2, width) << "tile " << i;
+  }
 
   // A shorter season drops tiles from the front; a single reward is the final tile alone.
   shown.rewards.resize(1);

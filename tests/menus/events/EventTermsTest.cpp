@@ -1,5 +1,5 @@
-// Every term the events menu, its cards, the league menus and the nation popup write out is in
-// the shipped English table.
+// Every term the events menu, its cards, the league menus, the nation popup and the event's own
+// screens write out is in the shipped English table.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,10 +24,12 @@ TEST(EventTerms, EveryTermTheScreensShowIsInTheEnglishTable) {
       nlohmann::json::parse(Read(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Localization" / "en.json"));
   ASSERT_TRUE(table.is_object());
   const std::filesystem::path src = std::filesystem::path(GLIMRA_FIXTURES_DIR) / ".." / ".." / "src";
-  const char* files[] = {"menus/events/EventsMenu.cpp",       "menus/events/EventCard.cpp",
-                         "menus/events/EventMenuEventInfo.h", "menus/events/EventMenuEventInfo.cpp",
-                         "menus/events/RaceEventCard.cpp",    "menus/events/league/LeagueQualifyEventMenu.cpp",
-                         "ui/accounts/SelectNationPopup.cpp"};
+  const char* files[] = {
+      "menus/events/EventsMenu.cpp", "menus/events/EventCard.cpp", "menus/events/EventMenuEventInfo.h",
+      "menus/events/EventMenuEventInfo.cpp", "menus/events/RaceEventCard.cpp",
+      "menus/events/league/LeagueQualifyEventMenu.cpp", "ui/accounts/SelectNationPopup.cpp",
+      // The event's own screens.
+      "menus/events/EventTracksMenu.cpp", "menus/events/EventRaceButton.cpp", "menus/events/EventEndRaceMenu.cpp"};
   const std::regex literal("\"((?:Menus?|General|Popups?)/[A-Za-z0-9_/]*[A-Za-z0-9_])\"");
   int found = 0;
   for (const char* file : files) {

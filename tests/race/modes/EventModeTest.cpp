@@ -21,11 +21,13 @@ namespace {
 
 class FakeEventScreen : public EventEndRaceScreen {
  public:
-  std::optional<EventEndRace> race;
-  bool closed = false;
-  void Init(const EventEndRace& r) override { race = r; }
+  GameMode* mode = nullptr;
+  int opened = 0;
+  bool closed = false, destroyed = false;
+  void OpenAfterFinish() override { ++opened; }
   void OnHighscoreUpdated(std::optional<float>) override {}
   void Close() override { closed = true; }
+  void Destroy() override { destroyed = true; }
 };
 
 RaceEvent Jam() {
@@ -46,8 +48,9 @@ class EventModeTest : public ::testing::Test {
  protected:
   std::unique_ptr<FakeEventScreen> screen;
   ServicesScope<RaceServices> raceServices{[this](RaceServices& s) {
-    s.openEventEndRaceScreen = [this]() -> EventEndRaceScreen* {
+    s.createEventEndRaceScreen = [this](GameMode& m) -> EventEndRaceScreen* {
       screen = std::make_unique<FakeEventScreen>();
+      screen->mode = &m;
       return screen.get();
     };
   }};
@@ -139,10 +142,11 @@ TEST_F(EventModeTest, AFinishWithoutGhostIsAWinOnTheEndScreen) {
   EXPECT_EQ(mode->yourBestTimeThisSession, 42.0f);
   EXPECT_TRUE(mode->hasGottenFirstWin);
   ASSERT_NE(screen, nullptr);
-  ASSERT_TRUE(screen->race);
-  EXPECT_EQ(screen->race->boardId, "event-jam9001|forest_loop");
-  ASSERT_EQ(screen->race->results.players.size(), 1u);
-  EXPECT_EQ(screen->race->results.players[0].time, 42.0f);
+  EXPECT_EQ(screen->mode, mode) << "the screen reads this mode";
+  EXPECT_EQ(screen->opened, 1);
+  EXPECT_EQ(mode->yourLatestTime, 42.0f) << "set before the screen opens";
+  ASSERT_EQ(mode->finish->results.players.size(), 1u);
+  EXPECT_EQ(mode->finish->results.players[0].time, 42.0f);
 }
 
 // The event race asks for the duel's top bar itself (its type stays Unknown), so the session's

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# A jam race as a player has it: the main menu's race button, the hub's jam card, the first
+# track's race button, the loading screen's start with the throttle held; the end screen shows
+# the run beside no ghost (a win), no best before it and the new rank once the run is stored;
+# ending the session goes back to the event's screen, where the track waits for sessions, and
+# buying more goes through the switched-off endpoint: an error, the wallet unchanged.
+set -euo pipefail
+glimra=$1 server=$2 userdata=$3 career=$4 source=$5 work=$6
+source "$source/tests/cli/common.sh"
+fresh "$work"
+content="$source/data"
+fixtures="$source/tests/fixtures"
+key="$work/signin.key"
+(umask 077 && printf "event-race-key-%s-0123456789abcdef" "$RANDOM$RANDOM" >"$key")
+"$server" --db "$work/S.db" --publish-event "$fixtures/modes/jam.json" >"$work/publish.out" 2>&1 ||
+  fail "publish: $(cat "$work/publish.out")"
+start_server "$server" "$work/S.db" --signin-key-file "$key" --request-log "$work/L"
+backend="${server_url%/}"
+D="$work/D"
+for t in 1 2 3 4 5 6 7 8 9; do
+  "$career" win "$D" 1 "$t" 0 --content-dir "$content" >"$work/win.out" 2>&1 || fail "win $t: $(cat "$work/win.out")"
+done
+"$userdata" sync "$D" --backend "$backend" --player ana --signin-key-file "$key" >"$work/sync.out" 2>&1 ||
+  fail "sync: $(cat "$work/sync.out")"
+"$userdata" profile "$D" nation SE >"$work/profile.out" 2>&1 || fail "profile: $(cat "$work/profile.out")"
+"$userdata" wallet "$D" earn soft 500 >"$work/earn.out" 2>&1 || fail "earn: $(cat "$work/earn.out")"
+
+game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$backend")
+run terms --input "$fixtures/startup/accept_terms.txt" --frames 300
+"$userdata" wallet "$D" show >"$work/before.out" 2>&1 || fail "wallet: $(cat "$work/before.out")"
+run race --input "$fixtures/events/jam_race.txt" --frames 7200
+for line in "event 9001 page loaded cards 2 selected 0 time --:--.--- rank -" \
+  "track 0 forest_loop sessions 1 sessions left race shown buy hidden time --:--.--- rank - arrow none" \
+  "eventend time 1:04.773 best none outcome Win rank - newrank 100%(#1) button Menus/EventEndRaceMenu/NewRace" \
+  "track 0 forest_loop sessions wait or buy more sessions race hidden buy shown time 1:04.773 rank 1/1 arrow none" \
+  "menus MainMenu GameModeMenu EventTracksMenu | popups GenericErrorPopup"; do
+  has race "$line"
+done
+"$userdata" wallet "$D" show >"$work/after.out" 2>&1 || fail "wallet: $(cat "$work/after.out")"
+cmp -s "$work/before.out" "$work/after.out" || fail "the wallet moved: $(cat "$work/before.out") / $(cat "$work/after.out")"
+grep -q '"glimra/events/enterraceevent"' "$work/L" || fail "no entry in the log"
+[ "$(grep -c '"glimra/events/starteventrace"' "$work/L")" -eq 1 ] || fail "not one session start"
+! grep -q 'buyraceeventsessions' "$work/L" || fail "sessions were bought"
+echo "ok: a jam race from the main menu to its end screen and back to the event's screen"
