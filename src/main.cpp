@@ -70,6 +70,7 @@ struct Options {
   DevRace::Options devRace;
   std::string devMenu;
   std::vector<std::string> devUsers;
+  std::string profileUser;
   std::vector<std::string> devMode;
   std::string input;
   std::string devAds;
@@ -234,7 +235,7 @@ int Run(const Options& opt) {
     if (!DevRace::Start(race, startup)) return kRunFailed;
   }
   if (wantsMenu) DevAvatars::SetUsers(opt.devUsers);
-  if (wantsMenu && !DevMenuHarness::Start({opt.devMenu, opt.input}, startup)) return kRunFailed;
+  if (wantsMenu && !DevMenuHarness::Start({opt.devMenu, opt.input, opt.profileUser}, startup)) return kRunFailed;
   const bool wantsMode = !opt.devMode.empty();
   if (wantsMode && !DevMode::Start({opt.devMode, opt.input, opt.printChallenges}, startup)) return kRunFailed;
   if (wantsAi) {
@@ -478,6 +479,8 @@ int main(int argc, char** argv) {
       ->excludes("--dev-level");
   app.add_option("--dev-users", opt.devUsers, "With --dev-menu DevAvatars: the user ids of its rows, comma-separated")
       ->delimiter(',')
+      ->needs("--dev-menu");
+  app.add_option("--profile-user", opt.profileUser, "With --dev-menu ProfilePopup: show this user's profile")
       ->needs("--dev-menu");
   app.add_flag("--ui-audit", opt.uiAudit,
                "Developer check of every screen: opens each registered menu and popup in turn over the main menu "

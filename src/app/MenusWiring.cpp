@@ -240,6 +240,7 @@ void WireCareerScreens() {}
 #include "menus/events/EventsMenu.h"
 #include "menus/events/EventEndRaceMenu.h"
 #include "menus/events/league/LeagueQualifyEventMenu.h"
+#include "menus/events/EventInfoPopups.h"
 
 namespace glimra::app {
 
@@ -249,6 +250,9 @@ void RegisterEventScreens() {
   EventsMenu::RegisterTemplate();
   LeagueQualifyEventMenu::RegisterTemplate();
   LeagueMenu::RegisterTemplate();
+  LeagueTutorialPopup::RegisterTemplate();
+  JamsInfoPopup::RegisterTemplate();
+  ChampionshipInfoPopup::RegisterTemplate();
 }
 
 void WireEventScreens() {
@@ -291,10 +295,10 @@ void WireMissionScreens() {
     p.openBattlepassPopup = [](const std::string& banner) -> Tessolt::Promise<> {
       BattlepassPopup* popup = BattlepassPopup::Show(banner);
       if (!popup) return Tessolt::Promise<>::Reject(std::string("no season popup"));
-      popup->onOpen = [] { BattlePassMenu::OpenIfLoaded(); };
       engine::Handle<BattlepassPopup> shown(popup);
       return popup->LoadBackground().Then([shown] {
-        if (shown) shown->ActivateIntroAnimation();
+        // Without its banner the popup stays as it opened.
+        if (shown && shown->hasBanner()) shown->ActivateIntroAnimation();
       });
     };
   });

@@ -75,7 +75,10 @@
 #include "menus/skillschool/DrillyardSkillMenu.h"
 #include "menus/skillschool/DrillyardTracksMenu.h"
 #include "menus/offers/CrossPromoPopup.h"
+#include "menus/mainmenu/MainMenu.h"
 #include "menus/offers/MainMenuRewardedAdPopup.h"
+#include "menus/accounts/profile/ProfileWidget.h"
+#include "menus/accounts/profile/SelectNationPopup.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
 #include "menuscene/MenuBackground.h"
@@ -306,6 +309,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintEventEnd;
           } else if (rest == "mainmenuads") {
             step.kind = Step::Kind::PrintMainMenuAds;
+          } else if (rest == "mainmenu") {
+            step.kind = Step::Kind::PrintMainMenu;
           } else if (rest == "crosspromo") {
             step.kind = Step::Kind::PrintCrossPromo;
           } else if (rest == "referrals") {
@@ -322,6 +327,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintLogin;
           } else if (rest == "warning") {
             step.kind = Step::Kind::PrintWarning;
+          } else if (rest == "profile") {
+            step.kind = Step::Kind::PrintProfile;
+          } else if (rest == "nation") {
+            step.kind = Step::Kind::PrintNation;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -335,10 +344,11 @@ Script Script::Parse(const std::string& text) {
                 "\"T print rider\", \"T print buy\", \"T print preview\", \"T print custombuy\", \"T print "
                 "confirmation\", \"T print dailydash\", \"T print standings\", \"T print ddend\", \"T print ddboard\", "
                 "\"T print events\", \"T print "
-                "event\", \"T print eventcards\", \"T print eventend\", \"T print mainmenuads\", \"T print "
+                "event\", \"T print eventcards\", \"T print eventend\", \"T print mainmenuads\", \"T print mainmenu\", "
+                "\"T print "
                 "crosspromo\", \"T print "
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
-                "single\", \"T print login\", \"T print warning\")");
+                "single\", \"T print login\", \"T print warning\", \"T print profile\", \"T print nation\")");
           }
         } else {
           try {
@@ -537,6 +547,8 @@ void ScriptPlayer::Update() {
       Say(EventEndRaceMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintMainMenuAds) {
       Say(MainMenuRewardedAdPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintMainMenu) {
+      Say(MainMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintCrossPromo) {
       Say(CrossPromoPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintReferrals) {
@@ -557,6 +569,10 @@ void ScriptPlayer::Update() {
       Say(ShowStorePurchasePopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintSingle) {
       Say(ShowSingleStoreOfferPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintProfile) {
+      for (const std::string& line : ProfileWidget::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintNation) {
+      Say(SelectNationPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {
@@ -685,13 +701,14 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
   };
   engine::Handle<engine::Component> alive(player);
   const std::string name = options.name;
+  const std::string profileUser = options.profileUser;
   startup
-      .Then([alive, name] {
-        auto open = [alive, name] {
+      .Then([alive, name, profileUser] {
+        auto open = [alive, name, profileUser] {
           if (!alive) return;
           auto* player = static_cast<ScriptPlayer*>(alive.Get());
           player->AddPad();
-          if (auto problem = DevMenuScreens::OpenOverMainMenu(name)) {
+          if (auto problem = DevMenuScreens::OpenOverMainMenu(name, profileUser)) {
             Fail(*problem);
             return;
           }

@@ -3,7 +3,6 @@
 #include "core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/localization/LocalizationManager.h"
-#include "ui/accounts/SelectNationPopup.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/WidgetArt.h"
@@ -71,4 +70,4 @@ void StandinPopup<T>::OnDestroy() {
   Popup<T>::OnDestroy();
 }
 
-void RegisterStandinPopups() { RegisterSelectNationPopup(); }
+void RegisterStandinPopups() {}
