@@ -10,6 +10,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/files/GamePaths.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "ui/accounts/AvatarManager.h"
+#include "userdata/sections/Stats.h"
 #include "menus/accounts/ExistingProfileWarning.h"
 #include "menus/accounts/LoginPopup.h"
 #include "menus/accounts/avatars/AvatarChooser.h"
@@ -182,6 +185,130 @@ TEST_F(LoginPopupTest, ANewAccountKeepsTheLocalDataAndTellsTheOpenerOnceClosed) 
   EXPECT_EQ(std::count(requests.begin(), requests.end(), "uploaduseravatar"), 0) << "the default picture stays";
 }
 
+// The chooser's frame label and upload rules, with a signed-in account of the test's own.
+class AvatarChooserTest : public LoginPopupTest {
+ protected:
+  void SignIn() {
+    LoginPopup* popup = ToCreateAccount(Id("gp-chooser"));
+    Type(*popup, "ch" + std::to_string(std::random_device{}() % 1000000), true);
+    popup->OnClickCreateAccount();
+    testkit::Pump([] { return LoginPopup::currentPopup() == nullptr; });
+    ASSERT_NE(ZarnNet::Net().credential, nullptr);
+    NewRequests();
+  }
+  AvatarChooser* Make() {
+    engine::GameObject* root = engine::CreateUIObject("ChooserRoot").Get();
+    AvatarChooser* chooser = AvatarChooser::Build(*engine::AsRect(root->transform()));
+    testkit::Pump([] { return false; }, 3);
+    return chooser;
+  }
+  static std::string Name(const std::string& frameId) {
+    return LocalizationManager::GetTranslation("CSV/" + frameId + "_loc_key");
+  }
+  // Whether the promise failed, once settled.
+  std::optional<bool> Failed(Tessolt::Promise<> promise) {
+    auto failed = std::make_shared<std::optional<bool>>();
+    promise.Fail([failed](const Tessolt::Value&) { *failed = true; });
+    promise.Done([failed] { *failed = false; });
+    testkit::Pump([&] { return failed->has_value(); }, 2000);
+    return *failed;
+  }
+};
+
+TEST_F(AvatarChooserTest, TheFrameLabelSlidesOutAndComesBackWithTheNextName) {
+  AvatarChooser* chooser = Make();
+  ASSERT_NE(chooser->frameTextTransform, nullptr);
+  chooser->SetOwnedFrames({{"frame_a", nullptr}, {"frame_b", nullptr}, {"frame_c", nullptr}});
+  testkit::Pump([&] { return chooser->frameTextTransform->anchoredPosition().x == chooser->frameCenterPosition.x; });
+  EXPECT_EQ(chooser->frameText->text(), Name("frame_a"));
+  struct Case {
+    bool right;
+    float outSign;  // the side the old name leaves by
+    std::string next;
+  };
+  for (const Case& c : {Case{true, 1, "frame_b"}, Case{false, -1, "frame_a"}, Case{false, -1, "frame_c"}}) {
+    if (c.right)
+      chooser->OnClickFrameRight();
+    else
+      chooser->OnClickFrameLeft();
+    EXPECT_EQ(chooser->frameSprites[chooser->selectedFrameId].first, c.next);
+    testkit::Pump([] { return false; }, 2);
+    const float x = chooser->frameTextTransform->anchoredPosition().x;
+    EXPECT_GT(x * c.outSign, 0) << c.next << ": leaving by the wrong side";
+    EXPECT_NE(chooser->frameText->text(), Name(c.next)) << c.next << ": renamed before it left";
+    testkit::Pump([&] { return chooser->frameText->text() == Name(c.next); });
+    EXPECT_LT(chooser->frameTextTransform->anchoredPosition().x * c.outSign, 0)
+        << c.next << ": must come back in from the other side";
+    testkit::Pump([&] { return chooser->frameTextTransform->anchoredPosition().x == chooser->frameCenterPosition.x; });
+    EXPECT_EQ(chooser->frameTextTransform->anchoredPosition().x, chooser->frameCenterPosition.x) << c.next;
+  }
+}
+
+TEST_F(AvatarChooserTest, UploadSendsOnlyAChangedPicture) {
+  SignIn();
+  AvatarChooser* chooser = Make();
+  const engine::TextureRef fallback = ::AvatarManager::defaultAvatar();
+  struct Case {
+    const char* name;
+    int avatars;  // default picture at 0, the in-use one at inUse
+    int inUse, selected;
+    bool creation;
+    int uploads;  // "uploaduseravatar" requests
+    bool failed;
+    bool chosenFlag;  // hasChosenProfilePicture afterwards
+  };
+  const Case cases[] = {
+      {"no pictures", 0, 0, 0, false, 0, false, false},
+      {"default at account creation", 2, 1, 0, true, 0, false, false},
+      {"the picture in use", 3, 1, 1, false, 0, false, false},
+      {"back to the default clears it", 2, 1, 0, false, 1, false, true},
+      {"a picture without pixels", 3, 1, 2, false, 0, true, true},
+  };
+  for (const Case& c : cases) {
+    PlayerData().stats.data.hasChosenProfilePicture = false;
+    chooser->availableAvatars.clear();
+    for (int i = 0; i < c.avatars; ++i) chooser->availableAvatars.push_back(i == 2 ? nullptr : fallback);
+    chooser->defaultAvatarId = 0;
+    chooser->inUseAvatarId = c.inUse;
+    chooser->selectedAvatarId = c.selected;
+    const auto failed =
+        Failed(chooser->UploadAvatar(engine::Handle<engine::Component>(&owner_->transform()), c.creation));
+    ASSERT_TRUE(failed.has_value()) << c.name;
+    EXPECT_EQ(*failed, c.failed) << c.name;
+    const auto requests = NewRequests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "uploaduseravatar"), c.uploads) << c.name;
+    EXPECT_EQ(PlayerData().stats.data.hasChosenProfilePicture, c.chosenFlag) << c.name;
+  }
+}
+
+TEST_F(AvatarChooserTest, TheFrameIsStoredOnlyWhenAnotherOneIsChosen) {
+  SignIn();
+  AvatarChooser* chooser = Make();
+  struct Case {
+    const char* name;
+    int frames, selected;
+    int requests;  // "setuserproperties"
+  };
+  const Case cases[] = {
+      {"one frame", 1, 0, 0},
+      {"the frame in use", 3, 0, 0},
+      {"another frame", 3, 2, 1},
+  };
+  for (const Case& c : cases) {
+    PlayerData().profile.data.profileFrameId.clear();
+    std::vector<std::pair<std::string, engine::TextureRef>> frames;
+    for (int i = 0; i < c.frames; ++i) frames.push_back({"frame_" + std::to_string(i), nullptr});
+    chooser->SetOwnedFrames(frames);
+    chooser->selectedFrameId = c.selected;
+    const auto failed = Failed(chooser->UploadFrameId(engine::Handle<engine::Component>(&owner_->transform())));
+    ASSERT_EQ(failed, std::optional<bool>(false)) << c.name;
+    const auto requests = NewRequests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "setuserproperties"), c.requests) << c.name;
+    EXPECT_EQ(PlayerData().profile.data.profileFrameId, c.requests ? "frame_" + std::to_string(c.selected) : "")
+        << c.name;
+  }
+}
+
 // An existing account's progress on the server, met on this device.
 class LoginSwitchTest : public LoginPopupTest {
  protected:
@@ -217,7 +344,8 @@ class LoginSwitchTest : public LoginPopupTest {
     LoginPopup* popup = Open();
     popup->OnClickGooglePlay();
     testkit::Pump([popup] { return popup->existingProfileWarning->isShown() || popup->screen() == Screen::Error; });
-    EXPECT_TRUE(popup->existingProfileWarning->isShown()) << LoginPopup::StatusLine();
+    EXPECT_TRUE(popup->existingProfileWarning->isShown())
+        << LoginPopup::StatusLine() << " " << (popup->errorText ? popup->errorText->text() : "");
     return popup;
   }
 };
@@ -243,6 +371,32 @@ TEST_F(LoginSwitchTest, ConfirmingReplacesTheLocalDataEachTime) {
     std::filesystem::remove(GamePaths::credential().unsafePath());
     glimra::testkit::FreshUserData();
   }
+}
+
+TEST_F(LoginSwitchTest, AGuestSignedInSwitchesToTheAccountAndIsRemembered) {
+  const std::string player = Id("gp-guest");
+  MakeExisting(player);
+  // The device's own account, taken for a guest one: the backend makes no guest accounts here.
+  LoginPopup* first = ToCreateAccount(Id("gp-device"));
+  Type(*first, "gs" + std::to_string(std::random_device{}() % 1000000), true);
+  first->OnClickCreateAccount();
+  testkit::Pump([] { return LoginPopup::currentPopup() == nullptr; });
+  ASSERT_NE(ZarnNet::Net().credential, nullptr);
+  const auto guest = ZarnNet::Net().credential;
+  guest->isGuestAccount = true;
+  GameService(player, "Player");
+  LoginPopup* popup = ToWarning();
+  bool heard = false;
+  popup->onLoggedIn = [&](bool) { heard = true; };
+  popup->existingProfileWarning->OnClickConfirm();
+  testkit::Pump([&] { return heard; });
+  ASSERT_TRUE(heard);
+  ASSERT_NE(ZarnNet::Net().credential, nullptr);
+  EXPECT_NE(ZarnNet::Net().credential->userId, guest->userId);
+  EXPECT_FALSE(ZarnNet::Net().credential->isGuestAccount);
+  const auto& guests = PlayerData().versus.data.previousGuestAccounts;
+  EXPECT_EQ(std::count(guests.begin(), guests.end(), guest->userId), 1);
+  EXPECT_EQ(PlayerData().wallet().softAmount(), 250);
 }
 
 TEST_F(LoginSwitchTest, DecliningOrClosingOnTheWarningLeavesTheDeviceSignedOutAndUntouched) {

@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/localization/LocalizationManager.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "menus/accounts/avatars/AvatarManager.h"
 #include "net/Credential.h"
@@ -113,11 +114,66 @@ void AvatarChooser::SelectFrameImage(int32_t index) {
     frameImage->texture = frameSprites.empty() ? nullptr : frameSprites[selectedFrameId].second;
     frameImage->color = {1, 1, 1, frameImage->texture ? 1.0f : 0.0f};
   }
-  UpdateFrameText();
+}
+
+void AvatarChooser::OnClickFrameLeft() {
+  SelectFrameImage(selectedFrameId - 1);
+  MoveAndUpdateFrameText(true);
+}
+
+void AvatarChooser::OnClickFrameRight() {
+  SelectFrameImage(selectedFrameId + 1);
+  MoveAndUpdateFrameText(false);
+}
+
+void AvatarChooser::SlideFrameText(engine::Vector2 to, float seconds, engine::Ease ease, std::function<void()> done) {
+  if (frameSlide_) frameSlide_.Kill();
+  if (!frameTextTransform) {
+    if (done) done();
+    return;
+  }
+  const engine::Handle<AvatarChooser> self(this);
+  const engine::Vector2 from = frameTextTransform->anchoredPosition();
+  frameSlide_ = engine::Tween::Create(seconds,
+                                      [self, from, to](float t) {
+                                        if (AvatarChooser* c = self.Get(); c && c->frameTextTransform)
+                                          c->frameTextTransform->SetAnchoredPosition(from + (to - from) * t);
+                                      })
+                    .SetEase(ease)
+                    .SetTarget(this);
+  if (done)
+    frameSlide_.OnComplete([self, done] {
+      if (self.Get()) done();
+    });
 }
 
 void AvatarChooser::UpdateFrameText() {
-  if (frameText) frameText->SetText(frameSprites.empty() ? std::string() : frameSprites[selectedFrameId].first);
+  if (frameText)
+    frameText->SetText(frameSprites.empty() ? std::string()
+                                            : LocalizationManager::GetTranslation(
+                                                  "CSV/" + frameSprites[selectedFrameId].first + "_loc_key"));
+  SlideFrameText(frameCenterPosition, 0.2f, engine::Ease::OutCubic, {});
+}
+
+void AvatarChooser::MoveAndUpdateFrameText(bool shouldMoveRight) {
+  const engine::Handle<AvatarChooser> self(this);
+  SlideFrameText(
+      shouldMoveRight ? frameLeftPosition : frameRightPosition, 0.15f, engine::Ease::InQuad, [self, shouldMoveRight] {
+        AvatarChooser* c = self.Get();
+        if (!c) return;
+        if (c->frameTextTransform)
+          c->frameTextTransform->SetAnchoredPosition(shouldMoveRight ? c->frameRightPosition : c->frameLeftPosition);
+        c->UpdateFrameText();
+      });
+}
+
+void AvatarChooser::StartPositionFrameText() {
+  if (frameTextTransform) frameTextTransform->SetAnchoredPosition(frameLeftPosition);
+}
+
+void AvatarChooser::OnDestroy() {
+  if (frameSlide_) frameSlide_.Kill();
+  StopListeningForDownloads();
 }
 
 void AvatarChooser::SetOwnedFrames(std::vector<std::pair<std::string, engine::TextureRef>> frames) {
@@ -127,6 +183,8 @@ void AvatarChooser::SetOwnedFrames(std::vector<std::pair<std::string, engine::Te
   for (size_t i = 0; i < frameSprites.size(); ++i)
     if (frameSprites[i].first == inUse) inUseFrameId = static_cast<int32_t>(i);
   SelectFrameImage(inUseFrameId);
+  UpdateFrameText();
+  if (frameImage) frameImage->color = {1, 1, 1, 1};
 }
 
 Promise<> AvatarChooser::UploadFrameId(const Listener& listener) {
@@ -170,9 +228,8 @@ AvatarChooser* AvatarChooser::Build(engine::RectTransform& parent) {
   chooser->frameImage = frame->gameObject().AddComponent<engine::RawImage>();
   chooser->frameImage->raycastTarget = false;
   chooser->frameImage->color = {1, 1, 1, 0};
-  chooser->frameText =
-      widgets::Label(*widgets::Box(parent, {.name = "FrameText", .position = {0, -140}, .size = {260, 40}}),
-                     {.fontSize = 26, .wrap = false});
+  chooser->frameTextTransform = widgets::Box(parent, {.name = "FrameText", .position = {0, -140}, .size = {260, 40}});
+  chooser->frameText = widgets::Label(*chooser->frameTextTransform, {.fontSize = 26, .wrap = false});
   auto arrow = [&](const char* name, float x, const char* text, void (AvatarChooser::*click)()) {
     engine::Button* b =
         widgets::Button(parent, {.box = {.name = name, .position = {x, 0}, .size = {60, 90}, .active = false},

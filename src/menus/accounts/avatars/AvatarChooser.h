@@ -3,12 +3,15 @@
 // current one and the game-service account's, stepped through with wrapping arrows, and the
 // frames the player owns; stores the choice on the account.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/Component.h"
+#include "core/Math.h"
 #include "core/Object.h"
+#include "core/tween/Tween.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/promise/Promise.h"
@@ -29,6 +32,11 @@ class AvatarChooser : public engine::Component {
   engine::GameObject* leftButton = nullptr;
   engine::GameObject* rightButton = nullptr;
   engine::Text* frameText = nullptr;
+  engine::RectTransform* frameTextTransform = nullptr;
+  // The label slides out to one side and comes back in from the other.
+  engine::Vector2 frameLeftPosition{-260, -140};
+  engine::Vector2 frameCenterPosition{0, -140};
+  engine::Vector2 frameRightPosition{260, -140};
 
   std::vector<engine::TextureRef> availableAvatars;
   std::vector<std::pair<std::string, engine::TextureRef>> frameSprites;
@@ -49,15 +57,20 @@ class AvatarChooser : public engine::Component {
   Tessolt::Promise<> UploadFrameId(const Listener& listener);
   void OnClickLeft() { SelectAvatarImage(selectedAvatarId - 1); }
   void OnClickRight() { SelectAvatarImage(selectedAvatarId + 1); }
-  void OnClickFrameLeft() { SelectFrameImage(selectedFrameId - 1); }
-  void OnClickFrameRight() { SelectFrameImage(selectedFrameId + 1); }
+  void OnClickFrameLeft();
+  void OnClickFrameRight();
   // Wraps around the list.
   void SelectAvatarImage(int32_t index);
   void SelectFrameImage(int32_t index);
   int32_t AddAvailableAvatar(engine::TextureRef picture);
   void LoadSocialAvatars();
   void Clear();
+  // Shows the selected frame's name and slides the label to the centre.
   void UpdateFrameText();
+  // Slides the label out (to the left when shouldMoveRight), then brings it in with the new name.
+  void MoveAndUpdateFrameText(bool shouldMoveRight);
+  void StartPositionFrameText();
+  void ClearFrames() {}
   void StopListeningForDownloads();
 
   // The chooser under `parent`: picture, frame and arrows.
@@ -66,9 +79,11 @@ class AvatarChooser : public engine::Component {
  protected:
   void OnEnable() override;
   void OnDisable() override { StopListeningForDownloads(); }
-  void OnDestroy() override { StopListeningForDownloads(); }
+  void OnDestroy() override;
 
  private:
   void ShowArrows();
+  void SlideFrameText(engine::Vector2 to, float seconds, engine::Ease ease, std::function<void()> done);
+  engine::Tween frameSlide_;
   engine::Handle<engine::GameObject> downloads_;
 };
