@@ -29,8 +29,12 @@ TEST(AccountTerms, EveryTermTheScreensShowIsInTheEnglishTable) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(sources)) {
     if (!entry.is_regular_file()) continue;
     const std::string text = Read(entry.path());
-    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it, ++found)
-      EXPECT_TRUE(table.contains((*it)[1].str())) << (*it)[1] << " of " << entry.path().filename() << " is missing";
+    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it, ++found) {
+      // A numbered series ("…PlayerStats" + index) is checked by its first term.
+      const bool series = text.compare(it->position() + it->length(), 18, " + std::to_string(") == 0;
+      const std::string term = (*it)[1].str() + (series ? "0" : "");
+      EXPECT_TRUE(table.contains(term)) << term << " of " << entry.path().filename() << " is missing";
+    }
   }
   EXPECT_GT(found, 0) << "the sources' terms are read";
 }
