@@ -67,6 +67,16 @@ class AccountDeletionTest : public ::testing::Test {
     return counts;
   }
 
+  // Provider links and sessions of every account, which go with their account by cascade.
+  std::vector<std::int64_t> Links() {
+    std::vector<std::int64_t> counts;
+    for (const char* sql : {"SELECT COUNT(*) FROM logins", "SELECT COUNT(*) FROM sessions"}) {
+      auto st = db_->Prepare(sql);
+      counts.push_back(st.Step() ? st.Int(0) : -1);
+    }
+    return counts;
+  }
+
   std::atomic<std::int64_t> now_{1'700'000'000'000};
   std::optional<platform::SignInKey> key_;
   testkit::TempDir dir_{"deletion"};
@@ -83,6 +93,7 @@ TEST_F(AccountDeletionTest, TheAccountAndWhatItOwnsGoAndTheNextLoginIsNew) {
   }
   const std::vector<std::int64_t> kept{1, 1, 1, 1, 1, 1};
   ASSERT_EQ(Rows(ana["userId"]), kept);
+  ASSERT_EQ(Links(), (std::vector<std::int64_t>{2, 2}));
 
   // The advertising id is part of the request; without it nothing goes.
   EXPECT_EQ(Call("deleteaccount", json::object(), ana)["result"], "WRONG_PARAMETERS");
@@ -92,6 +103,7 @@ TEST_F(AccountDeletionTest, TheAccountAndWhatItOwnsGoAndTheNextLoginIsNew) {
   EXPECT_EQ(Call("deleteaccount", {{"advertisingId", "ad-1"}}, ana)["result"], "SUCCESS");
   EXPECT_EQ(Rows(ana["userId"]), (std::vector<std::int64_t>{0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(Rows(bo["userId"]), kept);
+  EXPECT_EQ(Links(), (std::vector<std::int64_t>{1, 1}));
   // The old password signs nothing in any more.
   EXPECT_EQ(Call("sendfeedback", {{"message", "again"}}, ana)["result"], "INVALID_CREDENTIALS");
   EXPECT_EQ(Call("isconnected", {{"googlePlayId", "gp-ana"}})["userId"], "");
