@@ -166,6 +166,8 @@ void RegisterAvatarEndpoints(Backend& backend);
 inline constexpr std::size_t kMaxAvatarBytes = std::size_t{1} << 20;
 // Written feedback, kept with its sender and time (RegisterCoreEndpoints registers it).
 void RegisterFeedbackEndpoints(Backend& backend);
+// Deleting the signed-in account with all it owns (RegisterCoreEndpoints registers it).
+void RegisterAccountDeletion(Backend& backend);
 inline constexpr std::size_t kMaxFeedbackBytes = 4000;
 
 }  // namespace glimra::server

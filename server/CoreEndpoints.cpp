@@ -54,6 +54,7 @@ void RegisterCoreEndpoints(Backend& backend) {
   RegisterUsernameEndpoints(backend);
   RegisterAvatarEndpoints(backend);
   RegisterFeedbackEndpoints(backend);
+  RegisterAccountDeletion(backend);
   // The answer's "serverTime" is all the client wants.
   backend.Register("getservertime", {false, [](RequestContext&) { return Reply{}; }});
   // A withdrawn consent: the request log keeps it; nothing else is stored.
