@@ -35,6 +35,20 @@ EventLeaderboardPage::Tabs EventLeaderboardPage::ChooseTabs(bool hasNation, bool
   return tabs;
 }
 
+EventLeaderboardPage::ScreenTabs EventLeaderboardPage::ChooseScreenTabs(bool hasNation, bool hasRegion,
+                                                                        bool isChampionship, bool isNationalEvent) {
+  ScreenTabs tabs;
+  tabs.set.push_back(Tab::Global);
+  if (hasNation && !isChampionship) {
+    tabs.set.push_back(Tab::National);
+    if (hasRegion) tabs.set.push_back(Tab::Regional);
+  }
+  tabs.set.push_back(Tab::WorldCup);
+  tabs.worldCupShown = isNationalEvent;
+  tabs.selected = isNationalEvent ? Tab::WorldCup : Tab::Global;
+  return tabs;
+}
+
 bool EventLeaderboardPage::ForcesTop(Tab tab, const Rank* tabRank) {
   if (tab == Tab::Friends) return false;
   return tab == Tab::WorldCup || tabRank == nullptr || tabRank->rank <= 0;
@@ -138,6 +152,14 @@ std::string EventLeaderboardPage::PositionText(int64_t rank, bool validTime, Tab
   if (validTime && rank >= 1 && rank <= 3) return {};
   if (!validTime && tab == Tab::Friends) return {};
   return std::to_string(rank);
+}
+
+EventLeaderboardPage::Background EventLeaderboardPage::RowBackground(int64_t rank, bool validTime, bool isMe) {
+  const bool podium = validTime && rank >= 1 && rank <= 3;
+  if (!podium) return isMe ? Background::Player : Background::Regular;
+  static constexpr Background others[] = {Background::First, Background::Second, Background::Third};
+  static constexpr Background mine[] = {Background::PlayerFirst, Background::PlayerSecond, Background::PlayerThird};
+  return (isMe ? mine : others)[rank - 1];
 }
 
 namespace {

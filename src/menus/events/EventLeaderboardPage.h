@@ -35,6 +35,14 @@ struct EventLeaderboardPage {
     Tab selected = Tab::Global;
   };
   static Tabs ChooseTabs(bool hasNation, bool hasRegion, bool isChampionship, bool isNationalEvent);
+  // The board screen keeps the nations board last in its set: selected for a national event,
+  // hidden otherwise. The rank answer is matched to the set by position.
+  struct ScreenTabs {
+    std::vector<Tab> set;
+    Tab selected = Tab::Global;
+    bool worldCupShown = false;
+  };
+  static ScreenTabs ChooseScreenTabs(bool hasNation, bool hasRegion, bool isChampionship, bool isNationalEvent);
 
   // The top is shown for a tab without a rank (or a world cup tab), except for friends.
   static bool ForcesTop(Tab tab, const Rank* tabRank);
@@ -62,8 +70,8 @@ struct EventLeaderboardPage {
     std::vector<Score> scores;
     std::vector<int64_t> ranks;  // one a row
     std::optional<std::size_t> me;
-    std::optional<float> yourBestTime;
-    std::optional<int64_t> tabRank;  // the tab's rank record moves to the player's row
+    std::optional<float> yourBestTime;  // none: the list keeps its last one
+    std::optional<int64_t> tabRank;     // the tab's rank record moves to the player's row
     std::size_t scrollRow = 0;
     bool nothingFound = false;
   };
@@ -75,6 +83,21 @@ struct EventLeaderboardPage {
   static bool IsValidTime(float time, bool isOverall);
   // Empty where a medal shows the place, and for a friend without a time.
   static std::string PositionText(int64_t rank, bool validTime, Tab tab);
+
+  enum class Background {
+    Regular,  // the even or uneven one by the row's index
+    First,
+    Second,
+    Third,
+    Player,
+    PlayerFirst,
+    PlayerSecond,
+    PlayerThird
+  };
+  // Places 1-3 with a valid time get the podium backgrounds, the player's own when it is theirs.
+  static Background RowBackground(int64_t rank, bool validTime, bool isMe);
+  // The pinned row is always the player's.
+  static Background PinnedBackground(int64_t rank, bool validTime) { return RowBackground(rank, validTime, true); }
 
   // A plain tap watches the tapped run with any chosen before; three or more fingers choose up
   // to five, tapping a chosen one again lets it go, and the fifth starts the watch.

@@ -66,6 +66,28 @@ TEST(EventLeaderboardPage, TabsFollowTheNationRegionAndKindOfEvent) {
   }
 }
 
+TEST(EventLeaderboardPage, TheBoardScreenKeepsTheNationsBoardLastAndSelectsItForANationalEvent) {
+  struct Case {
+    bool nation, region, championship, nationalEvent;
+    std::vector<T> set;
+    T selected;
+  };
+  const Case cases[] = {
+      {false, false, false, false, {T::Global, T::WorldCup}, T::Global},
+      {false, false, false, true, {T::Global, T::WorldCup}, T::WorldCup},  // no nation, national event
+      {true, false, false, false, {T::Global, T::National, T::WorldCup}, T::Global},
+      {true, true, false, false, {T::Global, T::National, T::Regional, T::WorldCup}, T::Global},
+      {true, true, false, true, {T::Global, T::National, T::Regional, T::WorldCup}, T::WorldCup},
+      {true, true, true, false, {T::Global, T::WorldCup}, T::Global},  // championship
+  };
+  for (const Case& c : cases) {
+    const P::ScreenTabs tabs = P::ChooseScreenTabs(c.nation, c.region, c.championship, c.nationalEvent);
+    EXPECT_EQ(tabs.set, c.set) << c.nation << c.region << c.championship << c.nationalEvent;
+    EXPECT_EQ(tabs.selected, c.selected) << c.nation << c.region << c.championship << c.nationalEvent;
+    EXPECT_EQ(tabs.worldCupShown, c.nationalEvent) << c.nation << c.region << c.championship << c.nationalEvent;
+  }
+}
+
 TEST(EventLeaderboardPage, AnUnrankedOrWorldCupTabShowsTheTopAndTheButtonsFollowTheView) {
   const BoardRank ranked = RankOf(7), unranked = RankOf(0);
   struct Case {
@@ -276,6 +298,25 @@ TEST(EventLeaderboardPage, RowsShowTheirRankOrTheirPlaceOnTheFriendsTab) {
     EXPECT_EQ(P::PositionText(c.rank, c.valid, c.tab), c.text) << c.rank << c.valid << P::Name(c.tab);
   EXPECT_FALSE(P::IsValidTime(950, false));
   EXPECT_TRUE(P::IsValidTime(950, true));
+}
+
+TEST(EventLeaderboardPage, PodiumBackgroundsNeedAValidTime) {
+  using B = P::Background;
+  struct Case {
+    int64_t rank;
+    bool valid, me;
+    B background;
+  };
+  const Case cases[] = {
+      {1, true, false, B::First},   {2, true, false, B::Second},     {3, true, false, B::Third},
+      {4, true, false, B::Regular}, {1, true, true, B::PlayerFirst}, {3, true, true, B::PlayerThird},
+      {4, true, true, B::Player},   {1, false, false, B::Regular},   {1, false, true, B::Player},
+      {0, true, false, B::Regular},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(P::RowBackground(c.rank, c.valid, c.me), c.background) << c.rank << c.valid << c.me;
+  EXPECT_EQ(P::PinnedBackground(2, true), B::PlayerSecond);
+  EXPECT_EQ(P::PinnedBackground(2, false), B::Player);
 }
 
 TEST(EventLeaderboardPage, AThreeFingerTapChoosesUpToFiveRunsAndAPlainTapWatches) {
