@@ -109,6 +109,7 @@ struct Step {
     PrintEvent,
     PrintEventCards,
     PrintEventEnd,
+    PrintBoard,
     PrintMainMenuAds,
     PrintCrossPromo,
     PrintReferrals,
