@@ -97,7 +97,7 @@ struct HeadlessGame {
     engine::audio::AudioSystem::Start({false, Application::ContentPath() + "/Audio", ""});
     Audio::EnsureExistance();
     if (beforeMenu) beforeMenu();
-    if (!DevMenuHarness::Start({menu, ""}, startup)) {
+    if (!DevMenuHarness::Start({menu, "", ""}, startup)) {
       problem = "the developer menu " + menu + " did not start";
       return false;
     }

@@ -164,5 +164,8 @@ void RegisterUsernameEndpoints(Backend& backend);
 // registers them); HttpServer serves the pictures under "/avatars/".
 void RegisterAvatarEndpoints(Backend& backend);
 inline constexpr std::size_t kMaxAvatarBytes = std::size_t{1} << 20;
+// Written feedback, kept with its sender and time (RegisterCoreEndpoints registers it).
+void RegisterFeedbackEndpoints(Backend& backend);
+inline constexpr std::size_t kMaxFeedbackBytes = 4000;
 
 }  // namespace glimra::server

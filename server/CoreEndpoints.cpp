@@ -53,6 +53,7 @@ Reply LoginAnswer(RequestContext& ctx, Provider provider, const std::string& pro
 void RegisterCoreEndpoints(Backend& backend) {
   RegisterUsernameEndpoints(backend);
   RegisterAvatarEndpoints(backend);
+  RegisterFeedbackEndpoints(backend);
   // The answer's "serverTime" is all the client wants.
   backend.Register("getservertime", {false, [](RequestContext&) { return Reply{}; }});
   // A withdrawn consent: the request log keeps it; nothing else is stored.

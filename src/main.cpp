@@ -19,6 +19,7 @@
 #include "app/dev/DevRace.h"
 #include "app/dev/DevAi.h"
 #include "app/dev/DevAds.h"
+#include "app/dev/DevAvatars.h"
 #include "app/dev/DevMenu.h"
 #include "app/dev/DevMode.h"
 #include "app/dev/DevModeKinds.h"
@@ -68,6 +69,8 @@ struct Options {
   std::string devRide;
   DevRace::Options devRace;
   std::string devMenu;
+  std::vector<std::string> devUsers;
+  std::string profileUser;
   std::vector<std::string> devMode;
   std::string input;
   std::string devAds;
@@ -231,7 +234,8 @@ int Run(const Options& opt) {
     race.input = opt.input;
     if (!DevRace::Start(race, startup)) return kRunFailed;
   }
-  if (wantsMenu && !DevMenuHarness::Start({opt.devMenu, opt.input}, startup)) return kRunFailed;
+  if (wantsMenu) DevAvatars::SetUsers(opt.devUsers);
+  if (wantsMenu && !DevMenuHarness::Start({opt.devMenu, opt.input, opt.profileUser}, startup)) return kRunFailed;
   const bool wantsMode = !opt.devMode.empty();
   if (wantsMode && !DevMode::Start({opt.devMode, opt.input, opt.printChallenges}, startup)) return kRunFailed;
   if (wantsAi) {
@@ -473,6 +477,11 @@ int main(int argc, char** argv) {
                  "DevWidgetsMenu: one of each widget)")
       ->excludes("--dev-race")
       ->excludes("--dev-level");
+  app.add_option("--dev-users", opt.devUsers, "With --dev-menu DevAvatars: the user ids of its rows, comma-separated")
+      ->delimiter(',')
+      ->needs("--dev-menu");
+  app.add_option("--profile-user", opt.profileUser, "With --dev-menu ProfilePopup: show this user's profile")
+      ->needs("--dev-menu");
   app.add_flag("--ui-audit", opt.uiAudit,
                "Developer check of every screen: opens each registered menu and popup in turn over the main menu "
                "and prints a line \"fault SCREEN KIND PATH ...\" per shown text that is a term key or holds an "

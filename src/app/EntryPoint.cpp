@@ -78,7 +78,7 @@
 #include "ui/framework/LoadingScreen.h"
 #include "menuscene/MenuBackground.h"
 #include "ui/framework/StandardPopups.h"
-#include "ui/accounts/LoginPopup.h"
+#include "menus/accounts/LoginPopup.h"
 #include "race/presentation/audio/Audio.h"
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"

@@ -15,6 +15,7 @@ void RegisterMenus() {
   RegisterSkillSchoolMenus();
   RegisterGarageWidgetPopups();
   RegisterModChestScreens();
+  RegisterLoginScreens();
 }
 
 void WireMenus() {
@@ -26,6 +27,7 @@ void WireMenus() {
   WireCareerScreens();
   WireMissionScreens();
   WireModChestScreens();
+  WireLoginScreens();
 }
 
 }  // namespace glimra::app
@@ -238,6 +240,7 @@ void WireCareerScreens() {}
 #include "menus/events/EventsMenu.h"
 #include "menus/events/EventEndRaceMenu.h"
 #include "menus/events/league/LeagueQualifyEventMenu.h"
+#include "menus/events/EventInfoPopups.h"
 
 namespace glimra::app {
 
@@ -247,6 +250,9 @@ void RegisterEventScreens() {
   EventsMenu::RegisterTemplate();
   LeagueQualifyEventMenu::RegisterTemplate();
   LeagueMenu::RegisterTemplate();
+  LeagueTutorialPopup::RegisterTemplate();
+  JamsInfoPopup::RegisterTemplate();
+  ChampionshipInfoPopup::RegisterTemplate();
 }
 
 void WireEventScreens() {
@@ -289,10 +295,10 @@ void WireMissionScreens() {
     p.openBattlepassPopup = [](const std::string& banner) -> Tessolt::Promise<> {
       BattlepassPopup* popup = BattlepassPopup::Show(banner);
       if (!popup) return Tessolt::Promise<>::Reject(std::string("no season popup"));
-      popup->onOpen = [] { BattlePassMenu::OpenIfLoaded(); };
       engine::Handle<BattlepassPopup> shown(popup);
       return popup->LoadBackground().Then([shown] {
-        if (shown) shown->ActivateIntroAnimation();
+        // Without its banner the popup stays as it opened.
+        if (shown && shown->hasBanner()) shown->ActivateIntroAnimation();
       });
     };
   });
@@ -363,6 +369,38 @@ void WireModChestScreens() {
       popup->onClose = std::move(onClosed);
     };
   });
+}
+
+}  // namespace glimra::app
+
+// ---------------------------------------------------------------------------------------------
+// Signing in: the login popup for the screens of lower layers, and the front end's rebuild
+// after an existing account replaced the local progress.
+#include "menus/accounts/LoginPopup.h"
+#include "progression/ProgressionServices.h"
+#include "ui/UIServices.h"
+
+namespace glimra::app {
+
+void RegisterLoginScreens() { LoginPopup::RegisterTemplate(); }
+
+void WireLoginScreens() {
+  UIServices::Edit([](UIServices& ui) {
+    ui.openLoginPopup =
+        [](bool guestAllowed,
+           std::function<void(bool isNewAccount, const std::string& loginMethod)> onLoggedIn) -> Popup<>* {
+      LoginPopup* popup = LoginPopup::Open(guestAllowed);
+      if (!popup) return nullptr;
+      const engine::Handle<LoginPopup> self(popup);
+      popup->onLoggedIn = [self, onLoggedIn = std::move(onLoggedIn)](bool isNewAccount) {
+        const LoginPopup* p = self.Get();
+        if (onLoggedIn) onLoggedIn(isNewAccount, p ? p->analyticsLoginMethod : std::string());
+      };
+      return popup;
+    };
+    ui.reloadMainMenu = [] { LoginPopup::ReloadMainMenu(); };
+  });
+  ProgressionServices::Edit([](ProgressionServices& p) { p.showLoginPopup = [] { LoginPopup::Open(); }; });
 }
 
 }  // namespace glimra::app

@@ -37,6 +37,8 @@ void RegisterGarageWidgetPopups();
 // The mod chests' popups; the player data's unboxing and mod-coin offer calls; the race's rewind offers.
 void RegisterModChestScreens();
 void WireModChestScreens();
+void RegisterLoginScreens();
+void WireLoginScreens();
 void WireCareerScreens();
 // The daily goals screen, the achievement list and the mission toast (menus/missions).
 void RegisterMissionScreens();

@@ -147,8 +147,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(buildSledPowerPanel), E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded), E(duelMatchmakingShowing),
       E(showRewardedAdFromPool), E(showRewardedAdFromPoolNoAdConsumed), E(isRewardedAvailable), E(rewardedAdPool),
       E(resetRewardedAdPool), E(setTopBarActive), E(onboardingOverlayExists), E(advertOnScreen),
-      E(assetPackDownloading), E(abortAssetPackDownload), E(areTeamsEnabled), E(getAvatar), E(openOwnProfile),
-      E(openSkillSchool), E(loadMissionToast));
+      E(assetPackDownloading), E(abortAssetPackDownload), E(areTeamsEnabled), E(getAvatar), E(openLoginPopup),
+      E(reloadMainMenu), E(openOwnProfile), E(openSkillSchool), E(loadMissionToast));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("ProgressionServices", ProgressionServices, member)
@@ -227,7 +227,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.playerTeam", 21},
       {"UIServices.teamEventRace", 21},
       {"ProgressionServices.isFriendlyDuel", 20},
-      {"ProgressionServices.showLoginPopup", 19},
       {"ProgressionServices.startDuelMatchmaking", 20},
   };
   return waiting;

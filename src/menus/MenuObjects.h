@@ -35,10 +35,14 @@ struct MenuState {
   int dailyRewardUpdates = 0;
   // The reward rows' last initialisation.
   int64_t rewardsInitializeId = 0;
+  // Races won in this run of the application (the rate prompt's rationing).
+  int32_t racesWonThisSession = 0;
 
   // The stand-ins' records: the checks' calls, the tutorial's wishes (off until the tutorial
   // comes; tests set them).
   int64_t showOffersCalls = 0;
+  // The promotions said once that the catalogue lacks the starter pack.
+  bool starterPackMissingLogged = false;
   int64_t showIfNeededCalls = 0;
   // A cross-promotion picture is loading for display.
   bool crossPromoLoading = false;

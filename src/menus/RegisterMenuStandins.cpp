@@ -1,5 +1,8 @@
 #include "menus/RegisterMenuStandins.h"
 
+#include "menus/accounts/profile/SelectNationPopup.h"
+#include "menus/profile/RateUsPopup.h"
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -17,6 +20,7 @@
 #include "menus/offers/BattlepassPopup.h"
 #include "menus/offers/LubrexPopup.h"
 #include "menus/offers/CrossPromoPopup.h"
+#include "menus/offers/NoAdsPopup.h"
 #include "menus/offers/MainMenuRewardedAdPopup.h"
 #include "menus/store/RewardedAdPopup.h"
 #include "menus/profile/ClaimUpdateRewardPopup.h"
@@ -90,39 +94,11 @@ engine::Handle<engine::GameObject> OptionsPanel() {
   return root;
 }
 
-// The banner's key where the banner goes, Open and close side by side.
-engine::Handle<engine::GameObject> BattlepassPanel() {
-  namespace L = PopupLayout;
-  auto root = L::Root("BattlepassPopup");
-  auto* popup = root->AddComponent<BattlepassPopup>();
-  popup->blurBackground = true;
-  root->AddComponent<engine::CanvasGroup>();
-  root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
-  engine::RectTransform* panel = L::Panel(root->transform(), {1000, 520});
-  popup->title = widgets::Label(
-      *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -90}, .size = {920, 130}}),
-      {.fontSize = 56, .bold = true});
-  LocalizeLabel(*popup->title, "Popup/BattlepassPopup/Title");
-  popup->bannerLabel = widgets::Label(
-      *widgets::Box(*panel, {.name = "Banner", .position = {0, 30}, .size = {920, 120}}), {.fontSize = 36});
-  engine::RectTransform* picture =
-      widgets::Box(*panel, {.name = "BannerImage", .position = {0, 30}, .size = {690, 230}});
-  popup->banner = picture->gameObject().AddComponent<engine::RawImage>();
-  popup->banner->raycastTarget = false;
-  picture->gameObject().SetActive(false);
-  popup->openButton =
-      L::Button(*panel, {.name = "OpenButton", .anchor = {0.5f, 0}, .position = {180, 90}, .size = {320, 110}},
-                LocalizationManager::GetTranslation("Popup/BattlepassPopup/Open"));
-  popup->openButton->onClick.AddListener([popup] { popup->OnClickOpen(); });
-  popup->closeButton =
-      L::Button(*panel, {.name = "CloseButton", .anchor = {0.5f, 0}, .position = {-180, 90}, .size = {320, 110}},
-                LocalizationManager::GetTranslation("General/OK"));
-  popup->closeButton->onClick.AddListener([popup] { popup->Close(1); });
-  return root;
-}
 }  // namespace
 
 void RegisterMenuStandins() {
+  RegisterSelectNationPopup();
+  RateUsPopup::RegisterTemplate();
   UIResources::RegisterPopup<OptionsPopup>(OptionsPanel);
   StoreMenu::RegisterTemplate();
   BikeMenu::RegisterTemplate();
@@ -133,13 +109,13 @@ void RegisterMenuStandins() {
   CustomizationMenu::RegisterTemplate();
   UIResources::RegisterPopup<ClaimUpdateRewardPopup>(
       [] { return PopupPanel<ClaimUpdateRewardPopup>("Popup/ClaimUpdateRewardPopup/Title"); });
-  UIResources::RegisterPopup<PleaseUpdatePopup>(
-      [] { return PopupPanel<PleaseUpdatePopup>("Popup/PleaseUpdatePopup/Title"); });
-  UIResources::RegisterPopup<LubrexPopup>([] { return PopupPanel<LubrexPopup>("Popup/LubrexPopup/Title"); });
+  PleaseUpdatePopup::RegisterTemplate();
+  LubrexPopup::RegisterTemplate();
   MainMenuRewardedAdPopup::RegisterTemplate();
   CrossPromoPopup::RegisterTemplate();
+  NoAdsPopup::RegisterTemplate();
   DailyDashLockedPopup::RegisterTemplate();
-  UIResources::RegisterPopup<BattlepassPopup>(BattlepassPanel);
+  BattlepassPopup::RegisterTemplate();
   UIResources::RegisterPopup<BuyProPassPopup>(
       [] { return PopupPanel<BuyProPassPopup>("Popup/BuyProPassPopup/Title"); });
   RegisterDailyDashMenu();

@@ -19,6 +19,8 @@ class Transform;
 }  // namespace engine
 class SledPowerPanelView;
 class TopBarView;
+template <class T>
+class Popup;
 struct RaceEvent;
 
 // The running race as a team event sees it, for leaving it from the loading screen.
@@ -99,6 +101,15 @@ struct UIServices : engine::ServicesRecord<UIServices> {
                                                      const std::string& userId, const std::string& avatarUrl,
                                                      bool hasChosenAvatar)>
       getAvatar;
+  // Opens the login popup (guest login allowed or not); onLoggedIn hears whether the account is
+  // new and the provider's method text, after the popup closed on a successful login. Gives the
+  // popup, for its close action and backdrop; null when none opened. Optional; empty: nothing.
+  std::function<Popup<void>*(bool guestAllowed,
+                             std::function<void(bool isNewAccount, const std::string& loginMethod)> onLoggedIn)>
+      openLoginPopup;
+  // Rebuilds the front end behind a loading screen and ends in the main menu (after signing in
+  // to an existing account). Optional; empty: nothing.
+  std::function<void()> reloadMainMenu;
 
   // --- adverts ---
   // A rewarded advert at the placement, using up one advert of the rewarded pool or not:

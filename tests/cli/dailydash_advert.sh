@@ -20,12 +20,12 @@ backend="${server_url%/}"
 D="$work/D"
 run_exits terms 0 "$glimra" --headless --data-dir "$D" --content-dir "$content" --backend "$backend" \
   --frames 900 --input "$source/tests/fixtures/startup/accept_terms.txt"
-# glimra-career writes the folder's local player: the wins come before the sign-in adopts them.
+"$userdata" sync "$D" --backend "$backend" --player ana --signin-key-file "$key" >"$work/sync.out" 2>&1 ||
+  fail "sync: $(cat "$work/sync.out")"
+# The wins land in the signed-in player's sections and go up with the game's next sync.
 for t in 1 2 3 4 5; do
   "$career" win "$D" 1 "$t" 0 --content-dir "$content" >"$work/win.out" 2>&1 || fail "win $t: $(cat "$work/win.out")"
 done
-"$userdata" sync "$D" --backend "$backend" --player ana --signin-key-file "$key" >"$work/sync.out" 2>&1 ||
-  fail "sync: $(cat "$work/sync.out")"
 echo '{"dd_default_group":"1","dd_starting_attempts":"0"}' >"$D/remote-config.json"
 echo '{"rewarded":{"seconds":1}}' >"$D/ad-network.json"
 

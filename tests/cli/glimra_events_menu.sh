@@ -64,6 +64,22 @@ grep -q '^card 9201 Flash #12 soon lock ' "$out" || fail "the flash's card: $(ca
 grep -q '^card 9001 Winter Jam running open ' "$out" || fail "the jam's card: $(cat "$out")"
 grep -q '^menus MainMenu GameModeMenu EventsMenu EventTracksMenu' "$out" || fail "the stack: $(grep '^menus' "$out")"
 grep -q 'glimra/events/getraceevents' "$work/L" || fail "no list request in the log"
+# The hub's synchronised list is kept in the signed-in folder's cache, completed (types by name).
+cache=$(find "$D" -path '*/Cache/CachedRaceEvents/cachedEvents.glmx' | head -n 1)
+[ -n "$cache" ] || fail "no cachedEvents.glmx under $D"
+for pair in "9001 2" "9201 3"; do
+  set -- $pair
+  jq -e --argjson id "$1" --argjson t "$2" '[.data[] | select(.id == $id and .typeEnum == $t)] | length == 1' \
+    "$cache" >/dev/null || fail "cachedEvents.glmx lacks event $1 of type $2: $(jq -c '[.data[] | {id, typeEnum}]' "$cache")"
+done
+
+# The menu's information button opens the jams popup; its close button closes it.
+printf '4.5 click RaceButton\n6 click PastEvents\n8.5 click EventsTab\n10 click InfoButton\n12 print\n12.5 click JamsInfoPopup/BackButton\n14 print\n' >"$work/jams.txt"
+run jams --input "$work/jams.txt" --frames 900
+grep -q '^menus MainMenu GameModeMenu EventsMenu | popups JamsInfoPopup$' "$work/jams.out" ||
+  fail "no jams popup: $(grep '^menus' "$work/jams.out")"
+[ "$(grep '^menus' "$work/jams.out" | tail -n 1)" = "menus MainMenu GameModeMenu EventsMenu | popups" ] ||
+  fail "the jams popup did not close: $(grep '^menus' "$work/jams.out")"
 
 # The menu's picture (kept for a look; the script checks only that it was written).
 printf '4.5 click RaceButton\n6 click PastEvents\n8.5 click EventsTab\n' >"$work/shot.txt"

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The main menu's offers as a player past the terms meets them, against a live glimra-server:
-# the advert series paying its first slot, a cross-promotion served from --files, and the
-# developer referral list.
-#   glimra_main_menu_offers.sh CHECK GLIMRA GLIMRA_SERVER GLIMRA_USERDATA FIXTURES WORKDIR
-#   CHECK: ads, crosspromo or referrals
+# the advert series paying its first slot, a cross-promotion served from --files, the developer
+# referral list, the store button, two-slot display and shelf, and the starter pack promotion after a won first track (then again after the
+# developer time shift).
+#   glimra_main_menu_offers.sh CHECK GLIMRA GLIMRA_SERVER GLIMRA_USERDATA GLIMRA_CAREER FIXTURES WORKDIR
+#   CHECK: ads, crosspromo, referrals, mainmenu or starterpack
 set -euo pipefail
-check=$1 glimra=$2 server=$3 userdata=$4 fixtures=$5 work=$6
+check=$1 glimra=$2 server=$3 userdata=$4 career=$5 fixtures=$6 work=$7
 source "$(dirname "$0")/common.sh"
 fresh "$work"
 D="$work/D" W="$work/W"
@@ -54,6 +55,40 @@ mainmenuads Zone1 slots 25/0 30/0 40/0 60/3 selected 1 button enabled" ] || fail
   referrals)
     run referrals --frames 600 --dev-menu DevReferralList --input "$fixtures/store/referrals.txt"
     has referrals "referrals rows 6 avatar 3 status 6:0 5:0 4:0 3:1 2:0 1:2"
+    ;;
+  mainmenu)
+    run menu --frames 1800 --input "$fixtures/store/mainmenu.txt"
+    lines=$(grep '^mainmenu ' "$work/menu.out" || true)
+    grep -q '^mainmenu storebutton shown display 1 Hard Currency Pack 2 | Hard Currency Pack 3 shelf Hard Currency Pack 5 ads .* positive$' <<<"$lines" ||
+      fail "menu: no first refresh: $lines"
+    grep -q '^mainmenu storebutton shown display 2 Hard Currency Pack 3 | Hard Currency Pack 4 shelf Hard Currency Pack 5 ads .* positive$' <<<"$lines" ||
+      fail "menu: no second refresh: $lines"
+    ;;
+  starterpack)
+    export TZ=UTC
+    jq -n '{store_starter_pack_promo_settings:"{\"settings\":{\"zone\":\"1\",\"track\":\"1\",\"enabled\":\"true\",\"cooldowns\":[3,24]}}"}' \
+      >"$D/remote-config.json"
+    "$career" win "$D" 1 1 0 >"$work/win.out" 2>&1 || fail "win: $(cat "$work/win.out")"
+    # hours COOLDOWN: the hours from now to the stored cooldown, to a tenth.
+    hours() { python3 -c 'import sys,datetime as d
+c=d.datetime.fromisoformat(sys.argv[1].rstrip("Z")[:26])
+print(round((c-d.datetime.utcnow()).total_seconds()/3600,1))' "$1"; }
+    store() { section StoreInfo | jq -r ".$1"; }
+    run shown --frames 1800 --input "$fixtures/store/starter_pack.txt"
+    prints=$(grep '^menus ' "$work/shown.out" || true)
+    [ "$(sed -n 1p <<<"$prints")" = "menus MainMenu | popups StarterPackPromoPopup" ] || fail "shown: $prints"
+    [ "$(sed -n 2p <<<"$prints")" = "menus MainMenu | popups" ] || fail "shown: not closed: $prints"
+    grep -qF "Showing StarterPack Popup" "$work/shown.out" "$work/shown.err" || fail "shown: no log line"
+    [ "$(store starterPackPopupCounter)" = 1 ] || fail "shown: the counter: $(section StoreInfo)"
+    h=$(hours "$(store starterPackPopupCooldown)")
+    awk -v h="$h" 'BEGIN { exit !(h > 2.8 && h <= 3.0) }' || fail "shown: the cooldown is $h h away"
+    run forward --frames 600 --dev-menu DevPromotions --input "$fixtures/store/promotions_forward.txt"
+    has forward "menus MainMenu DevPromotions | popups StarterPackPromoPopup"
+    [ "$(store starterPackPopupCounter)" = 2 ] || fail "forward: the counter: $(section StoreInfo)"
+    h=$(hours "$(store starterPackPopupCooldown)")
+    awk -v h="$h" 'BEGIN { exit !(h > 23.8 && h <= 24.0) }' || fail "forward: the cooldown is $h h away"
+    grep -qF "Starter pack: Must wait additional " "$work/forward.out" "$work/forward.err" ||
+      fail "forward: no diagnostics"
     ;;
   *) fail "unknown check $check" ;;
 esac

@@ -191,3 +191,31 @@ TEST_F(UsernameEndpointsTest, PicturesAreServedAtAnySizeAndOthersAreNotFound) {
 }
 
 }  // namespace
+
+namespace {
+
+// Feedback lives beside the account endpoints and uses the same fixture.
+TEST_F(UsernameEndpointsTest, SendFeedbackKeepsTheMessageWithItsSender) {
+  const json ana = Login("gp-ana", "Ana");
+  const struct {
+    std::string message;
+    bool signedIn;
+    const char* result;
+  } cases[] = {{"too slow on hills", true, "SUCCESS"},
+               {std::string(4000, 'x'), true, "SUCCESS"},
+               {std::string(4001, 'x'), true, "WRONG_PARAMETERS"},
+               {"anonymous", false, "INVALID_CREDENTIALS"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Call("sendfeedback", {{"message", c.message}}, c.signedIn ? ana : json())["result"], c.result)
+        << c.message.size();
+  auto rows = backend_->db().Prepare("SELECT user_id, sent_ms, message FROM feedback ORDER BY rowid");
+  std::vector<std::pair<std::string, std::size_t>> kept;
+  while (rows.Step()) {
+    EXPECT_GT(rows.Int(1), 0);
+    kept.emplace_back(rows.Text(0), rows.Text(2).size());
+  }
+  const std::string id = ana["userId"];
+  EXPECT_EQ(kept, (std::vector<std::pair<std::string, std::size_t>>{{id, 17}, {id, 4000}}));
+}
+
+}  // namespace

@@ -25,6 +25,9 @@
 #include "core/Engine.h"
 #include "garage/BikeUpgradeManager.h"
 #include "garage/mods/ModItemManager.h"
+#include "net/Credential.h"
+#include "net/NetObjects.h"
+#include "foundation/files/GamePaths.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
 #include "userdata/PlayerLevels.h"
@@ -121,6 +124,25 @@ int Win(const std::string& dataDir, const std::string& contentDir, int zone, int
   GameABTests::FetchRemoteConfigNow();
   const UserDataManager::Listener host(Tessolt::PromiseFactory::GlobalHost());
   bool settled = false;
+  // A signed-in folder's sections are the player's: the win goes there and up with the next sync.
+  if (fs::exists(GamePaths::credential().unsafePath())) {
+    std::string failure;
+    ZarnNet::Credential::Load(host, GamePaths::credential())
+        .Fail([&](const Tessolt::Value& reason) {
+          failure = Tessolt::ValueText(reason);
+          settled = true;
+        })
+        .Done([&](const std::shared_ptr<ZarnNet::Credential>& c) {
+          ZarnNet::Net().credential = c;
+          settled = true;
+        });
+    Pump([&] { return settled; });
+    if (!failure.empty()) {
+      std::cerr << "glimra-career: the folder's credential is damaged: " << failure << "\n";
+      return glimra::cli::kFailed;
+    }
+    settled = false;
+  }
   PlayerLevels::Load(host).Finally([&] { settled = true; });
   Pump([&] { return settled; });
   // The sled parts before the sections: the equipment's sleds add up their parts as they load.

@@ -14,6 +14,8 @@
 #include "app/dev/ScriptFile.h"
 #include "app/dev/DevMenuScreens.h"
 #include "app/dev/DevReferralList.h"
+#include "menus/accounts/ExistingProfileWarning.h"
+#include "menus/accounts/LoginPopup.h"
 #include "app/dev/DevScene.h"
 #include "app/dev/DevStore.h"
 #include "core/GameObject.h"
@@ -74,7 +76,10 @@
 #include "menus/skillschool/DrillyardSkillMenu.h"
 #include "menus/skillschool/DrillyardTracksMenu.h"
 #include "menus/offers/CrossPromoPopup.h"
+#include "menus/mainmenu/MainMenu.h"
 #include "menus/offers/MainMenuRewardedAdPopup.h"
+#include "menus/accounts/profile/ProfileWidget.h"
+#include "menus/accounts/profile/SelectNationPopup.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
 #include "menuscene/MenuBackground.h"
@@ -307,6 +312,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintBoard;
           } else if (rest == "mainmenuads") {
             step.kind = Step::Kind::PrintMainMenuAds;
+          } else if (rest == "mainmenu") {
+            step.kind = Step::Kind::PrintMainMenu;
           } else if (rest == "crosspromo") {
             step.kind = Step::Kind::PrintCrossPromo;
           } else if (rest == "referrals") {
@@ -319,6 +326,14 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintPurchaseResult;
           } else if (rest == "single") {
             step.kind = Step::Kind::PrintSingle;
+          } else if (rest == "login") {
+            step.kind = Step::Kind::PrintLogin;
+          } else if (rest == "warning") {
+            step.kind = Step::Kind::PrintWarning;
+          } else if (rest == "profile") {
+            step.kind = Step::Kind::PrintProfile;
+          } else if (rest == "nation") {
+            step.kind = Step::Kind::PrintNation;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -334,9 +349,11 @@ Script Script::Parse(const std::string& text) {
                 "\"T print events\", \"T print "
                 "event\", \"T print eventcards\", \"T print eventend\", \"T print board\", \"T print mainmenuads\", "
                 "\"T print "
+                "mainmenu\", "
+                "\"T print "
                 "crosspromo\", \"T print "
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
-                "single\")");
+                "single\", \"T print login\", \"T print warning\", \"T print profile\", \"T print nation\")");
           }
         } else {
           try {
@@ -537,10 +554,20 @@ void ScriptPlayer::Update() {
       for (const std::string& line : EventLeaderboardMenu::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintMainMenuAds) {
       Say(MainMenuRewardedAdPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintMainMenu) {
+      Say(MainMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintCrossPromo) {
       Say(CrossPromoPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintReferrals) {
       Say(DevReferralList::StatusLine());
+    } else if (step.kind == Step::Kind::PrintLogin) {
+      Say(LoginPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintWarning) {
+      const LoginPopup* login = LoginPopup::currentPopup();
+      if (login && login->existingProfileWarning)
+        for (const std::string& line : login->existingProfileWarning->StatusLines()) Say(line);
+      else
+        Say("warning hidden");
     } else if (step.kind == Step::Kind::PrintLeague) {
       Say(LeagueQualifyEventMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintStoreOffers) {
@@ -549,6 +576,10 @@ void ScriptPlayer::Update() {
       Say(ShowStorePurchasePopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintSingle) {
       Say(ShowSingleStoreOfferPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintProfile) {
+      for (const std::string& line : ProfileWidget::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintNation) {
+      Say(SelectNationPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {
@@ -677,13 +708,14 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
   };
   engine::Handle<engine::Component> alive(player);
   const std::string name = options.name;
+  const std::string profileUser = options.profileUser;
   startup
-      .Then([alive, name] {
-        auto open = [alive, name] {
+      .Then([alive, name, profileUser] {
+        auto open = [alive, name, profileUser] {
           if (!alive) return;
           auto* player = static_cast<ScriptPlayer*>(alive.Get());
           player->AddPad();
-          if (auto problem = DevMenuScreens::OpenOverMainMenu(name)) {
+          if (auto problem = DevMenuScreens::OpenOverMainMenu(name, profileUser)) {
             Fail(*problem);
             return;
           }

@@ -111,12 +111,17 @@ struct Step {
     PrintEventEnd,
     PrintBoard,
     PrintMainMenuAds,
+    PrintMainMenu,
     PrintCrossPromo,
     PrintReferrals,
     PrintLeague,
     PrintStoreOffers,
     PrintPurchaseResult,
-    PrintSingle
+    PrintSingle,
+    PrintLogin,
+    PrintWarning,
+    PrintProfile,
+    PrintNation
   };
   double time = 0;
   Kind kind = Kind::Input;
@@ -177,8 +182,9 @@ class ScriptPlayer : public engine::Component {
 ScriptPlayer* CreatePlayer(Script script, const std::string& objectName);
 
 struct Options {
-  std::string name;   // the menu or popup type opened over the main menu
-  std::string input;  // a script file, or empty (the player's own input)
+  std::string name;         // the menu or popup type opened over the main menu
+  std::string input;        // a script file, or empty (the player's own input)
+  std::string profileUser;  // the profile popup shows this user instead of the player
 };
 
 enum class State { Idle, Starting, Running, Done, Failed };

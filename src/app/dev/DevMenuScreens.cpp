@@ -20,11 +20,15 @@
 #include "ads/consent/ConsentPopup.h"
 #include "app/dev/DevScene.h"
 #include "app/dev/DevBattlePass.h"
+#include "app/dev/DevAvatars.h"
+#include "app/dev/DevPrompts.h"
 #include "app/dev/DevReferralList.h"
+#include "app/dev/DevPromotions.h"
 #include "app/dev/DevGarageMenu.h"
 #include "app/dev/DevSkillSchool.h"
 #include "app/dev/DevStore.h"
 #include "app/dev/DevStorePopups.h"
+#include "menus/popups/ProfilePopup.h"
 #include "app/MenusWiring.h"
 #include "core/Time.h"
 #include "net/Records.h"
@@ -197,6 +201,9 @@ void Register(std::function<void(const std::string&, int)> settled) {
   DevStorePopups::Register();
   DevBattlePass::Register();
   DevReferralList::Register();
+  DevAvatars::Register();
+  DevPromotions::Register();
+  DevPrompts::Register();
   DevGarageMenu::Register();
   DevSkillSchool::Register();
   UIServices::Edit([settled = std::move(settled)](UIServices& ui) {
@@ -204,7 +211,7 @@ void Register(std::function<void(const std::string&, int)> settled) {
   });
 }
 
-std::optional<std::string> OpenOverMainMenu(const std::string& name) {
+std::optional<std::string> OpenOverMainMenu(const std::string& name, const std::string& profileUser) {
   // Asked in one frame, the two openings merge into one hand-over onto NAME.
   if (!Menu<>::current()) Menu<MainMenu>::Open();
   // As the ordinary start once its main menu is up: adverts load for the menus' advert buttons.
@@ -225,6 +232,16 @@ std::optional<std::string> OpenOverMainMenu(const std::string& name) {
     if (!host) return "no host for the download popup";
     DownloadAssets::EnsureDownloadCompleted(engine::Handle<engine::Component>(host), AssetBundleGroup::main, true)
         .Fail([] {});
+    return std::nullopt;
+  }
+  if (name == "ProfilePopup") {
+    if (profileUser.empty()) {
+      const auto& open = UIServices::Get().openOwnProfile;
+      if (!open) return std::string("no own profile opener");
+      open();
+    } else if (ProfilePopup* popup = Popup<ProfilePopup>::Open()) {
+      popup->InitOtherUserWithID(profileUser, "", 1, nullptr);
+    }
     return std::nullopt;
   }
   if (UIResources::Has(UIResources::PopupPath(name))) {

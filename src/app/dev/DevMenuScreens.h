@@ -77,7 +77,8 @@ bool IsKnownType(const std::string& name);
 // Registers the harness's menu and the standard popups' settle line (type, result).
 void Register(std::function<void(const std::string&, int)> settled);
 // The main menu, then NAME over it; the problem when NAME cannot be opened.
-std::optional<std::string> OpenOverMainMenu(const std::string& name);
+// The profile popup opens as the mini profile opens it, or for profileUser when given.
+std::optional<std::string> OpenOverMainMenu(const std::string& name, const std::string& profileUser = {});
 // The open menus bottom first, the open popups oldest first.
 std::vector<std::string> MenuNames();
 std::vector<std::string> PopupNames();

@@ -112,4 +112,57 @@ Result<TextureRef> LoadImageFile(const std::string& path) {
   return t;
 }
 
+namespace {
+
+// The encoder writes through SDL's stream into a growing buffer.
+size_t AppendToBuffer(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+  auto* out = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+  const auto* from = static_cast<const uint8_t*>(data);
+  out->insert(out->end(), from, from + size * count);
+  return count;
+}
+
+Sint64 NoSize(SDL_RWops*) { return -1; }
+Sint64 NoSeek(SDL_RWops*, Sint64, int) { return -1; }
+size_t NoRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+
+int CloseBuffer(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+
+}  // namespace
+
+Result<std::vector<uint8_t>> EncodePNG(const Texture2D& texture) {
+  const int width = texture.width(), height = texture.height();
+  const auto& pixels = texture.pixels();
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+    return Failure{"the picture has no pixels"};
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return Failure{SDL_GetError()};
+  for (int y = 0; y < height; ++y) {
+    auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
+    // The texture's last row is the picture's top row.
+    std::memcpy(row, pixels.data() + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width),
+                static_cast<size_t>(width) * 4);
+  }
+  std::vector<uint8_t> bytes;
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) {
+    SDL_FreeSurface(s);
+    return Failure{SDL_GetError()};
+  }
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->size = NoSize;
+  rw->seek = NoSeek;
+  rw->read = NoRead;
+  rw->write = AppendToBuffer;
+  rw->close = CloseBuffer;
+  rw->hidden.unknown.data1 = &bytes;
+  const bool ok = IMG_SavePNG_RW(s, rw, 1) == 0;
+  SDL_FreeSurface(s);
+  if (!ok) return Failure{IMG_GetError()};
+  return bytes;
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/Result.h"
 #include "engine/render/Texture.h"
@@ -27,6 +28,8 @@ Result<ImageSize> ReadImageSize(const uint8_t* bytes, size_t size);
 // The picture in these bytes as an RGBA texture (row 0 the bottom row), or the reason they are
 // not a picture: its header is read first, and a side above maxSide refuses it before decoding.
 Result<TextureRef> DecodeImage(const uint8_t* bytes, size_t size, int maxSide = kMaxPictureSide);
+// The texture's pixels as PNG bytes (alpha kept), or the encoder's reason.
+Result<std::vector<uint8_t>> EncodePNG(const Texture2D& texture);
 // The picture in that file, or the reason it cannot be had.
 Result<TextureRef> LoadImageFile(const std::string& path);
 

@@ -31,6 +31,8 @@ using ZarnothUtils::Path;
 
 namespace {
 
+constexpr const char* kNoLevelManager = "The level service is not running: no level metadata can be loaded.";
+
 std::string ReasonText(const Value& reason) {
   if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
   if (const auto* f = std::any_cast<ZarnNet::RequestFailure>(&reason)) return f->errorMessage;
@@ -221,6 +223,10 @@ Promise<LevelManager::MetaRef> LevelManager::LoadLevelMeta(const Listener& liste
 Promise<LevelManager::MetaMap> LevelManager::LoadLevelMetas(const Listener& listener,
                                                             const std::vector<std::string>& levelIds) {
   auto* m = instance();
+  // Made without its template (a screen built alone): a clear failure, not a crash.
+  if (!m)
+    return Tessolt::PromiseFactory::StartNewDeferred<MetaMap>(
+        listener, [](Deferred<MetaMap> d) { d.Reject(std::string(kNoLevelManager)); });
   std::vector<MetaRef> known;
   bool missing = false;
   for (const auto& id : levelIds) {
@@ -244,6 +250,10 @@ Promise<LevelManager::MetaMap> LevelManager::LoadLevelMetas(const Listener& list
         listener, [levelIds](ZarnNet::API::GetPublishedLevelsFromIdsRequest& r) { r.levelIds = levelIds; })
         .Then([d, levelIds](const std::shared_ptr<ZarnNet::API::GetPublishedLevelsFromIdsResponse>& answer) mutable {
           auto* mgr = instance();
+          if (!mgr) {
+            d.Reject(std::string(kNoLevelManager));
+            return;
+          }
           if (answer)
             for (const auto& [id, level] : answer->levels)
               mgr->cachedLevels[id] = std::make_shared<LevelMeta>(MetaFromPublishedLevel(level));

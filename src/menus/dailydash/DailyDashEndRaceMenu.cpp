@@ -1,5 +1,7 @@
 #include "menus/dailydash/DailyDashEndRaceMenu.h"
 
+#include "menus/profile/RateUsPopup.h"
+
 #include <fmt/format.h>
 
 #include "core/GameObject.h"
@@ -269,8 +271,7 @@ void DailyDashEndRaceMenu::ShowNextLayer() {
   if (!frame_.root || queue_.ShowNext()) return;
   frame_.bottomBar->gameObject().SetActive(true);
   EndRaceView::SlideIn(frame_.bottomBar, frame_.root);
-  // Until the rate-us prompt comes, its due check is only logged.
-  if (didPlayerGetFirstPlace_) engine::Log::Info(std::string("RateUsPopup.OpenIfNeeded ") + rateUsPlacement);
+  if (didPlayerGetFirstPlace_) RateUsPopup::OpenIfNeeded(rateUsPlacement);
 }
 
 void DailyDashEndRaceMenu::Tick() {

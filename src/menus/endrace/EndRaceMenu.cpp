@@ -1,5 +1,7 @@
 #include "menus/endrace/EndRaceMenu.h"
 
+#include "menus/profile/RateUsPopup.h"
+
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -223,6 +225,7 @@ Tessolt::Promise<> EndRaceMenu::InitCareer(const CareerEndRace& race) {
 
   didPlayerWin_ = ZarnNet::Glimra::UserData::Career::DidWinByPlacement(race.placement);
   didPlayerGetFirstPlace_ = race.placement == 0;
+  if (didPlayerWin_) RateUsPopup::IncrementRacesWonThisSession();
   wonButtons_->SetActive(didPlayerWin_);
   lostButtons_->SetActive(!didPlayerWin_);
   const bool rewind = gameMode_ && gameMode_->isRewindEnabled() && !race.hideRewindButton && race.placement > 2;
@@ -285,6 +288,7 @@ void EndRaceMenu::ShowNextLayer() {
   frame_.bottomBar->gameObject().SetActive(true);
   EndRaceView::SlideIn(frame_.bottomBar, frame_.root);
   engine::Log::Debug("End-of-race screen: shown");
+  if (kind_ == Kind::Career && didPlayerGetFirstPlace_) RateUsPopup::OpenIfNeeded("career_end_race_menu");
 }
 
 void EndRaceMenu::Tick() {

@@ -1,5 +1,7 @@
 #include "menus/events/EventCard.h"
 
+#include <tuple>
+
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Time.h"
@@ -11,7 +13,7 @@
 #include "menus/events/EventTracksMenu.h"
 #include "menus/events/RaceEventCard.h"
 #include "net/GlobalSettings.h"
-#include "ui/accounts/SelectNationPopup.h"
+#include "menus/accounts/profile/SelectNationPopup.h"
 #include "ui/framework/DownloadAssets.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/widgets/WidgetArt.h"
@@ -53,7 +55,10 @@ EventCard* EventCard::Make(engine::RectTransform& parent) {
   for (size_t i = 0; i < std::size(kBadgeColours); ++i) {
     engine::RectTransform* b =
         widgets::Box(*scale, {.name = "Badge" + std::to_string(i), .stretch = widgets::Insets{}});
-    card->badges.emplace_back(widgets::Panel(*b, {.color = kBadgeColours[i], .plain = true}));
+    const std::string sprite = "event_card_bg_" + std::to_string(i);
+    engine::Image* picture = widgets::Panel(*b, {.sprite = sprite.c_str(), .fallbackColor = kBadgeColours[i]});
+    card->badges.emplace_back(picture);
+    card->defaultBadgeSprites_.push_back({picture->sprite, picture->color});
   }
   engine::RectTransform* overlays = widgets::Box(*scale, {.name = "Overlays", .stretch = widgets::Insets{}});
   widgets::Panel(
@@ -142,6 +147,9 @@ void EventCard::SetDefaultBackground() {
   const auto size = static_cast<int32_t>(badges.size());
   badgeIndex_ = static_cast<size_t>(((n % size) + size) % size);
   badge = badges[badgeIndex_];
+  // The first badge may still show a downloaded picture.
+  if (auto* picture = dynamic_cast<engine::Image*>(badge.Get()); picture && badgeIndex_ < defaultBadgeSprites_.size())
+    std::tie(picture->sprite, picture->color) = defaultBadgeSprites_[badgeIndex_];
   if (badge) badge->gameObject().SetActive(true);
   if (overlaysRoot) overlaysRoot->SetActive(true);
 }

@@ -83,4 +83,5 @@ class EventCard : public engine::Component {
   float count_ = 1;
   size_t badgeIndex_ = 0;
   std::string lastCountdownText_;
+  std::vector<std::pair<engine::SpriteRef, engine::Color>> defaultBadgeSprites_;
 };

@@ -18,6 +18,7 @@
 #include "menus/events/EventCard.h"
 #include "menus/events/CardScrollEntry.h"
 #include "menus/events/EventContentDownloader.h"
+#include "menus/events/EventInfoPopups.h"
 #include "menus/events/EventMenuEventInfo.h"
 #include "menus/events/EventTracksMenu.h"
 #include "menuscene/MenuBackground.h"
@@ -112,6 +113,10 @@ void EventsMenu::RegisterTemplate() {
     tabButton("EventsTab", "Menus/Events/Events", -390, &EventsMenu::OnClickEventsTab);
     tabButton("HistoryTab", "Menus/Events/PastEvents", 0, &EventsMenu::OnClickHistoryTab);
     tabButton("DuelTab", "Menus/Events/Duel", 390, &EventsMenu::OnClickDuelTab);
+    widgets::Button(*rt, {.box = {.name = "InfoButton", .anchor = {0.5f, 1}, .position = {700, -285}, .size = {70, 70}},
+                          .panel = {.color = {0.2f, 0.32f, 0.55f, 1}, .raycastTarget = true, .plain = true},
+                          .label = {.fontSize = 40, .bold = true, .term = "Menus/Events/InfoButton"}})
+        ->onClick.AddListener([menu] { menu->OnClickPopUp(); });
 
     engine::RectTransform* tabs = widgets::Box(*rt, {.name = "Tabs", .stretch = widgets::Insets{}});
     const TabParts jam = BuildTab(*tabs, "EventsTabRoot");
@@ -182,7 +187,7 @@ const std::vector<std::string>& EventsMenu::allowChildrenOfTypes() const {
 }
 
 void EventsMenu::Init(EventTabs tab) {
-  if (eventInfo) eventInfo->Hide(false);
+  if (eventInfo) eventInfo->Hide();
   const auto title = [this](const char* term) {
     if (eventTypeTextSmall) eventTypeTextSmall->gameObject().SetActive(false);
     if (eventTypeText) {
@@ -235,7 +240,7 @@ bool EventsMenu::isTimeToDownloadEvents() const {
 
 void EventsMenu::ChangeTab(const engine::Handle<engine::GameObject>& tab, int index) {
   if (!tab || tab.Get() == currentActiveTab.Get()) return;
-  if (eventInfo) eventInfo->Hide(false);
+  if (eventInfo) eventInfo->Hide();
   const bool right = index > currentActiveTabIndex;
   Analytics::EventOnClick(kScreen, right ? "history" : "events");
   const float awayX = right ? MarkerX(animationLeft) : MarkerX(animationRight) + offscreenOffset;
@@ -301,6 +306,8 @@ void EventsMenu::OnClickHistoryTab() {
 void EventsMenu::OnClickDuelTab() {
   AlertPopup::ShowNonLocalized(DialogType::Ok, "Duel", "This feature is currently disabled in Glimra.", "", "", 30);
 }
+
+void EventsMenu::OnClickPopUp() { Popup<JamsInfoPopup>::Open(); }
 
 void EventsMenu::ClearCards() {
   for (engine::RectTransform* content : {jamContent, flashContent}) {

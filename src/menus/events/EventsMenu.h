@@ -77,6 +77,7 @@ class EventsMenu : public Menu<EventsMenu> {
   void OnClickHistoryTab();
   void OnClickDuelTab();
   void OnClickTryAgain() { DownloadEvents(); }
+  void OnClickPopUp();
 
   // Builds both tabs' cards from a listed answer as of `now` (the download's success step).
   void BuildCards(std::vector<std::shared_ptr<RaceEvent>> events, const ZarnothUtils::DateTime& now);

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "core/GameObject.h"
+#include "core/Log.h"
+#include "enginekit/cache/ImageDownloader.h"
 #include "core/Time.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/TimeUtil.h"
@@ -11,7 +13,7 @@
 #include "net/GlobalSettings.h"
 #include "progression/events/RaceEventPrizes.h"
 #include "progression/events/RaceEventsManager.h"
-#include "ui/accounts/LoginPopup.h"
+#include "menus/accounts/LoginPopup.h"
 #include "ui/framework/StandardPopups.h"
 
 using ZarnothUtils::DateTime;
@@ -53,8 +55,58 @@ void RaceEventCard::Init(const RaceEvent& event) {
       if (self) self.Get()->OnClickOpen();
     });
   }
+  if (event.eventCardBackgroundUrl.empty())
+    SetDefaultBackground();
+  else
+    RequestCustomBackground();
   lastCountdownText_.clear();
   UpdateCountdown(TimeUtil::serverTime());
+}
+
+void RaceEventCard::SetDefaultBackground() {
+  if (overlaysRoot) overlaysRoot->SetActive(false);
+  if (!background) return;
+  background->gameObject().SetActive(false);
+  if (!bgSprites.empty()) {
+    const int32_t n = raceEvent ? raceEvent->eventNumber : 0;
+    const auto size = static_cast<int32_t>(bgSprites.size());
+    background->sprite = bgSprites[static_cast<size_t>(((n % size) + size) % size)];
+  }
+  background->gameObject().SetActive(true);
+  if (overlaysRoot) overlaysRoot->SetActive(true);
+}
+
+void RaceEventCard::RequestCustomBackground() {
+  if (!raceEvent) return;
+  const engine::Handle<RaceEventCard> self(this);
+  const int64_t id = raceEvent->id;
+  ZarnothUtils::ImageDownloader::GetEventCardBackgroundImage(engine::Handle<engine::Component>(this), *raceEvent)
+      .Then([self](const engine::TextureRef& texture) {
+        if (!self) return;
+        if (texture)
+          self.Get()->SetCustomBackground(texture);
+        else
+          self.Get()->SetDefaultBackground();
+      })
+      .Fail([self, id](const Tessolt::Value& reason) {
+        engine::Log::Warning("Event " + std::to_string(id) + " card background: " + Tessolt::ValueText(reason));
+        if (self) self.Get()->SetDefaultBackground();
+      });
+}
+
+void RaceEventCard::SetCustomBackground(const engine::TextureRef& texture) {
+  if (overlaysRoot) overlaysRoot->SetActive(false);
+  if (!background) return;
+  background->gameObject().SetActive(false);
+  if (!texture) return;
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->name = "eventCardBackground";
+  sprite->texture = texture;
+  sprite->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+  sprite->pixelsPerUnit = 100;
+  background->sprite = sprite;
+  background->color = engine::Color::white();
+  background->gameObject().SetActive(true);
 }
 
 void RaceEventCard::Update() {

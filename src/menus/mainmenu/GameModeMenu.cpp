@@ -24,7 +24,7 @@
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/TopBarView.h"
 #include "menus/career/CareerMenu.h"
-#include "ui/accounts/LoginPopup.h"
+#include "menus/accounts/LoginPopup.h"
 #include "ui/widgets/PlayerMiniProfile.h"
 #include "userdata/Analytics.h"
 

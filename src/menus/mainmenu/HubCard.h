@@ -1,5 +1,4 @@
 #pragma once
-// Stand-in until the race event and daily dash screens come.
 // The hub cards' base: a title and the button that takes it.
 #include "core/Component.h"
 #include "core/Object.h"

@@ -24,7 +24,10 @@
 #include "progression/events/RaceEventsManager.h"
 #include "menus/profile/ClaimUpdateRewardPopup.h"
 #include "menus/profile/PleaseUpdatePopup.h"
+#include "core/Scene.h"
 #include "menus/offers/LubrexPopup.h"
+#include "menus/offers/MainMenuStoreButton.h"
+#include "menus/offers/StoreOfferMainMenuDisplay.h"
 #include "menus/offers/MainMenuRewardedAdPopup.h"
 #include "menus/offers/PopupOffersManager.h"
 #include "menus/offers/CrossPromoPopup.h"
@@ -450,6 +453,20 @@ void MainMenu::CheckForUpdateReward() {
   if (shouldShowUpdatePopup() &&
       GameABTests::updates().GetPromptBehavior() == GameABTests::Updates::UpdatePromptBehavior::MainMenu)
     PleaseUpdatePopup::ShowPopup();
+}
+
+std::string MainMenu::StatusLine() {
+  MainMenu* menu = nullptr;
+  for (MainMenu* m : engine::FindObjectsOfType<MainMenu>(false)) menu = m;
+  if (!menu) return "mainmenu none";
+  const MainMenuStoreButton* button = menu->storeButton.Get();
+  const StoreOfferMainMenuDisplay* display = menu->storeOfferDisplay.Get();
+  const MainMenuStoreOfferShelf* shelf = menu->storeOfferShelf.Get();
+  const MainMenuRewardedAdsWidget* ads = menu->mainMenuRewardedAdsWidget.Get();
+  return std::string("mainmenu storebutton ") + (button && !button->isHidden ? "shown" : "hidden") + " " +
+         (display ? display->StatusLine() : std::string("display 0 - | -")) + " shelf " +
+         (shelf && shelf->storeOfferWidget ? shelf->storeOfferWidget->StatusLine() : std::string("loading")) + " " +
+         (ads ? ads->StatusLine() : std::string("ads - disabled"));
 }
 
 void MainMenu::CheckForLubrexPopup() {

@@ -22,6 +22,9 @@ class DateTime;
 }
 struct BattlePassRewardManager;
 class NormalizedButton;
+class MainMenuStoreButton;
+class MainMenuStoreOfferShelf;
+class StoreOfferMainMenuDisplay;
 
 // The main menu's entry to the advert series: the time until the allowance refreshes and the
 // claim button, positive while adverts are left in the period. MainMenu shows it exactly while
@@ -58,6 +61,9 @@ class MainMenu : public Menu<MainMenu> {
   engine::Handle<engine::Image> playButtonGlow;
   engine::Handle<engine::Text> playText;
   engine::Handle<MainMenuRewardedAdsWidget> mainMenuRewardedAdsWidget;
+  engine::Handle<MainMenuStoreButton> storeButton;
+  engine::Handle<StoreOfferMainMenuDisplay> storeOfferDisplay;
+  engine::Handle<MainMenuStoreOfferShelf> storeOfferShelf;
 
   float oneSecondTimer = 0;
   float threeSecondTimer = 0;
@@ -98,6 +104,9 @@ class MainMenu : public Menu<MainMenu> {
 
   // Calls onDone on the first frame no menu transition runs (at once when none does).
   void WaitUntilTransitioningIsDone(std::function<void()> onDone);
+  // "mainmenu storebutton shown|hidden display N A | B shelf NAME|loading ads REFRESH
+  // positive|disabled" of the shown main menu, or "mainmenu none".
+  static std::string StatusLine();
   static void SynchronizeEvents();
   static void RefreshTimeZone();
   void UpdateRewardedAdsWidgetVisibility();

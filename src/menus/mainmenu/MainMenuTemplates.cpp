@@ -18,6 +18,8 @@
 #include "menus/garage/MainMenuModsButton.h"
 #include "menus/mainmenu/GameModeMenu.h"
 #include "menus/mainmenu/MainMenu.h"
+#include "menus/offers/MainMenuStoreButton.h"
+#include "menus/offers/StoreOfferMainMenuDisplay.h"
 #include "menus/RegisterMenuStandins.h"
 #include "ui/framework/UIResources.h"
 #include "ui/framework/MenuShell.h"
@@ -192,6 +194,12 @@ engine::Handle<engine::GameObject> BuildMainMenu() {
          "Menu/MainMenu/SkillSchool", kSecondarySprite, 44)
       ->onClick.AddListener([menu] { menu->OnClickSkillSchool(); });
   MainMenuModsButton::Make(root, {-250, 100});
+
+  // The store's entries: the button under the top bar's right end, two offers along the top,
+  // the large gold pack's shelf on the right.
+  menu->storeButton = engine::Handle<MainMenuStoreButton>(MainMenuStoreButton::Make(root, {-190, -200}));
+  menu->storeOfferDisplay = engine::Handle<StoreOfferMainMenuDisplay>(StoreOfferMainMenuDisplay::Make(root, {80, 230}));
+  menu->storeOfferShelf = engine::Handle<MainMenuStoreOfferShelf>(MainMenuStoreOfferShelf::Make(root, {-260, 60}));
   return go;
 }
 
@@ -311,6 +319,17 @@ engine::Handle<engine::GameObject> BuildGameModeMenu() {
     badgeImage->raycastTarget = false;
     badge->gameObject().SetActive(false);
     card->unclaimedPrizesRoot = engine::Handle<engine::GameObject>(&badge->gameObject());
+    // The event's picture over the hub's one, below the texts; hidden until the card's Init.
+    engine::RectTransform* bg = widgets::Box(
+        card->transform(), {.name = "Background", .position = {0, 10}, .size = {448, 280}, .active = false});
+    card->background = engine::Handle<engine::Image>(widgets::Panel(*bg, {.sprite = "event_card_bg_0"}));
+    bg->SetSiblingIndex(2);
+    engine::RectTransform* shade = widgets::Box(
+        *bg, {.name = "Overlays", .anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .size = {448, 90}, .active = false});
+    widgets::Panel(*shade, {.color = {0, 0, 0, 0.35f}, .plain = true});
+    card->overlaysRoot = engine::Handle<engine::GameObject>(&shade->gameObject());
+    for (const char* name : {"event_card_bg_0", "event_card_bg_1", "event_card_bg_2"})
+      card->bgSprites.push_back(Sprite(name));
     return card;
   };
   RaceEventCard* templ = makeEventCard(*content);

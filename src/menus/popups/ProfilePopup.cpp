@@ -15,7 +15,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/util/SharedRandom.h"
 #include "garage/SledEquipment.h"
-#include "menus/widgets/ProfileWidget.h"
+#include "menus/accounts/profile/ProfileWidget.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
 #include "net/UserRecords.h"
@@ -57,6 +57,7 @@ engine::Handle<engine::GameObject> Build() {
       L::Button(*panel, {.name = "AchievementsTab", .anchor = {0, 1}, .position = {400, -50}, .size = {280, 70}},
                 "Achievements", &tabLabel);
   tab->onClick.AddListener([p] { p->OnClickAchievementsTab(); });
+  popup->profileWidget->achievementsButton = &tab->gameObject();
   // One line in the tab.
   tabLabel->fontSize = 32;
   engine::RectTransform* mark =
@@ -125,8 +126,8 @@ void ProfilePopup::InitPlayer() {
   std::shared_ptr<Team> team;
   if (data.IsUserInATeam()) team = UD::UserTeamData::FromSection(data.teams.data).team;
   if (!profileWidget) return;
-  profileWidget->InitPlayer(userId, ZarnNet::GlobalSettings::playerUsername(), data.profile.data, data.stats.data,
-                            data.career.data, data.equipment.data, data.playerProgression.data, data.achievements.data,
+  profileWidget->InitPlayer(userId, ZarnNet::GlobalSettings::playerUsername(), &data.profile.data, data.stats.data,
+                            data.career.data, data.equipment.data, &data.playerProgression.data, data.achievements.data,
                             team);
 }
 
@@ -156,10 +157,17 @@ void ProfilePopup::InitOtherUserWithID(const std::string& userId, const std::str
       Keep(host, userId, got->career, got),      Keep(host, userId, got->equipment, got),
       Keep(host, userId, got->progression, got), Keep(host, userId, got->achievements, got)};
   // Teams are switched off in this build: their download can only fail, so none is asked for.
+  // A team that cannot be read (the team requests may be off) shows no team rather than
+  // failing the whole round.
   if (!team && TeamsEnabled()) {
-    downloads.push_back(UD::UserDataBlob<UD::Profile>::DownloadUserTeamData(host, userId)
-                            .Then([got](const std::shared_ptr<UD::UserTeamData>& data) { got->teamData = data; })
-                            .Untyped());
+    Tessolt::Deferred<> teamRead;
+    UD::UserDataBlob<UD::Profile>::DownloadUserTeamData(host, userId)
+        .Then([got, teamRead](const std::shared_ptr<UD::UserTeamData>& data) mutable {
+          got->teamData = data;
+          teamRead.Resolve();
+        })
+        .Fail([teamRead](const Tessolt::Value&) mutable { teamRead.Resolve(); });
+    downloads.push_back(teamRead.Promise());
   }
   const engine::Handle<engine::Component> view(profileWidget);
   Tessolt::Promise<>::All(std::move(downloads))
@@ -170,8 +178,8 @@ void ProfilePopup::InitOtherUserWithID(const std::string& userId, const std::str
         if (!shown && got->teamData && got->teamData->team && !got->teamData->team->teamId.empty())
           shown = got->teamData->team;
         if (!got->profile.nation) got->profile.OnLoad();
-        popup->profileWidget->InitPlayer(userId, name, got->profile, got->stats, got->career, got->equipment,
-                                         got->progression, got->achievements, shown);
+        popup->profileWidget->InitPlayer(userId, name, &got->profile, got->stats, got->career, got->equipment,
+                                         &got->progression, got->achievements, shown);
       })
       .Fail([host, view, userId, name, counter](const Tessolt::Value&) {
         if (!host || !view) return;
@@ -284,7 +292,7 @@ ProfilePopup::BotProfile ProfilePopup::MakeBotProfile(int32_t botNumber, const s
 void ProfilePopup::InitBot(const std::string& userId, const std::string& name) {
   const BotProfile bot = MakeBotProfile(ZarnNet::API::GetBotNumber(userId), botNation, botRegion);
   if (!profileWidget) return;
-  profileWidget->InitPlayer(userId, name, bot.profile, bot.stats, bot.career, bot.equipment, bot.progression,
+  profileWidget->InitPlayer(userId, name, &bot.profile, bot.stats, bot.career, bot.equipment, &bot.progression,
                             bot.achievements, nullptr);
 }
 

@@ -21,6 +21,7 @@ struct Script {
   std::string name;
   bool authenticated = false;
   std::string authenticate = "ok";
+  std::string picture;
 };
 
 std::string Text(const nlohmann::json& j, const char* key) {
@@ -56,6 +57,7 @@ Script ReadScript() {
     s.name = Text(j, "name");
     s.authenticated = Flag(j, "authenticated");
     if (j.contains("authenticate")) s.authenticate = Text(j, "authenticate");
+    s.picture = Text(j, "picture");
     return s;
   } catch (const std::exception& e) {
     engine::Log::Warning(std::string("Game service: ") + GameService::kFileName + ": " + e.what());
@@ -75,7 +77,7 @@ std::optional<GameServiceUser> LocalGameService::localUser() {
   const Script s = ReadScript();
   if (!s.available) return std::nullopt;
   // A script without a player still has a local user once "ok" or "noId" made one.
-  if (s.playerId.empty() && s.name.empty() && !s.authenticated) return std::nullopt;
+  if (s.playerId.empty() && s.name.empty() && !s.authenticated && !userMadeInRun_) return std::nullopt;
   return GameServiceUser{s.playerId, s.name, s.authenticated || authenticatedInRun_};
 }
 
@@ -85,8 +87,11 @@ void LocalGameService::Authenticate(Done done) {
   const std::string& a = s.authenticate;
   if (a == "ok") {
     authenticatedInRun_ = true;
+    userMadeInRun_ = true;
     return done(true, "");
   }
+  // "noId": the user is there, its identifier not yet.
+  if (a == "noId") userMadeInRun_ = true;
   if (a == "noUser" || a == "noId") return done(true, "");
   if (a == "cancel") return done(false, kCancelledText);
   if (a.rfind("fail", 0) == 0) return done(false, a.size() > 5 ? a.substr(5) : std::string("Authentication failed."));
@@ -97,6 +102,14 @@ std::string LocalGameService::SignInToken(std::string_view provider) {
   auto user = localUser();
   if (!user || user->id.empty()) return {};
   return LocalSignInToken(provider, user->id);
+}
+
+std::string LocalGameService::picturePath() {
+  const Script s = ReadScript();
+  const std::string& name = s.picture;
+  if (!s.available || name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
+    return {};
+  return (std::filesystem::path(engine::Application::PersistentDataPath()) / name).string();
 }
 
 std::string LocalSignInToken(std::string_view provider, const std::string& playerId) {

@@ -35,6 +35,8 @@ class GameService {
   // The local sign-in provider's token for the local user at this provider; empty without a
   // user or without a sign-in key.
   virtual std::string SignInToken(std::string_view provider) = 0;
+  // The file of the local user's picture; empty without one.
+  virtual std::string picturePath() = 0;
 
   static GameService& Current();
 };
@@ -45,9 +47,12 @@ class LocalGameService : public GameService {
   std::optional<GameServiceUser> localUser() override;
   void Authenticate(Done done) override;
   std::string SignInToken(std::string_view provider) override;
+  // "picture" names a file in the data folder; a name with a folder in it is none.
+  std::string picturePath() override;
 
  private:
   bool authenticatedInRun_ = false;
+  bool userMadeInRun_ = false;
 };
 
 // The token of the local sign-in provider for a player id, from the key platform::SignInKey::Find

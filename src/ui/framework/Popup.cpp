@@ -543,3 +543,15 @@ engine::Routine PopupTransition::PlayClose(engine::Handle<Popup<>> handle, bool 
     if (popupCanvas) popupCanvas->gameObject().SetActive(false);
   }
 }
+
+void Popup<>::SetOpaqueBackground(bool opaque) {
+  if (PopupCanvas* c = canvas()) {
+    c->useOpaqueBackground = opaque;
+    c->SetBlur(c->blur());
+  }
+}
+
+bool Popup<>::useOpaqueBackground() const {
+  PopupCanvas* c = canvas();
+  return c && c->useOpaqueBackground;
+}

@@ -83,6 +83,9 @@ class Popup<void> : public engine::Component, public TweenTransitionOwner {
   static const std::vector<Popup<>*>& zPositionSlots();
 
   void Show(bool animateTransition);
+  // The backdrop hides what is behind it (black), or shows it blurred.
+  void SetOpaqueBackground(bool opaque);
+  bool useOpaqueBackground() const;
   void Close();
   void CloseImmediate();
   // Closes without destroying: Show brings it back.

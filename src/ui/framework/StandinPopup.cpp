@@ -3,8 +3,6 @@
 #include "core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/localization/LocalizationManager.h"
-#include "ui/accounts/LoginPopup.h"
-#include "ui/accounts/SelectNationPopup.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/WidgetArt.h"
@@ -59,20 +57,6 @@ T* StandinPopup<T>::OpenOne() {
 }
 
 template <class T>
-void StandinPopup<T>::SetOpaqueBackground(bool opaque) {
-  if (PopupCanvas* c = this->canvas()) {
-    c->useOpaqueBackground = opaque;
-    c->SetBlur(c->blur());
-  }
-}
-
-template <class T>
-bool StandinPopup<T>::useOpaqueBackground() const {
-  PopupCanvas* c = this->canvas();
-  return c && c->useOpaqueBackground;
-}
-
-template <class T>
 void StandinPopup<T>::Close() {
   if (Open<T>() != this) return;
   Open<T>() = nullptr;
@@ -86,10 +70,4 @@ void StandinPopup<T>::OnDestroy() {
   Popup<T>::OnDestroy();
 }
 
-template class StandinPopup<LoginPopup>;
-
-void RegisterStandinPopups() {
-  const std::string popups(UIResources::kPopups);
-  engine::Resources::Register(popups + "LoginPopup", [] { return Build<LoginPopup>("LoginPopup"); });
-  RegisterSelectNationPopup();
-}
+void RegisterStandinPopups() {}

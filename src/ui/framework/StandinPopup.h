@@ -16,9 +16,6 @@ class StandinPopup : public Popup<T> {
   engine::Text* message = nullptr;
   engine::Button* closeButton = nullptr;
 
-  // The backdrop hides what is behind it (black), or shows it blurred.
-  void SetOpaqueBackground(bool opaque);
-  bool useOpaqueBackground() const;
   // The close button: recorded, then the popup closes.
   void Close();
   void OnClickBackButton() override { Close(); }
@@ -33,5 +30,5 @@ class StandinPopup : public Popup<T> {
   void OnDestroy() override;
 };
 
-// Registers the stand-in popup's template ("Menu/Popups/LoginPopup").
+// Registers the stand-in popups' templates.
 void RegisterStandinPopups();

@@ -71,7 +71,16 @@ void PlayerMiniProfile::OnClickOpenProfile() {
   if (const auto& open = UIServices::Get().openOwnProfile) open();
 }
 
-void PlayerMiniProfile::OnClickLogin() { Analytics::EventOnClick("main_menu", "log_in"); }
+void PlayerMiniProfile::OnClickLogin() {
+  Analytics::EventOnClick("main_menu", "log_in");
+  const auto& open = UIServices::Get().openLoginPopup;
+  if (!open) return;
+  // An existing account replaced the progress the menus show: they are built again.
+  open(true, [](bool isNewAccount, const std::string&) {
+    if (isNewAccount) return;
+    if (const auto& reload = UIServices::Get().reloadMainMenu) reload();
+  });
+}
 
 void PlayerMiniProfile::OnClickAvatar() {
   AlertPopup::ShowNonLocalized(DialogType::Ok, "Avatar", "This feature is currently disabled in Glimra.", "", "", 30);

@@ -2,6 +2,7 @@
 // before an event opens (the popup's choice stored, the event opened on continue, nothing on back).
 #include <gtest/gtest.h>
 
+#include "core/Engine.h"
 #include "core/GameObject.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
@@ -18,7 +19,7 @@
 #include "menus/events/RaceEventCard.h"
 #include "menus/mainmenu/MenuFixture.h"
 #include "net/NetServices.h"
-#include "ui/accounts/SelectNationPopup.h"
+#include "menus/accounts/profile/SelectNationPopup.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/nations/UserNation.h"
 
@@ -107,6 +108,50 @@ TEST_F(MainMenuTest, ACardsBackgroundIsPickedByNumberOrTakesTheDownloadedPicture
   EXPECT_FLOAT_EQ(picture->sprite->pixelsPerUnit, 100);
   card->SetCustomBackground(nullptr);
   EXPECT_EQ(shown(), "000") << "no texture: the menu falls back to the default";
+  event.eventNumber = 0;
+  event.eventCardBackgroundUrl.clear();
+  card->Init(event, DateTime::UtcNow());
+  EXPECT_EQ(shown(), "100 overlays");
+  EXPECT_NE(picture->sprite ? picture->sprite->texture : nullptr, texture) << "the default picture is back";
+  engine::DestroyImmediate(root.Get());
+}
+
+TEST_F(MainMenuTest, AHubCardsBackgroundIsPickedByNumberOrTakesTheDownloadedPicture) {
+  auto root = engine::CreateUIObject("Row");
+  auto* card = root->AddComponent<RaceEventCard>();
+  auto bg = engine::CreateUIObject("Background", &root->transform());
+  card->background = engine::Handle<engine::Image>(bg->AddComponent<engine::Image>());
+  auto overlays = engine::CreateUIObject("Overlays", &root->transform());
+  card->overlaysRoot = overlays;
+  for (const char* name : {"a", "b", "c"}) {
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = name;
+    card->bgSprites.push_back(sprite);
+  }
+  RaceEvent event;
+  event.id = 4;
+  event.tracks = {"forest_loop"};
+  struct Case {
+    int32_t number;
+    const char* sprite;
+  };
+  // 7 of three pictures is the second; negative numbers wrap too.
+  const Case cases[] = {{7, "b"}, {0, "a"}, {-1, "c"}, {5, "c"}};
+  for (const Case& c : cases) {
+    event.eventNumber = c.number;
+    card->Init(event);
+    ASSERT_TRUE(card->background->sprite) << c.number;
+    EXPECT_EQ(card->background->sprite->name, c.sprite) << c.number;
+    EXPECT_TRUE(card->background->gameObject().activeSelf()) << c.number;
+    EXPECT_TRUE(overlays->activeSelf()) << c.number;
+  }
+  auto texture = std::make_shared<engine::Texture2D>(6, 3);
+  card->SetCustomBackground(texture);
+  EXPECT_FALSE(overlays->activeSelf());
+  EXPECT_TRUE(card->background->gameObject().activeSelf());
+  EXPECT_EQ(card->background->sprite->texture, texture);
+  EXPECT_FLOAT_EQ(card->background->sprite->rect.width, 6);
+  EXPECT_FLOAT_EQ(card->background->sprite->pixelsPerUnit, 100);
   engine::DestroyImmediate(root.Get());
 }
 
@@ -177,6 +222,7 @@ class NationStepTest : public MainMenuTest {
     MainMenuTest::SetUp();
     EventsMenu::RegisterTemplate();
     EventTracksMenu::RegisterTemplate();
+    RegisterSelectNationPopup();
     EventTracksMenu::ForgetLastViewedEvent();
     ASSERT_TRUE(UserNation::BuildTable(Bytes("FI,Finland,\nSE,Sweden,\nUS,United States,\n"),
                                        Bytes("US,AK,Alaska,\nUS,AL,Alabama,\n")));

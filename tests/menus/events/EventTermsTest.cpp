@@ -27,7 +27,8 @@ TEST(EventTerms, EveryTermTheScreensShowIsInTheEnglishTable) {
   const char* files[] = {"menus/events/EventsMenu.cpp", "menus/events/EventCard.cpp",
                          "menus/events/EventMenuEventInfo.h", "menus/events/EventMenuEventInfo.cpp",
                          "menus/events/RaceEventCard.cpp", "menus/events/league/LeagueQualifyEventMenu.cpp",
-                         "ui/accounts/SelectNationPopup.cpp",
+                         "menus/accounts/profile/SelectNationPopup.cpp", "menus/events/EventInfoPopups.cpp",
+                         "menus/events/LeagueQualifyEventEndRaceMenu.cpp",
                          // The event's own screens.
                          "menus/events/EventTracksMenu.cpp", "menus/events/EventRaceButton.cpp",
                          "menus/events/EventEndRaceMenu.cpp", "menus/events/EventLeaderboardMenu.cpp"};

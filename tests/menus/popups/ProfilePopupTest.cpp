@@ -16,7 +16,7 @@
 #include "foundation/json/JsonUtil.h"
 #include "garage/GarageContent.h"
 #include "menus/popups/ProfilePopup.h"
-#include "menus/widgets/ProfileWidget.h"
+#include "menus/accounts/profile/ProfileWidget.h"
 #include "net/Credential.h"
 #include "net/NetObjects.h"
 #include "shared/FreshGarage.h"
@@ -65,9 +65,9 @@ class ProfilePopupTest : public ::testing::Test {
   // Every label of the view that is shown, as "name text" lines.
   static std::vector<std::string> Shown(const ProfileWidget& view) {
     std::vector<std::string> lines;
-    for (engine::Text* t : {view.nameLabel, view.levelLabel, view.nationLabel, view.sledLabel, view.riderLabel})
+    for (engine::Text* t : {view.nameLabel, view.countryText, view.zoneLabel, view.trackLabel, view.xpLabel})
       lines.push_back(t->gameObject().name + " " + t->text());
-    for (const auto& [name, label] : view.statLabels) lines.push_back(label->text());
+    for (engine::Text* row : view.statRows) lines.push_back(row->text());
     return lines;
   }
   static std::string Json(const UD::Stats& s) { return ZarnothUtils::Json(s).dump(); }
@@ -110,7 +110,7 @@ TEST_F(ProfilePopupTest, OwnProfileShowsTheSignedInIdAndName) {
   EXPECT_EQ(popup->profileWidget->profilePopup, popup);
   EXPECT_EQ(popup->profileWidget->shownUserId(), "u-42");
   EXPECT_EQ(popup->profileWidget->nameLabel->text(), "Snowy");
-  EXPECT_NE(popup->profileWidget->levelLabel->text().find("Level 7"), std::string::npos);
+  EXPECT_NE(popup->profileWidget->xpLabel->text().find("XP to level 8"), std::string::npos);
 }
 
 TEST_F(ProfilePopupTest, ABotIsTheSameEveryTimeAndLeavesThePlayersDataAlone) {
@@ -197,7 +197,12 @@ TEST_F(ProfilePopupTest, BotIdsAreMadeUpAtOnceAndAnUnreadableNumberIsBotZero) {
   };
   EXPECT_EQ(show("bot:17"), show("bot:17"));
   EXPECT_EQ(show("bot:x"), show("bot:0"));
-  EXPECT_EQ(show(""), show("bot:0")) << "an empty id is a bot";
+  // An empty id is the signed-out player's own for the currency rows (17 and 18); the rest is bot 0.
+  auto withoutCurrency = [](std::vector<std::string> lines) {
+    lines.erase(lines.begin() + 5 + 17, lines.begin() + 5 + 19);
+    return lines;
+  };
+  EXPECT_EQ(withoutCurrency(show("")), withoutCurrency(show("bot:0"))) << "an empty id is a bot";
   EXPECT_NE(show("bot:17"), show("bot:0"));
 }
 

@@ -4,6 +4,8 @@
 // the season recorded as shown, and the saved equipment left alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -538,7 +540,13 @@ TEST_F(BattlePassMenuTest, TheEndOfRaceRewardsShowTheProgressAndRemindOfANewTier
   }
 }
 
-TEST_F(BattlePassMenuTest, TheSeasonPopupShowsItsBannerPictureAndJoinsTheScreen) {
+// The popup is still among the open ones (the screen may open a season popup of its own).
+bool Listed(const Popup<>* popup) {
+  const auto& open = Popup<>::popupList();
+  return std::find(open.begin(), open.end(), popup) != open.end();
+}
+
+TEST_F(BattlePassMenuTest, TheSeasonPopupShowsItsBannerPictureAndSeasonTextsAndJoinsTheScreenOnce) {
   const std::string savedContent = engine::Application::ContentPath();
   engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
   struct Case {
@@ -550,25 +558,47 @@ TEST_F(BattlePassMenuTest, TheSeasonPopupShowsItsBannerPictureAndJoinsTheScreen)
     BattlepassPopup* popup = BattlepassPopup::Show(c.address);
     ASSERT_NE(popup, nullptr);
     popup->LoadBackground();
-    ASSERT_NE(popup->banner, nullptr);
-    EXPECT_EQ(popup->banner->texture != nullptr, c.picture) << c.address;
+    ASSERT_NE(popup->background, nullptr);
+    EXPECT_EQ(popup->hasBanner(), c.picture) << c.address;
     if (c.picture) {
-      EXPECT_EQ(popup->banner->texture->width(), 960);
+      EXPECT_EQ(popup->background->texture->width(), 960);
     }
     EXPECT_EQ(popup->bannerLabel->gameObject().activeSelf(), !c.picture) << c.address;
+    // The season's terms only once the banner is in.
+    EXPECT_EQ(popup->extraText1, c.picture ? "Popup/SeasonPassPopup/bp1_ExtraDescription1" : "") << c.address;
+    EXPECT_EQ(popup->duelSpecific, c.picture ? "Popup/SeasonPassPopup/bp1_DuelSpecific" : "") << c.address;
     Popup<>::DestroyAll();
     Frames(2);
   }
   engine::Application::SetContentPath(savedContent);
-  // Joining: the screen opens once the popup has gone.
+  // Joining twice: the popup waits half a second after "Close", then the screen opens once.
   BattlepassPopup* popup = BattlepassPopup::Show("BattlePass/bp1_banner");
   ASSERT_NE(popup, nullptr);
-  popup->onOpen = [] { BattlePassMenu::OpenIfLoaded(); };
   Frames(30);
-  popup->OnClickOpen();
+  popup->OnClickJoinNow();
+  popup->OnClickJoinNow();
+  Frames(5);
+  EXPECT_TRUE(Popup<>::IsOpen<BattlepassPopup>()) << "still in its closing wait";
+  EXPECT_EQ(dynamic_cast<BattlePassMenu*>(Menu<>::current()), nullptr);
   Frames(60);
   Settle();
   EXPECT_NE(dynamic_cast<BattlePassMenu*>(Menu<>::current()), nullptr);
+  EXPECT_FALSE(Listed(popup));
+  int screens = 0;
+  for (Menu<>* m = Menu<>::current(); m; m = m->parent()) screens += dynamic_cast<BattlePassMenu*>(m) != nullptr;
+  EXPECT_EQ(screens, 1);
+  // Closing goes the same way without the screen.
+  Menu<>::current()->CloseImmediate();
+  Settle();
+  popup = BattlepassPopup::Show("BattlePass/bp1_banner");
+  ASSERT_NE(popup, nullptr);
+  Frames(30);
+  popup->OnClickBackButton();
+  EXPECT_TRUE(popup->isClosing());
+  Frames(60);
+  Settle();
+  EXPECT_FALSE(Listed(popup));
+  EXPECT_EQ(dynamic_cast<BattlePassMenu*>(Menu<>::current()), nullptr);
 }
 
 TEST_F(BattlePassMenuTest, ATapOnACardSelectsItsTier) {

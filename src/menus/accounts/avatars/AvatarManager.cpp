@@ -18,6 +18,8 @@
 #include "net/Credential.h"
 #include "net/NetObjects.h"
 #include "net/endpoints/AccountEndpoints.h"
+#include "platform/gameservice/GameService.h"
+#include "foundation/localization/LocalizationManager.h"
 #include "ui/accounts/AvatarManager.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
@@ -266,6 +268,67 @@ void AvatarManager::RemoveUserAvatarCache() {
   Store().cache.Remove(credential->userId);
   std::error_code ec;
   fs::remove(GetPicturePath(credential->userId).unsafePath(), ec);
+}
+
+Promise<> AvatarManager::UploadAvatar(const Listener& listener, const engine::TextureRef& texture) {
+  Deferred<> deferred;
+  PromiseFactory::StartNew(listener, [listener, texture, deferred] {
+    auto* picture = dynamic_cast<engine::Texture2D*>(texture.get());
+    if (!picture) {
+      deferred.Reject(LocalizationManager::GetTranslation("Error/Avatar/TextureNull"));
+      return;
+    }
+    auto png = engine::EncodePNG(*picture);
+    if (!png) {
+      deferred.Reject(png.error());
+      return;
+    }
+    if (png->empty()) {
+      deferred.Reject(std::string("Profile image is compressed and can't be converted to PNG."));
+      return;
+    }
+    const std::vector<uint8_t> bytes = *png;
+    ZarnNet::API::UploadAvatar::SendRequest(listener, {ZarnNet::ZNFile{"blob", bytes}})
+        .Fail([deferred](const Tessolt::Value& reason) { deferred.Reject(LoginFailureText(reason)); })
+        .Done([deferred, bytes](const auto&) {
+          RemoveUserAvatarCache();
+          if (const auto& credential = ZarnNet::Net().credential) {
+            const ZarnothUtils::Path path = GetPicturePath(credential->userId);
+            try {
+              fs::create_directories(path.AsDir().unsafePath());
+              ZarnothUtils::FileIO::WriteAllBytes(path.unsafePath(), bytes);
+            } catch (const std::exception& e) {
+              engine::Log::Error("Failed writing profile picture to \"" + path.unsafePath() + "\": " + e.what());
+            }
+          }
+          deferred.Resolve();
+        });
+  });
+  return deferred.Promise();
+}
+
+Promise<engine::TextureRef> AvatarManager::GetGooglePlayAvatar(const Listener& listener) {
+  Deferred<engine::TextureRef> deferred;
+  PromiseFactory::StartNew(listener, [deferred] {
+    auto fail = [deferred](const char* term) { deferred.Reject(LocalizationManager::GetTranslation(term)); };
+    platform::GameService& service = platform::GameService::Current();
+    if (!service.available()) return fail("Error/GooglePlay/NoAvatarGameServices");
+    const auto user = service.localUser();
+    if (!user || !user->authenticated) return fail("Error/GooglePlay/NoAvatarNotLoggedIn");
+    if (user->id.empty()) return fail("Error/GooglePlay/NoAvatarNoId");
+    const ZarnothUtils::Path file =
+        GamePaths::socialPicturesPath().WithFileName(AvatarRules::PictureFileName(user->id));
+    if (auto own = engine::LoadImageFile(file.unsafePath())) return deferred.Resolve(*own);
+    const std::string picture = service.picturePath();
+    std::string error = "no picture";
+    if (!picture.empty()) {
+      auto loaded = engine::LoadImageFile(picture);
+      if (loaded) return deferred.Resolve(*loaded);
+      error = loaded.error();
+    }
+    deferred.Reject(LocalizationManager::GetTranslation("Error/GooglePlay/NoAvatar") + " " + error);
+  });
+  return deferred.Promise();
 }
 
 }  // namespace accounts

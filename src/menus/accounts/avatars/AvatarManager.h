@@ -43,6 +43,12 @@ class AvatarManager {
   // last failure's text once every attempt failed.
   static Tessolt::Promise<engine::TextureRef> GetAvatar(const Listener& listener, const std::string& userId,
                                                         const std::string& avatarUrl, bool hasChosenAvatar);
+  // Uploads the picture as the player's own (PNG, "uploaduseravatar"), next frame; the disk copy
+  // is then the uploaded bytes, so the next GetAvatar for the player needs no request.
+  static Tessolt::Promise<> UploadAvatar(const Listener& listener, const engine::TextureRef& texture);
+  // The picture of the player's game-service account: its file in the social folder, else the
+  // service's; rejects with the reason the service has none.
+  static Tessolt::Promise<engine::TextureRef> GetGooglePlayAvatar(const Listener& listener);
   // Stores the chosen profile frame on the account.
   static Tessolt::Promise<> UploadFrameId(const Listener& listener, const std::string& frameId);
   // Removes the player's own picture on the backend and here.

@@ -13,6 +13,7 @@
 #include "race/modes/LeagueQualifyEventMode.h"
 #include "race/presentation/audio/Audio.h"
 #include "ui/framework/MenuShell.h"
+#include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/MyUserData.h"
@@ -134,6 +135,8 @@ void LeagueQualifyEventMenu::RegisterTemplate() {
         *shell.rect, {.name = "SubmitButton", .anchor = {0.5f, 0}, .position = {0, 120}, .size = {420, 100}},
         "Menus/League/Submit", [menu] { menu->OnClickSubmitTime(); });
     menu->submitButton->SetInteractable(false);
+    PlainButton(*shell.rect, {.name = "TutorialButton", .anchor = {1, 0}, .position = {-200, 120}, .size = {260, 100}},
+                "Menus/League/HowItWorks", [menu] { menu->OnClickShowTutorialPopup(); });
     return shell.go;
   });
 }
@@ -294,4 +297,72 @@ void LeagueMenu::OnClickDebugForgetClass() {
   league.Save();
   Close();
   Menu<LeagueQualifyEventMenu>::Open();
+}
+
+void LeagueQualifyEventMenu::OnClickShowTutorialPopup() { Popup<LeagueTutorialPopup>::Open(); }
+
+void LeagueTutorialPopup::Initialize(std::function<void()> onClose) {
+  if (onClose) onClose_.push_back(std::move(onClose));
+}
+
+void LeagueTutorialPopup::EnterPage(int n) {
+  page_ = n;
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (pages[i]) pages[i]->SetActive(static_cast<int>(i) == n);
+  for (size_t k = 0; k < toggles.size(); ++k)
+    if (toggles[k]) toggles[k]->SetIsOnWithoutNotify(static_cast<int>(k) <= n);
+  if (pageLabel) pageLabel->SetText(fmt::format("{}/{}", n + 1, pages.size()));
+}
+
+void LeagueTutorialPopup::OnClickNext() {
+  if (page_ + 1 < static_cast<int>(pages.size()))
+    EnterPage(page_ + 1);
+  else
+    Close();
+}
+
+void LeagueTutorialPopup::BeforeEnter() {
+  Popup<LeagueTutorialPopup>::BeforeEnter();
+  EnterPage(0);
+}
+
+void LeagueTutorialPopup::OnLeave() {
+  const auto callbacks = onClose_;
+  for (const auto& callback : callbacks) callback();
+}
+
+void LeagueTutorialPopup::OnClickBackButton() { engine::Log::Warning("No behaviour associated with back button"); }
+
+void LeagueTutorialPopup::RegisterTemplate() {
+  UIResources::RegisterPopup<LeagueTutorialPopup>([] {
+    auto parts = PopupLayout::Animated<LeagueTutorialPopup>("LeagueTutorialPopup", {1100, 760});
+    LeagueTutorialPopup* popup = parts.popup;
+    PopupLayout::Title(*parts.panel, 70, {1000, 90},
+                       {.fontSize = 54, .bold = true, .term = "Menus/League/TutorialTitle"});
+    const char* pageTerms[] = {"Menus/League/Tutorial1", "Menus/League/Tutorial2", "Menus/League/Tutorial3",
+                               "Menus/League/Tutorial4"};
+    for (size_t i = 0; i < std::size(pageTerms); ++i) {
+      engine::RectTransform* page =
+          widgets::Box(*parts.panel, {.name = "Page" + std::to_string(i + 1), .position = {0, 40}, .size = {960, 380}});
+      widgets::Label(*page, {.fontSize = 38, .term = pageTerms[i]});
+      popup->pages.emplace_back(&page->gameObject());
+      engine::RectTransform* dot = widgets::Box(*parts.panel, {.name = "Toggle" + std::to_string(i + 1),
+                                                               .anchor = {0.5f, 0},
+                                                               .position = {-75 + 50.0f * static_cast<float>(i), 190},
+                                                               .size = {30, 30}});
+      widgets::Panel(*dot, {.color = {0.3f, 0.35f, 0.45f, 1}, .plain = true});
+      auto* toggle = dot->gameObject().AddComponent<engine::Toggle>();
+      toggle->SetInteractable(false);
+      engine::RectTransform* on = widgets::Box(*dot, {.name = "On", .stretch = widgets::Insets{}});
+      toggle->graphic = widgets::Panel(*on, {.color = {1, 0.8f, 0.2f, 1}, .plain = true});
+      popup->toggles.emplace_back(toggle);
+    }
+    popup->pageLabel = widgets::Label(
+        *widgets::Box(*parts.panel,
+                      {.name = "PageLabel", .anchor = {0.5f, 0}, .position = {0, 240}, .size = {200, 50}}),
+        {.fontSize = 32});
+    PlainButton(*parts.panel, {.name = "NextButton", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {360, 100}},
+                "Menus/League/Next", [popup] { popup->OnClickNext(); });
+    return parts.root;
+  });
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/Menu.h"
+#include "ui/framework/Popup.h"
 #include "userdata/RaceEvent.h"
 
 class LevelMeta;
@@ -79,7 +80,7 @@ class LeagueQualifyEventMenu : public Menu<LeagueQualifyEventMenu> {
     UpdateSubmitButton();
   }
   void OnClickSubmitTime();
-  void OnClickShowTutorialPopup() {}
+  void OnClickShowTutorialPopup();
   void OnClickSendDebugTime() {}
   void OnClickDebugResetProgress() {}
   bool submitEnabled() const;
@@ -95,4 +96,28 @@ class LeagueMenu : public Menu<LeagueMenu> {
   static void RegisterTemplate();
   void BeforeEnter() override;
   void OnClickDebugForgetClass();
+};
+
+// The league explained in pages: one page shown, the toggles up to it on, "n/count" below.
+class LeagueTutorialPopup : public Popup<LeagueTutorialPopup> {
+ public:
+  std::vector<engine::Handle<engine::GameObject>> pages;
+  std::vector<engine::Handle<engine::Toggle>> toggles;
+  engine::Handle<engine::Text> pageLabel;
+
+  // Adds a callback run once the popup has left.
+  void Initialize(std::function<void()> onClose);
+  void EnterPage(int n);
+  int page() const { return page_; }
+  // The next page, or closing after the last.
+  void OnClickNext();
+  void BeforeEnter() override;
+  void OnLeave() override;
+  void OnClickBackButton() override;
+
+  static void RegisterTemplate();
+
+ private:
+  std::vector<std::function<void()>> onClose_;
+  int page_ = 0;
 };

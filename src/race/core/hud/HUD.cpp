@@ -12,7 +12,8 @@
 #include "foundation/time/RaceTimeUtil.h"
 #include "net/GlobalSettings.h"
 #include "race/core/GameCore.h"
-#include "ui/accounts/LoginPopup.h"
+#include "ui/UIServices.h"
+#include "ui/framework/Popup.h"
 #include "userdata/Analytics.h"
 #include "race/core/GameMode.h"
 #include "race/core/PlayerInput.h"
@@ -458,23 +459,29 @@ void HUDGame::OnClickLogin() {
   loginSyncingWasAllowed_ = ZarnNet::Net().isSyncingAllowed;
   if (mode && mode->gameCore) mode->gameCore->isPaused(true);
   engine::Time::SetTimeScale(0);
-  LoginPopup* popup = LoginPopup::Open();
-  if (!popup) return;
-  popup->SetOpaqueBackground(true);
+  const auto& open = UIServices::Get().openLoginPopup;
   engine::Handle<HUDGame> self(this);
-  popup->onLoggedIn = [self, popup](bool isNewAccount) {
+  Popup<>* popup = open ? open(true,
+                               [self](bool isNewAccount, const std::string& method) {
+                                 engine::Time::SetTimeScale(1);
+                                 Analytics::EventLogin("login_from_race", true, method);
+                                 HUDGame* game = self.Get();
+                                 if (!game) return;
+                                 if (isNewAccount) {
+                                   // The race waits, paused, until the popup closes.
+                                   game->isLoginButtonEnabled(false);
+                                 } else {
+                                   game->loginExiting_ = true;
+                                   if (const auto& reload = UIServices::Get().reloadMainMenu) reload();
+                                 }
+                               })
+                        : nullptr;
+  if (!popup) {
     engine::Time::SetTimeScale(1);
-    Analytics::EventLogin("login_from_race", true, popup->analyticsLoginMethod);
-    HUDGame* game = self.Get();
-    if (!game) return;
-    if (isNewAccount) {
-      // The race waits, paused, until the popup closes.
-      game->isLoginButtonEnabled(false);
-    } else {
-      game->loginExiting_ = true;
-      LoginPopup::ReloadMainMenu();
-    }
-  };
+    if (mode && mode->gameCore) mode->gameCore->isPaused(false);
+    return;
+  }
+  popup->SetOpaqueBackground(true);
   popup->onClose = [self] {
     engine::Time::SetTimeScale(1);
     HUDGame* game = self.Get();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/Engine.h"
@@ -25,8 +26,8 @@
 #include "ui/widgets/ProfilePicture.h"
 #include "race/core/PausePopup.h"
 #include "ui/framework/Popup.h"
-#include "ui/framework/StandinPopupCalls.h"
-#include "ui/accounts/LoginPopup.h"
+#include "ui/UIServices.h"
+#include "ui/framework/PopupLayout.h"
 #include "ui/teams/TeamLogo.h"
 #include "net/endpoints/TeamRecords.h"
 #include "userdata/UserDataManager.h"
@@ -794,26 +795,44 @@ TEST_F(HUDRaceTest, RaceEndsInHeaderIsTheTeamsOneOnlyInATeamEvent) {
   }
 }
 
+// What the login popup is to the race: a popup the menus open through UIServices.
+class RaceLoginPopup : public Popup<RaceLoginPopup> {
+ public:
+  void OnClickBackButton() override { Close(); }
+};
+
 class HUDLoginTest : public HUDRaceTest {
  protected:
   void SetUp() override {
     HUDRaceTest::SetUp();
     RegisterRacePopups();
     glimra::testkit::FreshNet();
-    StandinPopupCalls::Clear();
     mode->type = GameModeType::Career;
     mode->gameCore = std::make_unique<GameCore>(mode);
+    // After the race's own set-up, which installs its services.
+    const UIServices installed = UIServices::Get();
+    login.emplace([this, installed](UIServices& ui) {
+      ui = installed;
+      ui.openLoginPopup = [this](bool, std::function<void(bool, const std::string&)> done) -> Popup<>* {
+        onLoggedIn = std::move(done);
+        return opened = Popup<RaceLoginPopup>::Open([] {
+                 return PopupLayout::Unanimated<RaceLoginPopup>("RaceLoginPopup", {400, 300}).root;
+               });
+      };
+      ui.reloadMainMenu = [this] { ++reloads; };
+    });
   }
   void TearDown() override {
+    login.reset();
     glimra::testkit::FreshNet();
     engine::Time::SetTimeScale(1);
     HUDRaceTest::TearDown();
   }
-  static bool Called(std::string_view call) {
-    for (const std::string& c : StandinPopupCalls::All())
-      if (c == call) return true;
-    return false;
-  }
+  // The menus' side of the login: the popup opened, its callback kept, reloads counted.
+  std::function<void(bool, const std::string&)> onLoggedIn;
+  int reloads = 0;
+  Popup<>* opened = nullptr;
+  std::optional<ServicesScope<UIServices>> login;
 };
 
 TEST_F(HUDLoginTest, ButtonShowsInACareerRaceWithNobodySignedInUntilTheStart) {
@@ -856,12 +875,15 @@ TEST_F(HUDLoginTest, LoginFromTheRacePausesItAndResumesByTheOutcome) {
       {"closed without signing in", Outcome::Closed, true, false, true},
   };
   for (const Case& c : cases) {
-    StandinPopupCalls::Clear();
+    reloads = 0;
+    onLoggedIn = nullptr;
     ZarnNet::Net().isSyncingAllowed = true;
     HUDGame& game = Shown();
     ASSERT_TRUE(game.isLoginButtonEnabled()) << c.what;
+    ASSERT_TRUE(UIServices::Get().openLoginPopup) << c.what;
     game.loginButton->onClick.Invoke();
-    LoginPopup* popup = LoginPopup::current();
+    ASSERT_TRUE(onLoggedIn) << c.what << ": asked for the popup";
+    Popup<>* popup = opened;
     ASSERT_NE(popup, nullptr) << c.what;
     EXPECT_TRUE(popup->useOpaqueBackground()) << c.what;
     EXPECT_TRUE(mode->gameCore->isPaused()) << c.what;
@@ -869,12 +891,12 @@ TEST_F(HUDLoginTest, LoginFromTheRacePausesItAndResumesByTheOutcome) {
     // Something in the sign-in turns syncing off; the close restores it.
     ZarnNet::Net().isSyncingAllowed = false;
     if (c.outcome != Outcome::Closed) {
-      popup->LoggedIn(c.outcome == Outcome::NewAccount, "email");
+      onLoggedIn(c.outcome == Outcome::NewAccount, "email");
       EXPECT_EQ(engine::Time::timeScale(), 1.0f) << c.what;
       EXPECT_TRUE(mode->gameCore->isPaused()) << c.what << ": still paused until the popup closes";
     }
     EXPECT_EQ(game.isLoginButtonEnabled(), c.buttonAfter) << c.what;
-    EXPECT_EQ(Called("LoginPopup.ReloadMainMenu"), c.reloadsMenu) << c.what;
+    EXPECT_EQ(reloads, c.reloadsMenu ? 1 : 0) << c.what;
     popup->Close();
     // The close action runs once the closing has ended.
     ASSERT_TRUE(engine::Engine::StepUntil([] { return !PopupTransition::isTransitioning(); }, 120)) << c.what;

@@ -1,8 +1,12 @@
-#include "ui/accounts/SelectNationPopup.h"
+#include "menus/accounts/profile/SelectNationPopup.h"
 
 #include "core/Resources.h"
 #include "engine/ui/RectTransform.h"
+#include "core/Log.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/remote/GameABTests.h"
+#include "foundation/time/TimeUtil.h"
+#include "menus/accounts/profile/ProfileRules.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/Analytics.h"
@@ -72,6 +76,29 @@ void SelectNationPopup::Start() {
   nationDropdown->AddOptions(names);
   const auto& profile = PlayerData().profile.data;
   SelectNation(profile.nation ? profile.nation->id : std::string(kDefaultNation));
+  if (profile.nation) nationDropdown->SetInteractable(IsCountrySwitchingEnabled());
+}
+
+bool SelectNationPopup::IsCountrySwitchingEnabled() {
+  const auto& settings = GameABTests::settings();
+  std::string error;
+  const bool enabled = ProfileRules::IsCountrySwitchingEnabled(
+      settings.restrictCountrySwitching.Get(), settings.restrictCountrySwitchingStartDate.Get(),
+      settings.restrictCountrySwitchingEndDate.Get(), ZarnothUtils::TimeUtil::serverTime(), &error);
+  if (!error.empty()) engine::Log::Error(error + " (SelectNationPopup:IsCountrySwitchingEnabled())");
+  return enabled;
+}
+
+std::string SelectNationPopup::StatusLine() {
+  SelectNationPopup* popup = nullptr;
+  for (Popup<>* p : Popup<>::popupList())
+    if (auto* found = dynamic_cast<SelectNationPopup*>(p); found && !found->isDestroyed()) popup = found;
+  if (!popup) return {};
+  const auto nation = popup->selectedNation();
+  const auto& profile = PlayerData().profile.data;
+  const bool on = popup->nationDropdown && popup->nationDropdown->IsInteractable();
+  return "nation " + (nation ? nation->id : std::string("none")) + " region " +
+         (profile.region ? profile.region->id : std::string("none")) + " dropdowns " + (on ? "on" : "off");
 }
 
 void SelectNationPopup::SelectNation(const std::string& nationId) {

@@ -31,8 +31,15 @@ class SelectNationPopup : public Popup<SelectNationPopup> {
   void OnClickContinue();
   void OnClickBackButton() override { Close(); }
 
+  // False only within the remotely set restriction period (both ends included); broken dates
+  // are logged and allow the change.
+  static bool IsCountrySwitchingEnabled();
+  // "nation ID region ID|none dropdowns on|off" of the open popup; empty without one.
+  static std::string StatusLine();
+
  protected:
-  // The dropdown shows the profile's nation, else "US".
+  // The dropdown shows the profile's nation, else "US"; a player with a nation changes it only
+  // outside the restriction period.
   void Start() override;
 };
 
