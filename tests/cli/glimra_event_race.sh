@@ -28,12 +28,14 @@ done
 game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$backend")
 run terms --input "$fixtures/startup/accept_terms.txt" --frames 300
 "$userdata" wallet "$D" show >"$work/before.out" 2>&1 || fail "wallet: $(cat "$work/before.out")"
-run race --input "$fixtures/events/jam_race.txt" --frames 7200
+run race --input "$fixtures/events/jam_race.txt" --frames 7500
 for line in "event 9001 page loaded cards 2 selected 0 time --:--.--- rank -" \
   "track 0 forest_loop sessions 1 sessions left race shown buy hidden time --:--.--- rank - arrow none" \
   "eventend time 1:04.773 best none outcome Win rank - newrank 100%(#1) button Menus/EventEndRaceMenu/NewRace" \
   "track 0 forest_loop sessions wait or buy more sessions race hidden buy shown time 1:04.773 rank 1/1 arrow none" \
-  "menus MainMenu GameModeMenu EventTracksMenu | popups GenericErrorPopup"; do
+  "menus MainMenu GameModeMenu EventTracksMenu | popups GenericErrorPopup" \
+  "board tab Global rank 1 page top rows 1" "1 ana 1:04.773 me" \
+  "menus MainMenu GameModeMenu EventTracksMenu EventLeaderboardMenu | popups"; do
   has race "$line"
 done
 "$userdata" wallet "$D" show >"$work/after.out" 2>&1 || fail "wallet: $(cat "$work/after.out")"
@@ -41,4 +43,4 @@ cmp -s "$work/before.out" "$work/after.out" || fail "the wallet moved: $(cat "$w
 grep -q '"glimra/events/enterraceevent"' "$work/L" || fail "no entry in the log"
 [ "$(grep -c '"glimra/events/starteventrace"' "$work/L")" -eq 1 ] || fail "not one session start"
 ! grep -q 'buyraceeventsessions' "$work/L" || fail "sessions were bought"
-echo "ok: a jam race from the main menu to its end screen and back to the event's screen"
+echo "ok: a jam race from the main menu to its end screen, back to the event's screen and its track's leaderboard"

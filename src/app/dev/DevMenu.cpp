@@ -69,6 +69,7 @@
 #include "menus/missions/DailyGoalsMenu.h"
 #include "menus/missions/MissionToast.h"
 #include "menus/events/EventEndRaceMenu.h"
+#include "menus/events/EventLeaderboardMenu.h"
 #include "menus/events/EventTracksMenu.h"
 #include "menus/events/EventsMenu.h"
 #include "menus/events/league/LeagueQualifyEventMenu.h"
@@ -320,6 +321,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintEventCards;
           } else if (rest == "eventend") {
             step.kind = Step::Kind::PrintEventEnd;
+          } else if (rest == "board") {
+            step.kind = Step::Kind::PrintBoard;
           } else if (rest == "mainmenuads") {
             step.kind = Step::Kind::PrintMainMenuAds;
           } else if (rest == "mainmenu") {
@@ -365,7 +368,9 @@ Script Script::Parse(const std::string& text) {
                 "\"T print rider\", \"T print buy\", \"T print preview\", \"T print custombuy\", \"T print "
                 "confirmation\", \"T print dailydash\", \"T print standings\", \"T print ddend\", \"T print ddboard\", "
                 "\"T print events\", \"T print "
-                "event\", \"T print eventcards\", \"T print eventend\", \"T print mainmenuads\", \"T print mainmenu\", "
+                "event\", \"T print eventcards\", \"T print eventend\", \"T print board\", \"T print mainmenuads\", "
+                "\"T print "
+                "mainmenu\", "
                 "\"T print "
                 "crosspromo\", \"T print "
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
@@ -591,6 +596,8 @@ void ScriptPlayer::Update() {
       for (const std::string& line : EventTracksMenu::CardStatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintEventEnd) {
       Say(EventEndRaceMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintBoard) {
+      for (const std::string& line : EventLeaderboardMenu::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintMainMenuAds) {
       Say(MainMenuRewardedAdPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintMainMenu) {

@@ -116,6 +116,7 @@ struct Step {
     PrintEvent,
     PrintEventCards,
     PrintEventEnd,
+    PrintBoard,
     PrintMainMenuAds,
     PrintMainMenu,
     PrintCrossPromo,

@@ -20,6 +20,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "level/LevelMeta.h"
 #include "level/manager/LevelManager.h"
+#include "menus/events/EventLeaderboardMenu.h"
 #include "menus/events/EventRaceButton.h"
 #include "menus/garage/BikesMenu.h"
 #include "net/endpoints/GameEndpoints.h"
@@ -58,6 +59,12 @@ void EventTracksMenu::RegisterTemplate() {
         {.fontSize = 72, .bold = true});
     return go;
   });
+  EventLeaderboardMenu::RegisterTemplate();
+}
+
+void EventTracksMenu::OnClickLeaderboard(int32_t trackIndex) {
+  if (!event_) return;
+  if (auto* board = Menu<EventLeaderboardMenu>::Open()) board->InitTrack(event_, trackIndex);
 }
 
 EventTracksMenu* EventTracksMenu::OpenFor(const RaceEvent& event, Action onComplete) {
@@ -117,6 +124,16 @@ void EventTracksMenu::Show(const RaceEvent& event) {
       if (self) static_cast<EventTracksMenu*>(self.Get())->OnClickRace(index);
     });
     trackButtons.push_back(race->raceButton.Get());
+    engine::Button* board = L::Button(*row,
+                                      {.name = "LeaderboardButton",
+                                       .anchor = {0, 0.5f},
+                                       .pivot = {0, 0.5f},
+                                       .position = {30, -60},
+                                       .size = {300, 56}},
+                                      LocalizationManager::GetTranslation("Menus/EventLeaderboard/Leaderboard"));
+    board->onClick.AddListener([self, index] {
+      if (self) static_cast<EventTracksMenu*>(self.Get())->OnClickLeaderboard(index);
+    });
     raceButtons.push_back(race);
   }
   cardRanks.resize(raceButtons.size());

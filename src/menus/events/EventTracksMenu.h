@@ -83,6 +83,8 @@ class EventTracksMenu : public Menu<EventTracksMenu> {
   // A track's race request: keeps the rank the run starts from, lets the top bar come back to it,
   // offers the sled the event needs or a better owned one, then the advert step and the race.
   void OnClickRace(int32_t trackIndex);
+  // The track's full leaderboard.
+  void OnClickLeaderboard(int32_t trackIndex);
   // Starts the event race on the track; rejects with the failure text.
   Tessolt::Promise<EventMode*> StartTrack(int32_t trackIndex);
   std::string localizedTitle() const override;

@@ -24,13 +24,14 @@ TEST(EventTerms, EveryTermTheScreensShowIsInTheEnglishTable) {
       nlohmann::json::parse(Read(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Localization" / "en.json"));
   ASSERT_TRUE(table.is_object());
   const std::filesystem::path src = std::filesystem::path(GLIMRA_FIXTURES_DIR) / ".." / ".." / "src";
-  const char* files[] = {
-      "menus/events/EventsMenu.cpp", "menus/events/EventCard.cpp", "menus/events/EventMenuEventInfo.h",
-      "menus/events/EventMenuEventInfo.cpp", "menus/events/RaceEventCard.cpp",
-      "menus/events/league/LeagueQualifyEventMenu.cpp", "menus/accounts/profile/SelectNationPopup.cpp",
-      "menus/events/EventInfoPopups.cpp", "menus/events/LeagueQualifyEventEndRaceMenu.cpp",
-      // The event's own screens.
-      "menus/events/EventTracksMenu.cpp", "menus/events/EventRaceButton.cpp", "menus/events/EventEndRaceMenu.cpp"};
+  const char* files[] = {"menus/events/EventsMenu.cpp", "menus/events/EventCard.cpp",
+                         "menus/events/EventMenuEventInfo.h", "menus/events/EventMenuEventInfo.cpp",
+                         "menus/events/RaceEventCard.cpp", "menus/events/league/LeagueQualifyEventMenu.cpp",
+                         "menus/accounts/profile/SelectNationPopup.cpp", "menus/events/EventInfoPopups.cpp",
+                         "menus/events/LeagueQualifyEventEndRaceMenu.cpp",
+                         // The event's own screens.
+                         "menus/events/EventTracksMenu.cpp", "menus/events/EventRaceButton.cpp",
+                         "menus/events/EventEndRaceMenu.cpp", "menus/events/EventLeaderboardMenu.cpp"};
   const std::regex literal("\"((?:Menus?|General|Popups?)/[A-Za-z0-9_/]*[A-Za-z0-9_])\"");
   int found = 0;
   for (const char* file : files) {

@@ -1,0 +1,286 @@
+#include "menus/events/EventLeaderboardMenu.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "core/GameObject.h"
+#include "core/Object.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/time/RaceTimeUtil.h"
+#include "foundation/util/ErrorUtil.h"
+#include "net/CancelableRequest.h"
+#include "net/GlobalSettings.h"
+#include "net/HighscoreManager.h"
+#include "net/UserRecords.h"
+#include "net/endpoints/ScoreEndpoints.h"
+#include "progression/events/RaceEventsManager.h"
+#include "ui/framework/MenuShell.h"
+#include "ui/framework/MenuTransition.h"
+#include "ui/framework/PopupLayout.h"
+#include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
+
+namespace {
+
+using Page = EventLeaderboardPage;
+constexpr const char* kTitleTerm = "Menus/EventLeaderboard/Title";
+constexpr Page::Tab kTabs[] = {Page::Tab::Global, Page::Tab::National, Page::Tab::Regional, Page::Tab::WorldCup};
+constexpr const char* kTabTerms[] = {"Menus/EventLeaderboard/Global", "Menus/EventLeaderboard/National",
+                                     "Menus/EventLeaderboard/Regional", "Menus/EventLeaderboard/WorldCup"};
+constexpr float kRowHeight = 64;
+constexpr float kListTop = 250;
+
+EventLeaderboardMenu* Shown() {
+  EventLeaderboardMenu* menu = nullptr;
+  for (EventLeaderboardMenu* m : engine::FindObjectsOfType<EventLeaderboardMenu>(false)) menu = m;
+  return menu;
+}
+
+}  // namespace
+
+void EventLeaderboardMenu::RegisterTemplate() {
+  UIResources::RegisterMenu<EventLeaderboardMenu>([] {
+    MenuShell<EventLeaderboardMenu> shell({.tint = engine::Color{0.08f, 0.1f, 0.17f, 1.0f}});
+    EventLeaderboardMenu* menu = shell.menu;
+    widgets::Label(*widgets::Box(*shell.rect, {.name = "Title", .position = {0, 470}, .size = {1400, 90}}),
+                   {.fontSize = 60, .bold = true, .term = kTitleTerm});
+    menu->eventName =
+        widgets::Label(*widgets::Box(*shell.rect, {.name = "EventName", .position = {-350, 390}, .size = {700, 60}}),
+                       {.fontSize = 40});
+    menu->trackName = widgets::Label(
+        *widgets::Box(*shell.rect, {.name = "TrackName", .position = {350, 390}, .size = {700, 60}}), {.fontSize = 40});
+    for (size_t i = 0; i < std::size(kTabs); ++i) {
+      const Tab tab = kTabs[i];
+      engine::Button* b = PopupLayout::Button(
+          *shell.rect,
+          {.name = std::string(Page::Name(tab)) + "Tab", .position = {-510 + 340 * float(i), 310}, .size = {320, 80}},
+          LocalizationManager::GetTranslation(kTabTerms[i]));
+      b->onClick.AddListener([menu, tab] { menu->OnClickTab(tab); });
+      menu->tabButtons.push_back(&b->gameObject());
+    }
+    engine::RectTransform* rows = widgets::Box(*shell.rect, {.name = "Rows", .size = {1300, 800}});
+    menu->rowsRoot = &rows->gameObject();
+    menu->message = widgets::Label(*widgets::Box(*shell.rect, {.name = "Message", .size = {1200, 100}}),
+                                   {.fontSize = 40, .term = "General/Loading"});
+    auto button = [&](const char* name, const char* term, void (EventLeaderboardMenu::*onClick)()) {
+      engine::Button* b =
+          PopupLayout::Button(*shell.rect, {.name = name, .position = {0, -470}, .size = {480, 100}, .active = false},
+                              LocalizationManager::GetTranslation(term));
+      b->onClick.AddListener([menu, onClick] { (menu->*onClick)(); });
+      return &b->gameObject();
+    };
+    menu->showTopPlayersButton = button("ShowTopPlayersButton", "Menus/EventLeaderboard/ShowTop",
+                                        &EventLeaderboardMenu::OnClickShowTopOfLeaderboard);
+    menu->showYourPositionButton =
+        button("ShowYourPositionButton", "Menus/EventLeaderboard/FindMe", &EventLeaderboardMenu::OnClickFindMe);
+    return shell.go;
+  });
+}
+
+std::string EventLeaderboardMenu::localizedTitle() const { return LocalizationManager::GetTranslation(kTitleTerm); }
+
+void EventLeaderboardMenu::InitTrack(std::shared_ptr<const RaceEvent> event, int32_t trackIndex) {
+  event_ = std::move(event);
+  trackIndex_ = trackIndex;
+  if (!event_) return;
+  if (eventName) eventName->SetText(event_->name());
+  if (trackName)
+    trackName->SetText(trackIndex >= 0 && size_t(trackIndex) < event_->tracks.size()
+                           ? event_->tracks[size_t(trackIndex)]
+                           : std::string());
+  currentNation_ = ZarnNet::GlobalSettings::nation();
+  currentRegion_ = ZarnNet::GlobalSettings::region();
+  const Page::ScreenTabs tabs = Page::ChooseScreenTabs(currentNation_.has_value(), currentRegion_.has_value(),
+                                                       event_->isChampionship(), event_->isNationalEvent);
+  set_ = tabs.set;
+  selected_ = tabs.selected;
+  ranks_.assign(set_.size(), BoardRank{});
+  for (size_t i = 0; i < std::size(kTabs) && i < tabButtons.size(); ++i) {
+    const bool inSet = std::find(set_.begin(), set_.end(), kTabs[i]) != set_.end();
+    tabButtons[i]->SetActive(inSet && (kTabs[i] != Tab::WorldCup || tabs.worldCupShown));
+    if (auto* b = tabButtons[i]->GetComponent<engine::Button>()) b->SetInteractable(kTabs[i] != selected_);
+  }
+  showTopPlayers_ = false;
+  didDownloadRanks_ = false;
+  rows_ = {};
+  UpdateButtons();
+  shouldDownloadRanks_ = true;
+}
+
+BoardRank* EventLeaderboardMenu::SelectedRank() {
+  for (size_t i = 0; i < set_.size(); ++i)
+    if (set_[i] == selected_ && ranks_[i]) return &*ranks_[i];
+  return nullptr;
+}
+
+void EventLeaderboardMenu::Update() {
+  Menu<EventLeaderboardMenu>::Update();
+  if (!event_) return;
+  if (shouldDownloadRanks_) {
+    shouldDownloadRanks_ = false;
+    DownloadRanks();
+  }
+  // The tabs were made for the old nation: the screen closes rather than show them wrong.
+  if ((ZarnNet::GlobalSettings::nation() != currentNation_ || ZarnNet::GlobalSettings::region() != currentRegion_) &&
+      !MenuTransition::isTransitioning()) {
+    currentNation_ = ZarnNet::GlobalSettings::nation();
+    currentRegion_ = ZarnNet::GlobalSettings::region();
+    Close();
+  }
+}
+
+void EventLeaderboardMenu::DownloadRanks() {
+  engine::Handle<engine::Component> self(this);
+  RaceEventRanks::DownloadTrackLeaderboardRanks(self, *event_, trackIndex_, false)
+      .Then([self](const std::vector<BoardRank>& answer) {
+        auto* menu = static_cast<EventLeaderboardMenu*>(self.Get());
+        if (!menu) return;
+        menu->didDownloadRanks_ = true;
+        // Matched by position: global, national, regional.
+        for (size_t i = 0; i < menu->ranks_.size() && i < answer.size(); ++i) menu->ranks_[i] = answer[i];
+        menu->ShowBoard();
+      })
+      .Fail([self](const Tessolt::Value& failure) {
+        if (auto* menu = static_cast<EventLeaderboardMenu*>(self.Get()))
+          menu->ShowMessage(ZarnothUtils::ErrorUtil::GetUserMessage(failure));
+      });
+}
+
+void EventLeaderboardMenu::ShowBoard() {
+  const BoardRank* rank = SelectedRank();
+  if (Page::ForcesTop(selected_, rank)) showTopPlayers_ = true;
+  UpdateButtons();
+  const Page::Request request = Page::Ask(showTopPlayers_, rank);
+  aroundMyTime_ = request.aroundMyTime;
+  const std::string board =
+      Page::Board(*event_, false, trackIndex_, selected_, currentNation_, currentRegion_).ToString();
+  rows_ = {};
+  if (rowsRoot)
+    for (int i = rowsRoot->transform().childCount() - 1; i >= 0; --i)
+      engine::Destroy(&rowsRoot->transform().GetChild(i)->gameObject());
+  ShowMessage(LocalizationManager::GetTranslation("General/Loading"));
+  engine::Handle<engine::Component> self(this);
+  const int64_t generation = ++generation_;
+  auto shown = [self, generation]() -> EventLeaderboardMenu* {
+    auto* menu = static_cast<EventLeaderboardMenu*>(self.Get());
+    return menu && menu->generation_ == generation ? menu : nullptr;
+  };
+  auto send = [self, shown, board, request](float myTime) {
+    EventLeaderboardMenu* menu = shown();
+    if (!menu) return;
+    ZarnNet::API::GetLeaderboard::SendRequest(self, menu->cancelDownload_,
+                                              [board, request, myTime](ZarnNet::API::GetLeaderboardRequest& r) {
+                                                r.boardId = board;
+                                                r.aroundMyTime = request.aroundMyTime;
+                                                r.pageSize = request.pageSize;
+                                                r.myTime = myTime;
+                                              })
+        .Then([shown, myTime](const std::shared_ptr<ZarnNet::API::GetLeaderboardResponse>& page) {
+          EventLeaderboardMenu* m = shown();
+          if (!m) return;
+          std::vector<Page::Score> rows;
+          if (page) {
+            ZarnNet::API::CreateBots(*page);
+            rows = page->highscores;
+          }
+          m->rows_ = Page::Build(std::move(rows), ZarnNet::API::CreateMe(myTime), myTime, m->showTopPlayers_,
+                                 m->aroundMyTime_, false, m->SelectedRank());
+          m->ShowRows();
+        })
+        .Fail([shown](const Tessolt::Value& failure) {
+          if (EventLeaderboardMenu* m = shown()) m->ShowMessage(ZarnothUtils::ErrorUtil::GetUserMessage(failure));
+        });
+  };
+  ZarnNet::HighscoreManager::LoadLocalHighscore(self, board)
+      .Then([send](const ZarnNet::HighscoreManager::LocalHighscore& best) { send(best.highscore.time); })
+      .Fail([send](const Tessolt::Value&) { send(Page::noTime); });
+}
+
+void EventLeaderboardMenu::ShowRows() {
+  if (rows_.tabRank)
+    if (BoardRank* rank = SelectedRank()) rank->rank = *rows_.tabRank;
+  if (rows_.yourBestTime) yourBestTime_ = rows_.yourBestTime;
+  if (rows_.nothingFound) {
+    ShowMessage(LocalizationManager::GetTranslation("Menus/EventLeaderboard/NothingFound"));
+    return;
+  }
+  ShowMessage({});
+  if (!rowsRoot) return;
+  auto* parent = engine::AsRect(rowsRoot->transform());
+  // The rows from the scroll target on that fit.
+  const size_t visible = size_t(800 / kRowHeight);
+  for (size_t i = rows_.scrollRow; i < rows_.scores.size() && i < rows_.scrollRow + visible; ++i) {
+    const Page::Score& score = rows_.scores[i];
+    const int64_t rank = Page::RowRank(rows_, i, selected_);
+    const bool valid = Page::IsValidTime(score.time, false);
+    const bool me = rows_.me && *rows_.me == i;
+    engine::RectTransform* row = widgets::Box(*parent, {.name = "Score",
+                                                        .anchor = {0.5f, 1},
+                                                        .position = {0, -kRowHeight * float(i - rows_.scrollRow)},
+                                                        .size = {1300, kRowHeight - 4}});
+    const Page::Background background = Page::RowBackground(rank, valid, me);
+    const engine::Color colour = background == Page::Background::Regular ? engine::Color{0.16f, 0.2f, 0.3f, 0.95f}
+                                 : me                                    ? engine::Color{0.85f, 0.55f, 0.15f, 0.95f}
+                                                                         : engine::Color{0.75f, 0.65f, 0.2f, 0.95f};
+    widgets::Panel(*row, {.color = colour, .plain = true});
+    auto label = [&](const char* name, float x, float w, std::string text) {
+      widgets::Label(*widgets::Box(*row, {.name = name, .position = {x, 0}, .size = {w, kRowHeight}}),
+                     {.fontSize = 32, .text = std::move(text)});
+    };
+    label("Position", -560, 140, Page::PositionText(rank, valid, selected_));
+    label("UserName", -120, 700, score.user.username);
+    label("Time", 400, 240, ZarnothUtils::RaceTimeUtil::FormatTime(std::optional<float>(score.time)));
+  }
+}
+
+void EventLeaderboardMenu::ShowMessage(const std::string& text) {
+  if (!message) return;
+  message->SetText(text);
+  message->gameObject().SetActive(!text.empty());
+}
+
+void EventLeaderboardMenu::UpdateButtons() {
+  const Page::Buttons buttons = Page::NavigationButtons(selected_, SelectedRank(), didDownloadRanks_, showTopPlayers_);
+  if (showTopPlayersButton) showTopPlayersButton->SetActive(buttons.showTop);
+  if (showYourPositionButton) showYourPositionButton->SetActive(buttons.showYourPosition);
+}
+
+void EventLeaderboardMenu::OnClickTab(Tab tab) {
+  if (std::find(set_.begin(), set_.end(), tab) == set_.end()) return;
+  selected_ = tab;
+  showTopPlayers_ = false;
+  for (size_t i = 0; i < std::size(kTabs) && i < tabButtons.size(); ++i)
+    if (auto* b = tabButtons[i]->GetComponent<engine::Button>()) b->SetInteractable(kTabs[i] != selected_);
+  if (didDownloadRanks_) ShowBoard();
+}
+
+void EventLeaderboardMenu::OnClickFindMe() {
+  showTopPlayers_ = false;
+  if (didDownloadRanks_) ShowBoard();
+}
+
+void EventLeaderboardMenu::OnClickShowTopOfLeaderboard() {
+  showTopPlayers_ = true;
+  if (didDownloadRanks_) ShowBoard();
+}
+
+std::vector<std::string> EventLeaderboardMenu::StatusLines() {
+  EventLeaderboardMenu* menu = Shown();
+  if (!menu || !menu->event_) return {"board closed"};
+  const BoardRank* rank = menu->SelectedRank();
+  std::vector<std::string> lines = {fmt::format("board tab {} rank {} page {} rows {}", Page::Name(menu->selected_),
+                                                rank && rank->rank > 0 ? std::to_string(rank->rank) : std::string("-"),
+                                                menu->aroundMyTime_ ? "around" : "top", menu->rows_.scores.size())};
+  const Page::Rows& rows = menu->rows_;
+  for (size_t i = 0; i < rows.scores.size(); ++i)
+    lines.push_back(fmt::format("{} {} {} {}", Page::RowRank(rows, i, menu->selected_), rows.scores[i].user.username,
+                                ZarnothUtils::RaceTimeUtil::FormatTime(std::optional<float>(rows.scores[i].time)),
+                                rows.me && *rows.me == i ? "me" : "other"));
+  return lines;
+}
