@@ -86,7 +86,9 @@ TEST(StoreOfferScrollerTest, DotsFollowOffersUpToFifteen) {
     }
     EXPECT_EQ(shown, k.shown);
     EXPECT_EQ(active, k.offers > 0 ? 1 : 0);
-    if (k.offers > 0) EXPECT_EQ(dots[0], Dot::Active);
+    if (k.offers > 0) {
+      EXPECT_EQ(dots[0], Dot::Active);
+    }
   }
 }
 
