@@ -1,5 +1,6 @@
 #include "menus/RegisterMenuStandins.h"
 
+#include "menus/accounts/profile/ChangeUsernamePopup.h"
 #include "menus/accounts/profile/SelectNationPopup.h"
 #include "menus/profile/RateUsPopup.h"
 
@@ -99,6 +100,7 @@ engine::Handle<engine::GameObject> OptionsPanel() {
 void RegisterMenuStandins() {
   RegisterSelectNationPopup();
   RateUsPopup::RegisterTemplate();
+  ChangeUsernamePopup::RegisterTemplate();
   UIResources::RegisterPopup<OptionsPopup>(OptionsPanel);
   StoreMenu::RegisterTemplate();
   BikeMenu::RegisterTemplate();

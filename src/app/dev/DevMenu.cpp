@@ -78,6 +78,7 @@
 #include "menus/mainmenu/MainMenu.h"
 #include "menus/offers/MainMenuRewardedAdPopup.h"
 #include "menus/accounts/profile/ProfileWidget.h"
+#include "menus/accounts/profile/ChangeUsernamePopup.h"
 #include "menus/accounts/profile/SelectNationPopup.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
@@ -331,6 +332,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintProfile;
           } else if (rest == "nation") {
             step.kind = Step::Kind::PrintNation;
+          } else if (rest == "name") {
+            step.kind = Step::Kind::PrintName;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -348,7 +351,8 @@ Script Script::Parse(const std::string& text) {
                 "\"T print "
                 "crosspromo\", \"T print "
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
-                "single\", \"T print login\", \"T print warning\", \"T print profile\", \"T print nation\")");
+                "single\", \"T print login\", \"T print warning\", \"T print profile\", \"T print nation\", \"T print "
+                "name\")");
           }
         } else {
           try {
@@ -573,6 +577,8 @@ void ScriptPlayer::Update() {
       for (const std::string& line : ProfileWidget::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintNation) {
       Say(SelectNationPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintName) {
+      Say(ChangeUsernamePopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

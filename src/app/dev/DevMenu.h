@@ -120,7 +120,8 @@ struct Step {
     PrintLogin,
     PrintWarning,
     PrintProfile,
-    PrintNation
+    PrintNation,
+    PrintName
   };
   double time = 0;
   Kind kind = Kind::Input;

@@ -28,6 +28,7 @@
 #include "app/dev/DevSkillSchool.h"
 #include "app/dev/DevStore.h"
 #include "app/dev/DevStorePopups.h"
+#include "menus/accounts/profile/ChangeUsernamePopup.h"
 #include "menus/popups/ProfilePopup.h"
 #include "app/MenusWiring.h"
 #include "core/Time.h"
@@ -249,6 +250,8 @@ std::optional<std::string> OpenOverMainMenu(const std::string& name, const std::
     if (!popup) return "the popup \"" + name + "\" could not be made";
     // The consent popup opens on its terms screen, as the consent flow shows it.
     if (auto* consent = dynamic_cast<ConsentPopup*>(popup)) consent->ShowTermsOfServiceScreen();
+    // The name change is set up by its opener.
+    if (auto* rename = dynamic_cast<ChangeUsernamePopup*>(popup)) rename->Init(nullptr);
     return std::nullopt;
   }
   return "no menu or popup type \"" + name + "\"";
