@@ -1,6 +1,7 @@
 #include "menus/RegisterMenuStandins.h"
 
 #include "menus/accounts/profile/ChangeUsernamePopup.h"
+#include "menus/accounts/profile/ProvideEmailPopup.h"
 #include "menus/accounts/profile/SelectNationPopup.h"
 #include "menus/profile/RateUsPopup.h"
 
@@ -101,6 +102,7 @@ void RegisterMenuStandins() {
   RegisterSelectNationPopup();
   RateUsPopup::RegisterTemplate();
   ChangeUsernamePopup::RegisterTemplate();
+  ProvideEmailPopup::RegisterTemplate();
   UIResources::RegisterPopup<OptionsPopup>(OptionsPanel);
   StoreMenu::RegisterTemplate();
   BikeMenu::RegisterTemplate();

@@ -29,6 +29,7 @@
 #include "app/dev/DevStore.h"
 #include "app/dev/DevStorePopups.h"
 #include "menus/accounts/profile/ChangeUsernamePopup.h"
+#include "menus/accounts/profile/ProvideEmailPopup.h"
 #include "menus/popups/ProfilePopup.h"
 #include "app/MenusWiring.h"
 #include "core/Time.h"
@@ -252,6 +253,7 @@ std::optional<std::string> OpenOverMainMenu(const std::string& name, const std::
     if (auto* consent = dynamic_cast<ConsentPopup*>(popup)) consent->ShowTermsOfServiceScreen();
     // The name change is set up by its opener.
     if (auto* rename = dynamic_cast<ChangeUsernamePopup*>(popup)) rename->Init(nullptr);
+    if (auto* email = dynamic_cast<ProvideEmailPopup*>(popup)) email->Init("");
     return std::nullopt;
   }
   return "no menu or popup type \"" + name + "\"";
