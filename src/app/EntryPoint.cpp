@@ -23,7 +23,7 @@
 #include "app/startup/VersionOnboarding.h"
 #include "app/startup/OverlayOnboarding.h"
 #include "progression/events/DailyDashManager.h"
-#include "app/startup/HelpManager.h"
+#include "menus/accounts/HelpManager.h"
 #include "progression/economy/Purchases.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/ReferralRewards.h"
@@ -363,7 +363,7 @@ void EntryPoint::InitializeGame(bool firstStartup) {
         AdsManager::instance()->InitializeInterstitialAdTimer();
         if (ZarnNet::GlobalSettings::isLoggedIn()) {
           ZarnNet::HighscoreManager::SyncNow();
-          su::HelpManager::EnsureExistance();
+          ::HelpManager::EnsureExistance();
           if (EntryPoint* entry = me.Get()) entry->CheckForUsernameChange();
         }
         // The career's own files: the opponents' sleds, and downloads an earlier run left unfinished.

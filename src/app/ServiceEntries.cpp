@@ -148,7 +148,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(showRewardedAdFromPool), E(showRewardedAdFromPoolNoAdConsumed), E(isRewardedAvailable), E(rewardedAdPool),
       E(resetRewardedAdPool), E(setTopBarActive), E(onboardingOverlayExists), E(advertOnScreen),
       E(assetPackDownloading), E(abortAssetPackDownload), E(areTeamsEnabled), E(getAvatar), E(openLoginPopup),
-      E(reloadMainMenu), E(openOwnProfile), E(openSkillSchool), E(loadMissionToast));
+      E(reloadMainMenu), E(openOwnProfile), E(openSkillSchool), E(loadMissionToast), E(consentView), E(setDoNotSell),
+      E(updateConsent), E(giveConsent), E(withdrawConsent));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("ProgressionServices", ProgressionServices, member)
@@ -216,9 +217,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UserDataServices.isEditingModeRunning", 23},
       {"UserDataServices.developerWinRaceTime", 25},
       {"UserDataServices.isDebuggingChallengeSeconds", 20},
-      // The touch panel's layout: the settings section's default one places the buttons
-      // elsewhere than the race's own, until the controls editor sets it.
-      {"RaceServices.controlSettings", 19},
       {"RaceServices.wantToHideNitroButton", 22},
       {"RaceServices.wantToHideRestartButton", 22},
       {"RaceServices.wantToHideRewindButton", 22},

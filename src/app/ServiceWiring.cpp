@@ -56,6 +56,8 @@
 #include "platform/analytics/VendorServices.h"
 #include "platform/notifications/Notifications.h"
 #include "ads/consent/ConsentManager.h"
+#include "race/core/RaceButtons.h"
+#include "ads/consent/ConsentPopups.h"
 #include "ads/consent/ConsentObjects.h"
 #include "garage/mods/ModItemManager.h"
 #include "physics/PhysicsServices.h"
@@ -445,6 +447,44 @@ void WireServices() {
     return state;
   };
   ui.resetRewardedAdPool = [] { AdsManagerUtils::RewardedManager::RewardedAdPool::Reset(); };
+  // The options popup's consent buttons and do-not-sell choice.
+  ui.consentView = [] {
+    UIServices::ConsentView v;
+    v.resolved = ConsentManager::hasResolvedConsent();
+    v.gdprApplies = ConsentManager::doesGDPRApply();
+    v.canShowDirectedAds = ConsentManager::canShowDirectedAds();
+    v.underAgeOfConsent = ConsentManager::isUnderAgeOfConsent();
+    v.canOptForDoNotSell = ConsentManager::canOptForDoNotSell();
+    v.doNotSell = ConsentManager::isDoNotSellFlagSet();
+    return v;
+  };
+  ui.setDoNotSell = [](bool on) { ConsentManager::setIsDoNotSellFlagSet(on); };
+  ui.updateConsent = [] { ConsentManager::UpdateConsent(); };
+  ui.giveConsent = [](std::function<void()> done) {
+    engine::Handle<engine::Component> host(Tessolt::PromiseFactory::GlobalHost());
+    ConsentManager::CheckConsentServerAvailability(host)
+        .Then([host, done](bool available) {
+          if (!available) {
+            AlertPopup::Show(DialogType::Ok, "Popup/GenericErrorPopup/NoConnection",
+                             "Popup/GenericErrorPopup/CheckConnection", std::nullopt, std::nullopt);
+            if (done) done();
+            return;
+          }
+          if (!ConsentManager::hasGDPRConsent()) ConsentManager::ClearConsent();
+          ConsentManager::ResolveConsent(host).Then([done] {
+            if (done) done();
+          });
+        })
+        .Fail([done] {
+          if (done) done();
+        });
+  };
+  ui.withdrawConsent = [](std::function<void()> done) {
+    if (auto* popup = Popup<AdsConsentWithdrawConsentGDPRPopup>::Open())
+      popup->Init(std::move(done));
+    else if (done)
+      done();
+  };
   WireMenuBackground(ui);
   UIServices::Install(std::move(ui));
   ProgressionServices progression;
@@ -457,6 +497,32 @@ void WireServices() {
   ProgressionServices::Install(std::move(progression));
   RaceServices race;
   race.transparentHud = [] { return PlayerData().settings.data.transparentHud; };
+  // The controls editor's layout: stored with x from the centre of the 1920-unit reference, the
+  // race's panel measures from its lower left.
+  race.controlSettings = [] {
+    const auto& s = PlayerData().settings.data;
+    const auto& l = s.controlsCurrentLayout;
+    auto at = [](const ZarnNet::Glimra::UserData::SerializableVector2& v) { return engine::Vector2{v.x + 960, v.y}; };
+    RaceControlSettings r;
+    r.generalAutoThrottle = s.generalAutoThrottle;
+    RaceControlLayout& c = r.controlsCurrentLayout;
+    c.restartButtonPosition = at(l.restartButtonPosition);
+    c.throttleButtonPosition = at(l.throttleButtonPosition);
+    c.brakeButtonPosition = at(l.brakeButtonPosition);
+    c.brakeOppositeButtonPosition = at(l.brakeOppositeButtonPosition);
+    c.leanRightButtonPosition = at(l.leanRightButtonPosition);
+    c.leanLeftButtonPosition = at(l.leanLeftButtonPosition);
+    c.leanVStickPosition = at(l.leanVStickPosition);
+    c.leanVStickVisualAidPosition = at(l.leanVStickVisualAidPosition);
+    c.whipButtonPosition = at(l.whipButtonPosition);
+    c.nitroButtonPosition = at(l.nitroButtonPosition);
+    c.rewindButtonPosition = at(l.rewindButtonPosition);
+    c.isMirrored = l.isMirrored;
+    c.isFloatingVirtualStick = l.isFloatingVirtualStick;
+    c.isVirtualStickVisualAid = l.isVirtualStickVisualAid;
+    c.smallButtons = l.scaleLevel != 0;
+    return r;
+  };
   race.bestOwnedBikeTier = [] {
     const auto& best = UserDataServices::Get().bestOwnedBikeTier;
     return best ? best() : 1;

@@ -56,6 +56,11 @@ struct MenuState {
   std::shared_ptr<accounts::AvatarStore> avatars;
   // The event whose tracks screen was opened last, restored after a race; none before.
   std::shared_ptr<const RaceEvent> lastViewedEvent;
+  // The options' frame-rate target: 30 with the battery saver, else 60.
+  int targetFrameRate = 60;
+  // The account page's nation and region positions, kept between openings.
+  int nationIndex = 0;
+  int regionIndex = 0;
 };
 
 // Where the screens reach the menus' objects.

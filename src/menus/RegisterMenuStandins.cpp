@@ -28,7 +28,7 @@
 #include "menus/profile/ClaimUpdateRewardPopup.h"
 #include "menus/profile/PleaseUpdatePopup.h"
 #include "menus/store/StoreMenu.h"
-#include "race/core/OptionsPopup.h"
+#include "menus/accounts/options/OptionsTemplates.h"
 #include "ui/framework/MenuShell.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
@@ -77,25 +77,6 @@ engine::Handle<engine::GameObject> PopupPanel(const char* titleTerm) {
   return root;
 }
 
-engine::Handle<engine::GameObject> OptionsPanel() {
-  namespace L = PopupLayout;
-  auto root = L::Root("OptionsPopup");
-  auto* popup = root->AddComponent<OptionsPopup>();
-  popup->blurBackground = true;
-  root->AddComponent<engine::CanvasGroup>();
-  root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
-  engine::RectTransform* panel = L::Panel(root->transform(), {1000, 520});
-  LocalizeLabel(
-      *widgets::Label(
-          *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -90}, .size = {920, 130}}),
-          {.fontSize = 56, .bold = true}),
-      "Popup/OptionsPopup/Title");
-  L::Button(*panel, {.name = "CloseButton", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {320, 110}},
-            LocalizationManager::GetTranslation("General/OK"))
-      ->onClick.AddListener([popup] { popup->Close(); });
-  return root;
-}
-
 }  // namespace
 
 void RegisterMenuStandins() {
@@ -103,7 +84,7 @@ void RegisterMenuStandins() {
   RateUsPopup::RegisterTemplate();
   ChangeUsernamePopup::RegisterTemplate();
   ProvideEmailPopup::RegisterTemplate();
-  UIResources::RegisterPopup<OptionsPopup>(OptionsPanel);
+  options::RegisterTemplates();
   StoreMenu::RegisterTemplate();
   BikeMenu::RegisterTemplate();
   BikesMenu::RegisterTemplate();

@@ -17,8 +17,7 @@ struct RandomProfiles;
 struct AudioRunState;
 struct HUDCallRecord;
 class GameMode;
-template <class... Args>
-class ModsEvent;
+class TrailOptionEvent;
 struct PlayerAudioRunState;
 
 struct RaceState {
@@ -37,8 +36,8 @@ struct RaceState {
   std::shared_ptr<AudioRunState> audio;
   // HUDCallLog's switch and calls; empty: made on first use.
   std::shared_ptr<HUDCallRecord> hudCalls;
-  // OptionsPopup::onTrailOptionClicked()'s listeners; empty: made on first use.
-  std::shared_ptr<ModsEvent<>> trailOptionClicked;
+  // TrailOptions::onTrailOptionClicked()'s listeners; empty: made on first use.
+  std::shared_ptr<TrailOptionEvent> trailOptionClicked;
   // PlayerAudio::run(): the rider's voice set and the engine sound kinds; empty: made on first use.
   std::shared_ptr<PlayerAudioRunState> playerAudio;
   // NameTagGameMode: no name tag shows at all.

@@ -149,5 +149,25 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   // The race event has ended by the server's time. Optional; empty: it runs on.
   std::function<bool(const RaceEvent& event)> raceEventHasEnded;
 
+  // --- the options popup's privacy consent ---
+  // What the consent service knows now. Optional; empty: nothing resolved, no do-not-sell choice.
+  struct ConsentView {
+    bool resolved = false;
+    bool gdprApplies = false;
+    bool canShowDirectedAds = false;
+    bool underAgeOfConsent = false;
+    bool canOptForDoNotSell = false;
+    bool doNotSell = false;
+  };
+  std::function<ConsentView()> consentView;
+  // Stores the do-not-sell choice at once. Optional; empty: nothing stored.
+  std::function<void(bool doNotSell)> setDoNotSell;
+  // Pushes the consent choices again. Optional; empty: nothing.
+  std::function<void()> updateConsent;
+  // The give-consent flow (availability check, the flow) and the withdraw popup; done runs when
+  // each has finished. Optional; empty: done at once.
+  std::function<void(std::function<void()> done)> giveConsent;
+  std::function<void(std::function<void()> done)> withdrawConsent;
+
   std::vector<std::string_view> MissingRequired() const { return {}; }
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/ui/RectTransform.h"
+#include "foundation/build/BuildInfo.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/Popup.h"
@@ -20,8 +21,8 @@ engine::Toggle* ConsentCheckbox(engine::RectTransform& parent, std::string name,
 
 class ConsentPopup : public Popup<ConsentPopup> {
  public:
-  static constexpr const char* termsUrl = "https://glimra.example/terms-of-service";
-  static constexpr const char* privacyUrl = "https://glimra.example/privacy-policy";
+  static constexpr const char* termsUrl = ZarnothUtils::BuildInfo::termsUrl;
+  static constexpr const char* privacyUrl = ZarnothUtils::BuildInfo::privacyUrl;
   static constexpr int32_t kDefaultAge = 25;
 
   engine::GameObject* termsOfServiceScreen = nullptr;

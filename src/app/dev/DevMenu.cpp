@@ -196,6 +196,19 @@ Script Script::Parse(const std::string& text) {
           step.time = timed->time;
           step.kind = Step::Kind::Feed;
           step.name = timed->rest;
+        } else if (timed && (timed->verb == "set" || timed->verb == "drag")) {
+          if (!ScriptFile::ValidTime(timed->time)) throw bad("T must be seconds, 0 or more");
+          step.time = timed->time;
+          std::istringstream words(timed->rest);
+          std::string extra;
+          if (timed->verb == "set") {
+            if (!(words >> step.name >> step.value) || (words >> extra)) throw bad("expected \"T set NAME V\"");
+            step.kind = Step::Kind::Set;
+          } else {
+            if (!(words >> step.name >> step.by.x >> step.by.y) || (words >> extra))
+              throw bad("expected \"T drag NAME DX DY\"");
+            step.kind = Step::Kind::Drag;
+          }
         } else if (timed && (timed->verb == "click" || timed->verb == "print" || timed->verb == "text")) {
           if (!ScriptFile::ValidTime(timed->time)) throw bad("T must be seconds, 0 or more");
           step.time = timed->time;
@@ -332,6 +345,14 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintProfile;
           } else if (rest == "nation") {
             step.kind = Step::Kind::PrintNation;
+          } else if (rest == "options") {
+            step.kind = Step::Kind::PrintOptions;
+          } else if (rest == "graphics") {
+            step.kind = Step::Kind::PrintGraphics;
+          } else if (rest == "controls") {
+            step.kind = Step::Kind::PrintControls;
+          } else if (rest == "redeem") {
+            step.kind = Step::Kind::PrintRedeem;
           } else if (rest == "name") {
             step.kind = Step::Kind::PrintName;
           } else {
@@ -352,7 +373,7 @@ Script Script::Parse(const std::string& text) {
                 "crosspromo\", \"T print "
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
                 "single\", \"T print login\", \"T print warning\", \"T print profile\", \"T print nation\", \"T print "
-                "name\")");
+                "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\")");
           }
         } else {
           try {
@@ -400,6 +421,7 @@ void ScriptPlayer::Update() {
     engine::Input::InjectTouch(kClickFinger, engine::TouchPhase::Ended, *release_);
     release_.reset();
   }
+  if (drag_ && !DevOptions::StepDrag(*drag_, kClickFinger)) drag_.reset();
   // One input event a frame for each key, finger, pad button or axis, as the race harness
   // does; clicks and prints wait behind an input line held back, keeping the script's order.
   std::vector<std::pair<int, int>> sources;
@@ -411,7 +433,7 @@ void ScriptPlayer::Update() {
       sources.push_back(source);
       DevRace::Inject(step.input, kScriptPad);
     } else if (step.kind == Step::Kind::Click) {
-      if (release_) break;
+      if (release_ || drag_) break;
       const std::optional<engine::Vector2> point = ClickPoint(step.name);
       if (!point && missingClickWait >= 0) {
         if (seconds_ - step.time < missingClickWait || missingFrames_ < missingClickWaitFrames) {
@@ -435,6 +457,29 @@ void ScriptPlayer::Update() {
       release_ = at;
     } else if (step.kind == Step::Kind::Text) {
       engine::Input::InjectText(step.name);
+    } else if (step.kind == Step::Kind::Set) {
+      if (release_ || drag_) break;
+      if (auto problem = DevOptions::Set(step.name, step.value)) {
+        Finish(fmt::format("{:.3f} set {}: {}", step.time, step.name, *problem));
+        return;
+      }
+    } else if (step.kind == Step::Kind::Drag) {
+      if (release_ || drag_) break;
+      std::string problem;
+      drag_ = DevOptions::StartDrag(step.name, step.by, problem);
+      if (!drag_) {
+        Finish(fmt::format("{:.3f} drag {}: {}", step.time, step.name, problem));
+        return;
+      }
+      DevOptions::StepDrag(*drag_, kClickFinger);
+    } else if (step.kind == Step::Kind::PrintOptions) {
+      for (const std::string& line : DevOptions::OptionsLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintGraphics) {
+      for (const std::string& line : DevOptions::GraphicsLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintControls) {
+      for (const std::string& line : DevOptions::ControlLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintRedeem) {
+      for (const std::string& line : DevOptions::RedeemLines()) Say(line);
     } else if (step.kind == Step::Kind::Print) {
       Say(StackLine());
     } else if (step.kind == Step::Kind::PrintMargins) {
@@ -592,7 +637,7 @@ void ScriptPlayer::Update() {
     }
     ++next_;
   }
-  if (next_ >= script.steps.size() && !release_ && seconds_ >= script.endTime()) Finish(std::nullopt);
+  if (next_ >= script.steps.size() && !release_ && !drag_ && seconds_ >= script.endTime()) Finish(std::nullopt);
 }
 
 ScriptPlayer* CreatePlayer(Script script, const std::string& objectName) {

@@ -32,7 +32,13 @@
 //   "T print modpopup" prints the mod upgrade popup's line (SledModUpgradePopup::StatusLine);
 //   "T text S"        types S (the rest of the line) into the focused text field;
 //   "T crash-before-confirm" kills the game (SIGKILL) once a money purchase's grant is written,
-//                     before the store hears of it (DevStore.h).
+//                     before the store hears of it (DevStore.h);
+//   "T set NAME V"    sets the active slider, toggle (0 off), dropdown or text field NAME to V
+//                     as a finger would, its change handlers running;
+//   "T drag NAME DX DY" drags the active object NAME by DX, DY of its parent's layout units
+//                     over 10 frames, a press, moves and the release;
+//   "T print options", "T print graphics", "T print controls", "T print redeem" print the
+//                     options popup's lines (app/dev/DevOptions.h).
 // A standard popup prints "result TYPE N" as it settles. The run ends 1 s after the last line.
 #include <functional>
 #include <memory>
@@ -40,6 +46,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dev/DevOptions.h"
 #include "app/dev/DevRace.h"
 #include "core/Component.h"
 #include "core/Math.h"
@@ -121,12 +128,20 @@ struct Step {
     PrintWarning,
     PrintProfile,
     PrintNation,
-    PrintName
+    PrintName,
+    Set,
+    Drag,
+    PrintOptions,
+    PrintGraphics,
+    PrintControls,
+    PrintRedeem
   };
   double time = 0;
   Kind kind = Kind::Input;
   DevRace::Event input;  // Input
   std::string name;      // Click: the object's name; Text: the text typed; Feed: the call
+  std::string value;     // Set: the value
+  engine::Vector2 by;    // Drag: layout units
 };
 
 struct Script {
@@ -174,6 +189,8 @@ class ScriptPlayer : public engine::Component {
   // The frames the step `next_` has waited for its missing object.
   int missingFrames_ = 0;
   std::optional<engine::Vector2> release_;
+  // A "T drag" line's finger, until its release.
+  std::optional<DevOptions::Drag> drag_;
   // The "T feed" lines' caller, made at the first.
   std::shared_ptr<glimra::app::MissionFeed> feed_;
   bool opening_ = false, running_ = false, over_ = false;

@@ -24,6 +24,8 @@
 #include "app/dev/DevPrompts.h"
 #include "app/dev/DevReferralList.h"
 #include "app/dev/DevPromotions.h"
+#include "menus/accounts/options/SettingsOptions.h"
+#include "menus/topbar/TopBarScreens.h"
 #include "app/dev/DevGarageMenu.h"
 #include "app/dev/DevSkillSchool.h"
 #include "app/dev/DevStore.h"
@@ -251,6 +253,9 @@ std::optional<std::string> OpenOverMainMenu(const std::string& name, const std::
     if (!popup) return "the popup \"" + name + "\" could not be made";
     // The consent popup opens on its terms screen, as the consent flow shows it.
     if (auto* consent = dynamic_cast<ConsentPopup*>(popup)) consent->ShowTermsOfServiceScreen();
+    // The options popups are filled right after opening, as their openers do.
+    if (auto* screen = dynamic_cast<TopBarInitScreen*>(popup)) screen->Init();
+    if (auto* sound = dynamic_cast<SoundOptionsPopup*>(popup)) sound->Init();
     // The name change is set up by its opener.
     if (auto* rename = dynamic_cast<ChangeUsernamePopup*>(popup)) rename->Init(nullptr);
     if (auto* email = dynamic_cast<ProvideEmailPopup*>(popup)) email->Init("");

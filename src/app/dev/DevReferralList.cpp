@@ -10,7 +10,11 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "menus/accounts/options/ReferralPage.h"
 #include "menus/offers/ReferralRewardsScroller.h"
+#include "ui/widgets/ButtonTemplates.h"
+#include "ui/widgets/NormalizedButton.h"
 #include "ui/framework/UIResources.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
@@ -56,6 +60,16 @@ engine::Handle<engine::GameObject> BuildDevReferralList() {
   });
   menu->list = ReferralRewardsScroller::Make(*engine::AsRect(root->transform()), 1000, 860);
   engine::AsRect(menu->list->transform())->SetAnchoredPosition({250, 0});
+  // The referral page claims what the list shows.
+  auto* page = root->AddComponent<ReferralPage>();
+  page->scroller = menu->list;
+  page->claimButton =
+      WidgetTemplates::BuildNormalizedButton(*engine::AsRect(root->transform()), "ClaimButton",
+                                             LocalizationManager::GetTranslation("Popup/ReferralPopup/Claim"),
+                                             NormalizedButton::Status::Disabled, {360, 110})
+          .button;
+  engine::AsRect(page->claimButton->transform())->SetAnchoredPosition({-620, -330});
+  page->claimButton->onClick.AddListener([page] { page->OnClickClaimRewards(); });
   return root;
 }
 

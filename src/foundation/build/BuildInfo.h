@@ -30,6 +30,12 @@ class BuildInfo {
   // The game's page in the application store (the update prompt opens it).
   static constexpr const char* storePageUrl = "https://store.glimra.example/app";
 
+  // The maker's web pages the options popup, the help screens and the consent popup open.
+  static constexpr const char* helpUrl = "https://help.glimra.example/faq";
+  static constexpr const char* supportUrl = "https://help.glimra.example/support";
+  static constexpr const char* termsUrl = "https://glimra.example/terms-of-service";
+  static constexpr const char* privacyUrl = "https://glimra.example/privacy-policy";
+
   // "1.4.12".
   static const std::string& version();
   // "1.4.12.2149": the game version the request envelope carries.

@@ -27,7 +27,7 @@ Tessolt::Promise<> NextFrame() {
   return Tessolt::PromiseFactory::StartNewDeferred([](Tessolt::Deferred<> done) { done.Resolve(); });
 }
 
-engine::Text* Line(engine::RectTransform& panel, const char* name, float y, int size) {
+engine::Text* Line(engine::RectTransform& panel, const char* name, float y, float size) {
   return widgets::Label(*widgets::Box(panel, {.name = name, .position = {0, y}, .size = {920, 60}}),
                         {.fontSize = size});
 }

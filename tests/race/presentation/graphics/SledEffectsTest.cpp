@@ -17,7 +17,7 @@
 #include "foundation/util/Errors.h"
 #include "garage/EffectManager.h"
 #include "garage/ItemColorManager.h"
-#include "race/core/OptionsPopup.h"
+#include "race/core/TrailOptions.h"
 #include "race/presentation/audio/Audio.h"
 #include "race/presentation/graphics/effects/EffectComponents.h"
 #include "race/presentation/graphics/effects/SledEffects.h"
@@ -616,22 +616,22 @@ TEST_F(SledEffectsTest, TheTrailOptionsReachEveryLiveSledAndNeverADestroyedOne) 
     s.model->Init(&track, {}, 3);  // a second level: still one subscription
     EXPECT_TRUE(s.model->listensToTrailOptions());
   }
-  const size_t listeners = OptionsPopup::onTrailOptionClicked().subscriberCount();
+  const size_t listeners = TrailOptions::onTrailOptionClicked().subscriberCount();
 
   struct Step {
     bool disable, onlyNormal, speedTrailShown;
   } steps[] = {{true, false, false}, {true, true, true}, {false, false, true}};
   for (const Step& st : steps) {
-    OptionsPopup::SetDisableTrails(st.disable);
-    OptionsPopup::SetOnlyNormalTrails(st.onlyNormal);
+    TrailOptions::SetDisableTrails(st.disable);
+    TrailOptions::SetOnlyNormalTrails(st.onlyNormal);
     EXPECT_EQ(PlayerData().settings.data.disableTrailsToggle, st.disable);
     for (const Sled& s : sleds) EXPECT_EQ(s.trail->activeSelf(), st.speedTrailShown) << st.disable << st.onlyNormal;
   }
 
   engine::Destroy(sleds[0].object.Get());
   engine::Engine::StepFrame();
-  EXPECT_EQ(OptionsPopup::onTrailOptionClicked().subscriberCount(), listeners - 1);
-  OptionsPopup::SetDisableTrails(true);  // must not reach the destroyed model
+  EXPECT_EQ(TrailOptions::onTrailOptionClicked().subscriberCount(), listeners - 1);
+  TrailOptions::SetDisableTrails(true);  // must not reach the destroyed model
   EXPECT_FALSE(sleds[1].trail->activeSelf());
 }
 
@@ -736,10 +736,10 @@ TEST_F(CustomTrailTest, AGarageTrailWithAnEffectBecomesTheSledsCustomTrail) {
       EXPECT_TRUE(handler.particleSystems[0]->isPlaying());
     }
 
-    OptionsPopup::SetOnlyNormalTrails(true);
+    TrailOptions::SetOnlyNormalTrails(true);
     EXPECT_FALSE(handler.gameObject().activeSelf()) << c.trail;
     EXPECT_TRUE(model.speedTrail->gameObject().activeSelf());
-    OptionsPopup::SetOnlyNormalTrails(false);
+    TrailOptions::SetOnlyNormalTrails(false);
     EXPECT_TRUE(handler.gameObject().activeSelf());
     engine::Destroy(sled_.Get());
     engine::Engine::StepFrame();

@@ -12,7 +12,7 @@
 #include "level/TrackData.h"
 #include "level/builder/Level.h"
 #include "level/effects/LevelEffects.h"
-#include "race/core/OptionsPopup.h"
+#include "race/core/TrailOptions.h"
 #include "race/presentation/graphics/effects/TrailEmissionHandler.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"
@@ -102,7 +102,7 @@ void TrackParticles::Init(const ParticleTrack* t, const ParticleColours& colours
   track = t;
   if (!trailOptionsToken_) {
     trailOptionsToken_ = std::make_shared<int>(0);
-    OptionsPopup::onTrailOptionClicked().Subscribe(trailOptionsToken_, [this] { DisableTrailsOptions(); });
+    TrailOptions::onTrailOptionClicked().Subscribe(trailOptionsToken_, [this] { DisableTrailsOptions(); });
   }
   colorRampPacked = BuildRamp(colours.lighting, colours.packed, colours.fog);
   colorRampPowder = BuildRamp(colours.lighting, colours.powder, colours.fog);
@@ -191,7 +191,7 @@ void TrackParticles::DisableTrailsOptions() {
 
 void TrackParticles::OnDestroy() {
   if (!trailOptionsToken_) return;
-  OptionsPopup::onTrailOptionClicked().Unsubscribe(trailOptionsToken_);
+  TrailOptions::onTrailOptionClicked().Unsubscribe(trailOptionsToken_);
   trailOptionsToken_.reset();
 }
 
