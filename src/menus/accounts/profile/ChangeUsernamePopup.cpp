@@ -121,6 +121,7 @@ bool ChangeUsernamePopup::isPaid() const { return !PlayerData().settings.data.pr
 void ChangeUsernamePopup::Init(engine::Text* openerNameLabel) {
   playerTeamAndName = openerNameLabel;
   const bool paid = isPaid();
+  paidShown_ = paid;
   if (freeChangeNameButton) freeChangeNameButton->gameObject().SetActive(!paid);
   if (buyChangeNameButton) buyChangeNameButton->gameObject().SetActive(paid);
   const std::string cost = std::to_string(NameChangeCost());
@@ -234,7 +235,7 @@ std::string ChangeUsernamePopup::StatusLine() {
   marks.invalidCharacters = on(popup->usernameInvalidCharacters);
   marks.unavailable = on(popup->usernameUnavilable);
   const char* screen = on(popup->doneScreen) ? "done" : on(popup->loadingScreen) ? "loading" : "name";
-  return std::string("name ") + (popup->isPaid() ? "paid" : "free") + " cost " + std::to_string(NameChangeCost()) +
+  return std::string("name ") + (popup->paidShown_ ? "paid" : "free") + " cost " + std::to_string(NameChangeCost()) +
          " marks " + ProfileRules::MarksText(marks) + " screen " + screen;
 }
 

@@ -51,4 +51,6 @@ class ChangeUsernamePopup : public Popup<ChangeUsernamePopup> {
   void ShowScreen(engine::GameObject* screen);
   void SetMarks(bool shortName, bool longName, bool characters, bool taken);
   bool isPaid() const;
+  // The button Init showed; the print keeps it after a change fills the history.
+  bool paidShown_ = false;
 };
