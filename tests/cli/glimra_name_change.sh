@@ -28,10 +28,10 @@ run terms --input "$fixtures/startup/accept_terms.txt" --frames 300
 
 # rename RUN NAME: the profile from the mini profile, the name button, NAME typed and sent.
 rename() {
-  printf '%s\n' "4.5 click PlayerMiniProfile" "6 click NameButton" "7 print name" "7.5 click UsernameInput" \
-    "8 text $2" "9 print name" "9.5 click ChangeNameButton" "11 print name" "11.5 print" \
+  printf '%s\n' "4.5 click PlayerMiniProfile" "6.5 print profile" "7 click NameButton" "7.5 print name" \
+    "8 click UsernameInput" "8.5 text $2" "9.5 print name" "10 click ChangeNameButton" "11.5 print name" "12 print" \
     >"$work/$1.txt"
-  run "$1" --input "$work/$1.txt" --frames 780
+  run "$1" --input "$work/$1.txt" --frames 840
 }
 
 before=$(hard_of)
@@ -42,11 +42,13 @@ grep -qx 'name free cost 100 marks none screen done' "$work/first.out" || fail "
 grep '"path":"updateuser"' "$work/L" | grep -q '"username":"ana_2"' || fail "first sent: $(grep updateuser "$work/L")"
 [ "$(hard_of)" = "$before" ] || fail "the free change charged: $before -> $(hard_of)"
 
+# A synced folder starts with no hard currency: 90 is ten short of the price.
+"$userdata" wallet "$D" earn hard 10 >/dev/null || fail "earn 10"
 rename second ana_3
 grep -q '^profile ana_2 ' "$work/second.out" || fail "the kept name: $(grep '^profile' "$work/second.out")"
 grep -qx 'name paid cost 100 marks none screen done' "$work/second.out" || fail "second: $(grep '^name' "$work/second.out")"
 [ "$(updates)" = 2 ] || fail "second: $(updates) updateuser requests"
-[ "$(hard_of)" = "$((before - 100))" ] || fail "the paid change: $before -> $(hard_of)"
+[ "$(hard_of)" = "$((before + 10 - 100))" ] || fail "the paid change: $before + 10 -> $(hard_of)"
 
 left=$(hard_of)
 [ "$left" = 0 ] || "$userdata" wallet "$D" spend hard "$left" >/dev/null || fail "spend"
