@@ -1,5 +1,7 @@
 #include "menus/RegisterMenuStandins.h"
 
+#include "menus/accounts/profile/ChangeUsernamePopup.h"
+#include "menus/accounts/profile/ProvideEmailPopup.h"
 #include "menus/accounts/profile/SelectNationPopup.h"
 #include "menus/profile/RateUsPopup.h"
 
@@ -80,6 +82,8 @@ engine::Handle<engine::GameObject> PopupPanel(const char* titleTerm) {
 void RegisterMenuStandins() {
   RegisterSelectNationPopup();
   RateUsPopup::RegisterTemplate();
+  ChangeUsernamePopup::RegisterTemplate();
+  ProvideEmailPopup::RegisterTemplate();
   options::RegisterTemplates();
   StoreMenu::RegisterTemplate();
   BikeMenu::RegisterTemplate();

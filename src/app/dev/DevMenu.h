@@ -129,6 +129,7 @@ struct Step {
     PrintWarning,
     PrintProfile,
     PrintNation,
+    PrintName,
     Set,
     Drag,
     PrintOptions,

@@ -30,6 +30,8 @@
 #include "app/dev/DevSkillSchool.h"
 #include "app/dev/DevStore.h"
 #include "app/dev/DevStorePopups.h"
+#include "menus/accounts/profile/ChangeUsernamePopup.h"
+#include "menus/accounts/profile/ProvideEmailPopup.h"
 #include "menus/popups/ProfilePopup.h"
 #include "app/MenusWiring.h"
 #include "core/Time.h"
@@ -254,6 +256,9 @@ std::optional<std::string> OpenOverMainMenu(const std::string& name, const std::
     // The options popups are filled right after opening, as their openers do.
     if (auto* screen = dynamic_cast<TopBarInitScreen*>(popup)) screen->Init();
     if (auto* sound = dynamic_cast<SoundOptionsPopup*>(popup)) sound->Init();
+    // The name change is set up by its opener.
+    if (auto* rename = dynamic_cast<ChangeUsernamePopup*>(popup)) rename->Init(nullptr);
+    if (auto* email = dynamic_cast<ProvideEmailPopup*>(popup)) email->Init("");
     return std::nullopt;
   }
   return "no menu or popup type \"" + name + "\"";

@@ -28,7 +28,7 @@ class BuildInfo {
   static constexpr const char* productPrefix = "com.zarnoth.glimra.";
   static constexpr const char* storeIdentifier = "com.zarnoth.glimra";
   // The game's page in the application store (the update prompt opens it).
-  static constexpr const char* storePageUrl = "https://store.zarnoth.com/apps/com.zarnoth.glimra";
+  static constexpr const char* storePageUrl = "https://store.glimra.example/app";
 
   // The maker's web pages the options popup, the help screens and the consent popup open.
   static constexpr const char* helpUrl = "https://help.glimra.example/faq";

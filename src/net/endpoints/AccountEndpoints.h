@@ -333,6 +333,17 @@ struct SendFeedback : Servlet<SendFeedback, SendFeedbackRequest, EmptyResponse> 
   bool isEnabled() const override { return true; }
 };
 
+struct RegisterEmailRequest {
+  std::string email;
+
+  ZN_FIELDS(email)
+};
+
+struct RegisterEmail : Servlet<RegisterEmail, RegisterEmailRequest, EmptyResponse> {
+  std::string servletPath() const override { return "keltrin/registeremail"; }
+  bool isEnabled() const override { return false; }
+};
+
 struct SetUserPropertiesRequest {
   std::vector<PropertyValues> propertyValues;
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/DotNetFormat.h"
+#include "menus/accounts/profile/ChangeUsernamePopup.h"
 #include "menus/accounts/profile/ProfileRules.h"
 #include "menus/accounts/profile/SelectNationPopup.h"
 #include "menus/popups/ProfilePopup.h"
@@ -91,6 +92,9 @@ ProfileWidget* ProfileWidget::Build(engine::Transform& parent) {
   widget->changeCountryButton = L::Button(
       *content, {.name = "ChangeCountryButton", .anchor = {0, 1}, .position = {460, -115}, .size = {80, 60}}, "...");
   widget->changeCountryButton->onClick.AddListener([w] { w->OnClickChangeCountry(); });
+  widget->nameButton =
+      L::Button(*content, {.name = "NameButton", .anchor = {0, 1}, .position = {740, -40}, .size = {80, 60}}, "...");
+  widget->nameButton->onClick.AddListener([w] { w->OnClickChangeName(); });
   widget->changeAvatarButton = L::Button(
       *content, {.name = "ChangeAvatarButton", .anchor = {0, 1}, .position = {110, -40}, .size = {140, 90}}, "");
   widget->zoneLabel = label("ZoneLabel", {260, -190}, {220, 50}, 30);
@@ -162,6 +166,12 @@ void ProfileWidget::InitPlayer(const std::string& userId, const std::string& nam
     if (changeCountryButton) changeCountryButton->gameObject().SetActive(false);
     if (changeAvatarButton) changeAvatarButton->gameObject().SetActive(false);
   }
+  // A name belongs to an account: signed out there is none to change.
+  if (nameButton) nameButton->gameObject().SetActive(own && !userId.empty());
+}
+
+void ProfileWidget::OnClickChangeName() {
+  if (ChangeUsernamePopup* popup = Popup<ChangeUsernamePopup>::Open()) popup->Init(nameLabel);
 }
 
 void ProfileWidget::FillStatistics(const UD::Stats& stats, const UD::Achievements& achievements) {

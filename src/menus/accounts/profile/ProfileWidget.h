@@ -39,6 +39,8 @@ class ProfileWidget : public engine::Component {
   engine::GameObject* flagRoot = nullptr;
   engine::Button* changeCountryButton = nullptr;
   engine::Button* changeAvatarButton = nullptr;
+  // Opens the name change; shown on the signed-in player's own profile.
+  engine::Button* nameButton = nullptr;
   engine::Text* nameLabel = nullptr;
   engine::Text* zoneLabel = nullptr;
   engine::Text* trackLabel = nullptr;
@@ -61,6 +63,7 @@ class ProfileWidget : public engine::Component {
   // The country line from the signed-in player's nation and region.
   void OnUpdateCountry();
   void OnClickChangeCountry();
+  void OnClickChangeName();
 
   // The signed-out player, or the signed-in account's own id.
   bool isPlayerProfile() const;
