@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # --dev-race driven by touches on the racing HUD: a finger held on the throttle button finishes
 # forest_first_tracks among the six ghosts; stopped mid-race, the picture at 1280x720 shows the
-# race time's white text top centre, the pause button top left and the pedals bottom right.
+# race time's white text top centre, the pause button top left and the pedals bottom left (the
+# default control layout's throttle side).
 #   glimra_dev_race_hud.sh GLIMRA PNG_COUNT CONTENT_DIR FIXTURE WORKDIR
 set -euo pipefail
 glimra=$1 count=$2 content=$3 fixture=$4 work=$5
@@ -30,7 +31,7 @@ done <<'CHECKS'
 race time, white text top centre|235 255 235 255 235 255|440 10 400 90|2500
 pause button, its dark plate top left|0 110 0 130 60 200|27 27 86 86|3000
 pause button, its white bars|235 255 235 255 235 255|27 27 86 86|300
-throttle pedal, dark outline bottom right|0 60 0 60 0 80|1090 525 120 125|1300
-throttle pedal, white face|235 255 235 255 235 255|1090 525 120 125|1900
-brake pedal, dark outline left of it|0 90 0 90 0 110|880 550 130 125|1500
+throttle pedal, dark outline bottom left|0 60 0 60 0 80|227 551 120 125|1300
+throttle pedal, white face|235 255 235 255 235 255|227 551 120 125|1900
+brake pedal, dark outline above it|0 90 0 90 0 110|122 451 130 125|1500
 CHECKS

@@ -137,6 +137,12 @@ void EventEndRaceMenu::RegisterTemplate() {
     m->loadingNode =
         &label(*actions, {.name = "Loading", .position = {0, 0}, .size = {400, 80}}, 36, "...")->gameObject();
     m->loadingNode->SetActive(false);
+    // One of each pair sharing a place shows; the run's outcome picks it.
+    m->newBestTitle->gameObject().SetActive(false);
+    m->winLabel->SetActive(false);
+    m->loseLabel->SetActive(false);
+    m->drawLabel->SetActive(false);
+    m->endSessionButton->gameObject().SetActive(false);
     m->leaderboard = EndRaceLeaderboard::Build(*rt);
     engine::Handle<engine::Component> self(m);
     auto on = [self](void (EventEndRaceMenu::*action)()) {

@@ -193,13 +193,14 @@ engine::Handle<engine::GameObject> BuildMainMenu() {
   Button(root, {.name = "SkillSchoolButton", .anchor = {0, 0.5f}, .position = {250, -250}, .size = {440, 120}},
          "Menu/MainMenu/SkillSchool", kSecondarySprite, 44)
       ->onClick.AddListener([menu] { menu->OnClickSkillSchool(); });
-  MainMenuModsButton::Make(root, {-250, 100});
+  // Bottom centre, left of the race button: the store's shelf holds the right side.
+  MainMenuModsButton::Make(root, {-830, -365});
 
   // The store's entries: the button under the top bar's right end, two offers along the top,
   // the large gold pack's shelf on the right.
   menu->storeButton = engine::Handle<MainMenuStoreButton>(MainMenuStoreButton::Make(root, {-190, -200}));
   menu->storeOfferDisplay = engine::Handle<StoreOfferMainMenuDisplay>(StoreOfferMainMenuDisplay::Make(root, {80, 230}));
-  menu->storeOfferShelf = engine::Handle<MainMenuStoreOfferShelf>(MainMenuStoreOfferShelf::Make(root, {-260, 60}));
+  menu->storeOfferShelf = engine::Handle<MainMenuStoreOfferShelf>(MainMenuStoreOfferShelf::Make(root, {-260, 30}));
   return go;
 }
 

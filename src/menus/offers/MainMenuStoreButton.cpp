@@ -250,7 +250,7 @@ void MainMenuStoreOfferShelf::ForceUpdate() {
 
 MainMenuStoreOfferShelf* MainMenuStoreOfferShelf::Make(engine::Transform& parent, engine::Vector2 position) {
   engine::RectTransform* rt =
-      widgets::Box(parent, {.name = "StoreOfferShelf", .anchor = {1, 0.5f}, .position = position, .size = {420, 520}});
+      widgets::Box(parent, {.name = "StoreOfferShelf", .anchor = {1, 0.5f}, .position = position, .size = {420, 500}});
   auto* shelf = rt->gameObject().AddComponent<MainMenuStoreOfferShelf>();
   auto* widget = rt->gameObject().AddComponent<MainMenuStoreOfferWidget>();
   widget->cardParent = rt;

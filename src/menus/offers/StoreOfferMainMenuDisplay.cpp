@@ -51,10 +51,9 @@ void StoreOfferMainMenuBuffer::PostInitializeSwitchOffer() {
 
 bool StoreOfferMainMenuDisplay::isBlocked() {
   if (Popup<>::isShowingPopup()) return true;
-  // The loading screen stands also for the duel's matchmaking.
-  for (LoadingScreen* screen : engine::FindObjectsOfType<LoadingScreen>(false))
-    if (screen->isShowing()) return true;
-  return false;
+  // The loading screen stands also for the duel's matchmaking; asked of the one instance, as
+  // this runs every frame while a popup holds the display back.
+  return LoadingScreen::IsShowing();
 }
 
 std::vector<std::shared_ptr<StoreOffer>> StoreOfferMainMenuDisplay::FrontOffers() {

@@ -54,7 +54,7 @@ struct XpLine {
   float slider = 0;
 };
 XpLine LevelLine(int level, int64_t currentXp, int64_t xpForNextLevel);
-// The rank number of "General/Rank_N" for a level.
+// The rank number of the General/Rank_<N> terms for a level.
 int LevelRankNumber(int level);
 
 // Whether the rate prompt is due; may reset the yearly count (changed tells the caller to write

@@ -43,5 +43,5 @@ class SelectNationPopup : public Popup<SelectNationPopup> {
   void Start() override;
 };
 
-// Registers "Menu/Popups/SelectNationPopup".
+// Registers the popup's template under Menu/Popups.
 void RegisterSelectNationPopup();
