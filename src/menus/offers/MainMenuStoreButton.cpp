@@ -152,7 +152,7 @@ void MainMenuStoreButton::TestHide() {
 
 MainMenuStoreButton* MainMenuStoreButton::Make(engine::Transform& parent, engine::Vector2 position) {
   engine::RectTransform* rt =
-      widgets::Box(parent, {.name = "StoreButton", .anchor = {1, 1}, .position = position, .size = {300, 120}});
+      widgets::Box(parent, {.name = "MainMenuStoreButton", .anchor = {1, 1}, .position = position, .size = {300, 120}});
   auto* group = rt->gameObject().AddComponent<engine::CanvasGroup>();
   widgets::Panel(*rt, {.sprite = "button_secondary"});
   widgets::Label(*rt, {.fontSize = 44, .bold = true, .term = "Menu/MainMenu/Store"});
