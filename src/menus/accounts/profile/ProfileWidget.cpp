@@ -107,9 +107,7 @@ ProfileWidget* ProfileWidget::Build(engine::Transform& parent) {
   widget->xpSlider->SetInteractable(false);
   engine::RectTransform* fill = engine::AsRect(*engine::CreateUIObject("Fill", bar));
   fill->Stretch();
-  auto* fillImage = fill->gameObject().AddComponent<engine::Image>();
-  fillImage->color = {1.0f, 0.82f, 0.18f, 1};
-  fillImage->raycastTarget = false;
+  widgets::Panel(*fill, {.color = {1.0f, 0.82f, 0.18f, 1}, .plain = true});
   widget->xpSlider->fillRect = fill;
   widget->xpSlider->SetValueWithoutNotify(0);
   // The statistics page: the shown rows in order down the right half.
