@@ -34,8 +34,8 @@ OUT
   awk '/^menus /{n++; next} n==1' "$work/popups.out" >"$work/bot2"
   [ -s "$work/bot1" ] || fail "no texts of the bot's profile"
   # The statistics and the sled's colour read as words, not as field names and colour ids.
-  grep -q '^text Stat_backflips Backflips [0-9]' "$work/bot1" || fail "no statistics: $(cat "$work/bot1")"
-  grep -q '^text Stat_longestWheelie Longest wheelie (s) [0-9]' "$work/bot1" || fail "a statistic's field name: $(cat "$work/bot1")"
+  grep -q '^text PlayerStats1 Flips: .*[0-9]' "$work/bot1" || fail "no statistics: $(cat "$work/bot1")"
+  grep -q '^text PlayerStats3 Crashes: .*[0-9]' "$work/bot1" || fail "a statistic's field name: $(cat "$work/bot1")"
   if grep -E '^text (Sled|Rider) .*[a-z]_[a-z]' "$work/bot1"; then fail "a colour id is shown: $(cat "$work/bot1")"; fi
   diff "$work/bot1" "$work/bot2" >/dev/null || fail "the bot differs the second time: $(diff "$work/bot1" "$work/bot2")"
   grep -qF "No behaviour associated with back button" "$work/popups.err" || fail "the level-up's back key logged nothing"
