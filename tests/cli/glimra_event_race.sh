@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A jam race as a player has it: the main menu's race button, the hub's jam card, the first
-# track's race button, the loading screen's start with the throttle held; the end screen shows
-# the run beside no ghost (a win), no best before it and the new rank once the run is stored;
+# track's race button, the loading screen's start, then the throttle held from the gate (held
+# before the start, it revs the sled against the gate and the run depends on for how long); the
+# end screen shows the run beside no ghost (a win), no best before it and the new rank once the run is stored;
 # ending the session goes back to the event's screen, where the track waits for sessions, and
 # buying more goes through the switched-off endpoint: an error, the wallet unchanged.
 set -euo pipefail
