@@ -70,6 +70,7 @@
 #include "menus/missions/MissionToast.h"
 #include "menus/events/EventEndRaceMenu.h"
 #include "menus/events/EventLeaderboardMenu.h"
+#include "menus/events/EventPrizesMenu.h"
 #include "menus/events/EventTracksMenu.h"
 #include "menus/events/EventsMenu.h"
 #include "menus/events/league/LeagueQualifyEventMenu.h"
@@ -358,6 +359,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintRedeem;
           } else if (rest == "name") {
             step.kind = Step::Kind::PrintName;
+          } else if (rest == "prizes") {
+            step.kind = Step::Kind::PrintPrizes;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -378,7 +381,7 @@ Script Script::Parse(const std::string& text) {
                 "crosspromo\", \"T print "
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
                 "single\", \"T print login\", \"T print warning\", \"T print profile\", \"T print nation\", \"T print "
-                "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\")");
+                "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\", \"T print prizes\")");
           }
         } else {
           try {
@@ -485,6 +488,8 @@ void ScriptPlayer::Update() {
       for (const std::string& line : DevOptions::ControlLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintRedeem) {
       for (const std::string& line : DevOptions::RedeemLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintPrizes) {
+      Say(EventPrizesMenu::StatusLine());
     } else if (step.kind == Step::Kind::Print) {
       Say(StackLine());
     } else if (step.kind == Step::Kind::PrintMargins) {
