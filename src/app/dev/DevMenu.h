@@ -135,7 +135,9 @@ struct Step {
     PrintOptions,
     PrintGraphics,
     PrintControls,
-    PrintRedeem
+    PrintRedeem,
+    PrintAccount,
+    PrintDelete
   };
   double time = 0;
   Kind kind = Kind::Input;
