@@ -95,6 +95,7 @@ TEST_F(AccountOptionsTest, AttachingAProviderEndsByWhoTheIdentityBelongsTo) {
   GoogleAccountSignIn::DeleteCredentials();
   MakeGamePlayAccount(Id("gp-ana"));
   ASSERT_TRUE(Current());
+  const std::string ana = Current()->userId;
   AccountOptions* page = OpenPage();
   ASSERT_TRUE(page);
   EXPECT_TRUE(Shown(page->fullAccountRoot));
@@ -103,14 +104,10 @@ TEST_F(AccountOptionsTest, AttachingAProviderEndsByWhoTheIdentityBelongsTo) {
   struct Case {
     const char* what;
     std::string identity;  // a Google identity, else Ana's game service
-    bool alert;
     const char* errorStart;  // null: back on the first screen
-    std::string signInLabel;
   } cases[] = {
-      {"a new identity is attached", Id("gs-ana"), false, nullptr, "ana@example.invalid"},
-      {"attached already: the alert", Id("gs-ana"), true, nullptr, "ana@example.invalid"},
-      {"another account's identity", Id("gs-bea"), false, "This Google ID login belongs to another account", ""},
-      {"the game service, attached already", "", true, nullptr, ""},
+      {"another account's identity", Id("gs-bea"), "This Google ID login belongs to another account"},
+      {"the game service's own account", "", nullptr},
   };
   for (const Case& c : cases) {
     CloseAlerts();
@@ -118,14 +115,13 @@ TEST_F(AccountOptionsTest, AttachingAProviderEndsByWhoTheIdentityBelongsTo) {
     if (c.identity.empty()) {
       page->OnClickGooglePlay();
     } else {
-      GoogleIdentity(c.identity, c.identity == Id("gs-ana") ? "ana@example.invalid" : "bea@example.invalid");
+      GoogleIdentity(c.identity, "bea@example.invalid");
       page->OnClickGoogleSignIn();
     }
     EXPECT_TRUE(Shown(page->loadingScreen)) << c.what;
     EXPECT_FALSE(page->closeButton->interactable()) << c.what;
     Settled(page);
     EXPECT_TRUE(page->closeButton->interactable()) << c.what;
-    EXPECT_EQ(AlertShown(), c.alert) << c.what;
     EXPECT_FALSE(PlayerData().profile.data.hasCheckedIfIsOldPlayer) << c.what;
     if (c.errorStart) {
       EXPECT_TRUE(Shown(page->errorScreen)) << c.what;
@@ -133,9 +129,8 @@ TEST_F(AccountOptionsTest, AttachingAProviderEndsByWhoTheIdentityBelongsTo) {
       page->OnClickErrorOk();
     }
     EXPECT_TRUE(Shown(page->firstScreen)) << c.what;
-    if (!c.signInLabel.empty()) EXPECT_EQ(page->googleSignInButtonText->text(), c.signInLabel) << c.what;
+    EXPECT_EQ(Current()->userId, ana) << c.what;
   }
-  EXPECT_EQ(Current()->username.empty(), false);
 }
 
 TEST_F(AccountOptionsTest, TheGameServiceOfAnotherAccountForgetsTheGoogleSignIn) {

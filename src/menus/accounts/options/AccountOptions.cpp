@@ -155,17 +155,22 @@ void AccountOptions::RefreshLoginStatus() {
   nationDropdown->ClearOptions();
   nationDropdown->AddOptions(names);
   Shown(regionDropdown, false);
+  // Showing the stored choice stores nothing on the way: the region is the profile's, not the
+  // one the nation's selection passes through.
+  const auto storedRegion = profile.region;
+  restoring_ = true;
   for (size_t i = 0; i < nations.size(); ++i)
     if (nations[i] == profile.nation || nations[i]->id == profile.nation->id) {
       SelectNation(static_cast<int>(i));
       const auto& regions = nations[i]->regions;
       int r = 0;
       for (size_t j = 0; j < regions.size(); ++j)
-        if (regions[j] == profile.region || (profile.region && regions[j]->id == profile.region->id))
+        if (regions[j] == storedRegion || (storedRegion && regions[j]->id == storedRegion->id))
           r = static_cast<int>(j);
       SelectRegion(r);
       break;
     }
+  restoring_ = false;
 }
 
 void AccountOptions::SelectNation(int index) {
@@ -203,6 +208,7 @@ void AccountOptions::SelectRegion(int index) {
 }
 
 void AccountOptions::SaveNationAndRegion() {
+  if (restoring_) return;
   const auto& nations = Nations();
   if (!nationDropdown || nationDropdown->value() < 0 || nationDropdown->value() >= static_cast<int>(nations.size()))
     return;

@@ -57,6 +57,7 @@ class AccountOptions : public PageOptions {
   void ShowScreen(engine::GameObject* screen);
   void ShowConnectionError(const Tessolt::Value* failure);
   void SaveNationAndRegion();
+  bool restoring_ = false;
   // The attach steps shared by the four providers.
   void Attach(bool alreadyAttached, std::function<Tessolt::Promise<LoginResult>()> login,
               std::function<Tessolt::Promise<bool>()> attach, std::function<void()> disconnect);
