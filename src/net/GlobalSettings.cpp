@@ -96,7 +96,8 @@ void WipeUserFolder(const fs::path& folder, const std::vector<std::string>& perU
 }
 
 // Deletes the game's entries of one folder; anything else in it stays.
-void WipeFolder(const std::string& folder, const std::vector<std::string>& own, const std::vector<std::string>& perUser) {
+void WipeFolder(const std::string& folder, const std::vector<std::string>& own,
+                const std::vector<std::string>& perUser) {
   std::error_code ec;
   if (folder.empty() || !fs::is_directory(folder, ec)) return;
   std::vector<fs::path> entries;
@@ -130,8 +131,8 @@ void GlobalSettings::DeleteAllLocalGameData(bool shouldQuit) {
         FolderName(GamePaths::cacheDir()), GamePaths::cachedTexturesDirectoryName, GamePaths::notLoggedInDirectoryName,
         // The shared temporary folder, the credential's key store and the preferences.
         "ZarnothTemp", "keystore", "prefs.json"};
-    const std::vector<std::string> dataPerUser = {"Data", "OtherPlayers", "Replays", "Highscores", "Drafts",
-                                                  "DailyDash"};
+    const std::vector<std::string> dataPerUser = {"Data",       "OtherPlayers", "Replays",
+                                                  "Highscores", "Drafts",       "DailyDash"};
     WipeFolder(engine::Application::PersistentDataPath(), dataOwn, dataPerUser);
     WipeFolder(engine::Application::TemporaryCachePath(), {"Bundles", GamePaths::notLoggedInDirectoryName},
                {"Replays"});

@@ -103,7 +103,7 @@ TEST_F(AccountOptionsTest, AttachingAProviderEndsByWhoTheIdentityBelongsTo) {
 
   struct Case {
     const char* what;
-    std::string identity;  // a Google identity, else Ana's game service
+    std::string identity;    // a Google identity, else Ana's game service
     const char* errorStart;  // null: back on the first screen
   } cases[] = {
       {"another account's identity", Id("gs-bea"), "This Google ID login belongs to another account"},

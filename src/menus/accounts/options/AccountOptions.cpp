@@ -165,8 +165,7 @@ void AccountOptions::RefreshLoginStatus() {
       const auto& regions = nations[i]->regions;
       int r = 0;
       for (size_t j = 0; j < regions.size(); ++j)
-        if (regions[j] == storedRegion || (storedRegion && regions[j]->id == storedRegion->id))
-          r = static_cast<int>(j);
+        if (regions[j] == storedRegion || (storedRegion && regions[j]->id == storedRegion->id)) r = static_cast<int>(j);
       SelectRegion(r);
       break;
     }
@@ -286,8 +285,8 @@ void AccountOptions::Attach(bool alreadyAttached, std::function<Tessolt::Promise
         } else if (r.status == S::LoginExistingAccount) {
           if (disconnect) disconnect();
           std::string text = T("Popup/OptionsPopup/AccountOptions/ConnectedToYourAltAccount");
-          SetText(p->errorText, Replaced(Replaced(text, "{[LOGIN]}", r.socialNetworkAccount), "{[USER1]}",
-                                         r.socialNetworkUsername));
+          SetText(p->errorText,
+                  Replaced(Replaced(text, "{[LOGIN]}", r.socialNetworkAccount), "{[USER1]}", r.socialNetworkUsername));
           p->ShowScreen(p->errorScreen);
         } else if (r.status == S::CreateNewAccount) {
           attach()

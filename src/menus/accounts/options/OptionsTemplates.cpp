@@ -286,7 +286,8 @@ void BuildAccountPage(OptionsPopup* popup, engine::RectTransform& panel) {
   PageButton(*nobody, "LoginButton", {0, -70}, "Popup/OptionsPopup/AccountOptions/Login",
              [page] { page->OnClickLogin(); }, {360, 90});
   page->notLoggedInRoot = &nobody->gameObject();
-  page->guestAccountRoot = &stateRoot("GuestAccountRoot", "Popup/OptionsPopup/AccountOptions/GuestAccount")->gameObject();
+  page->guestAccountRoot =
+      &stateRoot("GuestAccountRoot", "Popup/OptionsPopup/AccountOptions/GuestAccount")->gameObject();
   page->fullAccountRoot = &stateRoot("FullAccountRoot", "Popup/OptionsPopup/AccountOptions/FullAccount")->gameObject();
 
   // The providers, one button with its own label each.
@@ -295,15 +296,16 @@ void BuildAccountPage(OptionsPopup* popup, engine::RectTransform& panel) {
     b->onClick.AddListener(std::move(onClick));
     return b;
   };
-  page->googlePlayButton =
-      provider("GooglePlayButton", 300, [page] { page->OnClickGooglePlay(); }, &page->googlePlayButtonText);
-  page->googleSignInButton =
-      provider("GoogleSignInButton", 200, [page] { page->OnClickGoogleSignIn(); }, &page->googleSignInButtonText);
-  page->gameCenterButton =
-      provider("GameCenterButton", 100, [page] { page->OnClickGameCenter(); }, &page->gameCenterButtonText);
-  page->appleButton = provider("AppleButton", 0, [page] { page->OnClickAppleSignIn(); }, &page->appleButtonText);
-  page->facebookButton =
-      provider("FacebookButton", -100, [page] { page->OnClickFacebook(); }, &page->facebookButtonText);
+  page->googlePlayButton = provider(
+      "GooglePlayButton", 300, [page] { page->OnClickGooglePlay(); }, &page->googlePlayButtonText);
+  page->googleSignInButton = provider(
+      "GoogleSignInButton", 200, [page] { page->OnClickGoogleSignIn(); }, &page->googleSignInButtonText);
+  page->gameCenterButton = provider(
+      "GameCenterButton", 100, [page] { page->OnClickGameCenter(); }, &page->gameCenterButtonText);
+  page->appleButton = provider(
+      "AppleButton", 0, [page] { page->OnClickAppleSignIn(); }, &page->appleButtonText);
+  page->facebookButton = provider(
+      "FacebookButton", -100, [page] { page->OnClickFacebook(); }, &page->facebookButtonText);
 
   page->languageDropdown = AccountRow(*first, "LanguageRow", 80, "Popup/OptionsPopup/AccountOptions/Language",
                                       &page->languageDropdownRoot, "LanguageDropdown");
@@ -510,20 +512,21 @@ engine::Handle<engine::GameObject> SocialOptionsPopup::Build() {
     toggle->SetIsOnWithoutNotify(on);
     auto* menuToggle = toggle->gameObject().AddComponent<MenuToggle>();
     menuToggle->toggle = toggle;
-    if (engine::Transform* check = toggle->transform().Find("Box/Check")) menuToggle->on.push_back(&check->gameObject());
+    if (engine::Transform* check = toggle->transform().Find("Box/Check"))
+      menuToggle->on.push_back(&check->gameObject());
     menuToggle->Subscribe();
     toggle->onValueChanged.AddListener([popup, handler](bool value) { (popup->*handler)(value); });
     return menuToggle;
   };
-  popup->allNotificationsToggle = row("NotificationsToggle", 120, "Popup/SocialOptionsPopup/Notifications",
-                                      profile.enableSocialNotifications,
-                                      &SocialOptionsPopup::OnChangeSocialNotificationsEnabled);
-  popup->newRequestsToggle = row("FriendRequestsToggle", 20, "Popup/SocialOptionsPopup/FriendRequests",
-                                 !profile.areNewFriendsRequestsDisabled,
-                                 &SocialOptionsPopup::OnChangeNewFriendsRequestsEnabled);
-  popup->friendsSuggestionsToggle = row("FriendSuggestionsToggle", -80, "Popup/SocialOptionsPopup/FriendSuggestions",
-                                        !profile.disabledFriendsSuggestions,
-                                        &SocialOptionsPopup::OnChangeFriendsSuggestionsEnabled);
+  popup->allNotificationsToggle =
+      row("NotificationsToggle", 120, "Popup/SocialOptionsPopup/Notifications", profile.enableSocialNotifications,
+          &SocialOptionsPopup::OnChangeSocialNotificationsEnabled);
+  popup->newRequestsToggle =
+      row("FriendRequestsToggle", 20, "Popup/SocialOptionsPopup/FriendRequests", !profile.areNewFriendsRequestsDisabled,
+          &SocialOptionsPopup::OnChangeNewFriendsRequestsEnabled);
+  popup->friendsSuggestionsToggle =
+      row("FriendSuggestionsToggle", -80, "Popup/SocialOptionsPopup/FriendSuggestions",
+          !profile.disabledFriendsSuggestions, &SocialOptionsPopup::OnChangeFriendsSuggestionsEnabled);
   PageButton(panel, "BackButton", {0, -210}, "General/Back", [popup] { popup->OnClickBackButton(); }, {300, 90});
   return parts.root;
 }
