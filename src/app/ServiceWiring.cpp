@@ -12,6 +12,8 @@
 #include "app/NitroWiring.h"
 #include "app/EntryPoint.h"
 #include "app/ServiceEntries.h"
+#include "app/UpdateManager.h"
+#include "menus/accounts/options/DeleteAccountPopup.h"
 #include "app/notifications/Reminders.h"
 #include "foundation/promise/GlobalSceneBehaviour.h"
 
@@ -484,6 +486,9 @@ void WireServices() {
       popup->Init(std::move(done));
     else if (done)
       done();
+  };
+  DeleteAccountPopup::setPeriodicTimersActive = [](bool active) {
+    if (UpdateManager* timers = UpdateManager::weakInstance()) timers->gameObject().SetActive(active);
   };
   WireMenuBackground(ui);
   UIServices::Install(std::move(ui));

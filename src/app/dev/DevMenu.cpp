@@ -357,6 +357,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintControls;
           } else if (rest == "redeem") {
             step.kind = Step::Kind::PrintRedeem;
+          } else if (rest == "account") {
+            step.kind = Step::Kind::PrintAccount;
+          } else if (rest == "delete") {
+            step.kind = Step::Kind::PrintDelete;
           } else if (rest == "name") {
             step.kind = Step::Kind::PrintName;
           } else if (rest == "prizes") {
@@ -381,7 +385,8 @@ Script Script::Parse(const std::string& text) {
                 "crosspromo\", \"T print "
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
                 "single\", \"T print login\", \"T print warning\", \"T print profile\", \"T print nation\", \"T print "
-                "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\", \"T print prizes\")");
+                "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\", "
+                "\"T print prizes\", \"T print account\", \"T print delete\")");
           }
         } else {
           try {
@@ -490,6 +495,10 @@ void ScriptPlayer::Update() {
       for (const std::string& line : DevOptions::RedeemLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintPrizes) {
       Say(EventPrizesMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintAccount) {
+      for (const std::string& line : DevOptions::AccountLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintDelete) {
+      for (const std::string& line : DevOptions::DeleteLines()) Say(line);
     } else if (step.kind == Step::Kind::Print) {
       Say(StackLine());
     } else if (step.kind == Step::Kind::PrintMargins) {

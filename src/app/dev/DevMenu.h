@@ -136,7 +136,9 @@ struct Step {
     PrintGraphics,
     PrintControls,
     PrintRedeem,
-    PrintPrizes
+    PrintPrizes,
+    PrintAccount,
+    PrintDelete
   };
   double time = 0;
   Kind kind = Kind::Input;

@@ -8,6 +8,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "menus/accounts/profile/ProfileRules.h"
 #include "ui/framework/PopupLayout.h"
+#include "ui/widgets/DropdownBox.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataManager.h"
@@ -18,29 +19,9 @@ namespace {
 
 constexpr const char* kDefaultNation = "US";
 
-// A dropdown of the popup look: its caption, and a hidden list template with one item.
 engine::Dropdown* NationDropdown(engine::RectTransform& panel) {
-  engine::RectTransform* box = widgets::Box(panel, {.name = "NationDropdown", .position = {0, 10}, .size = {640, 90}});
-  widgets::Panel(*box, {.color = {0.25f, 0.3f, 0.4f, 1}, .raycastTarget = true, .plain = true});
-  auto* d = box->gameObject().AddComponent<engine::Dropdown>();
-  d->captionText =
-      widgets::Label(*widgets::Box(*box, {.name = "Caption", .stretch = widgets::Insets{}}), {.fontSize = 40});
-  engine::RectTransform* list = widgets::Box(*box, {.name = "Template", .active = false});
-  list->SetAnchors({0, 0}, {1, 0});
-  list->SetPivot({0.5f, 1});
-  list->SetSizeDelta({0, 420});
-  widgets::Panel(*list, {.color = {0.15f, 0.18f, 0.25f, 1}, .raycastTarget = true, .plain = true});
-  engine::RectTransform* item = widgets::Box(*list, {.name = "Item"});
-  item->SetAnchors({0, 1}, {1, 1});
-  item->SetPivot({0.5f, 1});
-  item->SetSizeDelta({-10, 60});
-  item->SetAnchoredPosition({0, -5});
-  widgets::Panel(*item, {.color = {0.25f, 0.3f, 0.4f, 1}, .raycastTarget = true, .plain = true});
-  item->gameObject().AddComponent<engine::Toggle>();
-  d->itemText =
-      widgets::Label(*widgets::Box(*item, {.name = "ItemLabel", .stretch = widgets::Insets{}}), {.fontSize = 32});
-  d->templateRect = list;
-  return d;
+  return widgets::Dropdown(*widgets::Box(panel, {.name = "NationDropdown", .position = {0, 10}, .size = {640, 90}}),
+                           {.captionFontSize = 40, .itemFontSize = 32, .listHeight = 420});
 }
 
 engine::Handle<engine::GameObject> Build() {
