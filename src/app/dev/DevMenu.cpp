@@ -79,6 +79,7 @@
 #include "menus/mainmenu/MainMenu.h"
 #include "menus/offers/MainMenuRewardedAdPopup.h"
 #include "menus/accounts/profile/ProfileWidget.h"
+#include "menus/accounts/profile/ChangeAvatarPopup.h"
 #include "menus/accounts/profile/ChangeUsernamePopup.h"
 #include "menus/accounts/profile/SelectNationPopup.h"
 #include "ui/framework/MenuTransition.h"
@@ -358,6 +359,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintRedeem;
           } else if (rest == "name") {
             step.kind = Step::Kind::PrintName;
+          } else if (rest == "avatar") {
+            step.kind = Step::Kind::PrintAvatar;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -378,7 +381,8 @@ Script Script::Parse(const std::string& text) {
                 "crosspromo\", \"T print "
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
                 "single\", \"T print login\", \"T print warning\", \"T print profile\", \"T print nation\", \"T print "
-                "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\")");
+                "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\", "
+                "\"T print avatar\")");
           }
         } else {
           try {
@@ -631,6 +635,8 @@ void ScriptPlayer::Update() {
       Say(SelectNationPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintName) {
       Say(ChangeUsernamePopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintAvatar) {
+      Say(ChangeAvatarPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {
