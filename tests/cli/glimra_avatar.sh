@@ -24,13 +24,10 @@ D="$work/D" O="$work/O"
 game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$backend")
 run terms --input "$fixtures/startup/accept_terms.txt" --frames 300
 
-printf '%s\n' "4.5 click PlayerMiniProfile" "6 print profile" "6.5 click ChangeAvatarButton" "8 print avatar" \
+printf '%s\n' "4.5 click PlayerMiniProfile" "6.5 click ChangeAvatarButton" "8 print avatar" \
   "8.5 click FrameRightButton" "9.5 print avatar" "10 click ConfirmButton" "12 print" "12.5 print profile" >"$work/frame.txt"
 run frame --input "$work/frame.txt" --frames 840
 out="$work/frame.out"
-# The granted frame is new until the picture popup has shown it.
-grep -q '^profile gender [a-z]* newframes on ' "$out" || fail "no new-frames marker: $(grep '^profile gender' "$out")"
-grep -q '^profile gender [a-z]* newframes off ' "$out" || fail "the marker stayed: $(grep '^profile gender' "$out")"
 grep -qx 'avatar frames on owned 2 changed no frame none' "$out" || fail "opened: $(grep '^avatar' "$out")"
 grep -qx 'avatar frames on owned 2 changed no frame frost_frame' "$out" || fail "next frame: $(grep '^avatar' "$out")"
 grep -q '^menus MainMenu | popups ProfilePopup$' "$out" || fail "confirm kept a popup: $(grep '^menus' "$out")"

@@ -46,7 +46,7 @@ grep -q '^profile gender male newframes off picture [^ ]* rider [a-z]* zoom in$'
 grep -q '^profile gender female newframes off picture [^ ]* rider dressed zoom out$' "$out" ||
   fail "the rider after: $(grep '^profile gender' "$out")"
 "$userdata" dump "$D" >"$work/dump.out" 2>&1 || fail "dump: $(cat "$work/dump.out")"
-[ "$(grep '^Equipment ' "$work/dump.out" | cut -d' ' -f6- | jq -r '.rider.isMale')" = false ] ||
+[ "$(grep '^Equipment+Data ' "$work/dump.out" | cut -d' ' -f6- | jq -r '.rider.isMale')" = false ] ||
   fail "the saved body type: $(grep '^Equipment ' "$work/dump.out" | cut -c1-200)"
 
 run other --dev-menu ProfilePopup --profile-user "$bea" --input "$fixtures/profile/other.txt" --frames 480

@@ -1,7 +1,5 @@
 // The event cards' helpers: the hub's title banner over its cards, and the nation asked for
 // before an event opens (the popup's choice stored, the event opened on continue, nothing on back).
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
 #include "core/Engine.h"
@@ -25,6 +23,7 @@
 #include "userdata/UserDataManager.h"
 #include "userdata/nations/UserNation.h"
 #include "shared/FreshRemoteSettings.h"
+#include "foundation/promise/PromiseFactory.h"
 
 namespace mainmenutest {
 namespace {
@@ -333,28 +332,27 @@ TEST_F(NationStepTest, ThePopupShowsThePlayersNation) {
 }
 
 TEST_F(NationStepTest, WithoutAChoiceInThisRunTheDevicesCountryIsShown) {
-  const char* saved = std::getenv("LC_ALL");
-  const std::string before = saved ? saved : "";
   const struct {
-    const char* locale;
+    std::optional<std::string> country;
     const char* shown;
-  } cases[] = {{"sv_SE.UTF-8", "SE"}, {"xx_ZZ.UTF-8", "US"}};
+  } cases[] = {{"SE", "SE"}, {"ZZ", "US"}, {std::nullopt, "US"}};
   for (const auto& c : cases) {
-    ::setenv("LC_ALL", c.locale, 1);
+    const std::optional<std::string> country = c.country;
+    SelectNationPopup::findCountryCode = [country](engine::Handle<engine::Component> host) {
+      return Tessolt::PromiseFactory::StartNew<std::optional<std::string>>(host, [country] { return country; });
+    };
     PlayerData().profile.data.nation = nullptr;
     SelectNationPopup::nationIndex = -1;
     SelectNationPopup* popup = SelectNationPopup::Open();
     ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->loadingScreen->activeSelf()) << "while the lookup runs";
     Frames(30);
-    EXPECT_EQ(popup->selectedNation()->id, c.shown) << c.locale;
-    EXPECT_TRUE(popup->selectScreen->activeSelf()) << c.locale;
+    EXPECT_EQ(popup->selectedNation()->id, c.shown) << c.country.value_or("none");
+    EXPECT_TRUE(popup->selectScreen->activeSelf());
     popup->OnClickBackButton();
     Frames(30);
   }
-  if (saved)
-    ::setenv("LC_ALL", before.c_str(), 1);
-  else
-    ::unsetenv("LC_ALL");
+  SelectNationPopup::findCountryCode = nullptr;
 }
 
 TEST_F(NationStepTest, AnotherNationStartsOnItsFirstRegionAndANationWithoutNoneIsStored) {

@@ -1,6 +1,6 @@
 #include "menus/accounts/profile/SelectNationPopup.h"
 
-#include "ads/consent/CountryDetector.h"
+#include "foundation/promise/PromiseFactory.h"
 #include "core/GameObject.h"
 #include "core/Resources.h"
 #include "engine/ui/RectTransform.h"
@@ -111,7 +111,10 @@ void SelectNationPopup::Start() {
   if (nationIndex == -1) {
     ShowScreen(false);
     const engine::Handle<SelectNationPopup> self(this);
-    CountryDetector::FindCountryCode(engine::Handle<engine::Component>(this))
+    const engine::Handle<engine::Component> host(this);
+    (findCountryCode ? findCountryCode(host)
+                     : Tessolt::PromiseFactory::StartNew<std::optional<std::string>>(
+                           host, [] { return std::optional<std::string>(); }))
         .Then([self](const std::optional<std::string>& code) {
           SelectNationPopup* popup = self.Get();
           if (!popup) return;

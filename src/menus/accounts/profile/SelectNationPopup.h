@@ -5,11 +5,13 @@
 // device names (looked up once a run), else on the positions last chosen in this run.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/promise/Promise.h"
 #include "ui/framework/Popup.h"
 
 class UserNation;
@@ -29,6 +31,10 @@ class SelectNationPopup : public Popup<SelectNationPopup> {
   // The positions last chosen in this run: -1 before any.
   static inline int nationIndex = -1;
   static inline int regionIndex = 0;
+  // The device's country (upper-case) or none; set by the app's wiring. Empty: none.
+  using CountryLookup =
+      std::function<Tessolt::Promise<std::optional<std::string>>(engine::Handle<engine::Component> listener)>;
+  static inline CountryLookup findCountryCode;
 
   // The nation the dropdown shows (none without a nation table).
   std::shared_ptr<UserNation> selectedNation() const;
