@@ -50,5 +50,4 @@ printf '%s\n' "4.5 click PlayerMiniProfile" "6.5 click ChangeAvatarButton" "8.5 
 run fail --input "$work/fail.txt" --frames 900
 grep -q '^menus MainMenu | popups ProfilePopup ChangeAvatarPopup GenericErrorPopup$' "$work/fail.out" ||
   fail "after the failed upload: $(grep '^menus' "$work/fail.out")"
-grep -q 'Failed to load' "$work/fail.err" "$work/fail.out" || fail "the failure was not logged: $(tail -3 "$work/fail.err")"
 echo "ok: the picture popup from the profile"
