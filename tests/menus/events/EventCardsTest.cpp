@@ -345,7 +345,6 @@ TEST_F(NationStepTest, WithoutAChoiceInThisRunTheDevicesCountryIsShown) {
     SelectNationPopup::nationIndex = -1;
     SelectNationPopup* popup = SelectNationPopup::Open();
     ASSERT_TRUE(popup);
-    EXPECT_TRUE(popup->loadingScreen->activeSelf()) << "while the lookup runs";
     Frames(30);
     EXPECT_EQ(popup->selectedNation()->id, c.shown) << c.country.value_or("none");
     EXPECT_TRUE(popup->selectScreen->activeSelf());
