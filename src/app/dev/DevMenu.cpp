@@ -80,6 +80,7 @@
 #include "menus/mainmenu/MainMenu.h"
 #include "menus/offers/MainMenuRewardedAdPopup.h"
 #include "menus/accounts/profile/ProfileWidget.h"
+#include "menus/accounts/profile/ChangeAvatarPopup.h"
 #include "menus/accounts/profile/ChangeUsernamePopup.h"
 #include "menus/accounts/profile/SelectNationPopup.h"
 #include "ui/framework/MenuTransition.h"
@@ -365,6 +366,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintName;
           } else if (rest == "prizes") {
             step.kind = Step::Kind::PrintPrizes;
+          } else if (rest == "avatar") {
+            step.kind = Step::Kind::PrintAvatar;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -386,7 +389,7 @@ Script Script::Parse(const std::string& text) {
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
                 "single\", \"T print login\", \"T print warning\", \"T print profile\", \"T print nation\", \"T print "
                 "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\", "
-                "\"T print prizes\", \"T print account\", \"T print delete\")");
+                "\"T print prizes\", \"T print account\", \"T print delete\", \"T print avatar\")");
           }
         } else {
           try {
@@ -645,6 +648,8 @@ void ScriptPlayer::Update() {
       Say(SelectNationPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintName) {
       Say(ChangeUsernamePopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintAvatar) {
+      Say(ChangeAvatarPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

@@ -138,7 +138,8 @@ struct Step {
     PrintRedeem,
     PrintPrizes,
     PrintAccount,
-    PrintDelete
+    PrintDelete,
+    PrintAvatar
   };
   double time = 0;
   Kind kind = Kind::Input;

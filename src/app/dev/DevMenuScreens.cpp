@@ -30,6 +30,7 @@
 #include "app/dev/DevSkillSchool.h"
 #include "app/dev/DevStore.h"
 #include "app/dev/DevStorePopups.h"
+#include "menus/accounts/profile/ChangeAvatarPopup.h"
 #include "menus/accounts/profile/ChangeUsernamePopup.h"
 #include "menus/accounts/profile/ProvideEmailPopup.h"
 #include "menus/popups/ProfilePopup.h"
@@ -259,6 +260,7 @@ std::optional<std::string> OpenOverMainMenu(const std::string& name, const std::
     // The name change is set up by its opener.
     if (auto* rename = dynamic_cast<ChangeUsernamePopup*>(popup)) rename->Init(nullptr);
     if (auto* email = dynamic_cast<ProvideEmailPopup*>(popup)) email->Init("");
+    if (auto* avatar = dynamic_cast<ChangeAvatarPopup*>(popup)) avatar->Init({}, {});
     return std::nullopt;
   }
   return "no menu or popup type \"" + name + "\"";
