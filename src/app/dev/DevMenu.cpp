@@ -77,6 +77,7 @@
 #include "menus/skillschool/DrillyardTracksMenu.h"
 #include "menus/offers/CrossPromoPopup.h"
 #include "menus/mainmenu/MainMenu.h"
+#include "menus/offers/StoreOfferScrollerController.h"
 #include "menus/offers/MainMenuRewardedAdPopup.h"
 #include "menus/accounts/profile/ProfileWidget.h"
 #include "menus/accounts/profile/ChangeUsernamePopup.h"
@@ -358,6 +359,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintRedeem;
           } else if (rest == "name") {
             step.kind = Step::Kind::PrintName;
+          } else if (rest == "offers") {
+            step.kind = Step::Kind::PrintOffers;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -378,7 +381,9 @@ Script Script::Parse(const std::string& text) {
                 "crosspromo\", \"T print "
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
                 "single\", \"T print login\", \"T print warning\", \"T print profile\", \"T print nation\", \"T print "
-                "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\")");
+                "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\", \"T "
+                "print "
+                "offers\")");
           }
         } else {
           try {
@@ -631,6 +636,8 @@ void ScriptPlayer::Update() {
       Say(SelectNationPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintName) {
       Say(ChangeUsernamePopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintOffers) {
+      Say(StoreOfferScrollerController::OffersStatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {
