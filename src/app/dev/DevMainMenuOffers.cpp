@@ -18,7 +18,7 @@ engine::Handle<engine::GameObject> BuildDevMainMenuOffers() {
       ->raycastTarget = false;
   menu->carousel = StoreOfferScrollerController::Make(root->transform(), {-420, -40}, {640, 420});
   menu->folder = StoreOfferMainMenuFolder::Make(root->transform(), {420, -40}, {640, 400});
-  if (menu->folder->debugNode) menu->folder->debugNode->SetActive(true);
+  menu->folder->showDebugNode = true;
   return root;
 }
 
@@ -26,6 +26,8 @@ engine::Handle<engine::GameObject> BuildDevMainMenuOffers() {
 
 void DevMainMenuOffers::BeforeEnter() {
   Menu<DevMainMenuOffers>::BeforeEnter();
+  // After the folder's own start, which may have run while the layout was made.
+  if (folder && folder->debugNode) folder->debugNode->SetActive(true);
   if (!ZarnothUtils::TimeUtil::hasServerTime())
     ZarnothUtils::GetServerTimeSpamProtected::SendRequest(engine::Handle<engine::Component>(this)).Fail([] {});
 }

@@ -313,7 +313,7 @@ bool StoreOfferMainMenuFolder::isBlocked() {
 }
 
 void StoreOfferMainMenuFolder::Awake() {
-  if (debugNode) debugNode->SetActive(false);
+  if (debugNode) debugNode->SetActive(showDebugNode);
   if (notification) notification->SetActive(false);
   initialized = false;
 }

@@ -101,6 +101,8 @@ class StoreOfferMainMenuFolder : public engine::Component {
   engine::Vector2 tileSize{};
   engine::InputField* debugText = nullptr;
   engine::GameObject* debugNode = nullptr;
+  // The developer layout shows the override's panel; the main menu's keeps it hidden.
+  bool showDebugNode = false;
   engine::GameObject* notification = nullptr;
   bool initialized = false;
   std::string lastDebugText;

@@ -149,8 +149,8 @@ StoreOfferMainMenuScrollerDot* StoreOfferScrollerController::MakeDot(engine::Tra
 }
 
 void StoreOfferMainMenuScrollerDot::SetEnabled(bool enabled) {
-  if (activeGraphics) activeGraphics->SetActive(enabled);
-  if (regularGraphics) regularGraphics->SetActive(!enabled);
+  if (activeGraphics && activeGraphics->activeSelf() != enabled) activeGraphics->SetActive(enabled);
+  if (regularGraphics && regularGraphics->activeSelf() == enabled) regularGraphics->SetActive(!enabled);
 }
 
 bool StoreOfferScrollerController::isBlocked() {
@@ -249,18 +249,20 @@ void StoreOfferScrollerController::PlaceCards() {
         at == carousel.displayedOffers.end() ? -1 : static_cast<int32_t>(at - carousel.displayedOffers.begin());
     auto* rt = engine::AsRect(card->transform());
     if (!rt) continue;
-    if (index >= 0 && index == target) {
-      card->gameObject().SetActive(true);
-      rt->SetAnchoredPosition(Lerp(At(startPosition), At(displayPosition), e));
-    } else if (index >= 0 && index == current) {
-      card->gameObject().SetActive(true);
-      rt->SetAnchoredPosition(target >= 0 ? Lerp(At(displayPosition), At(endPosition), e) : At(displayPosition));
-    } else {
-      card->gameObject().SetActive(false);
-      rt->SetAnchoredPosition(At(startPosition));
-    }
+    // Only what changes is set: the resting cards are left alone frame after frame.
+    engine::GameObject& go = card->gameObject();
+    auto place = [&go, rt](bool shown, engine::Vector2 to) {
+      if (go.activeSelf() != shown) go.SetActive(shown);
+      if (rt->anchoredPosition() != to) rt->SetAnchoredPosition(to);
+    };
+    if (index >= 0 && index == target)
+      place(true, Lerp(At(startPosition), At(displayPosition), e));
+    else if (index >= 0 && index == current)
+      place(true, target >= 0 ? Lerp(At(displayPosition), At(endPosition), e) : At(displayPosition));
+    else
+      place(false, At(startPosition));
   }
-  if (visibleContent && current >= 0) visibleContent->SetActive(true);
+  if (visibleContent && current >= 0 && !visibleContent->activeSelf()) visibleContent->SetActive(true);
 }
 
 void StoreOfferScrollerController::UpdateDots() {
@@ -268,7 +270,8 @@ void StoreOfferScrollerController::UpdateDots() {
   const auto dots = carousel.Dots(static_cast<int32_t>(offers.size()));
   for (size_t i = 0; i < scrollDots.size() && i < dots.size(); ++i) {
     if (!scrollDots[i]) continue;
-    scrollDots[i]->gameObject().SetActive(dots[i] != StoreOfferScrollerCarousel::Dot::Hidden);
+    const bool shown = dots[i] != StoreOfferScrollerCarousel::Dot::Hidden;
+    if (scrollDots[i]->gameObject().activeSelf() != shown) scrollDots[i]->gameObject().SetActive(shown);
     scrollDots[i]->SetEnabled(dots[i] == StoreOfferScrollerCarousel::Dot::Active);
   }
 }
