@@ -78,6 +78,7 @@
 #include "menus/skillschool/DrillyardTracksMenu.h"
 #include "menus/offers/CrossPromoPopup.h"
 #include "menus/mainmenu/MainMenu.h"
+#include "menus/offers/StoreOfferScrollerController.h"
 #include "menus/offers/MainMenuRewardedAdPopup.h"
 #include "menus/accounts/profile/ProfileWidget.h"
 #include "menus/accounts/profile/ChangeAvatarPopup.h"
@@ -368,6 +369,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintPrizes;
           } else if (rest == "avatar") {
             step.kind = Step::Kind::PrintAvatar;
+          } else if (rest == "offers") {
+            step.kind = Step::Kind::PrintOffers;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -389,7 +392,7 @@ Script Script::Parse(const std::string& text) {
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
                 "single\", \"T print login\", \"T print warning\", \"T print profile\", \"T print nation\", \"T print "
                 "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\", "
-                "\"T print prizes\", \"T print account\", \"T print delete\", \"T print avatar\")");
+                "\"T print prizes\", \"T print account\", \"T print delete\", \"T print avatar\", \"T print offers\")");
           }
         } else {
           try {
@@ -650,6 +653,8 @@ void ScriptPlayer::Update() {
       Say(ChangeUsernamePopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintAvatar) {
       Say(ChangeAvatarPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintOffers) {
+      Say(StoreOfferScrollerController::OffersStatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

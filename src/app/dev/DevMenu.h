@@ -130,6 +130,7 @@ struct Step {
     PrintProfile,
     PrintNation,
     PrintName,
+    PrintOffers,
     Set,
     Drag,
     PrintOptions,

@@ -11,6 +11,7 @@
 #include "engine/render/ImageFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -24,6 +25,7 @@
 #include "app/dev/DevPrompts.h"
 #include "app/dev/DevReferralList.h"
 #include "app/dev/DevPromotions.h"
+#include "app/dev/DevMainMenuOffers.h"
 #include "menus/accounts/options/SettingsOptions.h"
 #include "menus/topbar/TopBarScreens.h"
 #include "app/dev/DevGarageMenu.h"
@@ -179,6 +181,24 @@ engine::GameObject* AddPanel(engine::Transform& parent, const widgets::BoxDef& b
   return &rt->gameObject();
 }
 
+engine::InputField* AddField(engine::Transform& parent, const widgets::BoxDef& box, engine::Color color) {
+  engine::GameObject* go = AddPanel(parent, box, color);
+  auto* field = go->AddComponent<engine::InputField>();
+  auto label = engine::CreateUIObject("Text", &go->transform());
+  engine::AsRect(*label)->Stretch(10, 0, 10, 0);
+  field->textComponent = label->AddComponent<engine::Text>();
+  field->textComponent->fontSize = 32;
+  field->textComponent->raycastTarget = false;
+  return field;
+}
+
+engine::InputField* AddBackdropAndField(engine::Transform& root) {
+  AddPanel(root, {.name = "Backdrop", .size = {1920, 1080}}, kPanelColor)
+      ->GetComponent<engine::Image>()
+      ->raycastTarget = false;
+  return AddField(root, {.name = "Field", .position = {0, 380}, .size = {900, 80}}, kButtonColor);
+}
+
 engine::Button* AddButton(engine::Transform& parent, const widgets::BoxDef& box, std::function<void()> onClick) {
   engine::Button* button = widgets::Button(
       parent, {.box = box,
@@ -208,6 +228,7 @@ void Register(std::function<void(const std::string&, int)> settled) {
   DevReferralList::Register();
   DevAvatars::Register();
   DevPromotions::Register();
+  DevMainMenuOffers::Register();
   DevPrompts::Register();
   DevGarageMenu::Register();
   DevSkillSchool::Register();
