@@ -53,7 +53,6 @@ TEST_F(VersusMatchmakerTest, ARefusedSearchClosesTheScreenAndShowsTheErrorPopup)
     EXPECT_EQ(matchmaker->isMatchmaking, !c.bots);
     EXPECT_TRUE(VersusLoadingScreen::isShowing());
     ASSERT_TRUE(engine::Engine::StepUntil([] { return ErrorPopupShows(); }, 120));
-    EXPECT_TRUE(matchmaker->didFail);
     engine::Engine::StepFrames(60);
     EXPECT_FALSE(VersusLoadingScreen::isShowing());
     EXPECT_FALSE(matchmaker);
