@@ -2,6 +2,7 @@
 
 #include "app/dev/DevMenuScreens.h"
 #include "core/Log.h"
+#include "foundation/time/TimeUtil.h"
 #include "menus/duels/VersusMatchmaker.h"
 #include "ui/framework/UIResources.h"
 
@@ -24,6 +25,12 @@ engine::Handle<engine::GameObject> Build() {
 }
 
 }  // namespace
+
+void DevDuels::BeforeEnter() {
+  Menu<DevDuels>::BeforeEnter();
+  if (!ZarnothUtils::TimeUtil::hasServerTime())
+    ZarnothUtils::GetServerTimeSpamProtected::SendRequest(engine::Handle<engine::Component>(this)).Fail([] {});
+}
 
 void DevDuels::OnClickAction(const std::string& action) {
   engine::Log::Debug("Developer duels menu: " + action);

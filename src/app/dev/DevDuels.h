@@ -12,6 +12,8 @@ class DevDuels : public Menu<DevDuels> {
   static constexpr const char* kResume = "Resume";
 
   std::string localizedTitle() const override { return "Duels"; }
+  // The developer start asks for no server time; human matchmaking waits for one.
+  void BeforeEnter() override;
   void OnClickAction(const std::string& action);
 
   // Registers "Menu/Menus/DevDuels".
