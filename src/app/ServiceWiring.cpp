@@ -9,6 +9,7 @@
 #include "app/MenuBackgroundWiring.h"
 #include "app/MenusWiring.h"
 #include "app/MissionWiring.h"
+#include "app/DuelsWiring.h"
 #include "app/NitroWiring.h"
 #include "app/EntryPoint.h"
 #include "app/ServiceEntries.h"
@@ -555,6 +556,7 @@ void WireServices() {
   WireEconomyServices();
   WireAnsweredServices();
   WireMissionServices();
+  WireDuelServices();
   // Last: the menus' screens answer entries of the records installed above.
   WireMenus();
 

@@ -14,6 +14,7 @@
 #include "app/dev/ScriptFile.h"
 #include "app/dev/DevMenuScreens.h"
 #include "app/dev/DevReferralList.h"
+#include "menus/duels/VersusLoadingScreen.h"
 #include "menus/accounts/ExistingProfileWarning.h"
 #include "menus/accounts/LoginPopup.h"
 #include "app/dev/DevScene.h"
@@ -371,6 +372,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintAvatar;
           } else if (rest == "offers") {
             step.kind = Step::Kind::PrintOffers;
+          } else if (rest == "versusloading") {
+            step.kind = Step::Kind::PrintVersusLoading;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -392,7 +395,8 @@ Script Script::Parse(const std::string& text) {
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
                 "single\", \"T print login\", \"T print warning\", \"T print profile\", \"T print nation\", \"T print "
                 "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\", "
-                "\"T print prizes\", \"T print account\", \"T print delete\", \"T print avatar\", \"T print offers\")");
+                "\"T print prizes\", \"T print account\", \"T print delete\", \"T print avatar\", \"T print offers\", "
+                "\"T print versusloading\")");
           }
         } else {
           try {
@@ -655,6 +659,9 @@ void ScriptPlayer::Update() {
       Say(ChangeAvatarPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintOffers) {
       Say(StoreOfferScrollerController::OffersStatusLine());
+    } else if (step.kind == Step::Kind::PrintVersusLoading) {
+      const VersusLoadingScreen* loading = VersusLoadingScreen::weakInstance();
+      Say("versusloading " + (loading ? loading->StatusLine() : std::string("hidden")));
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {
