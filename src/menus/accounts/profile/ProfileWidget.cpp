@@ -137,26 +137,27 @@ ProfileWidget* ProfileWidget::Build(engine::Transform& parent) {
     widget->profilePicture->frameImage = image("Frame", {150, 150});
     widget->profilePicture->frameImage->color = {1, 1, 1, 0};
     engine::RectTransform* marker = widgets::Box(
-        button, {.name = "NewFramesMarker", .anchor = {1, 1}, .position = {-10, -10}, .size = {28, 28}, .active = false});
+        button,
+        {.name = "NewFramesMarker", .anchor = {1, 1}, .position = {-10, -10}, .size = {28, 28}, .active = false});
     widgets::Panel(*marker, {.color = {1, 0.25f, 0.2f, 1}, .plain = true});
     widget->profileFrameNotification = &marker->gameObject();
   }
-  widget->changeGenderMaleButton =
-      L::Button(*content, {.name = "ChangeGenderMaleButton", .anchor = {0, 0}, .position = {110, 60}, .size = {150, 70},
-                           .active = false},
-                "Male");
+  widget->changeGenderMaleButton = L::Button(
+      *content,
+      {.name = "ChangeGenderMaleButton", .anchor = {0, 0}, .position = {110, 60}, .size = {150, 70}, .active = false},
+      "Male");
   widget->changeGenderMaleButton->onClick.AddListener([w] { w->OnClickChangeGender(); });
-  widget->changeGenderFemaleButton =
-      L::Button(*content, {.name = "ChangeGenderFemaleButton", .anchor = {0, 0}, .position = {110, 60}, .size = {150, 70},
-                           .active = false},
-                "Female");
+  widget->changeGenderFemaleButton = L::Button(
+      *content,
+      {.name = "ChangeGenderFemaleButton", .anchor = {0, 0}, .position = {110, 60}, .size = {150, 70}, .active = false},
+      "Female");
   widget->changeGenderFemaleButton->onClick.AddListener([w] { w->OnClickChangeGender(); });
   {
-    engine::RectTransform* display = widgets::Box(
-        *content, {.name = "RiderDisplay", .anchor = {0, 0}, .position = {110, 220}, .size = {180, 250}});
+    engine::RectTransform* display =
+        widgets::Box(*content, {.name = "RiderDisplay", .anchor = {0, 0}, .position = {110, 220}, .size = {180, 250}});
     widget->riderImage = previewrig::Picture(*display);
     widget->riderImage->color = {0, 0, 0, 1};
-    L::Button(*display, {.name = "ZoomButton", .anchor = {1, 1}, .position = {-25, -25}, .size = {50, 50}}, "+")
+    L::Button(*display, {.name = "ZoomButton", .anchor = {1, 0}, .position = {-25, 25}, .size = {50, 50}}, "+")
         ->onClick.AddListener([w] { w->OnClickChangeCameraZoom(); });
     engine::Handle<engine::GameObject> rig = engine::GameObject::Create("ProfileRiderRig");
     rig->layer = engine::kOffscreenRigLayer;
@@ -326,7 +327,8 @@ void ProfileWidget::OnClickChangeCameraZoom() {
     engine::Tweens::Kill(riderRenderCamera);
     const engine::Vector3 fromPosition = eye.position(), toPosition = target->position();
     const engine::Vector3 fromAngles = eye.localEulerAngles(), rawTo = target->localRotation().eulerAngles();
-    const engine::Vector3 toAngles{previewrig::Nearest(fromAngles.x, rawTo.x), previewrig::Nearest(fromAngles.y, rawTo.y),
+    const engine::Vector3 toAngles{previewrig::Nearest(fromAngles.x, rawTo.x),
+                                   previewrig::Nearest(fromAngles.y, rawTo.y),
                                    previewrig::Nearest(fromAngles.z, rawTo.z)};
     const engine::Handle<engine::Camera> camera(riderRenderCamera);
     engine::Tween::Create(kZoomSeconds,
@@ -479,11 +481,9 @@ std::vector<std::string> ProfileWidget::StatusLines() {
     lines.push_back(line);
   }
   const auto shown = [](const engine::Button* b) { return b && b->gameObject().activeSelf(); };
-  const char* gender = shown(w.changeGenderMaleButton)     ? "male"
-                       : shown(w.changeGenderFemaleButton) ? "female"
-                                                           : "none";
+  const char* gender = shown(w.changeGenderMaleButton) ? "male" : shown(w.changeGenderFemaleButton) ? "female" : "none";
   const bool marker = w.profileFrameNotification && w.profileFrameNotification->activeSelf();
-  const std::string picture = !w.profilePicture                     ? "none"
+  const std::string picture = !w.profilePicture                    ? "none"
                               : w.profilePicture->userId().empty() ? "default"
                                                                    : w.profilePicture->userId();
   lines.push_back(std::string("profile gender ") + gender + " newframes " + (marker ? "on" : "off") + " picture " +
