@@ -41,6 +41,7 @@
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/Wallet.h"
+#include "userdata/nations/CountryFlag.h"
 #include "userdata/nations/UserNation.h"
 #include "userdata/sections/Achievements.h"
 #include "userdata/sections/Career.h"
@@ -115,6 +116,13 @@ ProfileWidget* ProfileWidget::Build(engine::Transform& parent) {
   engine::RectTransform* flag =
       widgets::Box(*content, {.name = "Flag", .anchor = {0, 1}, .position = {60, -115}, .size = {60, 40}});
   widget->flagRoot = &flag->gameObject();
+  {
+    auto* image = flag->gameObject().AddComponent<engine::Image>();
+    image->raycastTarget = false;
+    widget->flag = flag->gameObject().AddComponent<ZarnNet::CountryFlag>();
+    widget->flag->image = engine::Handle<engine::Image>(image);
+    widget->flag->builtInFlags = ZarnNet::CountryFlag::ShippedFlags();
+  }
   ProfileWidget* w = widget;
   widget->changeCountryButton = L::Button(
       *content, {.name = "ChangeCountryButton", .anchor = {0, 1}, .position = {460, -115}, .size = {80, 60}}, "...");
@@ -230,7 +238,7 @@ void ProfileWidget::InitPlayer(const std::string& userId, const std::string& nam
   if (profile && profile->nation) {
     if (countryText)
       countryText->SetText(CountryLine(profile->nation->name, profile->region ? profile->region->name : ""));
-    if (flagRoot) flagRoot->SetActive(true);
+    ShowFlag(profile->nation);
     frameId_ = profile->profileFrameId;
   }
   if (nameLabel) nameLabel->SetText(team && !team->teamName.empty() ? name + " [" + team->teamName + "]" : name);
@@ -253,6 +261,7 @@ void ProfileWidget::InitPlayer(const std::string& userId, const std::string& nam
   if (achievementsButton) achievementsButton->SetActive(own);
   FillStatistics(stats, achievements);
   shouldInitRider_ = true;
+  shouldInitBikeTab_ = true;
   if (!own || userId.empty()) {
     if (flagRoot) flagRoot->SetActive(false);
     if (changeCountryButton) changeCountryButton->gameObject().SetActive(false);
@@ -273,6 +282,14 @@ void ProfileWidget::Update() {
     shouldInitProfile_ = false;
     LoadPicture();
   }
+  if (shouldInitBikeTab_) {
+    shouldInitBikeTab_ = false;
+    if (bikeGraphics) bikeGraphics->SetActive(false);
+  }
+}
+
+void ProfileWidget::OnClose() {
+  if (profilePopup) profilePopup->Close();
 }
 
 void ProfileWidget::OnDestroy() {
@@ -444,10 +461,15 @@ void ProfileWidget::OnUpdateCountry() {
     if (flagRoot) flagRoot->SetActive(false);
     return;
   }
-  if (flagRoot) flagRoot->SetActive(true);
+  ShowFlag(own.nation);
   std::string text = "<size=110%>" + own.nation->name + "</size>";
   if (own.region) text += "\n" + own.region->name;
   if (countryText) countryText->SetText(text);
+}
+
+void ProfileWidget::ShowFlag(const std::shared_ptr<UserNation>& nation) {
+  if (flagRoot) flagRoot->SetActive(true);
+  if (flag) flag->SetNation(nation);
 }
 
 void ProfileWidget::OnClickChangeCountry() {
@@ -468,12 +490,14 @@ std::vector<std::string> ProfileWidget::StatusLines() {
     const std::string plain = t ? Plain(t->text()) : std::string();
     return plain.empty() ? std::string(none) : plain;
   };
-  const bool achievements = popup->currentPage == ProfilePopup::kAchievementsPage;
+  const char* page = popup->currentPage == ProfilePopup::kAchievementsPage ? "achievements"
+                     : popup->currentPage == ProfilePopup::kSledPage      ? "sled"
+                                                                          : "summary";
   std::vector<std::string> lines = {
       "profile " + text(w.nameLabel, "-") + " country " + text(w.countryText, "none") + " zone " +
       text(w.zoneLabel, "-") + " track " + text(w.trackLabel, "-") + " xp " + text(w.xpLabel, "-") + " slider " +
       ZarnothUtils::DotNetFormat::Invariant(w.xpSlider ? w.xpSlider->value() : 0.0f) + " page " +
-      (achievements ? "achievements" : "summary") + " frame " + (w.frameId_.empty() ? "none" : w.frameId_)};
+      page + " frame " + (w.frameId_.empty() ? "none" : w.frameId_)};
   for (size_t i = 0; i < w.statValues_.size(); ++i) {
     if (ProfileRules::IsHiddenStatRow(static_cast<int>(i))) continue;
     std::string line = "stat " + std::to_string(i);
@@ -489,5 +513,8 @@ std::vector<std::string> ProfileWidget::StatusLines() {
   lines.push_back(std::string("profile gender ") + gender + " newframes " + (marker ? "on" : "off") + " picture " +
                   picture + " rider " + (w.riderShown_ ? "dressed" : "waiting") + " zoom " +
                   (w.isCameraZoomedOut ? "out" : "in"));
+  const bool flagShown = w.flagRoot && w.flagRoot->activeSelf() && w.flag && w.flag->nation();
+  lines.push_back(flagShown ? "profile flag " + w.flag->nation()->id + (w.flag->isLoaded() ? " shown" : " loading")
+                            : std::string("profile flag none"));
   return lines;
 }
