@@ -142,6 +142,7 @@ struct Step {
     PrintPrizes,
     PrintAccount,
     PrintDelete,
+    PrintSound,
     PrintAvatar,
     PrintVersusLoading
   };
