@@ -263,8 +263,15 @@ TEST(ProfileZoneIconsTest, ZonesTakeTheirPictureAndOutsideZonesTheNearestEnd) {
   const struct {
     int zone;
     const char* name;
-  } cases[] = {{1, "one"}, {2, "two"}, {3, "three"}, {4, "three"}, {99, "three"}, {0, "one"}, {-5, "one"},
-               {std::numeric_limits<int>::min(), "one"}, {std::numeric_limits<int>::max(), "three"}};
+  } cases[] = {{1, "one"},
+               {2, "two"},
+               {3, "three"},
+               {4, "three"},
+               {99, "three"},
+               {0, "one"},
+               {-5, "one"},
+               {std::numeric_limits<int>::min(), "one"},
+               {std::numeric_limits<int>::max(), "three"}};
   for (const auto& c : cases) {
     const engine::SpriteRef got = icons.GetSpriteForZone(c.zone);
     ASSERT_NE(got, nullptr) << c.zone;

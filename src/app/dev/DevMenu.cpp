@@ -397,7 +397,8 @@ Script Script::Parse(const std::string& text) {
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
                 "single\", \"T print login\", \"T print warning\", \"T print profile\", \"T print nation\", \"T print "
                 "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\", "
-                "\"T print prizes\", \"T print account\", \"T print delete\", \"T print sound\", \"T print avatar\", \"T print offers\", "
+                "\"T print prizes\", \"T print account\", \"T print delete\", \"T print sound\", \"T print avatar\", "
+                "\"T print offers\", "
                 "\"T print versusloading\")");
           }
         } else {

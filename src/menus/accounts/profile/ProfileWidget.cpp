@@ -491,13 +491,13 @@ std::vector<std::string> ProfileWidget::StatusLines() {
     return plain.empty() ? std::string(none) : plain;
   };
   const char* page = popup->currentPage == ProfilePopup::kAchievementsPage ? "achievements"
-                     : popup->currentPage == ProfilePopup::kSledPage      ? "sled"
-                                                                          : "summary";
-  std::vector<std::string> lines = {
-      "profile " + text(w.nameLabel, "-") + " country " + text(w.countryText, "none") + " zone " +
-      text(w.zoneLabel, "-") + " track " + text(w.trackLabel, "-") + " xp " + text(w.xpLabel, "-") + " slider " +
-      ZarnothUtils::DotNetFormat::Invariant(w.xpSlider ? w.xpSlider->value() : 0.0f) + " page " +
-      page + " frame " + (w.frameId_.empty() ? "none" : w.frameId_)};
+                     : popup->currentPage == ProfilePopup::kSledPage       ? "sled"
+                                                                           : "summary";
+  std::vector<std::string> lines = {"profile " + text(w.nameLabel, "-") + " country " + text(w.countryText, "none") +
+                                    " zone " + text(w.zoneLabel, "-") + " track " + text(w.trackLabel, "-") + " xp " +
+                                    text(w.xpLabel, "-") + " slider " +
+                                    ZarnothUtils::DotNetFormat::Invariant(w.xpSlider ? w.xpSlider->value() : 0.0f) +
+                                    " page " + page + " frame " + (w.frameId_.empty() ? "none" : w.frameId_)};
   for (size_t i = 0; i < w.statValues_.size(); ++i) {
     if (ProfileRules::IsHiddenStatRow(static_cast<int>(i))) continue;
     std::string line = "stat " + std::to_string(i);
