@@ -63,6 +63,11 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   // Frees the sled part atlas before a race loads. Optional; empty: nothing to free.
   std::function<void()> destroySledPartAtlas;
 
+  // --- teams ---
+  // Opens a team's information (the apply-to-join popup downloading the team by id first).
+  // Optional; empty: nothing.
+  std::function<void(const std::string& teamId)> openTeamInfo;
+
   // --- the nation popup ---
   // The device's country (upper-case) or none. Optional; empty: none.
   std::function<Tessolt::Promise<std::optional<std::string>>(engine::Handle<engine::Component> listener)>

@@ -110,11 +110,8 @@ PlayerMiniProfile* PlayerMiniProfile::Build(engine::RectTransform& parent, float
       *widgets::Box(
           *root, {.name = "Name", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {112, 22}, .size = {300, 50}}),
       {.alignment = engine::TextAnchor::MiddleLeft, .wrap = false});
-  engine::RectTransform* logo = widgets::Box(
+  profile->teamLogo = TeamLogo::Make(
       *root, {.name = "TeamLogo", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {112, -26}, .size = {40, 40}});
-  profile->teamLogo = logo->gameObject().AddComponent<TeamLogo>();
-  profile->teamLogo->bgImage = logo->gameObject().AddComponent<engine::Image>();
-  profile->teamLogo->bgImage->raycastTarget = false;
   profile->teamNameLabel = widgets::Label(
       *widgets::Box(
           *root,

@@ -20,6 +20,7 @@
 #include "garage/GarageContent.h"
 #include "menus/popups/ProfilePopup.h"
 #include "menus/accounts/profile/ProfileWidget.h"
+#include "ui/teams/TeamUserNameAndLogoLabel.h"
 #include "net/Credential.h"
 #include "net/NetObjects.h"
 #include "shared/FreshGarage.h"
@@ -68,7 +69,8 @@ class ProfilePopupTest : public ::testing::Test {
   // Every label of the view that is shown, as "name text" lines.
   static std::vector<std::string> Shown(const ProfileWidget& view) {
     std::vector<std::string> lines;
-    for (engine::Text* t : {view.nameLabel, view.countryText, view.zoneLabel, view.trackLabel, view.xpLabel})
+    lines.push_back("NameLabel " + view.playerTeamAndName->ShownText());
+    for (engine::Text* t : {view.countryText, view.zoneLabel, view.trackLabel, view.xpLabel})
       lines.push_back(t->gameObject().name + " " + t->text());
     for (engine::Text* row : view.statRows) lines.push_back(row->text());
     return lines;
@@ -113,7 +115,7 @@ TEST_F(ProfilePopupTest, OwnProfileShowsTheSignedInIdAndName) {
   ASSERT_TRUE(popup->profileWidget);
   EXPECT_EQ(popup->profileWidget->profilePopup, popup);
   EXPECT_EQ(popup->profileWidget->shownUserId(), "u-42");
-  EXPECT_EQ(popup->profileWidget->nameLabel->text(), "Snowy");
+  EXPECT_EQ(popup->profileWidget->playerTeamAndName->ShownText(), "Snowy");
   EXPECT_NE(popup->profileWidget->xpLabel->text().find("XP to level 8"), std::string::npos);
 }
 

@@ -102,7 +102,7 @@ class NameTagsTest : public ::testing::Test {
   }
   static NickCanvas& Tag(Player* p) { return *p->graphics->nickCanvas; }
   static bool Shown(Player* p) { return Tag(p).animator->GetBool(NickCanvas::showProperty); }
-  static std::string Name(Player* p) { return Tag(p).teamName.text->text(); }
+  static std::string Name(Player* p) { return Tag(p).teamName->nameLabel->text(); }
   static int Power(Player* p) { return p->equipment.FindBike(p->equipment.bikeTier)->totalStats(); }
 
   TagMode* mode = nullptr;
@@ -142,8 +142,8 @@ TEST_F(NameTagsTest, AddedParticipantsGetTheirTagsByTheModesRules) {
     if (c.active) {
       EXPECT_EQ(Name(you), "Astrid") << c.what;
       EXPECT_EQ(Name(ghost), "Ghost Sven") << c.what;
-      EXPECT_EQ(Tag(you).teamName.text->color, Tag(you).playerNameColor) << "the local rider's colour";
-      EXPECT_EQ(Tag(ghost).teamName.text->color, Tag(ghost).opponentNameColor) << "an opponent's colour";
+      EXPECT_EQ(Tag(you).teamName->nameLabel->color, Tag(you).playerNameColor) << "the local rider's colour";
+      EXPECT_EQ(Tag(ghost).teamName->nameLabel->color, Tag(ghost).opponentNameColor) << "an opponent's colour";
       EXPECT_FALSE(Tag(you).bikePowerText->gameObject().activeSelf()) << "no power line until the camera shows it";
     }
   }
@@ -211,7 +211,7 @@ TEST_F(NameTagsTest, CameraCallsAndTheRewindActOnTheTrackedRidersTags) {
     }
   }
   EXPECT_EQ(Tag(first).bikePowerText->text(), "Sled power: " + std::to_string(Power(first)));
-  EXPECT_EQ(Tag(second).bikePowerText->color, Tag(second).teamName.text->color) << "coloured like the name";
+  EXPECT_EQ(Tag(second).bikePowerText->color, Tag(second).teamName->nameLabel->color) << "coloured like the name";
 
   // A brief show runs out after 0.35 s of frames.
   mode->ShowNameTags();

@@ -72,12 +72,12 @@ TEST_F(NameTag, InitNamesAndColoursTheLocalPlayerAndOpponents) {
   tag->Init("Astrid", true, mode, 420, "", nullptr);
   EXPECT_TRUE(active());
   EXPECT_TRUE(shown());
-  EXPECT_EQ(tag->teamName.text->text(), "Astrid");
-  EXPECT_EQ(tag->teamName.text->color, kGold);
+  EXPECT_EQ(tag->teamName->nameLabel->text(), "Astrid");
+  EXPECT_EQ(tag->teamName->nameLabel->color, kGold);
   EXPECT_FALSE(tag->bikePowerText->gameObject().activeSelf()) << "Init never shows the power";
   tag->Init("Ghost", false, mode, 420, "", nullptr);
-  EXPECT_EQ(tag->teamName.text->text(), "Ghost");
-  EXPECT_EQ(tag->teamName.text->color, kWhite);
+  EXPECT_EQ(tag->teamName->nameLabel->text(), "Ghost");
+  EXPECT_EQ(tag->teamName->nameLabel->color, kWhite);
 }
 
 TEST_F(NameTag, AModeWithoutNamesNeverShowsItButShowBrieflyDoes) {
@@ -114,7 +114,7 @@ TEST_F(NameTag, ThePowerLineShowsOnlyWithAPowerTheModeShows) {
     if (!c.text) continue;
     EXPECT_EQ(tag->bikePowerText->text(), c.text);
     EXPECT_EQ(tag->bikePowerText->color, c.local ? kGold : kWhite) << "coloured like the name";
-    EXPECT_EQ(tag->teamName.text->color, c.local ? kGold : kWhite);
+    EXPECT_EQ(tag->teamName->nameLabel->color, c.local ? kGold : kWhite);
   }
 }
 
@@ -185,7 +185,7 @@ TEST_F(NameTag, TheGlobalSwitchKeepsEveryTagHidden) {
   Race().hidePlayerNames = false;
   tag->InitVersusOpponent("Rival");
   EXPECT_TRUE(active());
-  EXPECT_EQ(tag->teamName.text->text(), "Rival");
+  EXPECT_EQ(tag->teamName->nameLabel->text(), "Rival");
 }
 
 TEST(NameTagAsset, TheShippedTagAndItsTermLoad) {

@@ -18,6 +18,7 @@
 #include "net/NetObjects.h"
 #include "net/Records.h"
 #include "net/endpoints/AccountEndpoints.h"
+#include "ui/teams/TeamUserNameAndLogoLabel.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/UIResources.h"
@@ -118,7 +119,7 @@ int32_t ChangeUsernamePopup::NameChangeCost() { return GameABTests::economy().na
 
 bool ChangeUsernamePopup::isPaid() const { return !PlayerData().settings.data.previousUsernames.empty(); }
 
-void ChangeUsernamePopup::Init(engine::Text* openerNameLabel) {
+void ChangeUsernamePopup::Init(TeamUserNameAndLogoLabel* openerNameLabel) {
   playerTeamAndName = openerNameLabel;
   const bool paid = isPaid();
   paidShown_ = paid;
@@ -199,12 +200,8 @@ void ChangeUsernamePopup::OnClickChangeName() {
         ChangeUsernamePopup* popup = self.Get();
         if (popup->newNameLabel) popup->newNameLabel->SetText(WithParameter("Popup/ChangeNamePopup/NewName", wanted));
         popup->ShowScreen(popup->doneScreen);
-        if (popup->playerTeamAndName) {
-          // The opener's label keeps its team part.
-          const std::string shown = popup->playerTeamAndName->text();
-          const auto team = shown.find(" [");
-          popup->playerTeamAndName->SetText(wanted + (team == std::string::npos ? "" : shown.substr(team)));
-        }
+        // The opener's label keeps its team part.
+        if (popup->playerTeamAndName) popup->playerTeamAndName->SetUsernameKeepTeam(wanted);
         if (const auto& credential = ZarnNet::Net().credential) {
           credential->username = wanted;
           credential->Save(GamePaths::credential());

@@ -12,6 +12,8 @@ class InputField;
 class Text;
 }  // namespace engine
 
+class TeamUserNameAndLogoLabel;
+
 class ChangeUsernamePopup : public Popup<ChangeUsernamePopup> {
  public:
   engine::GameObject* nameScreen = nullptr;
@@ -28,10 +30,10 @@ class ChangeUsernamePopup : public Popup<ChangeUsernamePopup> {
   engine::GameObject* usernameInvalidCharacters = nullptr;
   engine::GameObject* usernameUnavilable = nullptr;
   // The opener's name label; may be none.
-  engine::Text* playerTeamAndName = nullptr;
+  TeamUserNameAndLogoLabel* playerTeamAndName = nullptr;
 
   // Right after Open: the free or the paid button, the price texts, the name screen.
-  void Init(engine::Text* openerNameLabel);
+  void Init(TeamUserNameAndLogoLabel* openerNameLabel);
   void OnChangeUsername();
   void OnEndEditUsername();
   // Both buttons: the store when a paid change cannot be afforded, else "updateuser"; a paid

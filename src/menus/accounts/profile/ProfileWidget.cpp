@@ -36,6 +36,7 @@
 #include "net/NetObjects.h"
 #include "net/endpoints/TeamRecords.h"
 #include "progression/career/CareerManager.h"
+#include "ui/teams/TeamUserNameAndLogoLabel.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/UserDataManager.h"
@@ -111,7 +112,9 @@ ProfileWidget* ProfileWidget::Build(engine::Transform& parent) {
     t->alignment = engine::TextAnchor::MiddleLeft;
     return t;
   };
-  widget->nameLabel = label("NameLabel", {260, -40}, {460, 70}, 46, true);
+  widget->playerTeamAndName = TeamUserNameAndLogoLabel::Make(
+      *content, {.name = "NameLabel", .anchor = {0, 1}, .position = {260, -40}, .size = {460, 70}},
+      {.fontSize = 46, .alignment = engine::TextAnchor::MiddleLeft, .bold = true});
   widget->countryText = label("CountryText", {260, -115}, {360, 80}, 28);
   engine::RectTransform* flag =
       widgets::Box(*content, {.name = "Flag", .anchor = {0, 1}, .position = {60, -115}, .size = {60, 40}});
@@ -241,7 +244,7 @@ void ProfileWidget::InitPlayer(const std::string& userId, const std::string& nam
     ShowFlag(profile->nation);
     frameId_ = profile->profileFrameId;
   }
-  if (nameLabel) nameLabel->SetText(team && !team->teamName.empty() ? name + " [" + team->teamName + "]" : name);
+  if (playerTeamAndName) playerTeamAndName->SetUsername(name, team.get());
   if (progression) {
     const int zone = career.currentZone();
     if (zoneLabel) zoneLabel->SetText(std::to_string(zone));
@@ -422,7 +425,7 @@ std::string ProfileWidget::GetLevelRankName(int level) {
 }
 
 void ProfileWidget::OnClickChangeName() {
-  if (ChangeUsernamePopup* popup = Popup<ChangeUsernamePopup>::Open()) popup->Init(nameLabel);
+  if (ChangeUsernamePopup* popup = Popup<ChangeUsernamePopup>::Open()) popup->Init(playerTeamAndName);
 }
 
 void ProfileWidget::FillStatistics(const UD::Stats& stats, const UD::Achievements& achievements) {
@@ -493,9 +496,10 @@ std::vector<std::string> ProfileWidget::StatusLines() {
   const char* page = popup->currentPage == ProfilePopup::kAchievementsPage ? "achievements"
                      : popup->currentPage == ProfilePopup::kSledPage       ? "sled"
                                                                            : "summary";
-  std::vector<std::string> lines = {"profile " + text(w.nameLabel, "-") + " country " + text(w.countryText, "none") +
-                                    " zone " + text(w.zoneLabel, "-") + " track " + text(w.trackLabel, "-") + " xp " +
-                                    text(w.xpLabel, "-") + " slider " +
+  const std::string name = w.playerTeamAndName ? Plain(w.playerTeamAndName->ShownText()) : std::string();
+  std::vector<std::string> lines = {"profile " + (name.empty() ? std::string("-") : name) + " country " +
+                                    text(w.countryText, "none") + " zone " + text(w.zoneLabel, "-") + " track " +
+                                    text(w.trackLabel, "-") + " xp " + text(w.xpLabel, "-") + " slider " +
                                     ZarnothUtils::DotNetFormat::Invariant(w.xpSlider ? w.xpSlider->value() : 0.0f) +
                                     " page " + page + " frame " + (w.frameId_.empty() ? "none" : w.frameId_)};
   for (size_t i = 0; i < w.statValues_.size(); ++i) {

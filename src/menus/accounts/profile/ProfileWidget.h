@@ -40,6 +40,7 @@ namespace ZarnNet {
 class CountryFlag;
 }
 class ProfilePopup;
+class TeamUserNameAndLogoLabel;
 class ProfilePicture;
 class UserNation;
 
@@ -70,7 +71,7 @@ class ProfileWidget : public engine::Component {
   bool isCameraZoomedOut = false;
   // Opens the name change; shown on the signed-in player's own profile.
   engine::Button* nameButton = nullptr;
-  engine::Text* nameLabel = nullptr;
+  TeamUserNameAndLogoLabel* playerTeamAndName = nullptr;
   engine::Text* zoneLabel = nullptr;
   engine::Text* trackLabel = nullptr;
   engine::Text* xpLabel = nullptr;

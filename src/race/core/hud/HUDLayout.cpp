@@ -140,18 +140,9 @@ engine::AnimatorControllerRef FadeShowController(float seconds) {
 
 // A team logo: the tinted background with the icon over it, hidden until a team is given.
 TeamLogo* TeamBadge(engine::Transform& parent, const widgets::BoxDef& at) {
-  RectTransform* rt = widgets::Box(parent, at);
-  const float size = at.size.x;
-  auto* logo = rt->gameObject().AddComponent<TeamLogo>();
-  logo->bgImage = rt->gameObject().AddComponent<engine::Image>();
+  TeamLogo* logo = TeamLogo::Make(parent, at);
+  // The race's taps are the sled's: the badge only shows.
   logo->bgImage->raycastTarget = false;
-  RectTransform* iconRt = widgets::Box(*rt, {.name = "Icon", .size = {size * 0.7f, size * 0.7f}});
-  logo->iconImage = iconRt->gameObject().AddComponent<engine::Image>();
-  logo->iconImage->raycastTarget = false;
-  logo->iconImage->preserveAspect = true;
-  logo->atlas = Icons();
-  if (Icons()) logo->fallbackIcon = Icons()->GetSprite("trophy");
-  rt->gameObject().SetActive(false);
   return logo;
 }
 

@@ -35,7 +35,7 @@ void OpponentBikePower::Init(const std::string& userName, int32_t tierNumber, in
   power = shownPower;
   gameObject().SetActive(true);
   this->userName = userName;
-  opponentUsername.SetUsername(userName, team ? std::string_view(team->teamName) : std::string_view());
+  if (opponentUsername) opponentUsername->SetUsername(userName, team ? &*team : nullptr);
   if (tier) {
     LocalizationParamsManager params;
     params.SetParameterValue("TIER", std::to_string(tierNumber), false);
@@ -51,7 +51,7 @@ void OpponentBikePower::ChangeColor(engine::Color color) {
 
 void OpponentBikePower::Reset() {
   userName.clear();
-  opponentUsername.SetUsername("", "");
+  if (opponentUsername) opponentUsername->SetUsername("", static_cast<const ZarnNet::API::Keltrin::Team*>(nullptr));
   if (animator && animator->enabled() && animator->gameObject().activeInHierarchy()) animator->ResetTrigger("Reveal");
 }
 
@@ -222,9 +222,9 @@ widgets::LabelDef PanelText(float size, engine::TextAnchor align) {
 OpponentBikePower* Row(engine::Transform& parent, const char* name, float y) {
   engine::RectTransform* row = widgets::Box(parent, {.name = name, .position = {0, y}, .size = {1100, 80}});
   auto* r = row->gameObject().AddComponent<OpponentBikePower>();
-  r->opponentUsername.text =
-      widgets::Label(*widgets::Box(*row, {.name = "Name", .position = {-250, 0}, .size = {600, 80}}),
-                     PanelText(48, engine::TextAnchor::MiddleLeft));
+  r->opponentUsername = TeamUserNameAndLogoLabel::OnText(
+      *widgets::Label(*widgets::Box(*row, {.name = "Name", .position = {-250, 0}, .size = {600, 80}}),
+                      PanelText(48, engine::TextAnchor::MiddleLeft)));
   r->tier = widgets::Label(*widgets::Box(*row, {.name = "Tier", .position = {180, 0}, .size = {240, 80}}),
                            PanelText(40, engine::TextAnchor::MiddleCenter));
   r->stats = widgets::Label(*widgets::Box(*row, {.name = "Power", .position = {440, 0}, .size = {220, 80}}),

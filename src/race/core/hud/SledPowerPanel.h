@@ -25,7 +25,7 @@ class ModsMiniWidget;
 
 class OpponentBikePower : public engine::Component {
  public:
-  TeamUserNameAndLogoLabel opponentUsername;
+  TeamUserNameAndLogoLabel* opponentUsername = nullptr;
   std::string userName;
   engine::Text* tier = nullptr;          // "TIER {tier}"
   engine::Animator* animator = nullptr;  // trigger "Reveal"

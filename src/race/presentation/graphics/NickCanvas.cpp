@@ -10,6 +10,7 @@
 #include "core/Transform.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
+#include "net/endpoints/TeamRecords.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/json/ContentJson.h"
@@ -112,14 +113,6 @@ void ModIcon::Disable() {
   if (root) root->SetActive(false);
 }
 
-void TeamUserNameAndLogoLabel::SetUsername(std::string_view name, std::string_view) {
-  if (text) text->SetText(name);
-}
-
-void TeamUserNameAndLogoLabel::SetTextColor(Color color) {
-  if (text) text->color = color;
-}
-
 NickCanvas* NickCanvas::Create(const NickCanvasSettings& settings, engine::Transform* parent,
                                engine::SpriteAtlasRef atlas) {
   engine::GameObject* go = engine::CreateUIObject("NickCanvas", parent).Get();
@@ -138,7 +131,7 @@ NickCanvas* NickCanvas::Create(const NickCanvasSettings& settings, engine::Trans
   tag->iconAtlas = std::move(atlas);
   const float f = settings.fontSize;
   // From the bottom: the mod icons, the name, the power.
-  tag->teamName.text = Label(&go->transform(), "Name", f * 2.0f, f);
+  tag->teamName = TeamUserNameAndLogoLabel::OnText(*Label(&go->transform(), "Name", f * 2.0f, f));
   tag->bikePowerText = Label(&go->transform(), "BikePower", f * 3.4f, f * 0.8f);
   ModIcon* icons[] = {&tag->trackModIcon, &tag->skiModIcon, &tag->frameModIcon};
   const char* names[] = {"TrackModIcon", "SkiModIcon", "FrameModIcon"};
@@ -172,9 +165,10 @@ void NickCanvas::Tick(float deltaTime) {
 }
 
 void NickCanvas::SetName(std::string_view name, bool isLocalPlayer, std::string_view team) {
-  if (teamName.text) teamName.text->gameObject().SetActive(true);
-  teamName.SetUsername(name, team);
-  teamName.SetTextColor(isLocalPlayer ? playerNameColor : opponentNameColor);
+  if (!teamName) return;
+  teamName->gameObject().SetActive(true);
+  teamName->SetUsername(name, {}, team, {}, {}, {}, {});
+  teamName->SetTextColor(isLocalPlayer ? playerNameColor : opponentNameColor);
 }
 
 void NickCanvas::Init(std::string_view name, bool isLocalPlayer, const NameTagGameMode& gameMode, int,
@@ -236,5 +230,5 @@ void NickCanvas::ShowBriefly(std::string_view name, bool isLocalPlayer, const Na
 void NickCanvas::InitVersusOpponent(std::string_view name) {
   if (Race().hidePlayerNames) return;
   gameObject().SetActive(true);
-  teamName.SetUsername(name, {});
+  if (teamName) teamName->SetUsername(name, static_cast<const ZarnNet::API::Keltrin::Team*>(nullptr));
 }

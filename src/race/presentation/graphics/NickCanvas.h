@@ -11,6 +11,7 @@
 #include "core/Math.h"
 #include "engine/ui/Graphic.h"
 #include "garage/mods/ModTypes.h"
+#include "ui/teams/TeamUserNameAndLogoLabel.h"
 
 struct EquippedMods;
 namespace engine {
@@ -51,13 +52,6 @@ struct ModIcon {
   void Disable();
 };
 
-// A name label; teams are not live, so the name shows plain.
-struct TeamUserNameAndLogoLabel {
-  engine::Text* text = nullptr;
-  void SetUsername(std::string_view name, std::string_view team);
-  void SetTextColor(engine::Color color);
-};
-
 class NickCanvas : public engine::Component {
  public:
   static constexpr const char* showProperty = "show";
@@ -67,7 +61,7 @@ class NickCanvas : public engine::Component {
   engine::Color playerNameColor, opponentNameColor;
   engine::Vector3 positionOffset;
   engine::Animator* animator = nullptr;
-  TeamUserNameAndLogoLabel teamName;
+  TeamUserNameAndLogoLabel* teamName = nullptr;
   engine::Text* bikePowerText = nullptr;
   engine::SpriteAtlasRef iconAtlas;
   ModIcon trackModIcon, skiModIcon, frameModIcon;

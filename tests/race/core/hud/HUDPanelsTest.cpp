@@ -512,7 +512,7 @@ TEST_F(PanelsTest, SledPowerPanelRowsHintAndButtons) {
   for (size_t i = 0; i < rows + 2; ++i) riders.push_back(Rider("o" + std::to_string(i), -1));
   screen.OnOpponentsLoaded(riders);
   EXPECT_EQ(panel.opponentCount, static_cast<int32_t>(rows));
-  EXPECT_EQ(panel.opponentsBikePower.back()->opponentUsername.text->text(), "o" + std::to_string(rows - 1));
+  EXPECT_EQ(panel.opponentsBikePower.back()->opponentUsername->nameLabel->text(), "o" + std::to_string(rows - 1));
   EXPECT_EQ(panel.playerPower->stats->text().find("<color=#FFFFFF>"), 0u) << "equal sleds: neutral";
 
   screen.OnAllPlayersLoaded(true);

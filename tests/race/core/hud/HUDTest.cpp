@@ -29,6 +29,7 @@
 #include "ui/UIServices.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/teams/TeamLogo.h"
+#include "ui/teams/TeamLogosList.h"
 #include "net/endpoints/TeamRecords.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
@@ -611,7 +612,8 @@ TEST_F(HUDRaceTest, BothTopBarsFollowPlaceLapAndTimeAndTheDuelBarNamesBothRiders
 
 // The opponent row of the career bar and the duel bar's name: every call names the opponent on
 // both; the picture shows only when one is given, so a rival without one does not keep the last
-// rival's; the team logo shows only for a team, with its sprites and colours.
+// rival's; the team logo shows only for a team, with its sprites (unknown names: the first ones)
+// and colours.
 TEST_F(HUDRaceTest, SetOpponentFillsTheRowOnBothBarsPictureAndTeamOnlyWhenGiven) {
   mode->type = GameModeType::Career;
   HUDGame& game = Shown();
@@ -620,8 +622,11 @@ TEST_F(HUDRaceTest, SetOpponentFillsTheRowOnBothBarsPictureAndTeamOnlyWhenGiven)
   const engine::SpriteRef wolf = atlas->Add("wolf", {0, 0, 32, 32}), fallback = atlas->Add("first", {32, 0, 32, 32});
   const engine::SpriteRef stripes = atlas->Add("stripes", {0, 32, 32, 32});
   TeamLogo& logo = *game.opponentTeamLogo;
-  logo.atlas = atlas;
-  logo.fallbackIcon = fallback;
+  auto logos = std::make_shared<TeamLogosList>();
+  logos->logoIcons = {fallback, wolf};
+  logos->logoBackgrounds = {stripes};
+  logo.teamLogoList = logos;
+  UIServices::Edit([](UIServices& s) { s.areTeamsEnabled = [] { return true; }; });
 
   ZarnNet::API::Keltrin::Team wolves("t-1", "Wolves", "wolf");
   wolves.teamLogoBackground = "stripes";
@@ -651,7 +656,7 @@ TEST_F(HUDRaceTest, SetOpponentFillsTheRowOnBothBarsPictureAndTeamOnlyWhenGiven)
        stripes,
        {0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 1},
        {1, 0xCC / 255.0f, 0, 0x80 / 255.0f}},
-      {"Rival B", false, &strangers, true, fallback, nullptr, {0, 0, 0, 1}, {1, 1, 1, 1}},
+      {"Rival B", false, &strangers, true, fallback, stripes, {0, 0, 0, 1}, {1, 1, 1, 1}},
       {"", true, nullptr, false, nullptr, nullptr, none, none},
       {"Rival D",
        false,
@@ -737,6 +742,7 @@ TEST_F(HUDRaceTest, OpponentRowShowsOnceNamedAnEmptyNameTooAndFadesByShow) {
 }
 
 TEST_F(HUDRaceTest, YourTeamLogoOnTheDuelBarOnlyInATeamFromTheTeamSection) {
+  UIServices::Edit([](UIServices& s) { s.areTeamsEnabled = [] { return true; }; });
   auto& saved = PlayerData().teams.data;
   struct Case {
     const char* what;
