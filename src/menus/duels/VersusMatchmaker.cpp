@@ -10,10 +10,16 @@
 #include "foundation/time/TimeUtil.h"
 #include "net/Records.h"
 #include "net/endpoints/GameEndpoints.h"
+#include "level/LevelMeta.h"
+#include "level/manager/LevelManager.h"
 #include "progression/duels/VersusBotNames.h"
+#include "race/RaceServices.h"
+#include "race/modes/ModeSteps.h"
+#include "ui/framework/Menu.h"
 #include "ui/framework/StandardPopups.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
+#include "userdata/sections/Stats.h"
 
 namespace {
 
@@ -121,19 +127,74 @@ void VersusMatchmaker::UpdateVersusMatchmaker() {
     SendGetUser();
   if (isStarting && !isSendingStartRequest && TimeUtil::IsOlderThanSeconds(startTime, startRetrySeconds)) SendStart();
 
-  // Level load: the duel race is not in this build.
-  if (!levelId.empty() && hasDownloadedOpponentUser && hasChallenge() && !isStarting) {
-    levelId.clear();
-    Fail(ZarnNet::RequestFailure(ZarnNet::ResponseStatus::FAILED, raceNotAvailable));
-    return;
-  }
+  if (!levelId.empty() && !isLoadingLevel && !didLoadLevel && hasDownloadedOpponentUser && hasChallenge() &&
+      !isStarting)
+    LoadLevel();
+  if (versusMode) HandOver();
 
   if (isCanceling && !isSendingCancelRequest && TimeUtil::IsOlderThanSeconds(cancelTime, cancelRetrySeconds))
     SendCancel();
 
-  if (!isMatchmaking && !isMatchmakingWithBots && !shouldDownloadUser && !isStarting &&
-      !isCanceling && !isDownloadingUser)
+  if (!isMatchmaking && !isMatchmakingWithBots && !shouldDownloadUser && !isStarting && !isCanceling &&
+      !isDownloadingUser && !isLoadingLevel && !versusMode)
     DestroyMatchmaker();
+}
+
+void VersusMatchmaker::LoadLevel() {
+  isLoadingLevel = true;
+  engine::Handle<VersusMatchmaker> self(this);
+  auto fail = [self](const Tessolt::Value& reason) {
+    auto* me = self.Get();
+    if (!me) return;
+    me->isLoadingLevel = false;
+    me->Fail(reason);
+  };
+  const auto& unload = RaceServices::Get().unloadMenuBackground;
+  (unload ? unload() : ModeSteps::Settled())
+      .Then([self, fail] {
+        if (!self) return;
+        auto load = [self, fail] {
+          auto* me = self.Get();
+          if (!me) return;
+          if (auto meta = LevelManager::GetCachedLevelMeta(me->levelId); meta && meta->name)
+            if (auto* s = me->screen()) s->OnLevelLoaded(*meta->name);
+          const VersusOpponent o = me->opponent.value_or(VersusOpponent{});
+          VersusMode::Opponent shown{o.userId, o.username, o.botId, o.bikeTier, o.bikePower};
+          VersusMode::LoadGame(me->levelId, me->isRacingBot, me->isBundledBot, false, me->isPlacementMatch, shown,
+                               false)
+              .Then([self](VersusMode* mode) {
+                auto* me = self.Get();
+                if (!me) return;
+                me->versusMode = mode;
+                me->isLoadingLevel = false;
+                me->didLoadLevel = true;
+                if (auto* s = me->screen()) s->Close();
+                me->loadingScreen.Reset();
+              })
+              .Fail(fail);
+        };
+        if (Menu<>::current())
+          Menu<>::Stash(load);
+        else
+          load();
+      })
+      .Fail(fail);
+}
+
+void VersusMatchmaker::HandOver() {
+  VersusMode* mode = versusMode.Get();
+  if (!mode) return;
+  if (opponentCanceledChallenge) {
+    mode->ExitToMenu();
+  } else if (challenge && opponentChallenge) {
+    mode->StartRace(*challenge, *opponentChallenge);
+  } else if (challenge && botChallenge) {
+    mode->StartBotRace(*challenge, *botChallenge);
+  } else {
+    return;
+  }
+  versusMode.Reset();
+  if (PlayerData().stats.isLoaded) PlayerData().stats.Save();
 }
 
 void VersusMatchmaker::SendMatchmake() {

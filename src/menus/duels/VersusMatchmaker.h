@@ -6,9 +6,11 @@
 // at once. A failure closes the screen and shows the generic error popup; the player can cancel
 // until a match is made. A scene object "VersusMatchmaker" that destroys itself when nothing is
 // pending. Main thread only.
+// Once matched and started it loads the level into the duel race (VersusMode), closes the screen
+// and hands the challenge records over.
 //
-// The duel race itself is not part of this build: a duel that gets as far as loading its level
-// (or a saved duel to resume) ends in the failure path with "The duel race is not available.".
+// Resuming a saved duel is not part of this build: it ends in the failure path with "The duel
+// race is not available.".
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "foundation/time/DateTime.h"
 #include "menus/duels/VersusLoadingScreen.h"
 #include "net/endpoints/DuelEndpoints.h"
+#include "race/modes/versus/VersusMode.h"
 
 class VersusMatchmaker : public engine::Component {
  public:
@@ -70,6 +73,9 @@ class VersusMatchmaker : public engine::Component {
   bool isSendingCancelRequest = false;
   ZarnothUtils::DateTime cancelTime;
   bool didFail = false;
+  bool isLoadingLevel = false;
+  bool didLoadLevel = false;
+  engine::Handle<VersusMode> versusMode;
 
   static VersusMatchmaker* Matchmake();
   void Run();
@@ -96,5 +102,7 @@ class VersusMatchmaker : public engine::Component {
                      std::optional<ZarnNet::API::Keltrin::Versus::BotChallenge> bot, bool canceled);
   void OnMatchmakingFailure(const std::any& failure, bool bots);
   void OpponentCanceled();
+  void LoadLevel();
+  void HandOver();
   VersusLoadingScreen* screen() const { return loadingScreen.Get(); }
 };
