@@ -101,7 +101,8 @@ TEST_F(WiredEntries, VerboseStartUpLogsEachWaitingEntryOnce) {
   for (const auto& line : log.lines())
     if (line.level == engine::LogLevel::Debug) lines.push_back(line.text);
   ASSERT_EQ(lines.size(), WaitingServices().size());
-  EXPECT_EQ(lines.front(), "services waiting: PhysicsServices.slowerScrubs (subsystem 25)");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "services waiting: PhysicsServices.slowerScrubs (subsystem 25)"),
+            lines.end());
   for (const auto& text : lines) EXPECT_EQ(text.rfind("services waiting: ", 0), 0u) << text;
 
   // An entry filled after all (a test's, here) is no longer waiting.

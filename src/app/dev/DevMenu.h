@@ -144,6 +144,7 @@ struct Step {
     PrintPrizes,
     PrintAccount,
     PrintDelete,
+    PrintSound,
     PrintAvatar,
     PrintVersusLoading,
     PrintDuel

@@ -281,7 +281,8 @@ void VersusMatchmaker::SendMatchmakeBot() {
         if (!me->isMatchmakingWithBots || !answer) return;
         if (answer->levelId.empty() || (answer->botId == 0 && !answer->useBundledReplay)) return;
         if (answer->useBundledReplay)
-          engine::Log::Info("No bots on level " + answer->levelId + ", or I'm the only bot. Use bundled replay instead.");
+          engine::Log::Info("No bots on level " + answer->levelId +
+                            ", or I'm the only bot. Use bundled replay instead.");
         else
           engine::Log::Info(fmt::format("Versus matched with bot {0} on level {1}", answer->botId, answer->levelId));
         me->isMatchmakingWithBots = false;
@@ -526,7 +527,8 @@ void VersusMatchmaker::Fail(const std::any& failure) {
 void VersusMatchmaker::DestroyMatchmaker() {
   engine::Log::Info("Destroy versus matchmaker");
   if (auto* s = screen()) {
-    engine::Log::Error("Versus loading screen was still open when destroying the matchmaker. This should never happen!");
+    engine::Log::Error(
+        "Versus loading screen was still open when destroying the matchmaker. This should never happen!");
     s->Close();
   }
   loadingScreen.Reset();
