@@ -39,22 +39,29 @@ requests="$D/dev-requests.jsonl"
 paths=$(jq -r '.path | sub(".*/"; "")' "$requests" | paste -sd ' ')
 [ "$paths" = "matchmakechallenge matchmakebotchallenge startbundledchallenge updatechallenge finishbundledchallenge deletebotchallenge" ] ||
   fail "the requests: $paths"
-jq -e 'select(.path | endswith("/matchmakechallenge")) | .data.version == 3 and .data.season == 0 and .data.challengeSeconds == 60' \
-  "$requests" >/dev/null || fail "the matchmaking request: $(head -1 "$requests")"
-[ "$(jq -c 'select(.path | endswith("/updatechallenge")) | .files' "$requests")" = '["blob"]' ] ||
-  fail "the upload's files: $(grep updatechallenge "$requests")"
+request() { jq -s -c --arg p "$1" 'map(select(.path | endswith("/" + $p))) | .[0]' "$requests"; }
+jq -e '.data.version == 3 and .data.season == 1 and .data.challengeSeconds == 60' <<<"$(request matchmakechallenge)" \
+  >/dev/null || fail "the matchmaking request: $(request matchmakechallenge)"
+jq -e '.data | has("result") | not' <<<"$(request matchmakebotchallenge)" >/dev/null ||
+  fail "the bot matchmaking request carries answer fields: $(request matchmakebotchallenge)"
+[ "$(jq -c '.files' <<<"$(request updatechallenge)")" = '["blob"]' ] ||
+  fail "the upload's files: $(request updatechallenge)"
 blob="$D/dev-uploads/1.blob"
 [ -s "$blob" ] || fail "no uploaded blob"
 "$dump" "$blob" >"$work/blob.txt" || fail "glimra-dump cannot read the blob: $(cat "$work/blob.txt")"
-grep -qi 'finished' "$work/blob.txt" || fail "the blob is not a finished run: $(head -5 "$work/blob.txt")"
+grep -q '^version [0-9]*, finished, finish time' "$work/blob.txt" || fail "the blob is not a finished run: $(sed -n 3p "$work/blob.txt")"
 
+# The bundled bot settles with its best run: the level's fastest shipped replay.
 "$dump" "$source/data/Levels/Data/forest_first_tracks.data.glmx" >"$work/level.txt"
-fastest=$(jq -r 'select(.path | endswith("/finishbundledchallenge")) | .data.opponentFinishTime' "$requests")
-echo "settled against $fastest; the level's runs: $(grep -i 'finish' "$work/level.txt" | head -8 | paste -sd ' ')"
+fastest=$(sed -n 's/^ *version [0-9]*, finished, finish time \([0-9.]*\),.*/\1/p' "$work/level.txt" | sort -g | head -1)
+[ -n "$fastest" ] || fail "the level has no finished replay"
+jq -e --argjson f "$fastest" '(.data.opponentFinishTime - $f) | (. < 0.0001 and . > -0.0001)' <<<"$(request finishbundledchallenge)" \
+  >/dev/null || fail "settled against $(request finishbundledchallenge), the level's fastest run is $fastest"
 
 "$userdata" dump "$D" >"$work/sections.txt"
-versus=$(grep '^Versus' "$work/sections.txt")
-echo "$versus"
+versus=$(sed -n 's/^Versus+Data [^{]*//p' "$work/sections.txt")
+jq -e '.trophies == 50 and .tier == 2 and .currentChallengeId == "" and .currentChallenge == null and
+       (.matchResults | length) == 1 and .matchResults[0].won and .matchResults[0].wonOrLostTrophies == 30' <<<"$versus" >/dev/null || fail "the duel section: $versus"
 
 race_id="versus_$(printf 0_c1 | sha256sum | cut -d' ' -f1)"
 grep -q "$race_id" "$D/analytics.jsonl" || fail "no analytics event names $race_id"

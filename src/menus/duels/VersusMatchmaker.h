@@ -9,8 +9,8 @@
 // Once matched and started it loads the level into the duel race (VersusMode), closes the screen
 // and hands the challenge records over.
 //
-// Resuming a saved duel is not part of this build: it ends in the failure path with "The duel
-// race is not available.".
+// A saved duel (the duel section's current challenge) is resumed instead: its level loads, the
+// opponent's last run is downloaded when it has one, and the race goes on in the same window.
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -33,7 +33,6 @@ class VersusMatchmaker : public engine::Component {
   static constexpr float noServerTimeSeconds = 10;
   static constexpr int32_t failuresBeforeNoInternet = 20;
   static constexpr int32_t maxBotStartRetries = 19;
-  static constexpr const char* raceNotAvailable = "The duel race is not available.";
 
   std::function<void()> onCancel;
   engine::Handle<VersusLoadingScreen> loadingScreen;
@@ -76,6 +75,9 @@ class VersusMatchmaker : public engine::Component {
   bool isLoadingLevel = false;
   bool didLoadLevel = false;
   engine::Handle<VersusMode> versusMode;
+  bool didDownloadResumeReplay = false;
+  bool isDownloadingResumeReplay = false;
+  ReplayRef resumeReplay;
 
   static VersusMatchmaker* Matchmake();
   void Run();
@@ -102,7 +104,9 @@ class VersusMatchmaker : public engine::Component {
                      std::optional<ZarnNet::API::Keltrin::Versus::BotChallenge> bot, bool canceled);
   void OnMatchmakingFailure(const std::any& failure, bool bots);
   void OpponentCanceled();
-  void LoadLevel();
+  void LoadLevel(bool resuming);
   void HandOver();
+  void UpdateVersusResume();
+  void DownloadResumeReplay();
   VersusLoadingScreen* screen() const { return loadingScreen.Get(); }
 };

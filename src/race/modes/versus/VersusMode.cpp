@@ -12,6 +12,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "level/builder/Level.h"
 #include "net/GlobalSettings.h"
+#include "net/Json.h"
 #include "net/Records.h"
 #include "progression/battlepass/BattlePassInfo.h"
 #include "progression/duels/VersusBotNames.h"
@@ -53,6 +54,17 @@ ZarnothUtils::Json ToJson(const Duel::BotChallenge& bot) {
   return j;
 }
 
+template <typename T>
+std::optional<T> FromSection(const ZarnothUtils::Json& stored) {
+  if (stored.is_null()) return std::nullopt;
+  try {
+    return ZarnNet::Json::FromJson<T>(nlohmann::json::parse(stored.dump()));
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("Duel race: a saved duel record cannot be read: ") + e.what());
+    return std::nullopt;
+  }
+}
+
 std::string Seconds(std::optional<double> t) { return t ? fmt::format("{:.2f}", *t) : std::string("-"); }
 
 std::vector<ReplayRef> ShippedRuns(const Level* level) {
@@ -70,6 +82,21 @@ std::string VersusMode::Opponent::GetRandomName(bool useSeed, int32_t seed) {
 }
 
 VersusMode* VersusMode::current() { return GetInstanceIfItExists(); }
+
+ReplayRef VersusMode::ReadOpponentRun(const std::vector<uint8_t>& bytes, float startLinePosition) {
+  try {
+    auto run = std::make_shared<Replay>(bytes, startLinePosition);
+    if (Replay::IsValid(run.get())) return run;
+    engine::Log::Error("Duel race: the opponent's run is not a replay");
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("Duel race: the opponent's run cannot be read: ") + e.what());
+  }
+  return nullptr;
+}
+
+float VersusMode::startLinePosition() const {
+  return gameCore && gameCore->track ? gameCore->track->startLinePosition() : 0.0f;
+}
 
 float VersusMode::now() const { return engine::Time::realtimeSinceStartup(); }
 
@@ -234,10 +261,58 @@ engine::Routine VersusMode::StartRaceTimer() {
     realtimeAtStart = now();
     if (!isFriendlyChallenge_) PlayerData().versus.data.timerStartedDate = ZarnothUtils::TimeUtil::serverTime();
   }
+  AfterGo();
+}
+
+void VersusMode::AfterGo() {
   if (timeOut())
     OpenEndRaceMenu();
   else
     gameCore->allowPlayerToThrottle = true;
+}
+
+void VersusMode::ResumeCurrentChallenge(ReplayRef opponentReplay) {
+  auto& section = PlayerData().versus.data;
+  if (auto mine = FromSection<Challenge>(section.currentChallenge())) m_challenge = *mine;
+  if (auto bot = FromSection<BotChallenge>(section.currentBotChallenge()))
+    m_botChallenge = std::make_shared<BotChallenge>(*bot);
+  else
+    m_botChallenge.reset();
+  m_opponentChallenge = FromSection<Challenge>(section.currentOpponentChallenge());
+  // The window goes on from the stored start, in server time, so a restart of the game does not
+  // give the player more time.
+  const double used = (ZarnothUtils::TimeUtil::serverTime() - section.timerStartedDate).TotalSeconds();
+  realtimeAtStart = now() - static_cast<float>(std::max(0.0, used));
+  timeStarted = true;
+  HUDGame* hud = RacingHud();
+  if (opponentReplay) {
+    if (isRacingBot && m_botChallenge) {
+      const int32_t runs = std::max(1, m_botChallenge->numReplays());
+      botReplayIndex = runs - 1;
+      botReplays.assign(static_cast<size_t>(runs - 1), nullptr);
+      botReplays.push_back(opponentReplay);
+      newOpponentReplay = opponentReplay;
+      if (!m_opponentChallenge) m_opponentChallenge = Challenge{};
+      if (!m_botChallenge->finishTimes.empty()) m_opponentChallenge->finishTime = m_botChallenge->finishTimes.back();
+      if (!m_botChallenge->blobKeys.empty()) m_opponentChallenge->blobKey = m_botChallenge->blobKeys.back();
+      UpdateOpponentTime(m_opponentChallenge->finishTime);
+    } else if (m_opponentChallenge) {
+      newOpponentReplay = opponentReplay;
+      UpdateOpponentTime(m_opponentChallenge->finishTime);
+    }
+  }
+  if (hud && m_challenge) hud->SetYourBestVersusTime(m_challenge->finishTime);
+  Audio::ChangeMusicPlaylist(Audio::PlayLists::RaceMusic, 1, 4, true, 1);
+  if (const auto& ads = RaceServices::Get().adsSetAutoRequest) ads(false);
+  isChallengeStarted = true;
+  StartRoutine(ResumeRaceTimer());
+}
+
+engine::Routine VersusMode::ResumeRaceTimer() {
+  if (HUDGame* hud = RacingHud()) hud->ShowMidScreenText("Get Ready", 1, 1);
+  co_await engine::WaitForSeconds{1};
+  if (HUDGame* hud = RacingHud()) hud->ShowMidScreenText("GO", 0.4f, 3.5f);
+  AfterGo();
 }
 
 // ---------------------------------------------------------------- the clock

@@ -85,8 +85,15 @@ class VersusMode : public PlayMode<VersusMode> {
                                                 bool isFriendlyChallenge, bool isPlacementChallenge, Opponent opponent,
                                                 bool isResuming);
   static VersusMode* current();
+  // An opponent's downloaded run as a replay at the start line; none (logged) for bytes that do
+  // not read as one.
+  static ReplayRef ReadOpponentRun(const std::vector<uint8_t>& bytes, float startLinePosition);
+  float startLinePosition() const;
   void StartRace(const Challenge& challenge, const Challenge& opponentChallenge);
   void StartBotRace(const Challenge& challenge, const BotChallenge& botChallenge);
+  // Continues the duel saved in the duel section, its window counted from the stored start, with
+  // the opponent's last run on the ghost when there is one.
+  void ResumeCurrentChallenge(ReplayRef opponentReplay);
 
   float secondsUsedRealtime() const;
   float timeLeft() const;
@@ -119,6 +126,8 @@ class VersusMode : public PlayMode<VersusMode> {
 
  private:
   engine::Routine StartRaceTimer();
+  engine::Routine ResumeRaceTimer();
+  void AfterGo();
   void SetChallenge(const Challenge& challenge);
   void SetOpponentChallenge(const Challenge& challenge);
   void AfterStart(bool alwaysStoreTimer);
