@@ -14,6 +14,7 @@
 #include "net/GlobalSettings.h"
 #include "net/Json.h"
 #include "net/Records.h"
+#include "net/endpoints/ScoreEndpoints.h"
 #include "progression/battlepass/BattlePassInfo.h"
 #include "progression/duels/VersusBotNames.h"
 #include "progression/duels/VersusRewards.h"
@@ -159,6 +160,16 @@ Tessolt::Promise<VersusMode*> VersusMode::LoadGame(const std::string& levelId, b
                     if (Player* rider = mode->currentPlayer()) rider->onCrash = [mode] { ++mode->sessionCrashes; };
                     HUD::instance()->ShowGame(mode);
                     if (HUDGame* hud = RacingHud()) {
+                      // The duel's top bar makes room for the challenge clock.
+                      auto moveX = [](engine::RectTransform* t, float x) {
+                        if (!t) return;
+                        auto p = t->localPosition();
+                        p.x = x;
+                        t->SetLocalPosition(p);
+                      };
+                      moveX(hud->versus.currentTimeTransform, 634);
+                      moveX(hud->versus.lapTransform, 808);
+                      if (hud->versus.challengeTimeRoot) hud->versus.challengeTimeRoot->SetActive(true);
                       hud->SetOpponent(mode->opponent.username, nullptr, nullptr);
                       hud->ApplySettings();
                       hud->SetYourBestVersusTime(std::nullopt);
@@ -362,6 +373,8 @@ void VersusMode::UpdateVersusMode() {
   }
   if (!isWatchingReplay) UpdateCurrentPlayer();
   if (!timeStarted) lastPoll = now();
+  UpdatePollOpponent();
+  UpdateBotDownloads();
   UpdateBotReplays();
   UpdateFinishChallenge();
   UpdateShowResult();
@@ -536,6 +549,103 @@ void VersusMode::UpdateOpponentTime(std::optional<double> newTime) {
   if (HUDGame* hud = RacingHud()) hud->SetOpponentBestVersusTime(newTime);
 }
 
+void VersusMode::UpdatePollOpponent() {
+  if (isRacingBot || isDownloadingOpponent || hasResultReplay || !m_opponentChallenge ||
+      now() - lastPoll <= VersusRules::pollSeconds[static_cast<size_t>(pollSecondsIndex)])
+    return;
+  isDownloadingOpponent = true;
+  engine::Handle<VersusMode> self(this);
+  const std::string id = m_opponentChallenge->id;
+  const std::string friendId = isFriendlyChallenge_ ? opponent.userId : std::string();
+  Duel::PollChallenge::SendRequest(ZarnNet::Listener(this), true,
+                                   [id, friendId](Duel::PollChallengeRequest& r) {
+                                     r.challengeId = id;
+                                     r.getLastOnlineUserId = friendId;
+                                     r.updateLastOnline = true;
+                                   })
+      .Fail([self](const Tessolt::Value&) {
+        VersusMode* me = self.Get();
+        if (!me) return;
+        me->lastPoll = me->now();
+        me->isDownloadingOpponent = false;
+      })
+      .Done([self](const std::shared_ptr<Duel::PollChallengeResponse>& answer) {
+        VersusMode* me = self.Get();
+        if (!me || me->exitToMenu || !answer) return;
+        const Challenge polled = answer->challenge;
+        if (polled.status == Status::Rewarded || polled.status == Status::ToBeDeleted) me->forceFinishRace = true;
+        const Challenge& known = *me->m_opponentChallenge;
+        if ((polled.finishTime == known.finishTime && polled.distance == known.distance) || polled.blobKey.empty()) {
+          me->AfterPoll(polled, nullptr);
+          return;
+        }
+        const std::string key = polled.blobKey;
+        ZarnNet::API::GetBlob::SendRequest(ZarnNet::Listener(me), true,
+                                           [key](ZarnNet::API::GetBlobRequest& r) { r.blobKey = key; })
+            .Fail([self, polled](const Tessolt::Value&) {
+              if (VersusMode* mode = self.Get(); mode && !mode->exitToMenu) mode->AfterPoll(polled, nullptr);
+            })
+            .Done([self, polled](const std::shared_ptr<ZarnNet::ZNFile>& file) {
+              VersusMode* mode = self.Get();
+              if (!mode || mode->exitToMenu) return;
+              mode->AfterPoll(polled, file ? &file->data : nullptr);
+            });
+      });
+}
+
+void VersusMode::AfterPoll(const Challenge& polled, const std::vector<uint8_t>* bytes) {
+  lastPoll = now();
+  isDownloadingOpponent = false;
+  pollSecondsIndex = std::min(pollSecondsIndex + 1, static_cast<int32_t>(VersusRules::pollSeconds.size()) - 1);
+  if (hasResultReplay) return;
+  SetOpponentChallenge(polled);
+  if (hasResult && polled.isCompleted()) {
+    hasResultReplay = true;
+    if (const auto& remove = RaceServices::Get().duelDeleteChallenge; remove && m_challenge)
+      remove(m_challenge->id, polled.id);
+  }
+  if (!bytes) return;
+  if (ReplayRef run = ReadOpponentRun(*bytes, startLinePosition())) {
+    newOpponentReplay = run;
+    UpdateOpponentTime(polled.finishTime);
+  }
+}
+
+void VersusMode::UpdateBotDownloads() {
+  if (!isRacingBot || isBundledBot || !m_botChallenge || isDownloadingOpponent || hasResultReplay) return;
+  const size_t next = botReplays.size();
+  if (next >= m_botChallenge->blobKeys.size() ||
+      now() - lastPoll <= VersusRules::pollSeconds[static_cast<size_t>(pollSecondsIndex)])
+    return;
+  const std::string key = m_botChallenge->blobKeys[next];
+  // A bundled bot's runs (also when its duel is resumed) have no keys: nothing to download.
+  if (key.empty()) return;
+  isDownloadingOpponent = true;
+  engine::Handle<VersusMode> self(this);
+  ZarnNet::API::GetBlob::SendRequest(ZarnNet::Listener(this), true,
+                                     [key](ZarnNet::API::GetBlobRequest& r) { r.blobKey = key; })
+      .Fail([self](const Tessolt::Value&) {
+        VersusMode* me = self.Get();
+        if (!me) return;
+        me->lastPoll = me->now();
+        me->isDownloadingOpponent = false;
+      })
+      .Done([self, key](const std::shared_ptr<ZarnNet::ZNFile>& file) {
+        VersusMode* me = self.Get();
+        if (!me || me->exitToMenu) return;
+        if (!me->m_opponentChallenge) me->m_opponentChallenge = Challenge{};
+        me->m_opponentChallenge->blobKey = key;
+        me->lastPoll = me->now();
+        me->isDownloadingOpponent = false;
+        // An unreadable run keeps its place, so the runs stay in order and the ghost keeps the
+        // run it has.
+        me->botReplays.push_back(file ? ReadOpponentRun(file->data, me->startLinePosition()) : nullptr);
+        me->pollSecondsIndex =
+            std::min(me->pollSecondsIndex + 1, static_cast<int32_t>(VersusRules::pollSeconds.size()) - 1);
+        if (me->hasResult && me->botReplays.size() == me->m_botChallenge->blobKeys.size()) me->hasResultReplay = true;
+      });
+}
+
 void VersusMode::UpdateBotReplays() {
   if (!isRacingBot || !m_botChallenge || hasResult || !timeStarted) return;
   std::vector<float> lengths;
@@ -582,7 +692,7 @@ void VersusMode::UpdateFinishChallenge() {
         .Done([self](const std::shared_ptr<Duel::FinishChallengeResponse>& answer) {
           VersusMode* me = self.Get();
           if (!me || me->exitToMenu || !answer) return;
-          me->OnSettled(answer->myChallenge, answer->opponentChallenge, answer->raceCount, false);
+          me->OnSettled(answer->myChallenge, answer->opponentChallenge, answer->raceCount, false, std::nullopt);
         });
     return;
   }
@@ -598,7 +708,8 @@ void VersusMode::UpdateFinishChallenge() {
         .Done([self](const std::shared_ptr<Duel::FinishBundledChallengeResponse>& answer) {
           VersusMode* me = self.Get();
           if (!me || me->exitToMenu || !answer) return;
-          me->OnSettled(answer->myChallenge, answer->opponentChallenge, answer->raceCount, true);
+          me->OnSettled(answer->myChallenge, answer->opponentChallenge, answer->raceCount, true,
+                        answer->placementResult);
         });
     return;
   }
@@ -612,11 +723,12 @@ void VersusMode::UpdateFinishChallenge() {
       .Done([self](const std::shared_ptr<Duel::FinishBotChallengeResponse>& answer) {
         VersusMode* me = self.Get();
         if (!me || me->exitToMenu || !answer) return;
-        me->OnSettled(answer->myChallenge, answer->opponentChallenge, answer->raceCount, true);
+        me->OnSettled(answer->myChallenge, answer->opponentChallenge, answer->raceCount, true, answer->placementResult);
       });
 }
 
-void VersusMode::OnSettled(const Challenge& mine, const Challenge& opponentAnswer, int32_t raceCount, bool bot) {
+void VersusMode::OnSettled(const Challenge& mine, const Challenge& opponentAnswer, int32_t raceCount, bool bot,
+                           const std::optional<PlacementResult>& placement) {
   isFinishingChallenge = false;
   SetChallenge(mine);
   if (mine.status != Status::Rewarded) return;
@@ -648,6 +760,16 @@ void VersusMode::OnSettled(const Challenge& mine, const Challenge& opponentAnswe
     }
   }
   responseRaceCount = raceCount;
+  if (bot) {
+    // An answer without placement races is not a placement result.
+    const bool placed = placement && (!placement->placementWins.empty() || !placement->placementRanks.empty());
+    isPlacementChallenge = placed;
+    if (placed) {
+      ZarnothUtils::Json j = ZarnothUtils::Json::object();
+      placement->WriteJson(j);
+      PlayerData().versus.data.SetPlacementResult(j);
+    }
+  }
   AnalyticsRaceEventEnded();
 }
 

@@ -67,6 +67,7 @@ class VersusMode : public PlayMode<VersusMode> {
   std::vector<uint8_t> replayToUpload;
   std::vector<uint8_t> replayToWatch;
   bool isUploadingReplay = false;
+  bool isDownloadingOpponent = false;
   float lastUploadReplay = -99;
   int32_t pollSecondsIndex = 1;
   float lastPoll = 0;
@@ -136,9 +137,14 @@ class VersusMode : public PlayMode<VersusMode> {
   void UpdateCurrentPlayer();
   void UpdateUploadReplay();
   void UpdateBotReplays();
+  void UpdatePollOpponent();
+  void AfterPoll(const Challenge& polled, const std::vector<uint8_t>* bytes);
+  void UpdateBotDownloads();
   void UpdateFinishChallenge();
   void UpdateShowResult();
-  void OnSettled(const Challenge& mine, const Challenge& opponentAnswer, int32_t raceCount, bool bot);
+  using PlacementResult = ZarnNet::API::Keltrin::Versus::PlacementResult;
+  void OnSettled(const Challenge& mine, const Challenge& opponentAnswer, int32_t raceCount, bool bot,
+                 const std::optional<PlacementResult>& placement);
   void UpdateOpponentTime(std::optional<double> newTime);
   void AnalyticsRaceEventEnded();
   float now() const;
