@@ -49,6 +49,7 @@
 #include "menus/mainmenu/MainMenu.h"
 #include "progression/challenges/TrackChallenge.h"
 #include "progression/missions/CareerQueries.h"
+#include "net/DevAnswers.h"
 #include "net/endpoints/DuelEndpoints.h"
 #include "progression/missions/MissionManager.h"
 #include "race/mods/ModsDevKeys.h"
@@ -71,6 +72,7 @@ struct Options {
   DevRace::Options devRace;
   std::string devMenu;
   std::optional<int> devDuelSeconds;
+  std::string devAnswers;
   std::vector<std::string> devUsers;
   std::string profileUser;
   std::vector<std::string> devMode;
@@ -482,6 +484,9 @@ int main(int argc, char** argv) {
   app.add_option("--dev-duel-seconds", opt.devDuelSeconds,
                  "With --dev-menu or --dev-mode: every duel's challenge window lasts N seconds (a cheat flag)")
       ->check(CLI::PositiveNumber);
+  app.add_option("--dev-answers", opt.devAnswers,
+                 "With --dev-menu or --dev-mode: answer switched-off endpoints from this JSON file (path: answer or "
+                 "list of answers); requests go to dev-requests.jsonl and uploads to dev-uploads/ in the data folder");
   app.add_option("--dev-users", opt.devUsers, "With --dev-menu DevAvatars: the user ids of its rows, comma-separated")
       ->delimiter(',')
       ->needs("--dev-menu");
@@ -611,6 +616,16 @@ int main(int argc, char** argv) {
       return kStartRefused;
     }
     ZarnNet::API::Keltrin::Versus::Challenge::debugChallengeSeconds = *opt.devDuelSeconds;
+  }
+  if (!opt.devAnswers.empty()) {
+    if (opt.devMenu.empty() && opt.devMode.empty()) {
+      Refuse("--dev-answers needs --dev-menu or --dev-mode");
+      return kStartRefused;
+    }
+    if (auto problem = ZarnNet::DevAnswers::Load(opt.devAnswers)) {
+      Refuse("--dev-answers: " + *problem);
+      return kStartRefused;
+    }
   }
   const bool otherHarness = !opt.devLevel.empty() || opt.devAi.has_value();
   if (!opt.input.empty() && otherHarness && opt.devRace.levelId.empty() && opt.devMenu.empty()) {

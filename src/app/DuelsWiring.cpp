@@ -1,11 +1,13 @@
 #include "app/DuelsWiring.h"
 
+#include "menus/duels/VersusDeleter.h"
 #include "menus/duels/VersusLoadingScreen.h"
 #include "menus/duels/VersusMatchmaker.h"
 #include "net/NetServices.h"
 #include "net/endpoints/DuelEndpoints.h"
 #include "progression/ProgressionServices.h"
 #include "progression/duels/VersusBotNames.h"
+#include "race/RaceServices.h"
 #include "ui/UIServices.h"
 #include "userdata/UserDataServices.h"
 
@@ -21,6 +23,13 @@ void WireDuelServices() {
     s.startDuelMatchmaking = [] {
       if (!VersusMatchmaker::current()) VersusMatchmaker::Matchmake();
     };
+  });
+  RaceServices::Edit([](RaceServices& s) {
+    s.duelAbortCancel = [] { VersusDeleter::Abort(); };
+    s.duelDeleteChallenge = [](const std::string& mine, const std::string& theirs) {
+      VersusDeleter::DeleteChallenge(mine, theirs);
+    };
+    s.duelDeleteBotChallenge = [](const std::string& mine) { VersusDeleter::DeleteBotChallenge(mine); };
   });
   UserDataServices::Edit([](UserDataServices& s) {
     s.isDebuggingChallengeSeconds = [] {

@@ -23,6 +23,7 @@
 #include "race/modes/DailyDashMode.h"
 #include "race/modes/LeagueQualifyEventMode.h"
 #include "race/modes/PlayLeaderboardMode.h"
+#include "race/modes/versus/VersusMode.h"
 #include "menus/events/LeagueQualifyEventEndRaceMenu.h"
 #include "race/participant/RagdollTemplate.h"
 #include "race/presentation/compose/ComposeResources.h"
@@ -44,6 +45,7 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   GameModeTemplates::Register<DailyDashMode>(DailyDashMode::templateName);
   GameModeTemplates::Register<LeagueQualifyEventMode>(LeagueQualifyEventMode::templateName);
   GameModeTemplates::Register<PlayLeaderboardMode>(PlayLeaderboardMode::templateName);
+  GameModeTemplates::Register<VersusMode>(VersusMode::templateName);
   RegisterSkillSchoolMode(contentDir);
   RegisterRacePopups();
   billboards::RegisterBillboardTemplates(contentDir);

@@ -9,7 +9,7 @@
 //   GetServerTime::SendRequest(listener).Done(...);
 //
 // A switched-off endpoint sends nothing and fails one frame later with FAILED and
-// "Zarnnet requests are disabled in Glimra.".
+// "Zarnnet requests are disabled in Glimra.", unless --dev-answers answers its path (DevAnswers).
 
 #include <concepts>
 #include <functional>
@@ -58,6 +58,8 @@ class Servlet {
     if (endpoint.isEnabled()) {
       return ZNRequestHandler::Post<T2, T3>(listener, endpoint.servletPath(), request, disableCache);
     }
+    if (ZNRequestHandler::HasDevAnswer(endpoint.servletPath()))
+      return ZNRequestHandler::PostDevAnswer<T2, T3>(listener, endpoint.servletPath(), request);
     Tessolt::Deferred<std::shared_ptr<T3>> deferred;
     ZNRequestHandler::RejectDisabled(deferred);
     return deferred.Promise();
@@ -88,6 +90,8 @@ class Servlet<T1, T2, void> {
   static Tessolt::Promise<std::shared_ptr<T2>> SendRequest(const Listener& listener, bool disableCache = false) {
     T1 endpoint;
     if (endpoint.isEnabled()) return ZNRequestHandler::Post<T2>(listener, endpoint.servletPath(), disableCache);
+    if (ZNRequestHandler::HasDevAnswer(endpoint.servletPath()))
+      return ZNRequestHandler::PostDevAnswer<EmptyParameter, T2>(listener, endpoint.servletPath(), EmptyParameter{});
     Tessolt::Deferred<std::shared_ptr<T2>> deferred;
     ZNRequestHandler::RejectDisabled(deferred);
     return deferred.Promise();
@@ -193,6 +197,32 @@ class UploadServlet {
     if (requestCallback) requestCallback(*request);
     const std::string path = endpoint.servletPath();
     Tessolt::Deferred<std::shared_ptr<T3>> deferred;
+    if (!endpoint.isEnabled() && ZNRequestHandler::HasDevAnswer(path)) {
+      // A developer answer: the files of the second phase are recorded, not sent.
+      const std::string shortName = detail::ShortTypeName(engine::TypeName<T1>());
+      auto required = endpoint.requiredFiles();
+      auto optional = endpoint.optionalFiles();
+      auto firstPhase = ZNRequestHandler::PostDevAnswer<T2, T3>(listener, path, *request, false);
+      firstPhase.Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
+      firstPhase.Done([=](const std::shared_ptr<T3>& first) mutable {
+        if (handleResponse && !handleResponse(*first)) {
+          ZNRequestHandler::RecordDevRequest(path, *request, {});
+          return;
+        }
+        Tessolt::Promise<Files> files = loadFiles ? loadFiles() : Tessolt::Deferred<Files>().Promise();
+        files.Done([=](const Files& list) mutable {
+          if (auto failure = CheckUploadFiles(shortName, list, required, optional)) {
+            deferred.Reject(*failure);
+            return;
+          }
+          request->uploaded = true;
+          ZNRequestHandler::RecordDevRequest(path, *request, list);
+          deferred.Resolve(first);
+        });
+        files.Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
+      });
+      return deferred.Promise();
+    }
     if (!endpoint.isEnabled()) {
       ZNRequestHandler::RejectPrevented(deferred, path);
       return deferred.Promise();

@@ -11,6 +11,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "net/NetServices.h"
 #include "net/Credential.h"
+#include "net/DevAnswers.h"
 #include "net/GlobalSettings.h"
 #include "net/Json.h"
 
@@ -338,6 +339,38 @@ Tessolt::Promise<std::shared_ptr<ZNFile>> ZNRequestHandler::HandleDownload(Tesso
   });
   http.Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
   return deferred.Promise();
+}
+
+bool ZNRequestHandler::HasDevAnswer(std::string_view servletPath) { return DevAnswers::Has(servletPath); }
+
+void ZNRequestHandler::RecordDev(std::string_view servletPath, const void* record, RecordWriter write,
+                                 const std::vector<ZNFile>& files) {
+  DevAnswers::Record(servletPath, RecordJson(record, write), files);
+}
+
+void ZNRequestHandler::AnswerDev(const Listener& listener, std::string servletPath, Tessolt::Deferred<> deferred,
+                                 Reader read, Wrap wrap) {
+  const nlohmann::json answer = DevAnswers::Next(servletPath);
+  // Through the caller's listener (gone with it), else the global host.
+  engine::Component* host = listener ? listener.Get() : Tessolt::PromiseFactory::GlobalHost();
+  Tessolt::PromiseFactory::Start(host, deferred,
+                                 [answer, servletPath, read, wrap, d = deferred]() mutable {
+                                   try {
+                                     std::shared_ptr<ResponseBase> response = read(answer);
+                                     // An answer without "result" is a success; the server time is left as it is.
+                                     if (!answer.contains("result")) response->result = ResponseStatus::SUCCESS;
+                                     if (response->result != ResponseStatus::SUCCESS) {
+                                       d.Reject(Json::FromJson<RequestFailure>(answer));
+                                       return;
+                                     }
+                                     response->OnLoad();
+                                     d.Resolve(wrap(response));
+                                   } catch (const std::exception& e) {
+                                     engine::Log::Error("Developer answer for " + servletPath + ": " + e.what());
+                                     d.Reject(RequestFailure(ResponseStatus::FAILED, e.what()));
+                                   }
+                                 },
+                                 0, {});
 }
 
 RequestFailure ZNRequestHandler::DisabledFailure() {

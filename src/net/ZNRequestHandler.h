@@ -91,6 +91,33 @@ class ZNRequestHandler {
     return deferred.Promise();
   }
 
+  // --dev-answers (DevAnswers): whether a switched-off path is answered from the file.
+  static bool HasDevAnswer(std::string_view servletPath);
+  // The path's next developer answer, one frame later on the listener, as a backend answer would
+  // come; `record` false leaves the request out of the log (an upload logs its second phase).
+  template <typename TRequest, typename TResponse>
+  static Tessolt::Promise<std::shared_ptr<TResponse>> PostDevAnswer(const Listener& listener,
+                                                                    std::string_view servletPath,
+                                                                    const TRequest& request, bool record = true) {
+    Tessolt::Deferred<std::shared_ptr<TResponse>> deferred;
+    Reader read = [](const Json::Reader& json) -> std::shared_ptr<ResponseBase> {
+      auto response = std::make_shared<TResponse>();
+      ReadRecord(json, response.get(), &ReadInto<TResponse>);
+      return response;
+    };
+    Wrap wrap = [](const std::shared_ptr<ResponseBase>& response) {
+      return Tessolt::Value(std::static_pointer_cast<TResponse>(response));
+    };
+    if (record) RecordDevRequest(servletPath, request, {});
+    AnswerDev(listener, std::string(servletPath), deferred, std::move(read), std::move(wrap));
+    return deferred.Promise();
+  }
+  template <typename TRequest>
+  static void RecordDevRequest(std::string_view servletPath, const TRequest& request,
+                               const std::vector<ZNFile>& files) {
+    RecordDev(servletPath, &request, &WriteRecord<TRequest>, files);
+  }
+
   // GET is not used by the backend: it fails like a switched-off endpoint.
   template <typename TResponse>
   static Tessolt::Promise<std::shared_ptr<TResponse>> Get(const Listener& listener, std::string_view servletPath) {
@@ -147,6 +174,10 @@ class ZNRequestHandler {
                                                     const Json::Writer& envelope, bool disableCache,
                                                     const std::vector<ZNFile>& files,
                                                     std::size_t maxAnswerBytes = kMaxAnswerBytes);
+  static void AnswerDev(const Listener& listener, std::string servletPath, Tessolt::Deferred<> deferred, Reader read,
+                        Wrap wrap);
+  static void RecordDev(std::string_view servletPath, const void* record, RecordWriter write,
+                        const std::vector<ZNFile>& files);
   static void Watch(Tessolt::Promise<HttpResponsePtr> http, Tessolt::Deferred<> deferred, std::string servletPath,
                     Reader read, Wrap wrap);
   static Tessolt::Promise<std::shared_ptr<ZNFile>> HandleDownload(Tessolt::Promise<HttpResponsePtr> http);

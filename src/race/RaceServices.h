@@ -174,6 +174,12 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
   // nothing changes.
   std::function<void(bool enabled)> adsSetAutoRequest;
 
+  // The duel deleter's jobs (menus/duels): stop the registered cancel job, delete a settled
+  // duel's two challenges, delete a settled bot duel's challenge. Optional; empty: nothing.
+  std::function<void()> duelAbortCancel;
+  std::function<void(const std::string& challengeId, const std::string& opponentChallengeId)> duelDeleteChallenge;
+  std::function<void(const std::string& challengeId)> duelDeleteBotChallenge;
+
   // Seams: the game leaves these at their defaults; tests put their own in.
   // The mods' view of the running game mode. Empty: the running GameMode, none between races.
   std::function<ModsGameMode*()> modsGameMode;

@@ -15,6 +15,7 @@
 #include "app/dev/DevMenuScreens.h"
 #include "app/dev/DevReferralList.h"
 #include "menus/duels/VersusLoadingScreen.h"
+#include "race/modes/versus/VersusMode.h"
 #include "menus/accounts/ExistingProfileWarning.h"
 #include "menus/accounts/LoginPopup.h"
 #include "app/dev/DevScene.h"
@@ -376,6 +377,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintOffers;
           } else if (rest == "versusloading") {
             step.kind = Step::Kind::PrintVersusLoading;
+          } else if (rest == "duel") {
+            step.kind = Step::Kind::PrintDuel;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -399,7 +402,7 @@ Script Script::Parse(const std::string& text) {
                 "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\", "
                 "\"T print prizes\", \"T print account\", \"T print delete\", \"T print sound\", \"T print avatar\", "
                 "\"T print offers\", "
-                "\"T print versusloading\")");
+                "\"T print versusloading\", \"T print duel\")");
           }
         } else {
           try {
@@ -667,6 +670,8 @@ void ScriptPlayer::Update() {
     } else if (step.kind == Step::Kind::PrintVersusLoading) {
       const VersusLoadingScreen* loading = VersusLoadingScreen::weakInstance();
       Say("versusloading " + (loading ? loading->StatusLine() : std::string("hidden")));
+    } else if (step.kind == Step::Kind::PrintDuel) {
+      Say(VersusMode::StatusLineOfCurrent());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

@@ -32,6 +32,8 @@
 //   "T print modpopup" prints the mod upgrade popup's line (SledModUpgradePopup::StatusLine);
 //   "T print versusloading" prints the duel loading screen's line (VersusLoadingScreen::StatusLine,
 //                     "versusloading hidden" before it was ever made);
+//   "T print duel"    prints the duel race's line (VersusMode::StatusLine, "duel none" without
+//                     one): "duel STATE left S last C opponent NAME best T ghost I result R";
 //   "T text S"        types S (the rest of the line) into the focused text field;
 //   "T crash-before-confirm" kills the game (SIGKILL) once a money purchase's grant is written,
 //                     before the store hears of it (DevStore.h);
@@ -144,7 +146,8 @@ struct Step {
     PrintDelete,
     PrintSound,
     PrintAvatar,
-    PrintVersusLoading
+    PrintVersusLoading,
+    PrintDuel
   };
   double time = 0;
   Kind kind = Kind::Input;

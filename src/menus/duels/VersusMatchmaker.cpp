@@ -9,15 +9,35 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/TimeUtil.h"
 #include "net/Records.h"
+#include "net/Json.h"
 #include "net/endpoints/GameEndpoints.h"
+#include "net/endpoints/ScoreEndpoints.h"
+#include "level/LevelMeta.h"
+#include "level/manager/LevelManager.h"
 #include "progression/duels/VersusBotNames.h"
+#include "race/RaceServices.h"
+#include "race/modes/ModeSteps.h"
+#include "ui/framework/Menu.h"
 #include "ui/framework/StandardPopups.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
+#include "userdata/sections/Stats.h"
 
 namespace {
 
 namespace Duel = ZarnNet::API::Keltrin::Versus;
+
+// A duel record as the duel section stores it; none when absent or unreadable.
+template <typename T>
+std::optional<T> ReadSaved(const ZarnothUtils::Json& stored) {
+  if (stored.is_null()) return std::nullopt;
+  try {
+    return ZarnNet::Json::FromJson<T>(nlohmann::json::parse(stored.dump()));
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("Versus: a saved duel record cannot be read: ") + e.what());
+    return std::nullopt;
+  }
+}
 using ZarnothUtils::DateTime;
 using ZarnothUtils::TimeUtil;
 
@@ -90,14 +110,111 @@ void VersusMatchmaker::Run() {
 void VersusMatchmaker::Update() {
   // A screen closed before its fade-in (a cancel) no longer holds the steps back.
   if (!loadingScreenFadeInComplete && loadingScreen) return;
-  if (isResuming) {
-    // Resuming needs the duel race, which this build has not.
-    isResuming = false;
-    isMatchmaking = isMatchmakingWithBots = false;
-    Fail(ZarnNet::RequestFailure(ZarnNet::ResponseStatus::FAILED, raceNotAvailable));
-  } else {
+  if (isResuming)
+    UpdateVersusResume();
+  else
     UpdateVersusMatchmaker();
+}
+
+void VersusMatchmaker::UpdateVersusResume() {
+  const auto& saved = PlayerData().versus.data;
+  VersusMode* mode = versusMode.Get();
+  if ((isMatchmaking || isMatchmakingWithBots || isStarting) && mode && mode->exitToMenu) {
+    versusMode.Reset();
+    if (auto* s = screen()) s->Close();
+    loadingScreen.Reset();
+    isCanceling = isMatchmaking = isMatchmakingWithBots = isStarting = false;
+  } else if (isMatchmaking || isMatchmakingWithBots) {
+    isMatchmaking = isMatchmakingWithBots = false;
+    isRacingBot = saved.isRacingBot;
+    challenge = ReadSaved<Duel::Challenge>(saved.currentChallenge());
+    opponentUserId = saved.currentOpponentUserId.str();
+    levelId = saved.currentLevelId.str();
+    opponentBikeTier = saved.currentOpponentBikeTier;
+    opponentBikePower = saved.currentOpponentBikePower;
+    isStarting = true;
+    opponent = VersusOpponent{.userId = opponentUserId,
+                              .username = saved.currentOpponentUsername.str(),
+                              .botId = saved.currentBotChallengeId,
+                              .bikeTier = opponentBikeTier,
+                              .bikePower = opponentBikePower};
+    if (auto* s = screen()) {
+      s->OpponentFound(*opponent);
+      s->setEnableCancelButton(false);
+      s->onClickCancel = nullptr;
+    }
   }
+
+  if (!levelId.empty() && !isLoadingLevel && !didLoadLevel) LoadLevel(true);
+
+  if (isStarting && TimeUtil::IsOlderThanSeconds(startTime, startRetrySeconds)) {
+    startTime = DateTime::UtcNow();
+    opponentChallenge = ReadSaved<Duel::Challenge>(saved.currentOpponentChallenge());
+    botChallenge = ReadSaved<Duel::BotChallenge>(saved.currentBotChallenge());
+    if (challenge && (isRacingBot ? botChallenge.has_value() : opponentChallenge.has_value())) isStarting = false;
+  }
+
+  if (didLoadLevel && !didDownloadResumeReplay && !isDownloadingResumeReplay) DownloadResumeReplay();
+
+  if (versusMode) {
+    if (opponentCanceledChallenge) {
+      versusMode->ExitToMenu();
+    } else if (challenge && (isRacingBot ? botChallenge.has_value() : opponentChallenge.has_value()) &&
+               didDownloadResumeReplay) {
+      versusMode->ResumeCurrentChallenge(resumeReplay);
+      if (PlayerData().stats.isLoaded) PlayerData().stats.Save();
+    } else {
+      return;
+    }
+    versusMode.Reset();
+    if (auto* s = screen()) s->Close();
+    loadingScreen.Reset();
+    isStarting = false;
+    DestroyMatchmaker();
+  }
+}
+
+void VersusMatchmaker::DownloadResumeReplay() {
+  const auto& saved = PlayerData().versus.data;
+  std::string key;
+  if (isRacingBot) {
+    const auto bot = ReadSaved<Duel::BotChallenge>(saved.currentBotChallenge());
+    if (!bot)
+      engine::Log::Error("Current bot challenge is null when resuming");
+    else if (bot->blobKeys.empty())
+      engine::Log::Error("Current bot challenge has 0 blob keys when resuming");
+    else
+      key = bot->blobKeys.back();
+  } else {
+    const auto theirs = ReadSaved<Duel::Challenge>(saved.currentOpponentChallenge());
+    if (!theirs)
+      engine::Log::Error("Current human opponent challenge is null when resuming");
+    else
+      key = theirs->blobKey;
+  }
+  if (key.empty()) {
+    didDownloadResumeReplay = true;
+    return;
+  }
+  isDownloadingResumeReplay = true;
+  engine::Handle<VersusMatchmaker> self(this);
+  ZarnNet::API::GetBlob::SendRequest(ZarnNet::Listener(this), true,
+                                     [key](ZarnNet::API::GetBlobRequest& r) { r.blobKey = key; })
+      .Fail([self](const Tessolt::Value&) {
+        auto* me = self.Get();
+        if (!me) return;
+        me->isDownloadingResumeReplay = false;
+        me->didDownloadResumeReplay = true;
+      })
+      .Done([self](const std::shared_ptr<ZarnNet::ZNFile>& file) {
+        auto* me = self.Get();
+        if (!me) return;
+        me->isDownloadingResumeReplay = false;
+        me->didDownloadResumeReplay = true;
+        VersusMode* mode = me->versusMode.Get();
+        const float start = mode ? mode->startLinePosition() : 0.0f;
+        if (file) me->resumeReplay = VersusMode::ReadOpponentRun(file->data, start);
+      });
 }
 
 void VersusMatchmaker::UpdateVersusMatchmaker() {
@@ -121,19 +238,76 @@ void VersusMatchmaker::UpdateVersusMatchmaker() {
     SendGetUser();
   if (isStarting && !isSendingStartRequest && TimeUtil::IsOlderThanSeconds(startTime, startRetrySeconds)) SendStart();
 
-  // Level load: the duel race is not in this build.
-  if (!levelId.empty() && hasDownloadedOpponentUser && hasChallenge() && !isStarting) {
-    levelId.clear();
-    Fail(ZarnNet::RequestFailure(ZarnNet::ResponseStatus::FAILED, raceNotAvailable));
-    return;
-  }
+  if (!levelId.empty() && !isLoadingLevel && !didLoadLevel && hasDownloadedOpponentUser && hasChallenge() &&
+      !isStarting)
+    LoadLevel(false);
+  if (versusMode) HandOver();
 
   if (isCanceling && !isSendingCancelRequest && TimeUtil::IsOlderThanSeconds(cancelTime, cancelRetrySeconds))
     SendCancel();
 
   if (!isMatchmaking && !isMatchmakingWithBots && !shouldDownloadUser && !isStarting && !isCanceling &&
-      !isDownloadingUser)
+      !isDownloadingUser && !isLoadingLevel && !versusMode)
     DestroyMatchmaker();
+}
+
+void VersusMatchmaker::LoadLevel(bool resuming) {
+  isLoadingLevel = true;
+  engine::Handle<VersusMatchmaker> self(this);
+  auto fail = [self](const Tessolt::Value& reason) {
+    auto* me = self.Get();
+    if (!me) return;
+    me->isLoadingLevel = false;
+    me->Fail(reason);
+  };
+  const auto& unload = RaceServices::Get().unloadMenuBackground;
+  (unload ? unload() : ModeSteps::Settled())
+      .Then([self, fail, resuming] {
+        if (!self) return;
+        auto load = [self, fail, resuming] {
+          auto* me = self.Get();
+          if (!me) return;
+          if (auto meta = LevelManager::GetCachedLevelMeta(me->levelId); meta && meta->name)
+            if (auto* s = me->screen()) s->OnLevelLoaded(*meta->name);
+          const VersusOpponent o = me->opponent.value_or(VersusOpponent{});
+          VersusMode::Opponent shown{o.userId, o.username, o.botId, o.bikeTier, o.bikePower};
+          VersusMode::LoadGame(me->levelId, me->isRacingBot, resuming ? false : me->isBundledBot, false,
+                               me->isPlacementMatch, shown, resuming)
+              .Then([self, resuming](VersusMode* mode) {
+                auto* me = self.Get();
+                if (!me) return;
+                me->versusMode = mode;
+                me->isLoadingLevel = false;
+                me->didLoadLevel = true;
+                // A resumed duel keeps the screen until the opponent's last run is down.
+                if (resuming) return;
+                if (auto* s = me->screen()) s->Close();
+                me->loadingScreen.Reset();
+              })
+              .Fail(fail);
+        };
+        if (Menu<>::current())
+          Menu<>::Stash(load);
+        else
+          load();
+      })
+      .Fail(fail);
+}
+
+void VersusMatchmaker::HandOver() {
+  VersusMode* mode = versusMode.Get();
+  if (!mode) return;
+  if (opponentCanceledChallenge) {
+    mode->ExitToMenu();
+  } else if (challenge && opponentChallenge) {
+    mode->StartRace(*challenge, *opponentChallenge);
+  } else if (challenge && botChallenge) {
+    mode->StartBotRace(*challenge, *botChallenge);
+  } else {
+    return;
+  }
+  versusMode.Reset();
+  if (PlayerData().stats.isLoaded) PlayerData().stats.Save();
 }
 
 void VersusMatchmaker::SendMatchmake() {

@@ -6,9 +6,11 @@
 // at once. A failure closes the screen and shows the generic error popup; the player can cancel
 // until a match is made. A scene object "VersusMatchmaker" that destroys itself when nothing is
 // pending. Main thread only.
+// Once matched and started it loads the level into the duel race (VersusMode), closes the screen
+// and hands the challenge records over.
 //
-// The duel race itself is not part of this build: a duel that gets as far as loading its level
-// (or a saved duel to resume) ends in the failure path with "The duel race is not available.".
+// A saved duel (the duel section's current challenge) is resumed instead: its level loads, the
+// opponent's last run is downloaded when it has one, and the race goes on in the same window.
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "foundation/time/DateTime.h"
 #include "menus/duels/VersusLoadingScreen.h"
 #include "net/endpoints/DuelEndpoints.h"
+#include "race/modes/versus/VersusMode.h"
 
 class VersusMatchmaker : public engine::Component {
  public:
@@ -30,7 +33,6 @@ class VersusMatchmaker : public engine::Component {
   static constexpr float noServerTimeSeconds = 10;
   static constexpr int32_t failuresBeforeNoInternet = 20;
   static constexpr int32_t maxBotStartRetries = 19;
-  static constexpr const char* raceNotAvailable = "The duel race is not available.";
 
   std::function<void()> onCancel;
   engine::Handle<VersusLoadingScreen> loadingScreen;
@@ -70,6 +72,12 @@ class VersusMatchmaker : public engine::Component {
   bool isSendingCancelRequest = false;
   ZarnothUtils::DateTime cancelTime;
   bool didFail = false;
+  bool isLoadingLevel = false;
+  bool didLoadLevel = false;
+  engine::Handle<VersusMode> versusMode;
+  bool didDownloadResumeReplay = false;
+  bool isDownloadingResumeReplay = false;
+  ReplayRef resumeReplay;
 
   static VersusMatchmaker* Matchmake();
   void Run();
@@ -96,5 +104,9 @@ class VersusMatchmaker : public engine::Component {
                      std::optional<ZarnNet::API::Keltrin::Versus::BotChallenge> bot, bool canceled);
   void OnMatchmakingFailure(const std::any& failure, bool bots);
   void OpponentCanceled();
+  void LoadLevel(bool resuming);
+  void HandOver();
+  void UpdateVersusResume();
+  void DownloadResumeReplay();
   VersusLoadingScreen* screen() const { return loadingScreen.Get(); }
 };

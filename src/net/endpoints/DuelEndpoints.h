@@ -312,7 +312,7 @@ struct GetVersusLeaderboard : Servlet<GetVersusLeaderboard, GetVersusLeaderboard
   std::string servletPath() const override { return "keltrin/versus/getversusleaderboard"; }
 };
 
-struct MatchmakeBotChallengeRequest : ResponseBase {
+struct MatchmakeBotChallengeRequest {
   std::int32_t version = DuelProtocolVersion();
   std::vector<std::string> lastPlayedTracks;
   bool allowOldMatchmaking = false;
@@ -322,8 +322,8 @@ struct MatchmakeBotChallengeRequest : ResponseBase {
   std::optional<std::int32_t> placementRace;
   std::int32_t season = 0;
 
-  ZN_FIELDS_DERIVED(ResponseBase, version, lastPlayedTracks, allowOldMatchmaking, debugBundledReplay, playerBikeTier,
-                    playerBikePower, placementRace, season)
+  ZN_FIELDS(version, lastPlayedTracks, allowOldMatchmaking, debugBundledReplay, playerBikeTier, playerBikePower,
+            placementRace, season)
 };
 
 struct MatchmakeBotChallengeResponse : ResponseBase {

@@ -1,13 +1,23 @@
 // The duel matchmaker as this build runs it (every duel endpoint switched off): a human search
 // refused at its first request ends in the error popup with the screen closed; without the
 // server's time nothing is asked and the no-internet look comes; a placement match searches bots
-// only; a cancel closes the screen at once and the matchmaker goes without a popup.
+// only; a cancel closes the screen at once and the matchmaker goes without a popup. With
+// developer answers, a bot start survives 19 lost connections, asked again 0.5 s apart, and the
+// 20th ends in the error popup.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Application.h"
 #include "core/Engine.h"
 #include "foundation/time/TimeUtil.h"
 #include "menus/duels/VersusLoadingScreen.h"
 #include "menus/duels/VersusMatchmaker.h"
+#include "net/DevAnswers.h"
 #include "shared/FreshUserData.h"
 #include "shared/MenuStack.h"
 #include "ui/framework/Popup.h"
@@ -19,6 +29,10 @@ namespace {
 
 using ZarnothUtils::DateTime;
 using ZarnothUtils::TimeUtil;
+
+// The wall clock the retries are spaced by, moved on with the frames.
+DateTime g_now;
+DateTime FakeNow() { return g_now; }
 
 class VersusMatchmakerTest : public ::testing::Test {
  protected:
@@ -32,6 +46,8 @@ class VersusMatchmakerTest : public ::testing::Test {
     TimeUtil::ResetState();
   }
   void TearDown() override {
+    ZarnNet::DevAnswers::Clear();
+    DateTime::SetUtcNowSource(nullptr);
     TimeUtil::ResetState();
     engine::Engine::Reset();
     glimra::testkit::FreshUserData();
@@ -86,6 +102,64 @@ TEST_F(VersusMatchmakerTest, CancelingClosesTheScreenAndEndsWithoutAPopup) {
   EXPECT_FALSE(VersusLoadingScreen::isShowing());
   EXPECT_FALSE(matchmaker) << "the refused cancel request ends it";
   EXPECT_FALSE(ErrorPopupShows());
+}
+
+TEST_F(VersusMatchmakerTest, ABotStartIsAskedAgainAfterALostConnectionNineteenTimes) {
+  const std::string savedData = engine::Application::PersistentDataPath();
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "versus-matchmaker";
+  struct Case {
+    int lost;
+    bool started;
+  };
+  for (const Case& c : {Case{19, true}, Case{20, false}}) {
+    SCOPED_TRACE(c.lost);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    engine::Application::SetPersistentDataPath(dir.string());
+    nlohmann::json starts = nlohmann::json::array();
+    for (int i = 0; i < c.lost; ++i) starts.push_back({{"result", "WEBREQUEST_ERROR"}, {"errorMessage", "lost"}});
+    starts.push_back({{"challenge", {{"id", "c1"}, {"challengeSeconds", 60}}}});
+    ASSERT_EQ(ZarnNet::DevAnswers::Use(
+                  {{"matchmakebotchallenge", {{"levelId", "forest_first_tracks"}, {"useBundledReplay", true}}},
+                   {"startbundledchallenge", starts}}),
+              std::nullopt);
+    g_now = DateTime::UtcNow();
+    DateTime::SetUtcNowSource(&FakeNow);
+    TimeUtil::UpdateServerTime(DateTime::UtcNow());
+    PlayerData().versus.data.season = 4;  // a placement match: bots at once
+    engine::Handle<VersusMatchmaker> matchmaker(VersusMatchmaker::Matchmake());
+    int frames = 0;
+    auto tick = [&] {
+      ++frames;
+      g_now = g_now + ZarnothUtils::TimeSpan::FromSeconds(1.0 / 60);
+    };
+    ASSERT_TRUE(engine::Engine::StepUntil(
+        [&] {
+          tick();
+          return !matchmaker || matchmaker->challenge.has_value();
+        },
+        60 * 20));
+    if (c.started) {
+      ASSERT_TRUE(matchmaker);
+      EXPECT_EQ(matchmaker->challenge->id, "c1");
+      EXPECT_FALSE(ErrorPopupShows());
+      // Each retry waits 0.5 s (30 frames) after the one before.
+      EXPECT_GE(frames, c.lost * 30);
+    } else {
+      EXPECT_TRUE(engine::Engine::StepUntil([&] { return ErrorPopupShows(); }, 120));
+    }
+    std::ifstream log(dir / "dev-requests.jsonl");
+    int starts_sent = 0;
+    for (std::string line; std::getline(log, line);)
+      if (line.find("startbundledchallenge") != std::string::npos) ++starts_sent;
+    EXPECT_EQ(starts_sent, 20) << "the first ask and one after each lost connection, none after the 20th";
+    if (auto* popup = Popup<>::current()) popup->CloseImmediate();
+    matchmaker.Reset();
+    engine::Engine::Reset();
+    menutest::RegisterInterface();
+    RegisterStandardPopupResources();
+  }
+  engine::Application::SetPersistentDataPath(savedData);
 }
 
 }  // namespace
