@@ -4,6 +4,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "menus/garage/GarageBikeStats.h"
 #include "menus/missions/AchievementList.h"
 #include "progression/achievements/AchievementManager.h"
 
@@ -93,7 +94,16 @@ engine::Handle<engine::GameObject> Build() {
     w.bikeLabel = widgets::Label(
         *widgets::Box(*sled, {.name = "BikeLabel", .anchor = {0.5f, 1}, .position = {0, -40}, .size = {600, 60}}),
         {.fontSize = 40, .bold = true});
-    w.bikeGraphics = &widgets::Box(*sled, {.name = "BikeGraphics", .size = {600, 360}})->gameObject();
+    w.bikeGraphics =
+        &widgets::Box(*sled, {.name = "BikeGraphics", .position = {-300, -30}, .size = {420, 300}})->gameObject();
+    // The sled's stat bars; nothing on this page fills them.
+    engine::RectTransform* stats = widgets::Box(*sled, {.name = "Stats", .position = {220, -50}, .size = {560, 420}});
+    w.totalPowerProgressBar = GarageBikeStatsProgressBar::Make(*stats, "TotalPower", "Menus/Garage/Power", 175);
+    w.speedProgressBar = GarageBikeStatsProgressBar::Make(*stats, "Speed", "General/Speed", 105);
+    w.accelerationProgressBar = GarageBikeStatsProgressBar::Make(*stats, "Acceleration", "General/Acceleration", 35);
+    w.handlingProgressBar = GarageBikeStatsProgressBar::Make(*stats, "Handling", "General/Handling", -35);
+    w.tractionProgressBar = GarageBikeStatsProgressBar::Make(*stats, "Traction", "General/Traction", -105);
+    w.weightProgressBar = GarageBikeStatsProgressBar::Make(*stats, "Weight", "General/Weight", -175);
     sled->gameObject().SetActive(false);
   }
   return built.root;

@@ -20,6 +20,7 @@
 #include "garage/GarageContent.h"
 #include "menus/popups/ProfilePopup.h"
 #include "menus/accounts/profile/ProfileWidget.h"
+#include "menus/garage/GarageBikeStats.h"
 #include "ui/teams/TeamUserNameAndLogoLabel.h"
 #include "net/Credential.h"
 #include "net/NetObjects.h"
@@ -181,6 +182,30 @@ TEST_F(ProfilePopupTest, TheSledPageSlidesInKeepsTheHeaderAndTheSummaryTabLeadsB
   EXPECT_EQ(popup->title->text(), header);
   EXPECT_TRUE(popup->profileTab->interactable());
   EXPECT_FALSE(popup->sledTab->interactable());
+  // Its six stat bars stand on the page side by side with the sled view, none over another.
+  const std::vector<GarageBikeStatsProgressBar*> bars = {w.totalPowerProgressBar,   w.speedProgressBar,
+                                                         w.accelerationProgressBar, w.handlingProgressBar,
+                                                         w.tractionProgressBar,     w.weightProgressBar};
+  engine::Canvas::ForceUpdateCanvases();
+  auto ScreenRect = [](engine::Transform& t) {
+    engine::Vector3 c[4] = {};
+    engine::AsRect(t)->GetWorldCorners(c);
+    return engine::Rect::MinMax(c[0].x, c[0].y, c[2].x, c[2].y);
+  };
+  const engine::Rect page = ScreenRect(w.bikeTab->transform());
+  const engine::Rect view = ScreenRect(w.bikeGraphics->transform());
+  for (size_t i = 0; i < bars.size(); ++i) {
+    ASSERT_TRUE(bars[i]) << i;
+    EXPECT_TRUE(bars[i]->gameObject().activeInHierarchy()) << i;
+    const engine::Rect r = ScreenRect(bars[i]->transform());
+    EXPECT_TRUE(r.xMin() >= page.xMin() && r.xMax() <= page.xMax() && r.yMin() >= page.yMin() &&
+                r.yMax() <= page.yMax())
+        << i;
+    EXPECT_FALSE(r.Overlaps(view)) << i;
+    for (size_t j = 0; j < i; ++j) EXPECT_FALSE(r.Overlaps(ScreenRect(bars[j]->transform()))) << i << j;
+  }
+  ProfileWidget::InitComparePlayerToOpponentBikeStats(w.speedProgressBar, 40, 55, 100, -1);
+  EXPECT_EQ(w.speedProgressBar->shownValue(), 55) << "the bar shows the opponent's stat against the player's";
 
   popup->OnClickAchievementsTab();
   seconds(0.15f);

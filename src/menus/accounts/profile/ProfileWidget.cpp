@@ -36,6 +36,7 @@
 #include "net/NetObjects.h"
 #include "net/endpoints/TeamRecords.h"
 #include "progression/career/CareerManager.h"
+#include "menus/garage/GarageBikeStats.h"
 #include "ui/teams/TeamUserNameAndLogoLabel.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/widgets/WidgetArt.h"
@@ -418,6 +419,12 @@ std::string ProfileWidget::GetLastLoginText(const UD::Stats& stats) {
   std::optional<ZarnothUtils::DateTime> server;
   if (ZarnothUtils::TimeUtil::hasServerTime()) server = ZarnothUtils::TimeUtil::serverTime();
   return ProfileRules::LastLoginText(login, server);
+}
+
+void ProfileWidget::InitComparePlayerToOpponentBikeStats(GarageBikeStatsProgressBar* bar, int32_t playerStat,
+                                                         int32_t opponentStat, int32_t bestPossibleStat,
+                                                         int32_t subFromConst) {
+  if (bar) bar->UpdateOponentCompareGraphics(playerStat, opponentStat, bestPossibleStat, subFromConst);
 }
 
 std::string ProfileWidget::GetLevelRankName(int level) {

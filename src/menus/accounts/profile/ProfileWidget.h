@@ -41,6 +41,7 @@ class CountryFlag;
 }
 class ProfilePopup;
 class TeamUserNameAndLogoLabel;
+class GarageBikeStatsProgressBar;
 class ProfilePicture;
 class UserNation;
 
@@ -82,6 +83,12 @@ class ProfileWidget : public engine::Component {
   engine::RectTransform* bikeTab = nullptr;
   engine::Text* bikeLabel = nullptr;
   engine::GameObject* bikeGraphics = nullptr;
+  GarageBikeStatsProgressBar* totalPowerProgressBar = nullptr;
+  GarageBikeStatsProgressBar* speedProgressBar = nullptr;
+  GarageBikeStatsProgressBar* accelerationProgressBar = nullptr;
+  GarageBikeStatsProgressBar* handlingProgressBar = nullptr;
+  GarageBikeStatsProgressBar* tractionProgressBar = nullptr;
+  GarageBikeStatsProgressBar* weightProgressBar = nullptr;
   // One text a statistics row, row 0 first.
   std::vector<engine::Text*> statRows;
 
@@ -113,6 +120,10 @@ class ProfileWidget : public engine::Component {
   // Not shown by any screen: the last login as a line, and a level's rank name.
   static std::string GetLastLoginText(const ZarnNet::Glimra::UserData::Stats& stats);
   static std::string GetLevelRankName(int level);
+  // A stat bar's comparison of the player's stat with an opponent's.
+  static void InitComparePlayerToOpponentBikeStats(GarageBikeStatsProgressBar* bar, int32_t playerStat,
+                                                   int32_t opponentStat, int32_t bestPossibleStat,
+                                                   int32_t subFromConst);
 
   // The signed-out player, or the signed-in account's own id.
   bool isPlayerProfile() const;
