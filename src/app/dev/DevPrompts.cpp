@@ -2,8 +2,8 @@
 
 #include "app/dev/DevMenuScreens.h"
 #include "core/Log.h"
-#include "menus/profile/PleaseUpdatePopup.h"
-#include "menus/profile/RateUsPopup.h"
+#include "menus/accounts/prompts/PleaseUpdatePopup.h"
+#include "menus/accounts/prompts/RateUsPopup.h"
 #include "ui/framework/UIResources.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "menus/dailydash/DailyDashEndRaceMenu.h"
 
-#include "menus/profile/RateUsPopup.h"
+#include "menus/accounts/prompts/RateUsPopup.h"
 
 #include <fmt/format.h>
 

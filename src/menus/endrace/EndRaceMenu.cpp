@@ -1,6 +1,6 @@
 #include "menus/endrace/EndRaceMenu.h"
 
-#include "menus/profile/RateUsPopup.h"
+#include "menus/accounts/prompts/RateUsPopup.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "menus/mainmenu/MainMenu.h"
 #include "menus/topbar/TopBar.h"
-#include "menus/profile/PleaseUpdatePopup.h"
+#include "menus/accounts/prompts/PleaseUpdatePopup.h"
 #include "menus/dailydash/DailyDashLockedPopup.h"
 #include "progression/events/DailyDashManager.h"
 #include "menus/offers/PopupOffersManager.h"

@@ -11,7 +11,7 @@
 #include "menus/offers/CrossPromoPopup.h"
 #include "menus/offers/PopupOffersManager.h"
 #include "engine/ui/Text.h"
-#include "menus/profile/ClaimUpdateRewardPopup.h"
+#include "menus/accounts/prompts/ClaimUpdateRewardPopup.h"
 
 namespace mainmenutest {
 namespace {

@@ -1,4 +1,4 @@
-#include "menus/profile/PleaseUpdatePopup.h"
+#include "menus/accounts/prompts/PleaseUpdatePopup.h"
 
 #include "core/GameObject.h"
 #include "core/Log.h"

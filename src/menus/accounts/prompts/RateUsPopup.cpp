@@ -1,4 +1,4 @@
-#include "menus/profile/RateUsPopup.h"
+#include "menus/accounts/prompts/RateUsPopup.h"
 
 #include <fstream>
 

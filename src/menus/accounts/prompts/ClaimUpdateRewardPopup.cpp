@@ -1,4 +1,4 @@
-#include "menus/profile/ClaimUpdateRewardPopup.h"
+#include "menus/accounts/prompts/ClaimUpdateRewardPopup.h"
 
 #include <string>
 
