@@ -10,6 +10,7 @@
 #include "app/MenusWiring.h"
 #include "app/MissionWiring.h"
 #include "app/NitroWiring.h"
+#include "app/OnboardingWiring.h"
 #include "app/EntryPoint.h"
 #include "app/ServiceEntries.h"
 #include "app/notifications/Reminders.h"
@@ -486,6 +487,7 @@ void WireServices() {
       done();
   };
   WireMenuBackground(ui);
+  WireOnboardingOverlay(ui);
   UIServices::Install(std::move(ui));
   ProgressionServices progression;
   WireCareer(progression);
@@ -543,6 +545,7 @@ void WireServices() {
   race.adsRaceStarting = [](const std::string& gameMode) { return AdsManager::instance()->RaceStarting(gameMode); };
   race.adsSetAutoRequest = [](bool on) { AdsManager::instance()->SetAutoRequest(on); };
   WireNitro(race);
+  WireOnboarding(race);
   WireMenuBackground(race);
   WireCareer(race);
   RaceServices::Install(std::move(race));

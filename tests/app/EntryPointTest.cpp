@@ -570,4 +570,18 @@ TEST_F(EntryPointTest, StartUpIsTheColdStartAndARaceLoadAfterItInterLevel) {
   UserNation::Unload();  // the boot's nation table stays out of later tests
 }
 
+// A new player's launch goes straight into zone 1, track 1 instead of the main menu; the first
+// race is marked taken before it loads, and the next launch opens the main menu.
+TEST_F(EntryPointTest, ANewPlayersFirstLaunchGoesIntoTheFirstCareerRaceOnce) {
+  TakeFirstRace(false);
+  fs::remove(platform::AnalyticsSink::FilePath());
+  EntryPoint::Create();
+  ASSERT_TRUE(engine::Engine::StepUntil([] { return Logged("refresh_daily_goals"); }, 600));
+  engine::Engine::StepFrames(300);
+  EXPECT_FALSE(Logged("open_main_menu"));
+  EXPECT_FALSE(Logged("failed_to_start_onboarding_track"));
+  EXPECT_TRUE(PlayerData().onboarding.data.mainOnboarding.hasStartedDirectlyInRace);
+  EXPECT_FALSE(InMainMenu());
+}
+
 }  // namespace

@@ -84,6 +84,7 @@
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
 #include "menuscene/MenuBackground.h"
+#include "menus/onboarding/CareerOnboarding.h"
 
 namespace {
 
@@ -358,6 +359,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintRedeem;
           } else if (rest == "name") {
             step.kind = Step::Kind::PrintName;
+          } else if (rest == "onboarding") {
+            step.kind = Step::Kind::PrintOnboarding;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -378,7 +381,8 @@ Script Script::Parse(const std::string& text) {
                 "crosspromo\", \"T print "
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
                 "single\", \"T print login\", \"T print warning\", \"T print profile\", \"T print nation\", \"T print "
-                "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\")");
+                "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\", "
+                "\"T print onboarding\")");
           }
         } else {
           try {
@@ -631,6 +635,8 @@ void ScriptPlayer::Update() {
       Say(SelectNationPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintName) {
       Say(ChangeUsernamePopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintOnboarding) {
+      Say(Onboarding::CareerOnboarding::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

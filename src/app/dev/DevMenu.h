@@ -135,7 +135,8 @@ struct Step {
     PrintOptions,
     PrintGraphics,
     PrintControls,
-    PrintRedeem
+    PrintRedeem,
+    PrintOnboarding
   };
   double time = 0;
   Kind kind = Kind::Input;

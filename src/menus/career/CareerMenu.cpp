@@ -694,7 +694,7 @@ void CareerMenu::OnUnlockZoneAnimationDone() {
 }
 
 void CareerMenu::RunOnboardingHints() {
-  SetHighlightPlayButton(MainMenuOnboarding::WantToAnimateRaceButton());
+  SetHighlightPlayButton(Onboarding::MainMenuOnboarding::WantToAnimateRaceButton());
   // The hints point at the top bar's sled garage button and nitro counter.
   ::TopBar* bar = ::TopBar::instance();
   engine::Transform* garage = bar && bar->garageButton ? &bar->garageButton->transform() : nullptr;
@@ -708,8 +708,8 @@ void CareerMenu::RunOnboardingHints() {
     GarageOnboarding::ShowUpgradeReminder(garage, *this);
     return;
   }
-  if (CareerMenuOnboarding::WantToShowNitroGift()) {
-    CareerMenuOnboarding::ShowNitroGift(bar && bar->nitroLabel ? &bar->nitroLabel->transform() : nullptr, *this);
+  if (Onboarding::CareerMenuOnboarding::WantToShowNitroGift()) {
+    Onboarding::CareerMenuOnboarding::ShowNitroGift(bar && bar->nitroLabel ? &bar->nitroLabel->transform() : nullptr, *this);
     return;
   }
   if (GarageOnboarding::WantToShowSled2Onboarding()) GarageOnboarding::ShowSled2Onboarding(garage);
