@@ -4,6 +4,7 @@
 #include <clocale>
 #include <locale>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/UpdateManager.h"
@@ -496,8 +497,10 @@ void EntryPoint::PlayFirstTrack() {
           entry->OpenMainMenu();
           return;
         }
-        // The held loading screen is the race's now, which closes it when the race starts.
-        entry->loading = nullptr;
+        // The race has loaded behind the held screen: its start-race press takes the new
+        // player in, as the player's own press would.
+        LoadingScreen* held = std::exchange(entry->loading, nullptr);
+        if (held && held == LoadingScreen::weakInstance()) held->OnClickedStartRace();
       })
       .Fail([me](const Value& reason) {
         Analytics::StartupEvent("failed_to_start_onboarding_track", Tessolt::ValueText(reason));
