@@ -212,17 +212,13 @@ const std::vector<int>& UnbuiltSubsystems() {
 
 const std::vector<WaitingService>& WaitingServices() {
   static const std::vector<WaitingService> waiting = {
-      {"NetServices.botName", 20},
       {"PhysicsServices.slowerScrubs", 25},
-      {"UIServices.duelMatchmakingShowing", 20},
       {"UserDataServices.isEditingModeRunning", 23},
       {"UserDataServices.developerWinRaceTime", 25},
-      {"UserDataServices.isDebuggingChallengeSeconds", 20},
       {"RaceServices.hasDiscoveredUpgrades", 22},
       {"RaceServices.playerTeam", 21},
       {"UIServices.teamEventRace", 21},
       {"ProgressionServices.isFriendlyDuel", 20},
-      {"ProgressionServices.startDuelMatchmaking", 20},
   };
   return waiting;
 }

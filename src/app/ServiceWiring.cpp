@@ -9,10 +9,13 @@
 #include "app/MenuBackgroundWiring.h"
 #include "app/MenusWiring.h"
 #include "app/MissionWiring.h"
+#include "app/DuelsWiring.h"
 #include "app/NitroWiring.h"
 #include "app/OnboardingWiring.h"
 #include "app/EntryPoint.h"
 #include "app/ServiceEntries.h"
+#include "app/UpdateManager.h"
+#include "menus/accounts/options/DeleteAccountPopup.h"
 #include "app/notifications/Reminders.h"
 #include "foundation/promise/GlobalSceneBehaviour.h"
 
@@ -486,6 +489,9 @@ void WireServices() {
     else if (done)
       done();
   };
+  DeleteAccountPopup::setPeriodicTimersActive = [](bool active) {
+    if (UpdateManager* timers = UpdateManager::weakInstance()) timers->gameObject().SetActive(active);
+  };
   WireMenuBackground(ui);
   WireOnboardingOverlay(ui);
   UIServices::Install(std::move(ui));
@@ -553,6 +559,7 @@ void WireServices() {
   WireEconomyServices();
   WireAnsweredServices();
   WireMissionServices();
+  WireDuelServices();
   // Last: the menus' screens answer entries of the records installed above.
   WireMenus();
 

@@ -86,6 +86,23 @@ TEST(ProfileLevel, MaxLevelHasNoParametersAndOthersCountTheRest) {
   for (const auto& r : ranks) EXPECT_EQ(ProfileRules::LevelRankNumber(r.level), r.rank) << r.level;
 }
 
+TEST(ProfileLastLogin, DaysCountByCalendarDate) {
+  const DateTime login(2026, 3, 9, 23, 30, 0, 0, DateTimeKind::Utc);
+  EXPECT_EQ(ProfileRules::LastLoginText(login, std::nullopt), "Last login: <color=#FFD100>03/09/2026</color>");
+  const struct {
+    DateTime server;
+    const char* text;
+  } cases[] = {
+      {DateTime(2026, 3, 9, 23, 59, 0, 0, DateTimeKind::Utc), "Days since last login: <color=#00ff00>Today</color>\n"},
+      // Half an hour later but the next date.
+      {DateTime(2026, 3, 10, 0, 0, 0, 0, DateTimeKind::Utc),
+       "Days since last login: <color=#00ff00>Yesterday</color>\n"},
+      {DateTime(2026, 3, 12, 1, 0, 0, 0, DateTimeKind::Utc),
+       "Days since last login: <color=#FFD100>3</color> days ago\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProfileRules::LastLoginText(login, c.server), c.text);
+}
+
 TEST(RatePrompt, StepsOfTheRationing) {
   const DateTime now(2026, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc);
   const struct {

@@ -36,6 +36,19 @@ for line in "stat 1 2 1 3" "stat 4 2.5 1.6" "stat 7 41.9" "stat 8 1.9" "stat 9 1
 done
 ! grep -q '^stat 12 ' "$out" || fail "the hidden row 12 is shown"
 
+# The rider: dressed in the frames after, its body type flipped and saved, the camera zoomed out.
+printf '%s\n' "4.5 click PlayerMiniProfile" "7 print profile" "7.5 click ChangeGenderMaleButton" "8 click ZoomButton" \
+  "9 print profile" >"$work/rider.txt"
+run rider --input "$work/rider.txt" --frames 600
+out="$work/rider.out"
+grep -q '^profile gender male newframes off picture [^ ]* rider [a-z]* zoom in$' "$out" ||
+  fail "the rider first: $(grep '^profile gender' "$out")"
+grep -q '^profile gender female newframes off picture [^ ]* rider dressed zoom out$' "$out" ||
+  fail "the rider after: $(grep '^profile gender' "$out")"
+"$userdata" dump "$D" >"$work/dump.out" 2>&1 || fail "dump: $(cat "$work/dump.out")"
+[ "$(grep '^Equipment+Data ' "$work/dump.out" | cut -d' ' -f6- | jq -r '.rider.isMale')" = false ] ||
+  fail "the saved body type: $(grep '^Equipment ' "$work/dump.out" | cut -c1-200)"
+
 run other --dev-menu ProfilePopup --profile-user "$bea" --input "$fixtures/profile/other.txt" --frames 480
 out="$work/other.out"
 grep -q '^profile - country none zone 1 track 1 ' "$out" || fail "bea's profile: $(grep '^profile' "$out")"

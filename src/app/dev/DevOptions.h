@@ -28,5 +28,9 @@ std::vector<std::string> OptionsLines();
 std::vector<std::string> GraphicsLines();
 std::vector<std::string> ControlLines();
 std::vector<std::string> RedeemLines();
+// "account ..." of the options popup's account page; "account none" without one.
+std::vector<std::string> AccountLines();
+// "delete page ..." of the open deletion popup; "delete none" without one.
+std::vector<std::string> DeleteLines();
 
 }  // namespace DevOptions

@@ -24,8 +24,10 @@ struct Team;
 class AchievementsScroller;
 class ProfileWidget;
 namespace engine {
+class Button;
 class GameObject;
 class RectTransform;
+class Text;
 }  // namespace engine
 class UserNation;
 class UserRegion;
@@ -45,6 +47,13 @@ class ProfilePopup : public Popup<ProfilePopup> {
   engine::RectTransform* achievementsPanel = nullptr;
   AchievementsScroller* achievementsScroller = nullptr;
   engine::GameObject* achievementsMark = nullptr;
+  engine::Text* title = nullptr;
+  engine::Button* profileTab = nullptr;
+  engine::Button* achievementsTab = nullptr;
+  // The shown page: kSummaryPage or kAchievementsPage; pages slide out and in on a change.
+  static constexpr int kSummaryPage = 0, kAchievementsPage = 2;
+  static constexpr float kPageSlideSeconds = 0.3f;
+  int currentPage = kSummaryPage;
   void OnClickAchievementsTab();
   void OnClickProfileTab();
   std::shared_ptr<UserNation> botNation;
@@ -83,4 +92,9 @@ class ProfilePopup : public Popup<ProfilePopup> {
  protected:
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  // Nothing when the page is shown already.
+  void ChangeTab(engine::RectTransform* page, int index);
+  engine::RectTransform* PageOf(int index) const;
 };
