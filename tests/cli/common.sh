@@ -83,7 +83,8 @@ content_with_goals() {
 # the menus, so the game they run (`glimra`, set before this file is read) first marks that race
 # taken with glimra-userdata (GLIMRA_TEST_USERDATA, which CTest sets), leaving every other
 # tutorial flag as it is; a script that tests the first races sets GLIMRA_TEST_ONBOARDING=keep.
-# Runs without a data folder of the test's own are left as they are.
+# Runs without a data folder of the test's own are left as they are. `glimra_program` keeps the
+# program itself, for a script that reads the file.
 skip_onboarding_wrapper() {
   local real=$1 wrapper tmp
   # One per game program, rewritten whole by each script (a rename, so parallel scripts agree).
@@ -105,10 +106,12 @@ if [ -n "\$dir" ] && [ "\${GLIMRA_TEST_ONBOARDING:-}" != keep ] && [ -x "\${GLIM
 fi
 exec "$real" "\$@"
 WRAP
-  chmod +x "$tmp"
+  # Readable too: a script runs it as another user (nobody), and bash must read it to run it.
+  chmod 0755 "$tmp"
   mv -f "$tmp" "$wrapper"
   echo "$wrapper"
 }
+glimra_program=${glimra:-}
 if [ -n "${glimra:-}" ] && [ -x "$glimra" ] && [ -n "${GLIMRA_TEST_USERDATA:-}" ]; then
   glimra="$(skip_onboarding_wrapper "$glimra")"
 fi
