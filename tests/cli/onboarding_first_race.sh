@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A new player's first launch goes straight into the first career race (no main menu), with the
-# onboarding variant logged and the first race marked taken; the next launch opens the main menu
+# onboarding variant logged, the controls' arrows up until the throttle starts the race, and the
+# first race marked taken; the next launch opens the main menu
 # with its race button pulsing. glimra-userdata shows, sets and skips the tutorial progress and
 # sets and deletes preferences; a skipped folder starts in the main menu.
 #   onboarding_first_race.sh GLIMRA USERDATA CONTENT_DIR FIXTURES WORKDIR
@@ -21,6 +22,10 @@ actions "$D" | grep -qx open_main_menu && fail "the first launch opened the main
 actions "$D" | grep -qx failed_to_start_onboarding_track && fail "the first race did not start"
 [ "$(grep -c "^onboarding variant 2 " "$work/first.out")" = 2 ] || fail "not two prints: $(cat "$work/first.out")"
 line first 1 | grep -q " racebutton still " || fail "a race button pulses in the race: $(line first 1)"
+# The controls' arrows wait on the first career track until the throttle starts the race.
+line first 1 | grep -q "^onboarding variant 2 event HUD active no .* hudarrows shown " ||
+  fail "no control arrows before the start: $(line first 1)"
+line first 2 | grep -q " event none .* hudarrows hidden " || fail "the arrows stayed after the start: $(line first 2)"
 run_exits show 0 "$userdata" onboarding "$D" show
 has show "mainOnboarding.hasStartedDirectlyInRace true"
 has show "mainOnboarding.hasSeenJumpingOnboarding false"

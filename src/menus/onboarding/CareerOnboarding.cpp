@@ -78,8 +78,11 @@ int32_t TrackNumber(const GameMode* mode) {
 }
 std::string LevelName(const GameMode* mode) {
   if (!mode || !mode->level || !mode->level->levelData || !mode->level->levelData->meta) return {};
-  const auto& name = mode->level->levelData->meta->name;
-  return name ? *name : std::string();
+  const LevelMeta& meta = *mode->level->levelData->meta;
+  if (meta.id && IsCareer(mode) && Zone(mode) == kLessonZone)
+    for (const LessonTrack& lesson : kLessonTracks)
+      if (*meta.id == lesson.levelId) return lesson.name;
+  return meta.name ? *meta.name : std::string();
 }
 bool StartsWith(const std::string& text, const char* prefix) { return std::string_view(text).starts_with(prefix); }
 }  // namespace RaceFacts

@@ -143,11 +143,23 @@ T* CareerOnboarding::GetOnboardingEventAs(OnboardingEventType type) {
   return typed;
 }
 
+// The lessons' tracks among the shipped first career zone's: a level there races under its
+// lesson's name, which the lessons test, whatever its own display name. Elsewhere (developer
+// races, events, the daily dash) a level keeps its own name.
+struct LessonTrack {
+  const char* levelId;
+  const char* name;
+};
+inline constexpr LessonTrack kLessonTracks[] = {
+    {"forest_first_tracks", "Baby Steps"}, {"forest_loop", "Preload Pits"}, {"forest_ramp_park", "Nitro Park"}};
+inline constexpr int32_t kLessonZone = 1;
+
 // The race mode's questions the lessons ask (none: not a career race).
 namespace RaceFacts {
 bool IsCareer(const GameMode* mode);
 int32_t Zone(const GameMode* mode);
 int32_t TrackNumber(const GameMode* mode);
+// The lesson's name of a lesson track in the lessons' zone, else the level's display name.
 std::string LevelName(const GameMode* mode);
 bool StartsWith(const std::string& text, const char* prefix);
 }  // namespace RaceFacts
