@@ -15,6 +15,7 @@
 #include "net/Records.h"
 #include "net/ZNRequestHandler.h"
 #include "net/endpoints/CoreEndpoints.h"
+#include "platform/telephony/Telephony.h"
 #include "foundation/time/TimeUtil.h"
 
 namespace ZarnNet {
@@ -130,7 +131,9 @@ void GlobalSettings::DeleteAllLocalGameData(bool shouldQuit) {
         *fixed.credential.filename, *fixed.notifications.filename, FolderName(fixed.logs),
         FolderName(GamePaths::cacheDir()), GamePaths::cachedTexturesDirectoryName, GamePaths::notLoggedInDirectoryName,
         // The shared temporary folder, the credential's key store and the preferences.
-        "ZarnothTemp", "keystore", "prefs.json"};
+        "ZarnothTemp", "keystore", "prefs.json",
+        // What the local platform services keep for the game: its advertising id, its review prompts.
+        platform::LocalTelephony::advertisingIdFile, GamePaths::storeReviewFileName};
     const std::vector<std::string> dataPerUser = {"Data",       "OtherPlayers", "Replays",
                                                   "Highscores", "Drafts",       "DailyDash"};
     WipeFolder(engine::Application::PersistentDataPath(), dataOwn, dataPerUser);

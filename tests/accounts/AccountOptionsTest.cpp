@@ -16,6 +16,8 @@
 #include "menus/accounts/options/OptionsPopup.h"
 #include "menus/accounts/options/OptionsTemplates.h"
 #include "shared/FreshMenus.h"
+#include "core/Preferences.h"
+#include "ui/framework/MenuShell.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/UIResources.h"
 #include "userdata/MyUserData.h"
@@ -179,6 +181,38 @@ TEST_F(AccountOptionsTest, NationRowsKeepTheirPositionsAndSaveOnlyAChange) {
   page->SelectRegion(7);
   EXPECT_EQ(profile.region->id, "AB");
   EXPECT_EQ(AccountOptions::regionIndex, 0);
+}
+
+// A menu standing in for the front end while the account page is open.
+class StandingMenu : public Menu<StandingMenu> {};
+
+TEST_F(AccountOptionsTest, ChoosingTheCurrentLanguageKeepsTheMenusAndStoresIt) {
+  UIResources::RegisterMenu<StandingMenu>([] {
+    MenuShell<StandingMenu> shell;
+    shell.menu->transitions.animations.clear();
+    return shell.go;
+  });
+  AccountOptions* page = OpenPage();
+  ASSERT_TRUE(page);
+  ASSERT_EQ(page->languages, std::vector<std::string>{"en"});
+  struct Case {
+    int index;
+    bool stored;
+  } cases[] = {{0, true}, {1, false}, {-1, false}};
+  for (const Case& c : cases) {
+    engine::Preferences::DeleteKey("LocalizationLanguage");
+    engine::Handle<StandingMenu> menu(Menu<StandingMenu>::Open());
+    ASSERT_TRUE(menu.IsAlive());
+    page->OnChangeLanguage(c.index);
+    testkit::Pump([] { return false; }, 2);
+    EXPECT_TRUE(menu.IsAlive()) << c.index;
+    EXPECT_EQ(Menu<>::current(), menu.Get()) << c.index;
+    EXPECT_EQ(engine::Preferences::HasKey("LocalizationLanguage"), c.stored) << c.index;
+    if (c.stored) {
+      EXPECT_EQ(engine::Preferences::GetString("LocalizationLanguage"), "en");
+    }
+    EXPECT_EQ(LocalizationManager::CurrentLanguageCode(), "en");
+  }
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
+
 #include "foundation/build/VersionNumber.h"
 #include "menus/accounts/profile/ProfileRules.h"
+#include "menus/accounts/profile/ProfileZoneIcons.h"
 #include "net/UsernameValidator.h"
 #include "userdata/sections/Profile.h"
 #include "userdata/sections/Stats.h"
@@ -239,6 +243,40 @@ TEST(EmailCheck, PatternIsSearchedCaseSensitively) {
   std::string huge(5000, 'a');
   huge.append("@example.com");
   EXPECT_FALSE(ProfileRules::IsValidEmail(huge));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProfileZoneIconsTest, ZonesTakeTheirPictureAndOutsideZonesTheNearestEnd) {
+  auto sprite = [](const char* name) {
+    auto s = std::make_shared<engine::Sprite>();
+    s->name = name;
+    return engine::SpriteRef(s);
+  };
+  ProfileZoneIcons icons;
+  EXPECT_EQ(icons.GetSpriteForZone(1), nullptr) << "no list";
+  icons.sprites.emplace();
+  EXPECT_EQ(icons.GetSpriteForZone(1), nullptr) << "an empty list";
+  icons.sprites = std::vector{sprite("one"), sprite("two"), sprite("three")};
+  const struct {
+    int zone;
+    const char* name;
+  } cases[] = {{1, "one"},
+               {2, "two"},
+               {3, "three"},
+               {4, "three"},
+               {99, "three"},
+               {0, "one"},
+               {-5, "one"},
+               {std::numeric_limits<int>::min(), "one"},
+               {std::numeric_limits<int>::max(), "three"}};
+  for (const auto& c : cases) {
+    const engine::SpriteRef got = icons.GetSpriteForZone(c.zone);
+    ASSERT_NE(got, nullptr) << c.zone;
+    EXPECT_EQ(got->name, c.name) << c.zone;
+  }
 }
 
 }  // namespace

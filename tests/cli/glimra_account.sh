@@ -50,6 +50,7 @@ sent=$(jq -r 'select(.path=="deleteaccount") | .data.advertisingId' "$work/L")
 [ "$sent" = "$uuid" ] || fail "deleteaccount carried \"$sent\", not the device's id"
 [ -s "$D/keep.txt" ] && [ -s "$F" ] || fail "the player's own files went: $(ls -a "$D")"
 [ ! -e "$D/credential.glmx" ] || fail "the credential is still there"
+[ ! -e "$D/advertising-id" ] || fail "the game's advertising id is still there"
 left=$(find "$D" -name '*.glmx' | head -3)
 [ -z "$left" ] || fail "save files are still there: $left"
 "$userdata" sync "$work/N" --backend "$backend" --player gp-ana --signin-key-file "$key" >"$work/again.out" 2>&1 ||

@@ -76,12 +76,13 @@ mainmenuads Zone1 slots 25/0 30/0 40/0 60/3 selected 1 button enabled" ] || fail
     grep -q '^menus MainMenu StoreMenu' "$work/offers.out" || fail "offers: the tile did not open the store: $(tail -3 "$work/offers.out")"
     ;;
   devoffers)
-    # The developer layout: the override's reward key puts its catalogue offer last in the pile.
+    # The developer layout: the override's reward key puts its catalogue offer last in the pile
+    # (the catalogue's first offer of that reward: the sale ahead of the bundle itself).
     run devoffers --frames 900 --dev-menu DevMainMenuOffers --input "$fixtures/store/dev_offers.txt"
     lines=$(grep '^offers ' "$work/devoffers.out" || true)
     grep -Eq '^offers carousel offers [0-9]+ dots [0-9]+ current [0-9]+ Hard Currency Pack [0-9] folder tiles 2 ' <<<"$lines" ||
       fail "devoffers: before the override: $lines"
-    grep -Eq '^offers carousel .* folder tiles 2 [^|]+ \| Racer Bundle( [0-9:]+)? notification ' <<<"$(tail -1 <<<"$lines")" ||
+    grep -Eq '^offers carousel .* folder tiles 2 [^|]+ \| Coin Bundle Sale( [0-9:]+)? notification ' <<<"$(tail -1 <<<"$lines")" ||
       fail "devoffers: the override: $lines"
     ;;
   starterpack)

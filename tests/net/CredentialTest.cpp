@@ -352,6 +352,8 @@ TEST_F(Session, DeletingLocalDataTakesOnlyTheGamesOwnFiles) {
       {data / "ZarnothTemp" / "Flags" / "se.png", true},
       {data / "u1" / "Data" / "Unencrypted-Manifest.glmx", true},
       {data / "u1" / "Replays" / "r.bin", true},
+      {data / "advertising-id", true},
+      {data / "store-review.jsonl", true},
       {cache / "Bundles" / "b.bin", true},
       {cache / "u1" / "Replays" / "r.bin", true},
       // What else the folders hold: another program's files, a user folder's foreign file, a

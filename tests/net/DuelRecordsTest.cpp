@@ -25,7 +25,7 @@ TEST(DuelRecords, AFinishTimeBeatsNoneAndTheSmallerTimeWins) {
     int expected;
   };
   const Case cases[] = {
-      {std::nullopt, std::nullopt, 0}, {61.2, 61.2, 0}, {std::nullopt, 61.2, 1},
+      {std::nullopt, std::nullopt, 0}, {61.2, 61.2, 0},  {std::nullopt, 61.2, 1},
       {61.2, std::nullopt, -1},        {20.0, 20.5, -1}, {20.5, 20.0, 1},
   };
   for (const Case& c : cases) {

@@ -26,7 +26,7 @@ engine::Result<std::vector<std::string>> MakeBotNames(const std::string& sourceJ
     }
     if (names.size() != count)
       return engine::Failure{"the source makes " + std::to_string(names.size()) + " names, not " +
-                           std::to_string(count)};
+                             std::to_string(count)};
     // The game's own reader must take the list.
     (void)VersusBotNames::ParseNames(BotNamesText(names));
     return names;

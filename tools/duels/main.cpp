@@ -136,7 +136,9 @@ int RankUp(const std::string& contentDir, const std::string& dir, int32_t season
     rc = glimra::cli::kFailed;
   } else {
     ProgressionServices::Edit([](ProgressionServices& s) {
-      s.showStorePurchasePopup = [](const std::string& title, const Reward&) { std::cout << "popup " << title << "\n"; };
+      s.showStorePurchasePopup = [](const std::string& title, const Reward&) {
+        std::cout << "popup " << title << "\n";
+      };
     });
     const Reward granted = VersusRewards::RankUpRewardsToGive(tier, season);
     VersusRewards::GiveRankUpRewards(tier, season);

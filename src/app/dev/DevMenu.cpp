@@ -365,6 +365,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintAccount;
           } else if (rest == "delete") {
             step.kind = Step::Kind::PrintDelete;
+          } else if (rest == "sound") {
+            step.kind = Step::Kind::PrintSound;
           } else if (rest == "name") {
             step.kind = Step::Kind::PrintName;
           } else if (rest == "onboarding") {
@@ -399,7 +401,8 @@ Script Script::Parse(const std::string& text) {
                 "single\", \"T print login\", \"T print warning\", \"T print profile\", \"T print nation\", \"T print "
                 "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\", "
                 "\"T print onboarding\", "
-                "\"T print prizes\", \"T print account\", \"T print delete\", \"T print avatar\", \"T print offers\", "
+                "\"T print prizes\", \"T print account\", \"T print delete\", \"T print sound\", \"T print avatar\", "
+                "\"T print offers\", "
                 "\"T print versusloading\")");
           }
         } else {
@@ -513,6 +516,8 @@ void ScriptPlayer::Update() {
       for (const std::string& line : DevOptions::AccountLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintDelete) {
       for (const std::string& line : DevOptions::DeleteLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintSound) {
+      for (const std::string& line : DevOptions::SoundLines()) Say(line);
     } else if (step.kind == Step::Kind::Print) {
       Say(StackLine());
     } else if (step.kind == Step::Kind::PrintMargins) {

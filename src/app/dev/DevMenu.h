@@ -143,6 +143,7 @@ struct Step {
     PrintPrizes,
     PrintAccount,
     PrintDelete,
+    PrintSound,
     PrintAvatar,
     PrintVersusLoading
   };

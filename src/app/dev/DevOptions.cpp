@@ -137,4 +137,9 @@ std::vector<std::string> DeleteLines() {
   return {popup ? popup->StatusLine() : std::string("delete none")};
 }
 
+std::vector<std::string> SoundLines() {
+  const SoundOptionsPopup* popup = SoundOptionsPopup::Current();
+  return {popup ? popup->StatusLine() : std::string("sound none")};
+}
+
 }  // namespace DevOptions

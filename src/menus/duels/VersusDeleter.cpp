@@ -114,9 +114,8 @@ void VersusDeleter::UpdateCancel() {
   isSendingCancelRequest = true;
   engine::Handle<VersusDeleter> self(this);
   const std::optional<int64_t> botId = opponentBotId;
-  Duel::CancelChallenge::SendRequest(ZarnNet::Listener(this), true, [botId](Duel::CancelChallengeRequest& r) {
-    r.opponentBotId = botId;
-  })
+  Duel::CancelChallenge::SendRequest(ZarnNet::Listener(this), true,
+                                     [botId](Duel::CancelChallengeRequest& r) { r.opponentBotId = botId; })
       .Fail([self](const Tessolt::Value& reason) {
         auto* me = self.Get();
         if (!me) return;

@@ -48,7 +48,8 @@ engine::Handle<engine::GameObject> VersusLoadingScreen::CreateInstanceObject() {
     screen->playerName_ = AddLabel(r, "PlayerName", {-520, 150}, {700, 80}, 48);
     screen->playerTrophies_ = AddLabel(r, "PlayerTrophies", {-520, 60}, {700, 70}, 40);
     screen->playerPower_ = AddLabel(r, "PlayerPower", {-520, -30}, {700, 70}, 40);
-    AddLabel(r, "VS", {0, 100}, {200, 120}, 80)->SetText(LocalizationManager::GetTranslation("Popup/VersusLoadingScreen/VS"));
+    AddLabel(r, "VS", {0, 100}, {200, 120}, 80)
+        ->SetText(LocalizationManager::GetTranslation("Popup/VersusLoadingScreen/VS"));
     screen->opponentName_ = AddLabel(r, "OpponentName", {520, 150}, {700, 80}, 48);
     screen->opponentTrophies_ = AddLabel(r, "OpponentTrophies", {520, 60}, {700, 70}, 40);
     screen->opponentPower_ = AddLabel(r, "OpponentPower", {520, -30}, {700, 70}, 40);
@@ -70,10 +71,9 @@ engine::Handle<engine::GameObject> VersusLoadingScreen::CreateInstanceObject() {
     cancel->onClick.AddListener([screen] { screen->OnClickCancel(); });
     screen->cancelButton_ = &cancel->gameObject();
 
-    engine::Button* wheel =
-        widgets::Button(r, {.box = {.name = wheelButtonName, .position = {520, -200}, .size = {140, 140}},
-                            .panel = {.sprite = "spinner_wheel", .raycastTarget = true, .fallbackColor =
-                                                                                             engine::Color::white()}});
+    engine::Button* wheel = widgets::Button(
+        r, {.box = {.name = wheelButtonName, .position = {520, -200}, .size = {140, 140}},
+            .panel = {.sprite = "spinner_wheel", .raycastTarget = true, .fallbackColor = engine::Color::white()}});
     wheel->onClick.AddListener([screen] { screen->OnClickWheelSpinner(); });
     screen->wheel_ = &wheel->gameObject();
   }

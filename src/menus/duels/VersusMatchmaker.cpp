@@ -131,8 +131,8 @@ void VersusMatchmaker::UpdateVersusMatchmaker() {
   if (isCanceling && !isSendingCancelRequest && TimeUtil::IsOlderThanSeconds(cancelTime, cancelRetrySeconds))
     SendCancel();
 
-  if (!isMatchmaking && !isMatchmakingWithBots && !shouldDownloadUser && !isStarting &&
-      !isCanceling && !isDownloadingUser)
+  if (!isMatchmaking && !isMatchmakingWithBots && !shouldDownloadUser && !isStarting && !isCanceling &&
+      !isDownloadingUser)
     DestroyMatchmaker();
 }
 
@@ -220,7 +220,8 @@ void VersusMatchmaker::SendMatchmakeBot() {
         if (!me->isMatchmakingWithBots || !answer) return;
         if (answer->levelId.empty() || (answer->botId == 0 && !answer->useBundledReplay)) return;
         if (answer->useBundledReplay)
-          engine::Log::Info("No bots on level " + answer->levelId + ", or I'm the only bot. Use bundled replay instead.");
+          engine::Log::Info("No bots on level " + answer->levelId +
+                            ", or I'm the only bot. Use bundled replay instead.");
         else
           engine::Log::Info(fmt::format("Versus matched with bot {0} on level {1}", answer->botId, answer->levelId));
         me->isMatchmakingWithBots = false;
@@ -465,7 +466,8 @@ void VersusMatchmaker::Fail(const std::any& failure) {
 void VersusMatchmaker::DestroyMatchmaker() {
   engine::Log::Info("Destroy versus matchmaker");
   if (auto* s = screen()) {
-    engine::Log::Error("Versus loading screen was still open when destroying the matchmaker. This should never happen!");
+    engine::Log::Error(
+        "Versus loading screen was still open when destroying the matchmaker. This should never happen!");
     s->Close();
   }
   loadingScreen.Reset();

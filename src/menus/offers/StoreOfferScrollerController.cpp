@@ -206,11 +206,17 @@ void StoreOfferScrollerController::UpdateDisplayedOffers() {
     it = cards.erase(it);
   }
   engine::Handle<StoreOfferScrollerController> self(this);
+  // A card loads its pictures as routines of its own widgets, which run only while it is active:
+  // the clipped content shows while cards load, each waiting out of view at the entry point.
+  const bool making =
+      std::any_of(offers.begin(), offers.end(), [&](const auto& o) { return !cards.count(o->offerName); });
+  if (making && offersParent && visibleContent && !visibleContent->activeSelf()) visibleContent->SetActive(true);
   for (const auto& offer : offers) {
     if (cards.count(offer->offerName) || !offersParent) continue;
     StoreOfferMainMenu* card = StoreOfferMainMenu::Make(*offersParent, offer->offerName, cardSize);
     cards[offer->offerName] = card;
     if (auto* rt = engine::AsRect(card->transform())) rt->SetAnchoredPosition(At(startPosition));
+    card->gameObject().SetActive(true);
     const std::string name = offer->offerName;
     card->Initialize(engine::Handle<engine::Component>(this), offer, nullptr).Then([self, name] {
       if (!self || !self->cards.count(name)) return;
@@ -227,7 +233,8 @@ void StoreOfferScrollerController::Sync() {
     if (std::any_of(offers.begin(), offers.end(), [&](const auto& o) { return o->offerName == name; }))
       ready.push_back(name);
   carousel.UpdateDisplayedOffers(ready);
-  if (visibleContent && !carousel.isInitialized) visibleContent->SetActive(false);
+  const bool loading = readyCards.size() < cards.size();
+  if (visibleContent && !carousel.isInitialized && !loading) visibleContent->SetActive(false);
   PlaceCards();
   UpdateDots();
 }
@@ -259,6 +266,8 @@ void StoreOfferScrollerController::PlaceCards() {
       place(true, Lerp(At(startPosition), At(displayPosition), e));
     else if (index >= 0 && index == current)
       place(true, target >= 0 ? Lerp(At(displayPosition), At(endPosition), e) : At(displayPosition));
+    else if (std::find(readyCards.begin(), readyCards.end(), name) == readyCards.end())
+      place(true, At(startPosition));  // still loading, out of view
     else
       place(false, At(startPosition));
   }

@@ -45,21 +45,30 @@ engine::Handle<engine::GameObject> Build() {
   engine::RectTransform* panel = built.panel;
   // The tabs take the top row's left, the title the rest up to the close button.
   popup->title = widgets::Label(
-      *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {220, -50}, .size = {420, 80}}),
-      {.fontSize = 52, .bold = true, .text = LocalizationManager::GetTranslation("Popup/ProfilePopup/Title")});
+      *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {305, -50}, .size = {270, 80}}),
+      {.fontSize = 44, .bold = true, .text = LocalizationManager::GetTranslation("Popup/ProfilePopup/Title")});
   engine::RectTransform* view =
       widgets::Box(*panel, {.name = "ProfileWidget", .position = {0, -30}, .size = {1040, 520}});
   popup->profileWidget = ProfileWidget::Build(*view);
   ProfilePopup* p = popup;
+  popup->profileWidget->SetProfileMenu(popup);
   L::Button(*panel, {.name = "CloseButton", .anchor = {1, 1}, .position = {-60, -60}, .size = {90, 90}}, "X")
-      ->onClick.AddListener([p] { p->Close(); });
+      ->onClick.AddListener([p] {
+        if (p->profileWidget)
+          p->profileWidget->OnClose();
+        else
+          p->Close();
+      });
   popup->profileTab =
-      L::Button(*panel, {.name = "ProfileTab", .anchor = {0, 1}, .position = {130, -50}, .size = {220, 70}}, "Profile");
+      L::Button(*panel, {.name = "ProfileTab", .anchor = {0, 1}, .position = {125, -50}, .size = {200, 70}}, "Profile");
   popup->profileTab->onClick.AddListener([p] { p->OnClickProfileTab(); });
   popup->profileTab->SetInteractable(false);
+  popup->sledTab =
+      L::Button(*panel, {.name = "SledTab", .anchor = {0, 1}, .position = {330, -50}, .size = {190, 70}}, "Sled");
+  popup->sledTab->onClick.AddListener([p] { p->OnClickBikeTab(); });
   engine::Text* tabLabel = nullptr;
   engine::Button* tab =
-      L::Button(*panel, {.name = "AchievementsTab", .anchor = {0, 1}, .position = {400, -50}, .size = {280, 70}},
+      L::Button(*panel, {.name = "AchievementsTab", .anchor = {0, 1}, .position = {565, -50}, .size = {260, 70}},
                 "Achievements", &tabLabel);
   tab->onClick.AddListener([p] { p->OnClickAchievementsTab(); });
   popup->achievementsTab = tab;
@@ -77,6 +86,16 @@ engine::Handle<engine::GameObject> Build() {
   popup->achievementsMark->SetActive(achievements::AchievementManager::HasUnclaimedAchievements());
   popup->achievementsPanel = widgets::Box(*panel, {.name = "Achievements", .position = {0, -30}, .size = {1040, 520}});
   popup->achievementsPanel->gameObject().SetActive(false);
+  {
+    engine::RectTransform* sled = widgets::Box(*panel, {.name = "Sled", .position = {0, -30}, .size = {1040, 520}});
+    ProfileWidget& w = *popup->profileWidget;
+    w.bikeTab = sled;
+    w.bikeLabel = widgets::Label(
+        *widgets::Box(*sled, {.name = "BikeLabel", .anchor = {0.5f, 1}, .position = {0, -40}, .size = {600, 60}}),
+        {.fontSize = 40, .bold = true});
+    w.bikeGraphics = &widgets::Box(*sled, {.name = "BikeGraphics", .size = {600, 360}})->gameObject();
+    sled->gameObject().SetActive(false);
+  }
   return built.root;
 }
 
@@ -307,6 +326,7 @@ void ProfilePopup::OnClickAchievementsTab() {
   // The counters and recorded names may have changed since start-up (a sign-in).
   achievements::AchievementManager::UpdateAchievementProgress();
   if (profileTab) profileTab->SetInteractable(true);
+  if (sledTab) sledTab->SetInteractable(true);
   if (achievementsTab) achievementsTab->SetInteractable(false);
   TopBarView::SetAchievementProgressFlag(false);
   if (title) title->SetText(LocalizationManager::GetTranslation("Popup/ProfileWidget/TitleAchievements"));
@@ -315,8 +335,15 @@ void ProfilePopup::OnClickAchievementsTab() {
   ChangeTab(achievementsPanel, kAchievementsPage);
 }
 
+void ProfilePopup::OnClickBikeTab() {
+  if (profileTab) profileTab->SetInteractable(true);
+  if (sledTab) sledTab->SetInteractable(false);
+  ChangeTab(PageOf(kSledPage), kSledPage);
+}
+
 void ProfilePopup::OnClickProfileTab() {
   if (profileTab) profileTab->SetInteractable(false);
+  if (sledTab) sledTab->SetInteractable(true);
   if (achievementsTab) achievementsTab->SetInteractable(true);
   if (title) title->SetText(LocalizationManager::GetTranslation("Popup/ProfileWidget/TitleStatistics"));
   ChangeTab(PageOf(kSummaryPage), kSummaryPage);
@@ -324,6 +351,7 @@ void ProfilePopup::OnClickProfileTab() {
 
 engine::RectTransform* ProfilePopup::PageOf(int index) const {
   if (index == kAchievementsPage) return achievementsPanel;
+  if (index == kSledPage) return profileWidget ? profileWidget->bikeTab : nullptr;
   return profileWidget ? engine::AsRect(profileWidget->transform()) : nullptr;
 }
 

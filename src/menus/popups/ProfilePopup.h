@@ -50,12 +50,18 @@ class ProfilePopup : public Popup<ProfilePopup> {
   engine::Text* title = nullptr;
   engine::Button* profileTab = nullptr;
   engine::Button* achievementsTab = nullptr;
-  // The shown page: kSummaryPage or kAchievementsPage; pages slide out and in on a change.
-  static constexpr int kSummaryPage = 0, kAchievementsPage = 2;
+  // The sled page's tab; the page itself is the widget's bikeTab.
+  engine::Button* sledTab = nullptr;
+  // The shown page: kSummaryPage, kSledPage or kAchievementsPage; pages slide out and in on a
+  // change.
+  static constexpr int kSummaryPage = 0, kSledPage = 1, kAchievementsPage = 2;
   static constexpr float kPageSlideSeconds = 0.3f;
   int currentPage = kSummaryPage;
   void OnClickAchievementsTab();
   void OnClickProfileTab();
+  // The sled page; the header stays. Its tab is the only way back from it on another user's
+  // profile, so the summary tab turns interactable.
+  void OnClickBikeTab();
   std::shared_ptr<UserNation> botNation;
   std::shared_ptr<UserRegion> botRegion;
 

@@ -58,8 +58,7 @@ struct Challenge {
   std::string GetTrophiesWonOrLostText(bool wonOrDraw) const;
 
   ZN_FIELDS(id, status, creationDate, levelId, secondsUsed, finishTime, distance, challengeSeconds,
-            trophiesBeforeChallenge, trophiesWonOrLost, tierAfterChallenge, blobKey, isCheating, isCanceled, won,
-            lost)
+            trophiesBeforeChallenge, trophiesWonOrLost, tierAfterChallenge, blobKey, isCheating, isCanceled, won, lost)
 };
 
 // A server bot's side: one element of each array per stored run, in the order it raced them.

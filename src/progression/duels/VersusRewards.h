@@ -23,7 +23,7 @@ class VersusRewards {
   static constexpr int32_t cellsPerLine = 10;
 
   struct SeasonRewards {
-    std::map<int32_t, Reward> rewards;                              // by tier, from 1
+    std::map<int32_t, Reward> rewards;                                // by tier, from 1
     std::map<int32_t, std::vector<std::string>> temporaryItemGroups;  // by rank row, from 1
   };
 

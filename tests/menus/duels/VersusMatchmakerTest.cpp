@@ -25,6 +25,7 @@ class VersusMatchmakerTest : public ::testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     menutest::RegisterInterface();
+    RegisterStandardPopupResources();  // the refusal's error popup
     glimra::testkit::FreshUserData();
     for (auto* section : PlayerData().allUserData()) section->isLoaded = true;
     PlayerData().didLoadAll = true;

@@ -402,6 +402,7 @@ TEST_F(NationStepTest, DuringTheRestrictionAChosenNationIsFrozenButStillSaved) {
   } cases[] = {{"SE", "nation SE region none dropdowns off"}, {nullptr, "nation US region AK dropdowns on"}};
   for (const auto& c : cases) {
     PlayerData().profile.data.nation = c.nation ? UserNation::GetNation(c.nation) : nullptr;
+    SelectNationPopup::nationIndex = -1;  // the popup's first opening in this run
     SelectNationPopup* popup = SelectNationPopup::Open();
     ASSERT_TRUE(popup);
     Frames(30);

@@ -64,7 +64,7 @@ class MainMenuOfferWidgetsTest : public mainmenutest::MainMenuTest {
 
 TEST_F(MainMenuOfferWidgetsTest, TheCarouselSlidesTheNextCardInEasedAndMovesTheActiveDot) {
   auto* c = StoreOfferScrollerController::Make(root_->transform(), {}, {440, 290});
-  Frames(1);
+  Frames(12);  // its own first fetch of the catalogue's offers has answered: the test's offers stay
   ASSERT_EQ(c->scrollDots.size(), 15u);
   EXPECT_FALSE(c->visibleContent->activeSelf()) << "hidden before its first card";
   Show(*c, {"A", "B", "C"});
@@ -97,7 +97,7 @@ TEST_F(MainMenuOfferWidgetsTest, TheCarouselSlidesTheNextCardInEasedAndMovesTheA
 
 TEST_F(MainMenuOfferWidgetsTest, AVanishedCurrentCardGivesWayToTheFirstRemainingOneAtOnce) {
   auto* c = StoreOfferScrollerController::Make(root_->transform(), {}, {440, 290});
-  Frames(1);
+  Frames(12);  // its own first fetch of the catalogue's offers has answered: the test's offers stay
   Show(*c, {"A", "B", "C"});
   Show(*c, {"B", "C", "D"});
   EXPECT_EQ(c->cards.count("A"), 0u);

@@ -93,7 +93,8 @@ TEST_F(ProfilePopupTest, TheTabsTitleAndCloseButtonShareTheTopRowApart) {
     return engine::Rect::MinMax(c[0].x, c[0].y, c[2].x, c[2].y);
   };
   const engine::Rect panel = box("Panel");
-  const char* parts[] = {"Panel/Title", "Panel/ProfileTab", "Panel/AchievementsTab", "Panel/CloseButton"};
+  const char* parts[] = {"Panel/Title", "Panel/ProfileTab", "Panel/SledTab", "Panel/AchievementsTab",
+                         "Panel/CloseButton"};
   for (size_t i = 0; i < std::size(parts); ++i) {
     const engine::Rect r = box(parts[i]);
     EXPECT_TRUE(r.xMin() >= panel.xMin() && r.xMax() <= panel.xMax() && r.yMax() <= panel.yMax()) << parts[i];
@@ -148,6 +149,53 @@ TEST_F(ProfilePopupTest, TabsSlideTheShownPageOutAndTheNewOneInAndTheCurrentTabD
   seconds(0.6f);
   EXPECT_EQ(summary->anchoredPosition().x, centre.x);
   EXPECT_FALSE(achievements->gameObject().activeSelf());
+}
+
+// The sled page keeps the header; its view is hidden once the widget is filled; the summary tab
+// leads back from it (on another user's profile it is the only way back).
+TEST_F(ProfilePopupTest, TheSledPageSlidesInKeepsTheHeaderAndTheSummaryTabLeadsBack) {
+  ProfilePopup* popup = Popup<ProfilePopup>::Open();
+  ASSERT_TRUE(popup);
+  popup->InitPlayer();
+  ProfileWidget& w = *popup->profileWidget;
+  ASSERT_TRUE(w.bikeTab && w.bikeGraphics && popup->sledTab);
+  engine::RectTransform* summary = engine::AsRect(w.transform());
+  const engine::Vector2 centre = summary->anchoredPosition();
+  const std::string header = popup->title->text();
+  auto seconds = [](float s) {
+    for (int i = 0; i < static_cast<int>(s * 60) + 1; ++i) engine::Engine::StepFrame();
+  };
+  seconds(0.05f);
+  EXPECT_FALSE(w.bikeGraphics->activeSelf()) << "the sled view is hidden";
+
+  popup->OnClickBikeTab();
+  EXPECT_EQ(popup->currentPage, ProfilePopup::kSledPage);
+  seconds(0.15f);
+  EXPECT_LT(summary->anchoredPosition().x, centre.x) << "the summary out to the left";
+  EXPECT_GT(w.bikeTab->anchoredPosition().x, centre.x) << "the sled page waiting on the right";
+  seconds(0.6f);
+  EXPECT_EQ(w.bikeTab->anchoredPosition().x, centre.x);
+  EXPECT_FALSE(summary->gameObject().activeSelf());
+  EXPECT_EQ(popup->title->text(), header);
+  EXPECT_TRUE(popup->profileTab->interactable());
+  EXPECT_FALSE(popup->sledTab->interactable());
+
+  popup->OnClickAchievementsTab();
+  seconds(0.15f);
+  EXPECT_LT(w.bikeTab->anchoredPosition().x, centre.x) << "page 1 goes left for page 2";
+  seconds(0.6f);
+  popup->OnClickBikeTab();
+  seconds(0.15f);
+  EXPECT_GT(popup->achievementsPanel->anchoredPosition().x, centre.x) << "page 2 goes right for page 1";
+  EXPECT_LT(w.bikeTab->anchoredPosition().x, centre.x) << "page 1 in from the left";
+  seconds(0.6f);
+
+  popup->OnClickProfileTab();
+  seconds(0.75f);
+  EXPECT_EQ(popup->currentPage, ProfilePopup::kSummaryPage);
+  EXPECT_EQ(summary->anchoredPosition().x, centre.x);
+  EXPECT_FALSE(w.bikeTab->gameObject().activeSelf());
+  EXPECT_TRUE(popup->sledTab->interactable());
 }
 
 TEST_F(ProfilePopupTest, TheGenderButtonFlipsTheSavedRider) {

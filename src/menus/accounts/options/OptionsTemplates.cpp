@@ -498,6 +498,8 @@ engine::Handle<engine::GameObject> DeleteAccountPopup::Build() {
   popup->closeButton =
       &PageButton(panel, "CloseButton", {-500, 300}, "General/Close", [popup] { popup->Close(); }, {180, 80})
            ->gameObject();
+  // Only the first page shows until the popup moves on, however it was opened.
+  popup->ShowPage(popup->currentPage);
   return parts.root;
 }
 

@@ -33,7 +33,8 @@ engine::Handle<engine::GameObject> Build() {
   L::Title(panel, -70, {920, 100}, {.fontSize = 52, .bold = true, .term = "Popup/ChangeAvatarPopup/Title"});
   widgets::Label(*widgets::Box(panel, {.name = "Description", .position = {0, 250}, .size = {880, 60}}),
                  {.fontSize = 30, .term = "Popup/ChangeAvatarPopup/Description"});
-  engine::RectTransform* chooser = widgets::Box(panel, {.name = "AvatarChooser", .position = {0, 60}, .size = {260, 260}});
+  engine::RectTransform* chooser =
+      widgets::Box(panel, {.name = "AvatarChooser", .position = {0, 60}, .size = {260, 260}});
   popup->avatarChooser = AvatarChooser::Build(*chooser);
   engine::RectTransform* controls =
       widgets::Box(panel, {.name = "FrameControls", .position = {0, -80}, .size = {520, 80}, .active = false});

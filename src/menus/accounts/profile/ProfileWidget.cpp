@@ -41,6 +41,7 @@
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/Wallet.h"
+#include "userdata/nations/CountryFlag.h"
 #include "userdata/nations/UserNation.h"
 #include "userdata/sections/Achievements.h"
 #include "userdata/sections/Career.h"
@@ -115,6 +116,13 @@ ProfileWidget* ProfileWidget::Build(engine::Transform& parent) {
   engine::RectTransform* flag =
       widgets::Box(*content, {.name = "Flag", .anchor = {0, 1}, .position = {60, -115}, .size = {60, 40}});
   widget->flagRoot = &flag->gameObject();
+  {
+    auto* image = flag->gameObject().AddComponent<engine::Image>();
+    image->raycastTarget = false;
+    widget->flag = flag->gameObject().AddComponent<ZarnNet::CountryFlag>();
+    widget->flag->image = engine::Handle<engine::Image>(image);
+    widget->flag->builtInFlags = ZarnNet::CountryFlag::ShippedFlags();
+  }
   ProfileWidget* w = widget;
   widget->changeCountryButton = L::Button(
       *content, {.name = "ChangeCountryButton", .anchor = {0, 1}, .position = {460, -115}, .size = {80, 60}}, "...");
@@ -137,26 +145,27 @@ ProfileWidget* ProfileWidget::Build(engine::Transform& parent) {
     widget->profilePicture->frameImage = image("Frame", {150, 150});
     widget->profilePicture->frameImage->color = {1, 1, 1, 0};
     engine::RectTransform* marker = widgets::Box(
-        button, {.name = "NewFramesMarker", .anchor = {1, 1}, .position = {-10, -10}, .size = {28, 28}, .active = false});
+        button,
+        {.name = "NewFramesMarker", .anchor = {1, 1}, .position = {-10, -10}, .size = {28, 28}, .active = false});
     widgets::Panel(*marker, {.color = {1, 0.25f, 0.2f, 1}, .plain = true});
     widget->profileFrameNotification = &marker->gameObject();
   }
-  widget->changeGenderMaleButton =
-      L::Button(*content, {.name = "ChangeGenderMaleButton", .anchor = {0, 0}, .position = {110, 60}, .size = {150, 70},
-                           .active = false},
-                "Male");
+  widget->changeGenderMaleButton = L::Button(
+      *content,
+      {.name = "ChangeGenderMaleButton", .anchor = {0, 0}, .position = {110, 60}, .size = {150, 70}, .active = false},
+      "Male");
   widget->changeGenderMaleButton->onClick.AddListener([w] { w->OnClickChangeGender(); });
-  widget->changeGenderFemaleButton =
-      L::Button(*content, {.name = "ChangeGenderFemaleButton", .anchor = {0, 0}, .position = {110, 60}, .size = {150, 70},
-                           .active = false},
-                "Female");
+  widget->changeGenderFemaleButton = L::Button(
+      *content,
+      {.name = "ChangeGenderFemaleButton", .anchor = {0, 0}, .position = {110, 60}, .size = {150, 70}, .active = false},
+      "Female");
   widget->changeGenderFemaleButton->onClick.AddListener([w] { w->OnClickChangeGender(); });
   {
-    engine::RectTransform* display = widgets::Box(
-        *content, {.name = "RiderDisplay", .anchor = {0, 0}, .position = {110, 220}, .size = {180, 250}});
+    engine::RectTransform* display =
+        widgets::Box(*content, {.name = "RiderDisplay", .anchor = {0, 0}, .position = {110, 220}, .size = {180, 250}});
     widget->riderImage = previewrig::Picture(*display);
     widget->riderImage->color = {0, 0, 0, 1};
-    L::Button(*display, {.name = "ZoomButton", .anchor = {1, 1}, .position = {-25, -25}, .size = {50, 50}}, "+")
+    L::Button(*display, {.name = "ZoomButton", .anchor = {1, 0}, .position = {-25, 25}, .size = {50, 50}}, "+")
         ->onClick.AddListener([w] { w->OnClickChangeCameraZoom(); });
     engine::Handle<engine::GameObject> rig = engine::GameObject::Create("ProfileRiderRig");
     rig->layer = engine::kOffscreenRigLayer;
@@ -229,7 +238,7 @@ void ProfileWidget::InitPlayer(const std::string& userId, const std::string& nam
   if (profile && profile->nation) {
     if (countryText)
       countryText->SetText(CountryLine(profile->nation->name, profile->region ? profile->region->name : ""));
-    if (flagRoot) flagRoot->SetActive(true);
+    ShowFlag(profile->nation);
     frameId_ = profile->profileFrameId;
   }
   if (nameLabel) nameLabel->SetText(team && !team->teamName.empty() ? name + " [" + team->teamName + "]" : name);
@@ -252,6 +261,7 @@ void ProfileWidget::InitPlayer(const std::string& userId, const std::string& nam
   if (achievementsButton) achievementsButton->SetActive(own);
   FillStatistics(stats, achievements);
   shouldInitRider_ = true;
+  shouldInitBikeTab_ = true;
   if (!own || userId.empty()) {
     if (flagRoot) flagRoot->SetActive(false);
     if (changeCountryButton) changeCountryButton->gameObject().SetActive(false);
@@ -272,6 +282,14 @@ void ProfileWidget::Update() {
     shouldInitProfile_ = false;
     LoadPicture();
   }
+  if (shouldInitBikeTab_) {
+    shouldInitBikeTab_ = false;
+    if (bikeGraphics) bikeGraphics->SetActive(false);
+  }
+}
+
+void ProfileWidget::OnClose() {
+  if (profilePopup) profilePopup->Close();
 }
 
 void ProfileWidget::OnDestroy() {
@@ -326,7 +344,8 @@ void ProfileWidget::OnClickChangeCameraZoom() {
     engine::Tweens::Kill(riderRenderCamera);
     const engine::Vector3 fromPosition = eye.position(), toPosition = target->position();
     const engine::Vector3 fromAngles = eye.localEulerAngles(), rawTo = target->localRotation().eulerAngles();
-    const engine::Vector3 toAngles{previewrig::Nearest(fromAngles.x, rawTo.x), previewrig::Nearest(fromAngles.y, rawTo.y),
+    const engine::Vector3 toAngles{previewrig::Nearest(fromAngles.x, rawTo.x),
+                                   previewrig::Nearest(fromAngles.y, rawTo.y),
                                    previewrig::Nearest(fromAngles.z, rawTo.z)};
     const engine::Handle<engine::Camera> camera(riderRenderCamera);
     engine::Tween::Create(kZoomSeconds,
@@ -442,10 +461,15 @@ void ProfileWidget::OnUpdateCountry() {
     if (flagRoot) flagRoot->SetActive(false);
     return;
   }
-  if (flagRoot) flagRoot->SetActive(true);
+  ShowFlag(own.nation);
   std::string text = "<size=110%>" + own.nation->name + "</size>";
   if (own.region) text += "\n" + own.region->name;
   if (countryText) countryText->SetText(text);
+}
+
+void ProfileWidget::ShowFlag(const std::shared_ptr<UserNation>& nation) {
+  if (flagRoot) flagRoot->SetActive(true);
+  if (flag) flag->SetNation(nation);
 }
 
 void ProfileWidget::OnClickChangeCountry() {
@@ -466,12 +490,14 @@ std::vector<std::string> ProfileWidget::StatusLines() {
     const std::string plain = t ? Plain(t->text()) : std::string();
     return plain.empty() ? std::string(none) : plain;
   };
-  const bool achievements = popup->currentPage == ProfilePopup::kAchievementsPage;
-  std::vector<std::string> lines = {
-      "profile " + text(w.nameLabel, "-") + " country " + text(w.countryText, "none") + " zone " +
-      text(w.zoneLabel, "-") + " track " + text(w.trackLabel, "-") + " xp " + text(w.xpLabel, "-") + " slider " +
-      ZarnothUtils::DotNetFormat::Invariant(w.xpSlider ? w.xpSlider->value() : 0.0f) + " page " +
-      (achievements ? "achievements" : "summary") + " frame " + (w.frameId_.empty() ? "none" : w.frameId_)};
+  const char* page = popup->currentPage == ProfilePopup::kAchievementsPage ? "achievements"
+                     : popup->currentPage == ProfilePopup::kSledPage       ? "sled"
+                                                                           : "summary";
+  std::vector<std::string> lines = {"profile " + text(w.nameLabel, "-") + " country " + text(w.countryText, "none") +
+                                    " zone " + text(w.zoneLabel, "-") + " track " + text(w.trackLabel, "-") + " xp " +
+                                    text(w.xpLabel, "-") + " slider " +
+                                    ZarnothUtils::DotNetFormat::Invariant(w.xpSlider ? w.xpSlider->value() : 0.0f) +
+                                    " page " + page + " frame " + (w.frameId_.empty() ? "none" : w.frameId_)};
   for (size_t i = 0; i < w.statValues_.size(); ++i) {
     if (ProfileRules::IsHiddenStatRow(static_cast<int>(i))) continue;
     std::string line = "stat " + std::to_string(i);
@@ -479,15 +505,16 @@ std::vector<std::string> ProfileWidget::StatusLines() {
     lines.push_back(line);
   }
   const auto shown = [](const engine::Button* b) { return b && b->gameObject().activeSelf(); };
-  const char* gender = shown(w.changeGenderMaleButton)     ? "male"
-                       : shown(w.changeGenderFemaleButton) ? "female"
-                                                           : "none";
+  const char* gender = shown(w.changeGenderMaleButton) ? "male" : shown(w.changeGenderFemaleButton) ? "female" : "none";
   const bool marker = w.profileFrameNotification && w.profileFrameNotification->activeSelf();
-  const std::string picture = !w.profilePicture                     ? "none"
+  const std::string picture = !w.profilePicture                    ? "none"
                               : w.profilePicture->userId().empty() ? "default"
                                                                    : w.profilePicture->userId();
   lines.push_back(std::string("profile gender ") + gender + " newframes " + (marker ? "on" : "off") + " picture " +
                   picture + " rider " + (w.riderShown_ ? "dressed" : "waiting") + " zoom " +
                   (w.isCameraZoomedOut ? "out" : "in"));
+  const bool flagShown = w.flagRoot && w.flagRoot->activeSelf() && w.flag && w.flag->nation();
+  lines.push_back(flagShown ? "profile flag " + w.flag->nation()->id + (w.flag->isLoaded() ? " shown" : " loading")
+                            : std::string("profile flag none"));
   return lines;
 }

@@ -18,6 +18,7 @@ namespace engine {
 class Animator;
 class Camera;
 class RawImage;
+class RectTransform;
 class Button;
 class GameObject;
 class Slider;
@@ -35,8 +36,12 @@ struct Equipment;
 struct PlayerProgression;
 struct Achievements;
 }  // namespace ZarnNet::Glimra::UserData
+namespace ZarnNet {
+class CountryFlag;
+}
 class ProfilePopup;
 class ProfilePicture;
+class UserNation;
 
 class ProfileWidget : public engine::Component {
  public:
@@ -47,6 +52,7 @@ class ProfileWidget : public engine::Component {
   engine::GameObject* content = nullptr;
   engine::Text* countryText = nullptr;
   engine::GameObject* flagRoot = nullptr;
+  ZarnNet::CountryFlag* flag = nullptr;
   engine::Button* changeCountryButton = nullptr;
   engine::Button* changeAvatarButton = nullptr;
   ProfilePicture* profilePicture = nullptr;
@@ -71,6 +77,10 @@ class ProfileWidget : public engine::Component {
   engine::Slider* xpSlider = nullptr;
   // The popup's achievements toggle: shown on the player's own profile only.
   engine::GameObject* achievementsButton = nullptr;
+  // The sled page (the popup's page 1): its label and the sled view, hidden once filled.
+  engine::RectTransform* bikeTab = nullptr;
+  engine::Text* bikeLabel = nullptr;
+  engine::GameObject* bikeGraphics = nullptr;
   // One text a statistics row, row 0 first.
   std::vector<engine::Text*> statRows;
 
@@ -83,6 +93,9 @@ class ProfileWidget : public engine::Component {
                   const std::shared_ptr<ZarnNet::API::Keltrin::Team>& team);
   // Shows the loading page with this text.
   void SetLoadingText(const std::string& text);
+  // The popup OnClose closes.
+  void SetProfileMenu(ProfilePopup* popup) { profilePopup = popup; }
+  void OnClose();
   // The country line from the signed-in player's nation and region.
   void OnUpdateCountry();
   void OnClickChangeCountry();
@@ -115,7 +128,8 @@ class ProfileWidget : public engine::Component {
   static ProfileWidget* Build(engine::Transform& parent);
   // "profile NAME country TEXT zone Z track T xp TEXT slider V page P frame ID", then "stat I
   // VALUES" for every shown row, then "profile gender male|female|none newframes on|off picture
-  // USER|default rider dressed|waiting zoom in|out"; nothing without an open profile popup.
+  // USER|default rider dressed|waiting zoom in|out", "profile flag ID|none shown|loading"; nothing
+  // without an open profile popup.
   static std::vector<std::string> StatusLines();
 
  protected:
@@ -125,6 +139,7 @@ class ProfileWidget : public engine::Component {
  private:
   void DressRider();
   void UpdateGenderButtons(bool isMale);
+  void ShowFlag(const std::shared_ptr<UserNation>& nation);
   void LoadPicture();
   void FillStatistics(const ZarnNet::Glimra::UserData::Stats& stats,
                       const ZarnNet::Glimra::UserData::Achievements& achievements);
@@ -134,6 +149,7 @@ class ProfileWidget : public engine::Component {
   bool filled_ = false;
   bool shouldInitProfile_ = false;
   bool shouldInitRider_ = false;
+  bool shouldInitBikeTab_ = false;
   bool riderShown_ = false;
   bool hasEquipment_ = false;
   MenuRiderGraphics::Rider rider_;

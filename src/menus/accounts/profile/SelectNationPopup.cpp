@@ -43,7 +43,8 @@ engine::Handle<engine::GameObject> Build() {
   popup->nationDropdown = NationDropdown(*select);
   engine::AsRect(popup->nationDropdown->transform())->SetAnchoredPosition({0, 110});
   // The region list looks like the nation list; its caption sits above it.
-  engine::RectTransform* regionRoot = widgets::Box(*select, {.name = "Region", .position = {0, -40}, .size = {640, 180}});
+  engine::RectTransform* regionRoot =
+      widgets::Box(*select, {.name = "Region", .position = {0, -40}, .size = {640, 180}});
   widgets::Label(*widgets::Box(*regionRoot, {.name = "RegionLabel", .position = {0, 55}, .size = {640, 60}}),
                  {.fontSize = 34, .term = "Popup/SelectNationPopup/Region"});
   popup->regionDropdown = NationDropdown(*regionRoot);
@@ -93,16 +94,15 @@ void SelectNationPopup::Start() {
     ShowScreen(false);
     const engine::Handle<SelectNationPopup> self(this);
     const engine::Handle<engine::Component> host(this);
-    (findCountryCode ? findCountryCode(host)
-                     : Tessolt::PromiseFactory::StartNew<std::optional<std::string>>(
-                           host, [] { return std::optional<std::string>(); }))
-        .Then([self](const std::optional<std::string>& code) {
-          SelectNationPopup* popup = self.Get();
-          if (!popup) return;
-          const bool known = code && UserNation::IsLoaded() && UserNation::GetNation(*code);
-          popup->SelectNation(known ? *code : std::string(kDefaultNation));
-          popup->ShowScreen(true);
-        });
+    (findCountryCode ? findCountryCode(host) : Tessolt::PromiseFactory::StartNew<std::optional<std::string>>(host, [] {
+      return std::optional<std::string>();
+    })).Then([self](const std::optional<std::string>& code) {
+      SelectNationPopup* popup = self.Get();
+      if (!popup) return;
+      const bool known = code && UserNation::IsLoaded() && UserNation::GetNation(*code);
+      popup->SelectNation(known ? *code : std::string(kDefaultNation));
+      popup->ShowScreen(true);
+    });
     return;
   }
   const int region = regionIndex;
