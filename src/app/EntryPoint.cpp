@@ -485,6 +485,24 @@ void EntryPoint::StartGame(bool firstStartup) {
   Audio::SetMuted(settings.data.generalDisableSound);
 }
 
+namespace {
+
+engine::Routine EnterHeldRace(engine::Handle<LoadingScreen> held) {
+  auto ready = [held] {
+    const LoadingScreen* screen = held.Get();
+    return !screen || !screen->isShowing() || screen->isRaceButtonEnabled();
+  };
+  co_await engine::WaitUntil(ready);
+  LoadingScreen* screen = held.Get();
+  if (!screen || !screen->isShowing() || !screen->startRaceButton) co_return;
+  // The first race's screen hides its button (nothing for the new player to press); the
+  // press is still the way into the race.
+  screen->startRaceButton->gameObject().SetActive(true);
+  screen->OnClickedStartRace();
+}
+
+}  // namespace
+
 void EntryPoint::PlayFirstTrack() {
   // The race's music, quiet until the race brings it up.
   Audio::ChangeMusicPlaylist(Audio::PlayLists::RaceMusic, 0.0f, 0.0f, true, 0.0f);
@@ -497,10 +515,10 @@ void EntryPoint::PlayFirstTrack() {
           entry->OpenMainMenu();
           return;
         }
-        // The race has loaded behind the held screen: its start-race press takes the new
-        // player in, as the player's own press would.
+        // The race loads behind the held screen; once it is ready its start-race press takes
+        // the new player in, as the player's own press would.
         LoadingScreen* held = std::exchange(entry->loading, nullptr);
-        if (held && held == LoadingScreen::weakInstance()) held->OnClickedStartRace();
+        if (held && held == LoadingScreen::weakInstance()) entry->StartRoutine(EnterHeldRace(held));
       })
       .Fail([me](const Value& reason) {
         Analytics::StartupEvent("failed_to_start_onboarding_track", Tessolt::ValueText(reason));

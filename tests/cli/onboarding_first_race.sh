@@ -4,9 +4,11 @@
 # first race marked taken; the next launch opens the main menu
 # with its race button pulsing. glimra-userdata shows, sets and skips the tutorial progress and
 # sets and deletes preferences; a skipped folder starts in the main menu.
-#   onboarding_first_race.sh GLIMRA USERDATA CONTENT_DIR FIXTURES WORKDIR
+# After seven career wins (the nitro lesson seen) the career menu hands out the nitro gift once;
+# six wins are not enough.
+#   onboarding_first_race.sh GLIMRA USERDATA CAREER CONTENT_DIR FIXTURES WORKDIR
 set -u
-glimra=$1 userdata=$2 content=$3 fixtures=$4 work=$5
+glimra=$1 userdata=$2 career=$3 content=$4 fixtures=$5 work=$6
 # This script meets the tutorials itself.
 export GLIMRA_TEST_ONBOARDING=keep
 source "$(dirname "$0")/common.sh"
@@ -37,6 +39,37 @@ actions "$D" | tail -n1 | grep -qx main_menu_opened || fail "the second launch: 
 grep -q "^onboarding variant 2 event none .* racebutton pulse " "$work/second.out" ||
   fail "no pulsing race button: $(cat "$work/second.out")"
 
+# The nitro gift: seven wins in zone 1 with the nitro lesson seen; a copy after six wins gets none.
+nitro_of() {
+  run_exits wallet 0 "$userdata" wallet "$1" show
+  awk '$1 == "nitro" { print $2 }' "$work/wallet.out"
+}
+run_exits seen 0 "$userdata" onboarding "$D" set mainOnboarding.hasSeenNitroOnboarding true
+for k in 1 2 3 4 5 6 7; do
+  [ "$k" = 7 ] && cp -r "$D" "$work/D6"
+  run_exits "win$k" 0 "$career" win "$D" 1 "$k" 0 --content-dir "$content"
+done
+# Without a gift there is nothing to tap: the six-win run only looks.
+echo "6 print onboarding" >"$work/look.txt"
+for folder in D D6; do
+  before=$(nitro_of "$work/$folder")
+  script="$fixtures/nitro_gift.txt"
+  [ "$folder" = D6 ] && script="$work/look.txt"
+  run "gift_$folder" --content-dir "$content" --data-dir "$work/$folder" --dev-menu CareerMenu \
+    --input "$script" --frames 700
+  after=$(nitro_of "$work/$folder")
+  first=$(grep "^onboarding " "$work/gift_$folder.out" | head -n1)
+  if [ "$folder" = D ]; then
+    echo "$first" | grep -q ' say ".*500.*"$' || fail "no gift said after seven wins: $first"
+    [ "$after" = $((before + 500)) ] || fail "the gift: nitro $before then $after"
+  else
+    echo "$first" | grep -q ' say ""$' || fail "a gift after six wins: $first"
+    [ "$after" = "$before" ] || fail "six wins changed the nitro: $before then $after"
+  fi
+done
+run_exits show_gift 0 "$userdata" onboarding "$D" show
+has show_gift "careerTracksMenu.hasSeenNitroGiftOnboarding true"
+
 # The tool's edits: a field set by its path, refused with the wrong kind of value or an unknown path.
 run_exits set 0 "$userdata" onboarding "$D" set mainOnboarding.hasSeenNitroOnboarding true
 run_exits set_number 0 "$userdata" onboarding "$D" set mainOnboarding.lastNitroGiftTimestamp 42
@@ -61,12 +94,13 @@ has show3 "mainOnboarding.isNewPlayer "
 run skipped --content-dir "$content" --data-dir "$S" --input "$fixtures/../startup/accept_terms.txt" --frames 600
 actions "$S" | tail -n1 | grep -qx main_menu_opened || fail "a skipped folder: $(actions "$S" | tr '\n' ' ')"
 
-# Preferences: "NoOnboarding" 1 turns the tutorials off; deleting it leaves the variant chosen.
+# Preferences: "NoOnboarding" 1 turns the tutorials off for the launches it is set; the switch
+# itself is not saved, so once deleted the variant chosen at the first launch is back.
 run_exits pref 0 "$userdata" pref "$S" set NoOnboarding 1
 run pref_run --content-dir "$content" --data-dir "$S" --input "$fixtures/menu.txt" --frames 400
 grep -q "^onboarding variant 1 .* racebutton still " "$work/pref_run.out" || fail "NoOnboarding: $(cat "$work/pref_run.out")"
 run_exits unpref 0 "$userdata" pref "$S" delete NoOnboarding
 run unpref_run --content-dir "$content" --data-dir "$S" --input "$fixtures/menu.txt" --frames 400
-grep -q "^onboarding variant 1 " "$work/unpref_run.out" || fail "the variant changed back: $(cat "$work/unpref_run.out")"
+grep -q "^onboarding variant 2 " "$work/unpref_run.out" || fail "the chosen variant is not back: $(cat "$work/unpref_run.out")"
 run_exits pref_bad 2 "$userdata" pref "$S" set NoOnboarding
 echo ok

@@ -20,6 +20,7 @@
 #include "menus/offers/PopupOffersManager.h"
 #include "menus/onboarding/MainMenuOnboarding.h"
 #include "menus/onboarding/CareerMenuOnboarding.h"
+#include "menus/onboarding/OverlayOnboarding.h"
 #include "menus/onboarding/GarageOnboarding.h"
 #include "menus/onboarding/ModBoxOnboarding.h"
 #include "menus/topbar/TopBar.h"
@@ -695,6 +696,8 @@ void CareerMenu::OnUnlockZoneAnimationDone() {
 
 void CareerMenu::RunOnboardingHints() {
   SetHighlightPlayButton(Onboarding::MainMenuOnboarding::WantToAnimateRaceButton());
+  // A tutorial already on screen (the nitro gift from an earlier opening) keeps it alone.
+  if (!Onboarding::OverlayOnboarding::IsDestroyed()) return;
   // The hints point at the top bar's sled garage button and nitro counter.
   ::TopBar* bar = ::TopBar::instance();
   engine::Transform* garage = bar && bar->garageButton ? &bar->garageButton->transform() : nullptr;

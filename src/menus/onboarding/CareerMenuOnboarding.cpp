@@ -33,7 +33,7 @@ engine::Routine NitroGift() {
   if (!o) co_return;
   o->BlockScreenWithBackground(false, 0);
   o->FadeInCanvas(0.5f);
-  engine::Handle<OverlayOnboarding> overlay(o);
+  OverlayHandle overlay(o);
   o->ShowAgent(OverlayOnboarding::AgentPlacement::BottomRight, OverlayOnboarding::AgentPose::ArmUnderline,
                OverlayOnboarding::AgentType::OpenMouth, CareerMenuOnboarding::GiftText(), [overlay] {
                  OverlayOnboarding* ov = overlay.Get();
@@ -59,7 +59,7 @@ engine::Routine Introduction() {
   auto stepDone = std::make_shared<bool>(false);
   OverlayOnboarding* o = OverlayOnboarding::current();
   if (!o) co_return;
-  engine::Handle<OverlayOnboarding> overlay(o);
+  OverlayHandle overlay(o);
   o->ShowAgent(OverlayOnboarding::AgentPlacement::BottomRight, OverlayOnboarding::AgentPose::ArmUnderline,
                OverlayOnboarding::AgentType::ClosedMouth, "Onboarding/DailyDash/ShowIntroduction1", [overlay, stepDone] {
                  if (OverlayOnboarding* ov = overlay.Get())

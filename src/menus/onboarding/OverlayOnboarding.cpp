@@ -30,13 +30,13 @@ namespace {
 
 constexpr int kSortingOrder = 300;
 
-engine::Handle<OverlayOnboarding>& Current() {
-  static engine::Handle<OverlayOnboarding> overlay;
+OverlayHandle& Current() {
+  static OverlayHandle overlay;
   return overlay;
 }
 // The layer fading out on its way to destruction, which a Show revives.
-engine::Handle<OverlayOnboarding>& Fading() {
-  static engine::Handle<OverlayOnboarding> overlay;
+OverlayHandle& Fading() {
+  static OverlayHandle overlay;
   return overlay;
 }
 
@@ -237,6 +237,9 @@ void OnboardingWatchNitroAd::Close() {
 
 // ---------------------------------------------------------------- the overlay
 
+OverlayHandle::OverlayHandle(OverlayOnboarding* overlay) : ref_(overlay) {}
+OverlayOnboarding* OverlayHandle::Get() const { return static_cast<OverlayOnboarding*>(ref_.Get()); }
+
 OverlayOnboarding* OverlayOnboarding::current() { return Current().Get(); }
 
 bool OverlayOnboarding::IsDestroyed() { return Current().Get() == nullptr; }
@@ -256,7 +259,7 @@ OverlayOnboarding* OverlayOnboarding::Show() {
     overlay = go ? go->GetComponent<OverlayOnboarding>() : nullptr;
     if (!overlay) return nullptr;
   }
-  Current() = engine::Handle<OverlayOnboarding>(overlay);
+  Current() = OverlayHandle(overlay);
   overlay->Revive();
   return overlay;
 }
@@ -282,7 +285,7 @@ void OverlayOnboarding::Hide(bool destroy) {
   if (destroy) {
     overlay->destroying_ = true;
     Current() = {};
-    Fading() = engine::Handle<OverlayOnboarding>(overlay);
+    Fading() = OverlayHandle(overlay);
   }
 }
 
@@ -670,7 +673,7 @@ engine::Handle<engine::GameObject> OverlayOnboarding::Build() {
     overlay = root->AddComponent<OverlayOnboarding>();
     overlay->canvasGroup = root->AddComponent<engine::CanvasGroup>();
     engine::Transform& r = root->transform();
-    engine::Handle<OverlayOnboarding> self(overlay);
+    OverlayHandle self(overlay);
 
     // The blocking and dimming background: it takes every press.
     engine::RectTransform* bg = widgets::Box(r, {.name = "OverlayBackground", .stretch = widgets::Insets{}});

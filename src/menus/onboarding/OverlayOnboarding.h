@@ -107,6 +107,19 @@ class OnboardingWatchNitroAd : public engine::Component {
   void Answer(bool watched);
 };
 
+class OverlayOnboarding;
+// A weak reference to the overlay. engine::Handle<OverlayOnboarding> would ask the overlay's
+// static IsDestroyed (which hides the object's own), so this one asks the component.
+class OverlayHandle {
+ public:
+  OverlayHandle() = default;
+  OverlayHandle(OverlayOnboarding* overlay);  // NOLINT: implicit, like engine::Handle
+  OverlayOnboarding* Get() const;
+
+ private:
+  engine::Handle<engine::Component> ref_;
+};
+
 class OverlayOnboarding : public engine::Component {
  public:
   enum class AgentPlacement { BottomLeft = 0, BottomRight = 1, BottomLeftBubbleTops = 2, BottomRightBubbleTops = 3 };

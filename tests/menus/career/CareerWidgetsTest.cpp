@@ -245,12 +245,18 @@ TEST_F(CareerMenuPicturesTest, TheOnboardingHintsComeInTheirOrderOneAtATime) {
     GarageOnboarding::wantUpgradeReminder() = c.upgrade;
     // The gift comes once seven tracks of zone 1 are won and the nitro lesson is seen.
     PlayerData().onboarding.data.mainOnboarding.hasSeenNitroOnboarding = c.nitro;
-    auto& zone1 = PlayerData().careerZoneProgress[0].data;
-    for (int i = 0; i < 7; ++i) {
-      auto won = std::make_shared<ZarnNet::Glimra::UserData::ZoneProgress::TrackProgress>();
-      won->won = true;
-      zone1.trackProgress.push_back(won);
+    // Completed tracks count only within the zone's tracks: zone 1 ships nine here.
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 9; ++i) {
+      ids.push_back("t" + std::to_string(i));
+      auto meta = std::make_shared<LevelMeta>();
+      meta->id = ids.back();
+      LevelManager::Cache(meta);
     }
+    CareerTrackDataManager::SetBundled({{CareerTrackDataManager::GetTrackPack(1), ids}});
+    auto& zone1 = PlayerData().careerZoneProgress[0].data;
+    zone1.InitZoneProgress(ids);
+    for (int i = 0; i < 7; ++i) PlayerData().career.data.UpdateProgress(i, 1, 0, 30.0f, true, false);  // won
     GarageOnboarding::wantSled2() = c.sled2;
     // The hints point at the top bar's garage button and nitro counter.
     TopBar::Register();
