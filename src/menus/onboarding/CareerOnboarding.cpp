@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/Log.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "level/LevelMeta.h"
 #include "level/builder/Level.h"
@@ -15,6 +16,15 @@
 #include "race/modes/CareerMode.h"
 #include "race/participant/Player.h"
 #include "race/sled/Snowmobile.h"
+#include "foundation/time/TimeUtil.h"
+#include "menus/mainmenu/GameModeMenu.h"
+#include "progression/career/ContentGating.h"
+#include "ui/framework/Menu.h"
+#include "ui/framework/Popup.h"
+#include "userdata/sections/DailyDash.h"
+#include "userdata/MyUserData.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/sections/Nitro.h"
 
 namespace Onboarding {
 
@@ -211,10 +221,14 @@ engine::Routine OnboardingJumping::Run() {
     if (stick) {
       OverlayOnboarding::Clone& copy =
           o->CloneOnTop(*stick, OverlayOnboarding::HighlightType::Circle, engine::Vector3{0.1f, 0.1f, 0});
-      if (engine::GameObject* c = copy.copy.Get())
+      if (engine::GameObject* c = copy.copy.Get()) {
+        // The stick's copy only shows where to lean: a tap on it (the first place a player
+        // tries) is the tap that continues, not one it swallows.
+        for (engine::Graphic* g : c->GetComponentsInChildren<engine::Graphic>(true)) g->raycastTarget = false;
         o->ShowArrow(&c->transform(), 270, {0, 200, 0}, OverlayOnboarding::ArrowColor::Yellow);
+      }
     }
-    engine::Handle<OverlayOnboarding> overlay(o);
+    OverlayHandle overlay(o);
     o->ShowAgent(OverlayOnboarding::AgentPlacement::BottomLeft, OverlayOnboarding::AgentPose::ArmUnderline,
                  OverlayOnboarding::AgentType::OpenMouth, "Onboarding/Career/Jumping1", [overlay, tapped] {
                    if (OverlayOnboarding* ov = overlay.Get())
@@ -233,23 +247,26 @@ engine::Routine OnboardingJumping::Run() {
   if (forceRestart && o && buttons && buttons->restart) {
     // Stuck in a pit: the restart hint. The press first ends the lesson (the race input is
     // blocked while paused), then restarts the race.
-    engine::Handle<OverlayOnboarding> overlay(o);
+    OverlayHandle overlay(o);
     o->ShowAgent(OverlayOnboarding::AgentPlacement::BottomLeft, OverlayOnboarding::AgentPose::ArmPoint,
                  OverlayOnboarding::AgentType::ClosedMouth, "Onboarding/Career/Jumping2");
     engine::Handle<HUDGame> hudHandle(hud);
+    auto press = [alive = std::weak_ptr<bool>(alive_), this, overlay, hudHandle, stepEnded] {
+      if (alive.expired() || *stepEnded) return;
+      if (OverlayOnboarding* ov = overlay.Get()) ov->DisableEverything();
+      *stepEnded = true;
+      // The passed-on press was refused while the race was frozen: the lesson ends first,
+      // then the press is made again and restarts the race.
+      Finish();
+      if (HUDGame* h = hudHandle.Get()) h->OnClickRestart();
+    };
     OverlayOnboarding::Clone& copy = o->CloneOnTop(
         buttons->restart->gameObject(), OverlayOnboarding::HighlightType::Circle, engine::Vector3{0.1f, 0.1f, 0},
-        [](engine::Transform& c) {
+        [press](engine::Transform& c) {
           for (engine::Button* b : c.gameObject().GetComponentsInChildren<engine::Button>(true)) b->gameObject().SetActive(true);
-        },
-        [alive = std::weak_ptr<bool>(alive_), this, overlay, hudHandle, stepEnded] {
-          if (alive.expired() || *stepEnded) return;
-          if (OverlayOnboarding* ov = overlay.Get()) ov->DisableEverything();
-          *stepEnded = true;
-          // The passed-on press was refused while the race was frozen: the lesson ends first,
-          // then the press is made again and restarts the race.
-          Finish();
-          if (HUDGame* h = hudHandle.Get()) h->OnClickRestart();
+          // The race's restart is pressed through the race buttons' touches, not a button:
+          // the copy gets one of its own.
+          if (!c.gameObject().GetComponent<engine::Button>()) c.gameObject().AddComponent<engine::Button>()->onClick.AddListener(press);
         });
     if (engine::GameObject* c = copy.copy.Get())
       o->ShowArrow(&c->transform(), 0, {-200, 0, 0}, OverlayOnboarding::ArrowColor::Yellow);
@@ -289,6 +306,251 @@ void OnboardingJumping::Finish() {
   routine_ = {};
 }
 
+// ---------------------------------------------------------------- nitro
+
+bool OnboardingNitro::IsCorrectTrack() const {
+  return RaceFacts::StartsWith(RaceFacts::LevelName(mode.Get()), nitroTutorialTrack);
+}
+
+bool OnboardingNitro::WantsToActivate() {
+  const GameMode* m = mode.Get();
+  return IsCorrectTrack() && m && m->allowNitro() && !PlayerCrashing(m);
+}
+
+bool OnboardingNitro::Trigger(std::vector<TutorialTriggerZone>& zones, int32_t d, int32_t place, bool grounded) {
+  if (!grounded || zones.size() < 3) return false;
+  // A zone whose turn does not come is not checked, so its entry time stays as it was.
+  if (zones[0].Check(d) && place > 2) return true;
+  if (zones[1].Check(d) && place > 1) return true;
+  return zones[2].Check(d);
+}
+
+namespace {
+
+bool TankFull() {
+  const auto& nitro = PlayerData().nitro.data;
+  return nitro.nitroLeftInTank >= ZarnNet::Glimra::UserData::Nitro::GetFullTankSize();
+}
+
+}  // namespace
+
+engine::Routine OnboardingNitro::Run() {
+  isActive = false;
+  std::vector<TutorialTriggerZone> zones = Zones();
+  if (OverlayOnboarding* o = OverlayOnboarding::Show()) o->DisableEverything();
+  if (!TankFull()) {
+    auto& nitro = PlayerData().nitro;
+    if (nitro.data.RefillNitroTank(true)) nitro.Save();
+    if (HUDGame* hud = gameHUD.Get())
+      if (hud->raceButtonHandler) hud->raceButtonHandler->UpdateNitroDisplay(true);
+  }
+  for (;;) {
+    // Seen before and nitro used: nothing more to teach.
+    if (CareerOnboarding::mainData().hasSeenNitroOnboarding && !TankFull()) {
+      OverlayOnboarding::Hide(true);
+      routine_ = {};
+      co_return;
+    }
+    GameMode* m = mode.Get();
+    const Player* p = CurrentPlayer(m);
+    if (p && p->physics && p->physics->snowmobile) {
+      const auto& sled = *p->physics->snowmobile;
+      const bool grounded = !sled.isFrontSkiInAir && !sled.isRearBandInAir;
+      if (Trigger(zones, static_cast<int32_t>(p->distanceTraveled()), m->localPlayerPosition(), grounded)) break;
+    }
+    co_await engine::WaitForSecondsRealtime{0.2f};
+  }
+  GameMode* m = mode.Get();
+  if (m && m->isExiting) {
+    OverlayOnboarding::Hide(true);
+    co_return;
+  }
+  // The pause; it counts as active only while it is set up.
+  isActive = true;
+  OverlayOnboarding* o = OverlayOnboarding::Show();
+  CareerOnboarding::PauseGame(m);
+  engine::Time::SetTimeScale(0);
+  HUDGame* hud = gameHUD.Get();
+  RaceButtonHandler* buttons = hud ? hud->raceButtonHandler : nullptr;
+  auto stepEnded = std::make_shared<bool>(false);
+  if (o) {
+    o->BlockScreenWithBackground(false, 0);
+    o->FadeInCanvas(0.5f);
+  }
+  if (buttons && buttons->nitroButton) {
+    buttons->nitroButton->gameObject().SetActive(true);
+    buttons->nitroButton->SetIsEnabled(true);
+  }
+  if (buttons && buttons->nitroBar) buttons->nitroBar->SetActive(true);
+  if (o && buttons) {
+    for (RaceButton* b : {buttons->brake, buttons->throttle})
+      if (b) o->CloneBehind(b->gameObject());
+    if (buttons->nitroButton) {
+      OverlayOnboarding::Clone& copy =
+          o->CloneOnTop(buttons->nitroButton->gameObject(), OverlayOnboarding::HighlightType::None, engine::Vector3{});
+      if (engine::GameObject* c = copy.copy.Get())
+        o->ShowArrow(&c->transform(), 180, {200, 0, 0}, OverlayOnboarding::ArrowColor::Yellow);
+    }
+    OverlayHandle overlay(o);
+    engine::Handle<HUDGame> hudHandle(hud);
+    engine::Handle<GameMode> modeHandle(m);
+    o->ShowAgent(OverlayOnboarding::AgentPlacement::BottomRight, OverlayOnboarding::AgentPose::ArmUnderline,
+                 OverlayOnboarding::AgentType::OpenMouth, "Onboarding/Career/Nitro1",
+                 [overlay, hudHandle, modeHandle, stepEnded] {
+                   if (OverlayOnboarding* ov = overlay.Get())
+                     ov->ShowTapAnywhereToContinue([hudHandle, modeHandle, stepEnded] {
+                       CareerOnboarding::UnpauseGame(modeHandle.Get());
+                       OverlayOnboarding::Hide(true);
+                       SetHudCamera(hudHandle.Get(), true);
+                       *stepEnded = true;
+                     });
+                 });
+  }
+  SetHudCamera(hud, false);
+  isActive = false;
+  auto resumed = [this, stepEnded] {
+    GameMode* gm = mode.Get();
+    if (!gm) return true;
+    return (*stepEnded || OverlayOnboarding::IsDestroyed()) && !gm->gameInput.isWaitingForInputToResume();
+  };
+  co_await engine::WaitUntil(resumed);
+  if (!Popup<>::isShowingPopup()) engine::Time::SetTimeScale(1);
+  auto& main = CareerOnboarding::mainData();
+  if (!main.hasSeenNitroOnboarding) {
+    main.hasSeenNitroOnboarding = true;
+    VersionOnboarding::Save();
+  }
+  routine_ = {};
+}
+
+// ---------------------------------------------------------------- other modes
+
+bool OnboardingOtherModes::IsCorrectTrack() const {
+  const GameMode* m = mode.Get();
+  if (!RaceFacts::IsCareer(m)) return CareerOnboarding::mainData().hasSeenOtherModes;
+  const int32_t zone = RaceFacts::Zone(m);
+  return (zone == 1 && RaceFacts::TrackNumber(m) > 8) || zone == 2;
+}
+
+bool OnboardingOtherModes::WantsToActivate() {
+  return IsCorrectTrack() && CareerOnboarding::restartCounter() >= restartsBeforeShow && !PlayerCrashing(mode.Get()) &&
+         !CareerOnboarding::mainData().hasSeenOtherModes;
+}
+
+void OnboardingOtherModes::Activate() {
+  if (!mode.Get()) return;
+  held_ = true;
+  OnboardingEvent::Activate();
+}
+
+engine::Routine OnboardingOtherModes::Run() {
+  introTextDone = suggestionTextDone = false;
+  using ZarnothUtils::TimeUtil;
+  const ZarnothUtils::DateTime now = TimeUtil::hasServerTime() ? TimeUtil::serverTime() : ZarnothUtils::DateTime::UtcNow();
+  const auto* today = PlayerData().dailyDash.data.GetDayProgress(now);
+  showDailyDash = !today || !today->isCompleted();
+  if (!showDailyDash && !ContentGating::AreEventsUnlocked()) {
+    // Nothing to point at: not seen, so a later race may still suggest it.
+    held_ = false;
+    routine_ = {};
+    co_return;
+  }
+  if (OverlayOnboarding* o = OverlayOnboarding::Show()) o->BlockScreenTransparent(false, 0);
+  if (GameMode* m = mode.Get(); m && m->gameCore) {
+    m->gameCore->allowPlayerInput = false;
+    m->gameCore->allowPlayerToThrottle = false;
+  }
+  // The race's start sequence grants the throttle when the race may start.
+  auto startAllowed = [this] {
+    GameMode* m = mode.Get();
+    return !m || !m->gameCore || m->gameCore->allowPlayerToThrottle;
+  };
+  co_await engine::WaitUntil(startAllowed);
+  co_await engine::WaitForSecondsRealtime{1.0f};
+
+  // The three texts, each typed then tapped away; a gone mode or overlay ends the lesson.
+  const char* texts[] = {"Onboarding/Career/OtherModesIntro",
+                         showDailyDash ? "Onboarding/Career/OtherModesDailyDash" : "Onboarding/Career/OtherModesEvents"};
+  for (int step = 0; step < 2; ++step) {
+    OverlayOnboarding* o = OverlayOnboarding::current();
+    if (!mode.Get() || !o) {
+      Finish();
+      co_return;
+    }
+    if (step == 0) {
+      CareerOnboarding::PauseGame(mode.Get());
+      o->BlockScreenWithBackground(false, 0);
+      o->FadeInCanvas(0.5f);
+    }
+    auto tapped = std::make_shared<bool>(false);
+    OverlayHandle overlay(o);
+    o->ShowAgent(OverlayOnboarding::AgentPlacement::BottomRight, OverlayOnboarding::AgentPose::ArmPoint,
+                 OverlayOnboarding::AgentType::OpenMouth, texts[step], [overlay, tapped] {
+                   if (OverlayOnboarding* ov = overlay.Get()) ov->ShowTapAnywhereToContinue([tapped] { *tapped = true; });
+                 });
+    auto done = [tapped, this] { return *tapped || !mode.Get() || OverlayOnboarding::IsDestroyed(); };
+    co_await engine::WaitUntil(done);
+    (step == 0 ? introTextDone : suggestionTextDone) = *tapped;
+  }
+  OverlayOnboarding* o = OverlayOnboarding::current();
+  if (!mode.Get() || !o) {
+    Finish();
+    co_return;
+  }
+  OverlayHandle overlay(o);
+  o->ShowAgent(OverlayOnboarding::AgentPlacement::BottomRight, OverlayOnboarding::AgentPose::ArmUnderline,
+               OverlayOnboarding::AgentType::OpenMouth,
+               showDailyDash ? "Onboarding/Career/OtherModesTryDailyDash" : "Onboarding/Career/OtherModesTryEvents",
+               [overlay, alive = std::weak_ptr<bool>(alive_), this] {
+                 OverlayOnboarding* ov = overlay.Get();
+                 if (!ov) return;
+                 ov->ShowGenericButton(
+                     [alive, this](int32_t answer) {
+                       if (alive.expired() || !held_) return;
+                       Finish();
+                       if (answer != 0) return;
+                       if (showDailyDash)
+                         ExitToDailyDash();
+                       else
+                         ExitToEventMenu();
+                     },
+                     {"General/Yes", "Onboarding/Career/NotNow"});
+               });
+  // The lesson stays held until the answer.
+}
+
+void OnboardingOtherModes::Finish() {
+  OverlayOnboarding::Hide(true);
+  if (HUDGame* hud = gameHUD.Get())
+    if (hud->raceButtonHandler) hud->raceButtonHandler->ReleaseButtons();
+  if (GameMode* m = mode.Get()) CareerOnboarding::UnpauseGame(m);
+  auto& main = CareerOnboarding::mainData();
+  if (!main.hasSeenOtherModes) {
+    main.hasSeenOtherModes = true;
+    VersionOnboarding::Save();
+  }
+  held_ = false;
+  routine_ = {};
+}
+
+void OnboardingOtherModes::ExitToDailyDash() {
+  GameMode* m = mode.Get();
+  if (!m) return;
+  m->onExitToMenuCompleted = [] {
+    if (Menu<>* menu = Menu<>::CreateMenu("DailyDashMenu")) Menu<>::OpenMenuImmediate(menu, {});
+  };
+  m->ExitToMenu();
+}
+
+void OnboardingOtherModes::ExitToEventMenu() {
+  GameMode* m = mode.Get();
+  if (!m) return;
+  m->onExitToMenuCompleted = [] {
+    Menu<GameModeMenu>::OpenImmediate([] { Menu<GameModeMenu>::Open(); });
+  };
+  m->ExitToMenu();
+}
+
 // ---------------------------------------------------------------- the registry
 
 void CareerOnboarding::Initialize(HUDGame* hud) {
@@ -299,6 +561,8 @@ void CareerOnboarding::Initialize(HUDGame* hud) {
   r.anyStarted = false;
   r.events.push_back(std::make_unique<OnboardingHUD>());
   r.events.push_back(std::make_unique<OnboardingJumping>());
+  r.events.push_back(std::make_unique<OnboardingNitro>());
+  r.events.push_back(std::make_unique<OnboardingOtherModes>());
   for (auto& event : r.events) event->Initialize(hud);
 }
 

@@ -96,6 +96,51 @@ class OnboardingJumping : public OnboardingEvent {
   void Finish();
 };
 
+// Fills the tank on the nitro track and stops the race to show the nitro button when the player
+// falls behind in one of its zones, or anywhere in the last stretch.
+class OnboardingNitro : public OnboardingEvent {
+ public:
+  static constexpr const char* nitroTutorialTrack = "Nitro";
+  // First (stops a player worse than 2nd), second (worse than 1st), forced (everyone).
+  static std::vector<TutorialTriggerZone> Zones() { return {{250, 435}, {579, 760}, {630, 2000}}; }
+  OnboardingEventType type() const override { return OnboardingEventType::NITRO; }
+  bool WantsToActivate() override;
+  bool IsActive() const override { return isActive; }
+  bool IsCorrectTrack() const override;
+  // Whether the lesson stops the race now: both runners down and a zone whose turn comes holds
+  // d for the race place (1-based). Zones are checked in order and only until one holds.
+  static bool Trigger(std::vector<TutorialTriggerZone>& zones, int32_t d, int32_t place, bool grounded);
+
+  bool isActive = false;
+
+ protected:
+  engine::Routine Run() override;
+};
+
+// After many restarts on the later tracks of zone 1 (or in zone 2): points the player at the
+// daily dash, or at the race events once today's dash is done, and can leave the race for it.
+class OnboardingOtherModes : public OnboardingEvent {
+ public:
+  static constexpr int32_t restartsBeforeShow = 12;
+  OnboardingEventType type() const override { return OnboardingEventType::OtherModes; }
+  bool WantsToActivate() override;
+  void Activate() override;
+  // Held from its start until it finishes, the answer buttons' wait included.
+  bool IsActive() const override { return held_; }
+  bool IsCorrectTrack() const override;
+  void ExitToDailyDash();
+  void ExitToEventMenu();
+
+  bool showDailyDash = true, introTextDone = false, suggestionTextDone = false;
+
+ protected:
+  engine::Routine Run() override;
+
+ private:
+  void Finish();
+  bool held_ = false;
+};
+
 struct CareerOnboarding {
   static void Initialize(HUDGame* hud);
   static void Shutdown();

@@ -123,7 +123,7 @@ TEST_F(OnboardingTest, ShowKeepsAnOverlayAndRevivesOneThatIsFadingOutButNotOneGo
   OverlayOnboarding::Hide(true);
   EXPECT_TRUE(OverlayOnboarding::IsDestroyed());
   Frames(6);  // 0.1 s of the 0.25 s fade
-  engine::Handle<OverlayOnboarding> fading(first);
+  OverlayHandle fading(first);
   EXPECT_EQ(OverlayOnboarding::Show(), first) << "revived within the fade";
   EXPECT_FALSE(OverlayOnboarding::IsDestroyed());
   EXPECT_EQ(first->dimming(), OverlayOnboarding::Dimming::None) << "revived as new: everything off";
@@ -136,7 +136,7 @@ TEST_F(OnboardingTest, ShowKeepsAnOverlayAndRevivesOneThatIsFadingOutButNotOneGo
   EXPECT_FALSE(fading.Get()) << "gone once the fade ended";
   OverlayOnboarding* fresh = OverlayOnboarding::Show();
   ASSERT_NE(fresh, nullptr);
-  EXPECT_NE(engine::Handle<OverlayOnboarding>(fresh).Get(), fading.Get());
+  EXPECT_NE(OverlayHandle(fresh).Get(), fading.Get());
 }
 
 TEST_F(OnboardingTest, TheGuideTypesOneCharacterASixtiethOfASecondAfterTheCanvasFade) {
@@ -205,6 +205,7 @@ TEST_F(OnboardingTest, ACopyPassesItsPressOnUntilItsSourceIsGone) {
       o->CloneOnTop(*source, OverlayOnboarding::HighlightType::Circle, std::nullopt, {}, [&] { ++after; });
   engine::GameObject* copy = clone.copy.Get();
   ASSERT_NE(copy, nullptr);
+  engine::Handle<engine::GameObject> kept(copy);
   EXPECT_EQ(copy->name, "RestartButton");
   engine::Button* copied = copy->GetComponent<engine::Button>();
   ASSERT_NE(copied, nullptr);
@@ -216,7 +217,8 @@ TEST_F(OnboardingTest, ACopyPassesItsPressOnUntilItsSourceIsGone) {
   copied->onClick.Invoke();
   EXPECT_EQ(presses, 1);
   EXPECT_EQ(after, 1) << "nothing runs once the source is gone";
-  EXPECT_EQ(o->copies(), 1) << "the copy stays in place";
+  EXPECT_NE(kept.Get(), nullptr) << "the copy stays in place";
+  EXPECT_EQ(o->copies(), 0) << "a copy whose source is gone is no longer followed";
 }
 
 // ---------------------------------------------------------------- the registry
@@ -280,6 +282,31 @@ TEST(TutorialTriggerZone, BothBoundsAreInsideAndReenteringRestartsTheClock) {
   zone.Check(60);
   zone.Check(31);
   EXPECT_NEAR(zone.activeTime(), 0.0f, 0.02f);
+}
+
+TEST(OnboardingNitro, TheZonesStopPlayersByPlaceInOrderAndOnlyWithBothRunnersDown) {
+  engine::Engine::Reset();
+  engine::Engine::StepFrames(2);
+  const struct {
+    int32_t d, place;
+    bool grounded, stops;
+  } cases[] = {
+      {249, 5, true, false},  {250, 3, true, true},    {435, 3, true, true},   {300, 2, true, false},
+      {300, 1, true, false},  {579, 2, true, true},    {760, 2, true, true},   {600, 1, true, false},
+      {630, 1, true, true},   {2000, 1, true, true},   {2001, 1, true, false}, {500, 6, true, false},
+      {300, 4, false, false}, {1000, 1, false, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<TutorialTriggerZone> zones = OnboardingNitro::Zones();
+    EXPECT_EQ(OnboardingNitro::Trigger(zones, c.d, c.place, c.grounded), c.stops)
+        << "d " << c.d << " place " << c.place << " grounded " << c.grounded;
+  }
+  // A zone whose turn does not come keeps its entry time: the first zone holding stops the
+  // check before the forced one is looked at.
+  std::vector<TutorialTriggerZone> zones = OnboardingNitro::Zones();
+  ASSERT_TRUE(OnboardingNitro::Trigger(zones, 700, 2, true));
+  EXPECT_TRUE(zones[1].lastResult);
+  EXPECT_FALSE(zones[2].lastResult) << "the forced zone was checked after the second held";
 }
 
 }  // namespace
