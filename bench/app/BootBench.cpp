@@ -82,7 +82,11 @@ void BM_BootToMainMenu(benchmark::State& state) {
   engine::Preferences::SetInt(ConsentManager::playerAgeKey, 30);
   // A returning player has been sent into the first race before: the launch opens the menu.
   PlayerData().onboarding.data.mainOnboarding.hasStartedDirectlyInRace = true;
-  PlayerData().onboarding.SaveToFile();
+  // Saved as a loaded section is, so the file holds the record (a bare file write would
+  // hold none and be moved aside as unreadable).
+  PlayerData().onboarding.isLoaded = true;
+  PlayerData().didLoadAll = true;
+  PlayerData().onboarding.Save();
   engine::Engine::StepFrames(4);
   glimra::testkit::FreshUserData();
   if (Launch(*graphics) < 0) {

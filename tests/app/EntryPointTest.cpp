@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/EntryPoint.h"
+#include "app/RaceResources.h"
 #include "menus/skillschool/DrillyardSkillMenu.h"
 #include "app/StartupFixture.h"
 #include "progression/economy/CSVRewardManager.h"
@@ -568,6 +569,8 @@ TEST_F(EntryPointTest, StartUpIsTheColdStartAndARaceLoadAfterItInterLevel) {
 TEST_F(EntryPointTest, ANewPlayersFirstLaunchGoesIntoTheFirstCareerRaceOnce) {
   TakeFirstRace(false);
   fs::remove(platform::AnalyticsSink::FilePath());
+  // The race's templates, as the game registers them (the career mode among them).
+  glimra::app::RegisterRaceResources(GLIMRA_SOURCE_DATA_DIR);
   EntryPoint::Create();
   ASSERT_TRUE(engine::Engine::StepUntil([] { return Logged("refresh_daily_goals"); }, 600));
   engine::Engine::StepFrames(300);

@@ -77,7 +77,11 @@ class StartupTest : public udtest::UserDataTest {
   // (a new player's start goes there instead).
   static void TakeFirstRace(bool taken = true) {
     PlayerData().onboarding.data.mainOnboarding.hasStartedDirectlyInRace = taken;
-    PlayerData().onboarding.SaveToFile();
+    // Saved as a loaded section is, so the file holds the record (a bare file write would
+    // hold none and be moved aside as unreadable).
+    PlayerData().onboarding.isLoaded = true;
+    PlayerData().didLoadAll = true;
+    PlayerData().onboarding.Save();
     engine::Engine::StepFrames(4);
     glimra::testkit::FreshUserData();
   }

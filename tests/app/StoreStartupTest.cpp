@@ -54,7 +54,11 @@ class StoreStartupTest : public udtest::UserDataTest {
     engine::Preferences::SetInt(ConsentManager::playerAgeKey, 30);
     // A returning player, sent into the first race before: start-up opens the main menu.
     PlayerData().onboarding.data.mainOnboarding.hasStartedDirectlyInRace = true;
-    PlayerData().onboarding.SaveToFile();
+    // Saved as a loaded section is, so the file holds the record (a bare file write would
+    // hold none and be moved aside as unreadable).
+    PlayerData().onboarding.isLoaded = true;
+    PlayerData().didLoadAll = true;
+    PlayerData().onboarding.Save();
     engine::Engine::StepFrames(4);
     glimra::testkit::FreshUserData();
   }
