@@ -102,7 +102,12 @@ done
 if [ -n "\$dir" ] && [ "\${GLIMRA_TEST_ONBOARDING:-}" != keep ] && [ -x "\${GLIMRA_TEST_USERDATA:-}" ] &&
   { [ ! -e "\$dir" ] || [ -d "\$dir" ]; } &&
   ! "\$GLIMRA_TEST_USERDATA" onboarding "\$dir" show 2>/dev/null | grep -qx "mainOnboarding.hasStartedDirectlyInRace true"; then
+  # The tool's load stamps the session times into a new prefs.json: dropped, so the game's
+  # first launch still counts as a new session.
+  had_prefs=0
+  [ -e "\$dir/prefs.json" ] && had_prefs=1
   "\$GLIMRA_TEST_USERDATA" onboarding "\$dir" set mainOnboarding.hasStartedDirectlyInRace true >/dev/null 2>&1 || true
+  [ "\$had_prefs" = 1 ] || rm -f "\$dir/prefs.json"
 fi
 exec "$real" "\$@"
 WRAP
