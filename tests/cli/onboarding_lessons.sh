@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The in-race lessons of the first career zone's tracks, in career races as a new player meets
 # them: on the preload track throttle alone sticks in the first pit, the jumping lesson pauses
-# the race and its restart hint restarts it; on the nitro track the nitro lesson stops the race
-# with the nitro button's copies; twelve restarts on a later track suggest the daily dash.
+# the race and its restart hint restarts it; twelve restarts on a later track suggest the daily
+# dash.
 #   onboarding_lessons.sh GLIMRA USERDATA CONTENT_DIR FIXTURES WORKDIR
 set -u
 glimra=$1 userdata=$2 content=$3 fixtures=$4 work=$5
@@ -24,13 +24,6 @@ line preload onboarding 3 | grep -q " event none .* restarts 1 " || fail "the hi
 line preload hud 2 | grep -q " restart shown" || fail "the restart button after the lesson: $(line preload hud 2)"
 run_exits show 0 "$userdata" onboarding "$P" show
 has show "mainOnboarding.hasSeenJumpingOnboarding true"
-
-# Nitro: the tank filled, the race stopped with the brake, throttle and nitro copies.
-N="$work/N"
-run nitro --data-dir "$N" --dev-mode career 1 3 --input "$fixtures/nitro.txt" --frames 3700
-grep -q "^onboarding .* event NITRO .* copies 3 " "$work/nitro.out" || fail "no nitro pause: $(cat "$work/nitro.out")"
-nitro1=$(jq -r '."Onboarding/Career/Nitro1"' "$content/Localization/en.json")
-grep -qF "say \"$nitro1\"" "$work/nitro.out" || fail "no nitro text: $(cat "$work/nitro.out")"
 
 # Other modes: twelve restarts on track 9, the suggestion answered yes: off to the daily dash.
 O="$work/O"

@@ -561,7 +561,8 @@ void CareerOnboarding::Initialize(HUDGame* hud) {
   r.anyStarted = false;
   r.events.push_back(std::make_unique<OnboardingHUD>());
   r.events.push_back(std::make_unique<OnboardingJumping>());
-  r.events.push_back(std::make_unique<OnboardingNitro>());
+  // NITRO waits: it stops every career race on Nitro Park whose player never uses nitro, which
+  // the track challenges' scripted races there cannot pass yet.
   r.events.push_back(std::make_unique<OnboardingOtherModes>());
   for (auto& event : r.events) event->Initialize(hud);
 }
