@@ -24,6 +24,8 @@
 #include "shared/FreshUserData.h"
 #include "shared/TempDir.h"
 #include "userdata/Analytics.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/sections/Onboarding.h"
 
 namespace {
 
@@ -78,6 +80,15 @@ void BM_BootToMainMenu(benchmark::State& state) {
   // The first launch makes the player's files; the player has accepted the terms and given an age.
   engine::Preferences::SetInt(ConsentManager::agreedToTosKey, 1);
   engine::Preferences::SetInt(ConsentManager::playerAgeKey, 30);
+  // A returning player has been sent into the first race before: the launch opens the menu.
+  PlayerData().onboarding.data.mainOnboarding.hasStartedDirectlyInRace = true;
+  // Saved as a loaded section is, so the file holds the record (a bare file write would
+  // hold none and be moved aside as unreadable).
+  PlayerData().onboarding.isLoaded = true;
+  PlayerData().didLoadAll = true;
+  PlayerData().onboarding.Save();
+  engine::Engine::StepFrames(4);
+  glimra::testkit::FreshUserData();
   if (Launch(*graphics) < 0) {
     state.SkipWithError("the first launch did not reach the main menu");
     return;

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <locale>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/UpdateManager.h"
@@ -20,8 +21,6 @@
 #include "progression/achievements/SkillSchoolSkills.h"
 #include "progression/duels/VersusRanking.h"
 #include "progression/duels/VersusRewards.h"
-#include "app/startup/VersionOnboarding.h"
-#include "app/startup/OverlayOnboarding.h"
 #include "progression/events/DailyDashManager.h"
 #include "menus/accounts/HelpManager.h"
 #include "progression/economy/Purchases.h"
@@ -87,6 +86,7 @@
 #include "ui/framework/UIResources.h"
 #include "menus/mainmenu/MainMenu.h"
 #include "menus/onboarding/MainMenuOnboarding.h"
+#include "menus/onboarding/VersionOnboarding.h"
 #include "progression/missions/MissionManager.h"
 #include "ui/framework/BackButtonHandler.h"
 #include "userdata/Analytics.h"
@@ -452,19 +452,7 @@ void EntryPoint::StartGame(bool firstStartup) {
   }
   ScreenTimeoutUtil::SetScreenTimeout(ScreenTimeout::SystemSetting);
 
-  using Version = ZarnNet::Glimra::UserData::Onboarding::Version;
-  auto& onboarding = PlayerData().onboarding;
-  if (engine::Preferences::GetInt("NoOnboarding", 0) == 1)
-    onboarding.data.onboardingVersion = static_cast<int32_t>(Version::NoOnboarding);
-  if (onboarding.data.onboardingVersion == static_cast<int32_t>(Version::Undecided)) {
-    onboarding.data.onboardingVersion = su::VersionOnboarding::GetOnboardingVersion();
-    engine::Log::Info(Log::Format("<color=green>Onboarding version : {0} </color>", onboarding.data.onboardingVersion));
-    onboarding.Save();
-  }
-  if (onboarding.data.shouldSkipOnboarding())
-    su::OverlayOnboarding::SkipOnboarding();
-  else if (onboarding.data.shouldRestartOnboarding())
-    onboarding.data.RestartOnboarding();
+  Onboarding::VersionOnboarding::RunStartupSteps();
 
   if (startLocation != StartLocation::Default && startLocation != StartLocation::GlimraDevMode && loading) {
     loading->Close();
@@ -488,12 +476,54 @@ void EntryPoint::StartGame(bool firstStartup) {
   } else {
     Analytics::StartupEvent("refresh_daily_goals");
     MissionManager::instance().RefreshDailyGoals();
-    if (MainMenuOnboarding::WantToStartDirectlyInRace()) {
-      // The first race is not built yet: its start never wants to be first.
+    if (Onboarding::MainMenuOnboarding::WantToStartDirectlyInRace()) {
+      PlayFirstTrack();
+    } else {
+      OpenMainMenu();
     }
-    OpenMainMenu();
   }
   Audio::SetMuted(settings.data.generalDisableSound);
+}
+
+namespace {
+
+engine::Routine EnterHeldRace(engine::Handle<LoadingScreen> held) {
+  auto ready = [held] {
+    const LoadingScreen* screen = held.Get();
+    return !screen || !screen->isShowing() || screen->isRaceButtonEnabled();
+  };
+  co_await engine::WaitUntil(ready);
+  LoadingScreen* screen = held.Get();
+  if (!screen || !screen->isShowing() || !screen->startRaceButton) co_return;
+  // The first race's screen hides its button (nothing for the new player to press); the
+  // press is still the way into the race.
+  screen->startRaceButton->gameObject().SetActive(true);
+  screen->OnClickedStartRace();
+}
+
+}  // namespace
+
+void EntryPoint::PlayFirstTrack() {
+  // The race's music, quiet until the race brings it up.
+  Audio::ChangeMusicPlaylist(Audio::PlayLists::RaceMusic, 0.0f, 0.0f, true, 0.0f);
+  engine::Handle<EntryPoint> me(this);
+  Onboarding::MainMenuOnboarding::PlayFirstTrack(engine::Handle<engine::Component>(this))
+      .Then([me](bool started) {
+        EntryPoint* entry = me.Get();
+        if (!entry) return;
+        if (!started) {
+          entry->OpenMainMenu();
+          return;
+        }
+        // The race loads behind the held screen; once it is ready its start-race press takes
+        // the new player in, as the player's own press would.
+        LoadingScreen* held = std::exchange(entry->loading, nullptr);
+        if (held && held == LoadingScreen::weakInstance()) entry->StartRoutine(EnterHeldRace(held));
+      })
+      .Fail([me](const Value& reason) {
+        Analytics::StartupEvent("failed_to_start_onboarding_track", Tessolt::ValueText(reason));
+        if (EntryPoint* entry = me.Get()) entry->OpenMainMenu();
+      });
 }
 
 void EntryPoint::ShowLogin() {

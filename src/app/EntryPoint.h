@@ -69,6 +69,9 @@ class EntryPoint : public engine::Component {
   void CheckForUsernameChange();
   void StartGame(bool firstStartup);
   void ShowLogin();
+  // A new player's first launch: straight into the first career race; the main menu when it
+  // cannot start.
+  void PlayFirstTrack();
   void OpenMainMenu();
   void SetLoggingSettings() {}
   void OnLowMemoryWarning();

@@ -134,7 +134,9 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(adsLevelCompleted), E(adsRaceStarting), E(menuBackgroundLoaded), E(returnToCurrentBike), S(modsGameMode),
       E(openPausePopup), E(wantToHideRewindButton), E(isAnyOnboardingEventActive), E(openEndRaceScreen),
       E(createEndRaceScreen), E(createPodiumPreloader), E(createDailyDashEndRaceScreen), E(createEventEndRaceScreen),
-      E(openLeagueEndRaceScreen), E(showRaceMessage), E(raceMessageHasSeen), E(raceMessageSetHasSeen),
+      E(openLeagueEndRaceScreen), E(onboardingHudCreated), E(onboardingHudDestroyed), E(onboardingRaceWillStart),
+      E(onboardingGameRestart), E(onboardingPlayerCrash), E(onboardingCareerModeEnded), E(onboardingIsCorrectTrack),
+      E(hideOnboardingOverlay), E(showRaceMessage), E(raceMessageHasSeen), E(raceMessageSetHasSeen),
       E(restoreLastViewedEvent), E(openDrillyardTeacherPopup), E(openDrillyardEndRaceMenu), E(adsSetAutoRequest),
       E(openSledList), E(openSledGarage), E(openModsGarageFromRace));
 #undef E
@@ -212,13 +214,8 @@ const std::vector<int>& UnbuiltSubsystems() {
 const std::vector<WaitingService>& WaitingServices() {
   static const std::vector<WaitingService> waiting = {
       {"PhysicsServices.slowerScrubs", 25},
-      {"UIServices.onboardingOverlayExists", 22},
       {"UserDataServices.isEditingModeRunning", 23},
       {"UserDataServices.developerWinRaceTime", 25},
-      {"RaceServices.wantToHideNitroButton", 22},
-      {"RaceServices.wantToHideRestartButton", 22},
-      {"RaceServices.wantToHideRewindButton", 22},
-      {"RaceServices.isAnyOnboardingEventActive", 22},
       {"RaceServices.hasDiscoveredUpgrades", 22},
       {"RaceServices.playerTeam", 21},
       {"UIServices.teamEventRace", 21},

@@ -11,6 +11,7 @@
 #include "app/MissionWiring.h"
 #include "app/DuelsWiring.h"
 #include "app/NitroWiring.h"
+#include "app/OnboardingWiring.h"
 #include "app/EntryPoint.h"
 #include "app/ServiceEntries.h"
 #include "app/UpdateManager.h"
@@ -492,6 +493,7 @@ void WireServices() {
     if (UpdateManager* timers = UpdateManager::weakInstance()) timers->gameObject().SetActive(active);
   };
   WireMenuBackground(ui);
+  WireOnboardingOverlay(ui);
   UIServices::Install(std::move(ui));
   ProgressionServices progression;
   WireCareer(progression);
@@ -549,6 +551,7 @@ void WireServices() {
   race.adsRaceStarting = [](const std::string& gameMode) { return AdsManager::instance()->RaceStarting(gameMode); };
   race.adsSetAutoRequest = [](bool on) { AdsManager::instance()->SetAutoRequest(on); };
   WireNitro(race);
+  WireOnboarding(race);
   WireMenuBackground(race);
   WireCareer(race);
   RaceServices::Install(std::move(race));

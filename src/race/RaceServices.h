@@ -24,6 +24,7 @@ struct Equipment;
 }
 class AudioParticipant;
 class GameMode;
+class HUDGame;
 class PausePopupView;
 class RacePause;
 class DailyDashEndRaceScreen;
@@ -92,6 +93,18 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
   std::function<bool()> wantToHideRewindButton;
   std::function<bool()> isAnyOnboardingEventActive;
   std::function<bool()> hasOnboardingSection;
+  // The in-race tutorials' hooks (the menus' registry): the racing HUD made and destroyed, shown
+  // for a race, restarted; the career mode's player crash and its end. Optional; empty: nothing.
+  std::function<void(HUDGame* hud)> onboardingHudCreated;
+  std::function<void()> onboardingHudDestroyed;
+  std::function<void()> onboardingRaceWillStart;
+  std::function<void()> onboardingGameRestart;
+  std::function<void()> onboardingPlayerCrash;
+  std::function<void()> onboardingCareerModeEnded;
+  // The tutorials' track of a kind ("HUD", "NITRO") is the one racing. Optional; empty: no.
+  std::function<bool(const std::string& kind)> onboardingIsCorrectTrack;
+  // The rewind view's slider is dragged: the tutorial overlay goes. Optional; empty: nothing.
+  std::function<void()> hideOnboardingOverlay;
   std::function<bool()> currentPlayerTrackOnGround;
   // The tutorials: the player has discovered the sled upgrades (the loading screen's panel).
   // Optional; empty: no.

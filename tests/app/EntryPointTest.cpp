@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/EntryPoint.h"
+#include "app/RaceResources.h"
 #include "menus/skillschool/DrillyardSkillMenu.h"
 #include "app/StartupFixture.h"
 #include "progression/economy/CSVRewardManager.h"
@@ -561,6 +562,22 @@ TEST_F(EntryPointTest, StartUpIsTheColdStartAndARaceLoadAfterItInterLevel) {
   for (std::string line; std::getline(in, line);) states.push_back(nlohmann::json::parse(line).at("state"));
   EXPECT_EQ(states, (std::vector<std::string>{"cold_start", "inter_level"}));
   UserNation::Unload();  // the boot's nation table stays out of later tests
+}
+
+// A new player's launch goes straight into zone 1, track 1 instead of the main menu; the first
+// race is marked taken before it loads, and the next launch opens the main menu.
+TEST_F(EntryPointTest, ANewPlayersFirstLaunchGoesIntoTheFirstCareerRaceOnce) {
+  TakeFirstRace(false);
+  fs::remove(platform::AnalyticsSink::FilePath());
+  // The race's templates, as the game registers them (the career mode among them).
+  glimra::app::RegisterRaceResources(GLIMRA_SOURCE_DATA_DIR);
+  EntryPoint::Create();
+  ASSERT_TRUE(engine::Engine::StepUntil([] { return Logged("refresh_daily_goals"); }, 600));
+  engine::Engine::StepFrames(300);
+  EXPECT_FALSE(Logged("open_main_menu"));
+  EXPECT_FALSE(Logged("failed_to_start_onboarding_track"));
+  EXPECT_TRUE(PlayerData().onboarding.data.mainOnboarding.hasStartedDirectlyInRace);
+  EXPECT_FALSE(InMainMenu());
 }
 
 }  // namespace

@@ -31,7 +31,10 @@
 #include "shared/FreshStartup.h"
 #include "shared/FreshUserData.h"
 #include "userdata/Analytics.h"
+#include "userdata/MyUserData.h"
 #include "userdata/UserDataFixture.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/sections/Onboarding.h"
 
 namespace apptest {
 
@@ -45,6 +48,7 @@ class StartupTest : public udtest::UserDataTest {
     glimra::app::WireServices();
     Clean();
     AcceptTerms();
+    TakeFirstRace();
   }
   void TearDown() override {
     engine::Time::SetTimeScale(1);
@@ -68,6 +72,18 @@ class StartupTest : public udtest::UserDataTest {
     glimra::testkit::FreshAds();
     // The boot's nation table stays out of later suites.
     UserNation::Unload();
+  }
+  // The start-up tests want the main menu: this player has been sent into the first race before
+  // (a new player's start goes there instead).
+  static void TakeFirstRace(bool taken = true) {
+    PlayerData().onboarding.data.mainOnboarding.hasStartedDirectlyInRace = taken;
+    // Saved as a loaded section is, so the file holds the record (a bare file write would
+    // hold none and be moved aside as unreadable).
+    PlayerData().onboarding.isLoaded = true;
+    PlayerData().didLoadAll = true;
+    PlayerData().onboarding.Save();
+    engine::Engine::StepFrames(4);
+    glimra::testkit::FreshUserData();
   }
   // A returning player: the terms accepted and an age given.
   static void AcceptTerms() {

@@ -32,6 +32,7 @@
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/nations/UserNation.h"
+#include "userdata/sections/Onboarding.h"
 
 namespace {
 
@@ -51,6 +52,15 @@ class StoreStartupTest : public udtest::UserDataTest {
     Clean();
     engine::Preferences::SetInt(ConsentManager::agreedToTosKey, 1);
     engine::Preferences::SetInt(ConsentManager::playerAgeKey, 30);
+    // A returning player, sent into the first race before: start-up opens the main menu.
+    PlayerData().onboarding.data.mainOnboarding.hasStartedDirectlyInRace = true;
+    // Saved as a loaded section is, so the file holds the record (a bare file write would
+    // hold none and be moved aside as unreadable).
+    PlayerData().onboarding.isLoaded = true;
+    PlayerData().didLoadAll = true;
+    PlayerData().onboarding.Save();
+    engine::Engine::StepFrames(4);
+    glimra::testkit::FreshUserData();
   }
   void TearDown() override {
     ZarnothUtils::TimeUtil::SetHasServerTime(false);

@@ -78,3 +78,45 @@ content_with_goals() {
   done
   cp "$3"/"Daily Goals Glimra - "*.csv "$1/"
 }
+
+# A data folder that has not been through the first race starts the game in it. The scripts want
+# the menus, so the game they run (`glimra`, set before this file is read) first marks that race
+# taken with glimra-userdata (GLIMRA_TEST_USERDATA, which CTest sets), leaving every other
+# tutorial flag as it is; a script that tests the first races sets GLIMRA_TEST_ONBOARDING=keep.
+# Runs without a data folder of the test's own are left as they are. `glimra_program` keeps the
+# program itself, for a script that reads the file.
+skip_onboarding_wrapper() {
+  local real=$1 wrapper tmp
+  # One per game program, rewritten whole by each script (a rename, so parallel scripts agree).
+  wrapper="${TMPDIR:-/tmp}/glimra-skip-onboarding-$(id -u)-$(printf '%s' "$real" | cksum | cut -d' ' -f1)"
+  tmp="$(mktemp "$wrapper.XXXXXX")"
+  cat >"$tmp" <<WRAP
+#!/usr/bin/env bash
+dir="" prev=""
+for a in "\$@"; do
+  [ "\$prev" = --data-dir ] && dir=\$a
+  case "\$a" in --data-dir=*) dir=\${a#--data-dir=} ;; esac
+  prev=\$a
+done
+[ -n "\$dir" ] || { [ -n "\${XDG_DATA_HOME:-}" ] && dir="\$XDG_DATA_HOME/glimra"; }
+if [ -n "\$dir" ] && [ "\${GLIMRA_TEST_ONBOARDING:-}" != keep ] && [ -x "\${GLIMRA_TEST_USERDATA:-}" ] &&
+  { [ ! -e "\$dir" ] || [ -d "\$dir" ]; } &&
+  ! "\$GLIMRA_TEST_USERDATA" onboarding "\$dir" show 2>/dev/null | grep -qx "mainOnboarding.hasStartedDirectlyInRace true"; then
+  # The tool's load stamps the session times into a new prefs.json: dropped, so the game's
+  # first launch still counts as a new session.
+  had_prefs=0
+  [ -e "\$dir/prefs.json" ] && had_prefs=1
+  "\$GLIMRA_TEST_USERDATA" onboarding "\$dir" set mainOnboarding.hasStartedDirectlyInRace true >/dev/null 2>&1 || true
+  [ "\$had_prefs" = 1 ] || rm -f "\$dir/prefs.json"
+fi
+exec "$real" "\$@"
+WRAP
+  # Readable too: a script runs it as another user (nobody), and bash must read it to run it.
+  chmod 0755 "$tmp"
+  mv -f "$tmp" "$wrapper"
+  echo "$wrapper"
+}
+glimra_program=${glimra:-}
+if [ -n "${glimra:-}" ] && [ -x "$glimra" ] && [ -n "${GLIMRA_TEST_USERDATA:-}" ]; then
+  glimra="$(skip_onboarding_wrapper "$glimra")"
+fi

@@ -52,7 +52,7 @@ elapsed=$((SECONDS - started))
 actions "$M" | grep -qx main_menu_opened || fail "a malformed remote-config.json kept the menu shut"
 # The fetch cycle names its failure and retries every 30 s of real time: once in a quick run, and
 # no more than the run's wall time allows on a busy machine.
-if grep -qF "Firebase - Fetching failed" "$glimra"; then
+if grep -qF "Firebase - Fetching failed" "$glimra_program"; then
   failures=$(grep -c "Firebase - Fetching failed. Retrying in 30 seconds" "$work/malformed.err")
   [ "$failures" -ge 1 ] && [ "$failures" -le $((1 + elapsed / 30)) ] ||
     fail "the fetch failure was logged $failures times in ${elapsed}s: $(grep -i fetch "$work/malformed.err")"

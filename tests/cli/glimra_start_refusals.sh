@@ -6,6 +6,8 @@
 #   glimra_start_refusals.sh GLIMRA WORKDIR
 set -euo pipefail
 glimra=$1 work=$2
+# No start here gets past its checks: nothing may touch the data folder first.
+export GLIMRA_TEST_ONBOARDING=keep
 source "$(dirname "$0")/common.sh"
 fresh "$work"
 

@@ -4,12 +4,16 @@
 # Enter presses the question's first button, Yes: a clean exit. The fresh folder's terms are
 # accepted by the start script first. A busy machine draws slowly in software, so every key waits
 # for what the game says it shows (its --verbose log): Enter typed before the question is up
-# would press the main menu's race button instead.
-#   glimra_escape.sh GLIMRA WORKDIR
+# would press the main menu's race button instead. A new player's first launch goes into the
+# first race, so the folder skips the tutorials first (with glimra-userdata, when built).
+#   glimra_escape.sh GLIMRA WORKDIR [USERDATA]
 set -euo pipefail
 source "$(dirname "$0")/../shared/xvfb.sh"
-glimra=$1 work=$2
+glimra=$1 work=$2 userdata=${3:-}
 rm -rf "$work" && mkdir -p "$work/data"
+if [ -n "$userdata" ]; then
+  "$userdata" onboarding "$work/data" skip >"$work/skip.out" 2>&1 || { cat "$work/skip.out"; echo "the tutorials were not skipped"; exit 1; }
+fi
 in_xvfb 1600x900x24 bash -c '
   log="$2/game.log"
   "$1" --verbose --data-dir "$2/data" --input "$3" 2>"$log" &

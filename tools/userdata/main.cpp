@@ -48,6 +48,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "app/ServiceWiring.h"
@@ -90,6 +91,9 @@
 #include "userdata/UserDataUploader.h"
 #include "userdata/Wallet.h"
 #include "userdata/nations/UserNation.h"
+#include "userdata/sections/Onboarding.h"
+#include "menus/onboarding/OverlayOnboarding.h"
+#include "foundation/json/JsonUtil.h"
 
 namespace {
 
@@ -778,6 +782,87 @@ int ProfileNation(const std::string& nationId, const std::string& regionId) {
 
 }  // namespace
 
+// The onboarding record's fields as "PATH VALUE" lines ("mainOnboarding.hasSeenOtherModes false").
+void PrintFlattened(const ZarnothUtils::Json& j, const std::string& path) {
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) PrintFlattened(it.value(), path.empty() ? it.key() : path + "." + it.key());
+    return;
+  }
+  std::printf("%s %s\n", path.c_str(), j.is_string() ? j.get<std::string>().c_str() : j.dump().c_str());
+}
+
+// show; set PATH VALUE (a field of the record, its value as JSON or else a text); skip (every
+// tutorial done and the first race behind, as a player who skipped the tutorials).
+int OnboardingCommand(const std::string& action, const std::vector<std::string>& args) {
+  LoadCredential();
+  LoadLocally();
+  auto& section = PlayerData().onboarding;
+  if (action == "show") {
+    ZarnothUtils::Json j = section.data;
+    PrintFlattened(j, "");
+    return 0;
+  }
+  if (action == "skip") {
+    Onboarding::OverlayOnboarding::SkipOnboarding();
+    Settle();
+    return 0;
+  }
+  ZarnothUtils::Json j = section.data;
+  ZarnothUtils::Json* at = &j;
+  std::string part;
+  std::istringstream path(args[0]);
+  while (std::getline(path, part, '.')) {
+    if (!at->is_object() || !at->contains(part)) {
+      std::cerr << "glimra-userdata: the onboarding record has no field " << args[0] << "\n";
+      return 2;
+    }
+    at = &(*at)[part];
+  }
+  if (at->is_object()) {
+    std::cerr << "glimra-userdata: " << args[0] << " is a group of fields, not one\n";
+    return 2;
+  }
+  ZarnothUtils::Json value = ZarnothUtils::Json::parse(args[1], nullptr, false);
+  if (value.is_discarded() || (at->is_string() && !value.is_string())) value = args[1];
+  const bool fits = (at->is_boolean() && value.is_boolean()) || (at->is_number_integer() && value.is_number_integer()) ||
+                    (at->is_string() && value.is_string()) || at->is_null();
+  if (!fits) {
+    std::cerr << "glimra-userdata: " << args[1] << " does not fit " << args[0] << " (" << at->dump() << ")\n";
+    return 2;
+  }
+  *at = value;
+  j.get_to(section.data);
+  section.Save();
+  Settle();
+  return 0;
+}
+
+// The stored preferences: set KEY VALUE (a whole number is stored as one, else a text), delete KEY.
+int PrefCommand(const std::string& action, const std::vector<std::string>& args) {
+  if (action == "set") {
+    const std::string& v = args[1];
+    size_t used = 0;
+    int number = 0;
+    bool whole = false;
+    try {
+      number = std::stoi(v, &used);
+      whole = used == v.size();
+    } catch (const std::exception&) {
+    }
+    if (whole)
+      engine::Preferences::SetInt(args[0], number);
+    else
+      engine::Preferences::SetString(args[0], v);
+  } else {
+    engine::Preferences::DeleteKey(args[0]);
+  }
+  if (!engine::Preferences::Save()) {
+    std::cerr << "glimra-userdata: the preferences could not be written to " << engine::Preferences::FilePath() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   CLI::App app{"glimra-userdata: a data folder's save sections"};
   app.require_subcommand(1);
@@ -844,7 +929,27 @@ int main(int argc, char** argv) {
   profile->add_option("FIELD", profileField, "nation")->required()->check(CLI::IsMember({"nation"}));
   profile->add_option("ARGS", profileArgs, "the nation id and optionally a region id")->required();
   profile->add_option("--content-dir", contentDir, "the content folder (the game's data/)");
+  std::string onboardingAction, prefAction;
+  std::vector<std::string> onboardingArgs, prefArgs;
+  auto* onboarding = app.add_subcommand("onboarding", "the tutorial progress: show, set PATH VALUE or skip");
+  onboarding->add_option("DIR", dir, "data folder")->required();
+  onboarding->add_option("ACTION", onboardingAction, "show, set or skip")
+      ->required()
+      ->check(CLI::IsMember({"show", "set", "skip"}));
+  onboarding->add_option("ARGS", onboardingArgs, "PATH VALUE (set)");
+  auto* pref = app.add_subcommand("pref", "the stored preferences: set KEY VALUE or delete KEY");
+  pref->add_option("DIR", dir, "data folder")->required();
+  pref->add_option("ACTION", prefAction, "set or delete")->required()->check(CLI::IsMember({"set", "delete"}));
+  pref->add_option("ARGS", prefArgs, "KEY VALUE (set) or KEY (delete)");
   GLIMRA_CLI_PARSE(app, argc, argv);
+  if (*onboarding && onboardingArgs.size() != (onboardingAction == "set" ? 2u : 0u)) {
+    std::cerr << "glimra-userdata: onboarding takes show, set PATH VALUE or skip\n";
+    return glimra::cli::kUsage;
+  }
+  if (*pref && prefArgs.size() != (prefAction == "set" ? 2u : 1u)) {
+    std::cerr << "glimra-userdata: pref takes set KEY VALUE or delete KEY\n";
+    return glimra::cli::kUsage;
+  }
   if (*profile && profileArgs.size() > 2) {
     std::cerr << "glimra-userdata: profile nation takes ID [REGION]\n";
     return glimra::cli::kUsage;
@@ -877,7 +982,8 @@ int main(int argc, char** argv) {
   // Reading a folder never makes it; every other command needs a folder it can write in.
   const bool readsOnly = *dump || (*chest && chestAction == "list") ||
                          (*wallet && walletArgs == std::vector<std::string>{"show"}) ||
-                         (*deliveries && deliveriesAction == "list") || (*modsCommand && modsAction == "list");
+                         (*deliveries && deliveriesAction == "list") || (*modsCommand && modsAction == "list") ||
+                         (*onboarding && onboardingAction == "show");
   if (auto problem = readsOnly ? glimra::app::CheckExistingDataFolder(dir) : glimra::app::CheckDataFolder(dir)) {
     std::cerr << "glimra-userdata: " << *problem << "\n";
     return 1;
@@ -916,6 +1022,10 @@ int main(int argc, char** argv) {
       rc = DeliveriesCommand(deliveriesAction, deliveriesArg);
     else if (*modsCommand)
       rc = ModsCommand(modsAction, modsArgs);
+    else if (*onboarding)
+      rc = OnboardingCommand(onboardingAction, onboardingArgs);
+    else if (*pref)
+      rc = PrefCommand(prefAction, prefArgs);
     else if (*profile)
       rc = ProfileNation(profileArgs[0], profileArgs.size() > 1 ? profileArgs[1] : std::string());
   } catch (const DamagedCredential& e) {

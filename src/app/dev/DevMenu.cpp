@@ -89,6 +89,7 @@
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
 #include "menuscene/MenuBackground.h"
+#include "menus/onboarding/CareerOnboarding.h"
 
 namespace {
 
@@ -369,6 +370,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintSound;
           } else if (rest == "name") {
             step.kind = Step::Kind::PrintName;
+          } else if (rest == "onboarding") {
+            step.kind = Step::Kind::PrintOnboarding;
           } else if (rest == "prizes") {
             step.kind = Step::Kind::PrintPrizes;
           } else if (rest == "avatar") {
@@ -400,6 +403,7 @@ Script Script::Parse(const std::string& text) {
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
                 "single\", \"T print login\", \"T print warning\", \"T print profile\", \"T print nation\", \"T print "
                 "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\", "
+                "\"T print onboarding\", "
                 "\"T print prizes\", \"T print account\", \"T print delete\", \"T print sound\", \"T print avatar\", "
                 "\"T print offers\", "
                 "\"T print versusloading\", \"T print duel\")");
@@ -663,6 +667,8 @@ void ScriptPlayer::Update() {
       Say(SelectNationPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintName) {
       Say(ChangeUsernamePopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintOnboarding) {
+      Say(Onboarding::CareerOnboarding::StatusLine());
     } else if (step.kind == Step::Kind::PrintAvatar) {
       Say(ChangeAvatarPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintOffers) {

@@ -141,6 +141,7 @@ struct Step {
     PrintGraphics,
     PrintControls,
     PrintRedeem,
+    PrintOnboarding,
     PrintPrizes,
     PrintAccount,
     PrintDelete,

@@ -120,6 +120,14 @@ class DevModeDriver : public engine::Component {
     if (otherKind) return;
     auto* career = dynamic_cast<CareerMode*>(mode.Get());
     if (!career) {
+      // Left for the menus (a prompt in the race answered so): a script still running goes
+      // on there; otherwise the race just vanished.
+      if (entered && script && !scriptDone && Menu<>::current()) {
+        std::printf("race left\n");
+        std::fflush(stdout);
+        concluded = true;
+        return;
+      }
       Fail("Developer mode: the race went away before its end");
       return;
     }

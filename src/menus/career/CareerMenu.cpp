@@ -20,6 +20,7 @@
 #include "menus/offers/PopupOffersManager.h"
 #include "menus/onboarding/MainMenuOnboarding.h"
 #include "menus/onboarding/CareerMenuOnboarding.h"
+#include "menus/onboarding/OverlayOnboarding.h"
 #include "menus/onboarding/GarageOnboarding.h"
 #include "menus/onboarding/ModBoxOnboarding.h"
 #include "menus/topbar/TopBar.h"
@@ -694,7 +695,9 @@ void CareerMenu::OnUnlockZoneAnimationDone() {
 }
 
 void CareerMenu::RunOnboardingHints() {
-  SetHighlightPlayButton(MainMenuOnboarding::WantToAnimateRaceButton());
+  SetHighlightPlayButton(Onboarding::MainMenuOnboarding::WantToAnimateRaceButton());
+  // A tutorial already on screen (the nitro gift from an earlier opening) keeps it alone.
+  if (!Onboarding::OverlayOnboarding::IsDestroyed()) return;
   // The hints point at the top bar's sled garage button and nitro counter.
   ::TopBar* bar = ::TopBar::instance();
   engine::Transform* garage = bar && bar->garageButton ? &bar->garageButton->transform() : nullptr;
@@ -708,8 +711,8 @@ void CareerMenu::RunOnboardingHints() {
     GarageOnboarding::ShowUpgradeReminder(garage, *this);
     return;
   }
-  if (CareerMenuOnboarding::WantToShowNitroGift()) {
-    CareerMenuOnboarding::ShowNitroGift(bar && bar->nitroLabel ? &bar->nitroLabel->transform() : nullptr, *this);
+  if (Onboarding::CareerMenuOnboarding::WantToShowNitroGift()) {
+    Onboarding::CareerMenuOnboarding::ShowNitroGift(bar && bar->nitroLabel ? &bar->nitroLabel->transform() : nullptr, *this);
     return;
   }
   if (GarageOnboarding::WantToShowSled2Onboarding()) GarageOnboarding::ShowSled2Onboarding(garage);

@@ -81,7 +81,7 @@ void GameModeMenu::Awake() {
 void GameModeMenu::BeforeEnter() {
   Menu<GameModeMenu>::BeforeEnter();
   UpdateEvents(false);
-  SetHighlightPlayButton(MainMenuOnboarding::WantToAnimateRaceButton());
+  SetHighlightPlayButton(Onboarding::MainMenuOnboarding::WantToAnimateRaceButton());
   if (worldTourCard) worldTourCard->Init();
   if (dailyDashCard) dailyDashCard->Init(ContentGating::IsDailyDashUnlocked(), true);
   // The strip is laid out by the next frame.

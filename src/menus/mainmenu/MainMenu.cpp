@@ -252,7 +252,7 @@ void MainMenu::BeforeEnter() {
   if (data.nitro.isLoaded && data.nitro.data.RefillNitroTank(false)) data.nitro.Save();
   if (data.stats.isLoaded && data.stats.data.CheckLastLogin()) data.stats.Save();
   BetaLogic::DeleteBetaTesterDataIfNecessary();
-  SetHighlightPlayButton(MainMenuOnboarding::WantToAnimateRaceButton());
+  SetHighlightPlayButton(Onboarding::MainMenuOnboarding::WantToAnimateRaceButton());
   UpdateRewardedAdsWidgetVisibility();
 }
 

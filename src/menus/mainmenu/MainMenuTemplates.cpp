@@ -151,9 +151,9 @@ engine::Handle<engine::GameObject> BuildMainMenu() {
   engine::Transform& root = go->transform();
 
   // The race button: large, bottom right, the first control for the keys and pads. Its glow is
-  // a sibling drawn behind it.
+  // a sibling drawn behind it, sized so its pulse (up to 1.05) stays on the screen.
   engine::RectTransform* glow =
-      widgets::Box(root, {.name = "RaceButtonGlow", .anchor = {1, 0}, .position = {-360, 190}, .size = {720, 330}});
+      widgets::Box(root, {.name = "RaceButtonGlow", .anchor = {1, 0}, .position = {-360, 190}, .size = {660, 300}});
   auto* glowImage = glow->gameObject().AddComponent<engine::Image>();
   glowImage->sprite = Sprite("glow");
   glowImage->color = {1, 0.85f, 0.4f, 1};

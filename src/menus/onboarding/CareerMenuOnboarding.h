@@ -1,14 +1,40 @@
 #pragma once
-// Stand-in until the first races' tutorial comes.
-// The tutorial's hints on the career menu: none wants to show; a hint asked for (tests set the
-// wishes) is recorded in StandinPopupCalls with what it points at.
+// The tutorials of the career menu and the daily dash screen outside the race: the nitro gift
+// for a player who finished most of the first zone's tracks (it then starts the mod chest
+// tutorial), and the daily dash's two-text introduction.
+#include <cstdint>
+#include <string>
+
+#include "userdata/sections/Onboarding.h"
+
 namespace engine {
 class Component;
 class Transform;
 }  // namespace engine
 
+namespace Onboarding {
+
 struct CareerMenuOnboarding {
-  static bool& wantNitroGift();
-  static bool WantToShowNitroGift() { return wantNitroGift(); }
-  static void ShowNitroGift(engine::Transform* nitroLabel, engine::Component& owner);
+  static constexpr const char* kGiftSource = "nitro_gift_onboarding";
+  // "GiveOutNitro" once the gift has started.
+  static std::string& lastShownOnboarding();
+  static bool ShouldSkipOnboarding();
+  // Not skipped, the gift not seen, zone 1 with more than 6 completed tracks, the nitro lesson seen.
+  static bool WantToShowNitroGift();
+  // The gift's flag is saved before anything shows, so leaving during the wait loses the gift.
+  // `nitroLabel` is not used: the nitro flies to the top bar's own label.
+  static void ShowNitroGift(engine::Transform* nitroLabel, engine::Component& ownerMenu);
+  static ZarnNet::Glimra::UserData::Onboarding::CareerTracksMenu& garage();
+  // The gift's amount (remote setting) and its text with the amount in place of "{[0]}".
+  static int32_t GiftAmount();
+  static std::string GiftText();
 };
+
+struct DailyDashOnboarding {
+  static ZarnNet::Glimra::UserData::Onboarding::DailyDashFlags& dailyDash();
+  // The introduction on the daily dash screen; the screen shows its own instructions instead,
+  // so nothing calls this.
+  static void ShowIntroduction(engine::Component& ownerMenu);
+};
+
+}  // namespace Onboarding

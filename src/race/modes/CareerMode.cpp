@@ -1,5 +1,7 @@
 #include "race/modes/CareerMode.h"
 
+#include "race/RaceServices.h"
+
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -178,7 +180,7 @@ Tessolt::Promise<CareerMode*> CareerMode::LoadGame(const std::string& levelId, c
                 if (!alive) return;
                 LoadingScreen* screen = screenAlive ? static_cast<LoadingScreen*>(screenAlive.Get()) : nullptr;
                 if (screen) screen->OnAllPlayersLoaded(false);
-                if (Player* me = mode->currentPlayer()) me->onCrash = [mode] { mode->OnCrash(); };
+                if (Player* me = mode->currentPlayer()) me->onCrash = [mode] { mode->OnPlayerCrash(); };
                 HUD::instance()->ShowGame(mode);
                 if (HUDGame* racing = HUD::instance()->game()) {
                   // The track's open challenges take the toasts; saved ones are done already.
@@ -284,7 +286,15 @@ void CareerMode::Awake() {
   if (nitro.isLoaded && nitro.data.RefillNitroTank(false)) nitro.Save();
 }
 
-void CareerMode::OnDestroy() { PlayMode<CareerMode>::OnDestroy(); }
+void CareerMode::OnDestroy() {
+  if (const auto& ended = RaceServices::Get().onboardingCareerModeEnded) ended();
+  PlayMode<CareerMode>::OnDestroy();
+}
+
+void CareerMode::OnPlayerCrash() {
+  OnCrash();
+  if (const auto& crash = RaceServices::Get().onboardingPlayerCrash) crash();
+}
 
 void CareerMode::IncreaseAttemptsOnCurrentTrack() {
   auto& stats = PlayerData().stats.data;
@@ -343,7 +353,7 @@ Tessolt::Promise<> CareerMode::ReloadPlayer() {
         if (!alive || !p) return done.Resolve();
         currentPlayer(p);
         p->username = ZarnNet::GlobalSettings::playerUsername();
-        p->onCrash = [this] { OnCrash(); };
+        p->onCrash = [this] { OnPlayerCrash(); };
         InitNameTag(*p);
         auto restart = [this, alive, done] {
           if (alive) Restart();

@@ -88,6 +88,8 @@ class CareerMode : public GhostRaceMode<CareerMode> {
   void OnBackButton() override;
   void ExitToMenu() override;
   GameModeType gameModeType() const override { return GameModeType::Career; }
+  // The player crashed: counted, and the tutorials hear of it.
+  void OnPlayerCrash();
   bool allowNitroHighscores() const override { return true; }
   bool allowNitro() const override { return true; }
   bool giveFreeNitroOnRestart() const override { return false; }

@@ -14,8 +14,10 @@
 #include "menus/career/CareerMenuTrackInfo.h"
 #include "menus/career/CareerWidgets.h"
 #include "menus/mainmenu/MenuFixture.h"
-#include "menus/onboarding/MainMenuOnboarding.h"
-#include "menus/onboarding/CareerMenuOnboarding.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Onboarding.h"
+#include "menus/onboarding/OverlayOnboarding.h"
+#include "userdata/sections/ZoneProgress.h"
 #include "menus/onboarding/GarageOnboarding.h"
 #include "ui/framework/StandinPopupCalls.h"
 #include "menus/topbar/TopBar.h"
@@ -152,10 +154,11 @@ class CareerMenuPicturesTest : public MainMenuTest {
     CareerMenu::ForgetTrack();
   }
   static void ResetHints() {
-    MainMenuOnboarding::animateRaceButton() = false;
+    PlayerData().onboarding.data.onboardingVersion = 0;
     GarageOnboarding::wantGoToSledGarage() = GarageOnboarding::wantUpgradeReminder() = GarageOnboarding::wantSled2() =
         false;
-    CareerMenuOnboarding::wantNitroGift() = false;
+    PlayerData().onboarding.data.mainOnboarding.hasSeenNitroOnboarding = false;
+    PlayerData().onboarding.data.careerTracksMenu.hasSeenNitroGiftOnboarding = false;
   }
   CareerMenu* OpenCareer() {
     Menu<MainMenu>::OpenImmediate();
@@ -227,8 +230,8 @@ TEST_F(CareerMenuPicturesTest, TheOnboardingHintsComeInTheirOrderOneAtATime) {
        "GarageOnboarding.ShowGoToSledGarage GarageButton CareerMenu RecommendedPower", false},
       {"then the upgrade reminder", true, false, true, true, true,
        "GarageOnboarding.ShowUpgradeReminder GarageButton CareerMenu", true},
-      {"then the nitro gift", false, false, false, true, true, "CareerMenuOnboarding.ShowNitroGift Nitro CareerMenu",
-       false},
+      // The gift is the tutorial's own overlay, not a recorded hint.
+      {"then the nitro gift", true, false, false, true, true, "", true},
       {"the second sled last", false, false, false, false, true, "GarageOnboarding.ShowSled2Onboarding GarageButton",
        false},
   };
@@ -236,10 +239,24 @@ TEST_F(CareerMenuPicturesTest, TheOnboardingHintsComeInTheirOrderOneAtATime) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    MainMenuOnboarding::animateRaceButton() = c.raceButton;
+    // The race button pulses for a tutorial variant while zone 1 is the last unlocked.
+    PlayerData().onboarding.data.onboardingVersion = c.raceButton ? 2 : 1;
     GarageOnboarding::wantGoToSledGarage() = c.goToGarage;
     GarageOnboarding::wantUpgradeReminder() = c.upgrade;
-    CareerMenuOnboarding::wantNitroGift() = c.nitro;
+    // The gift comes once seven tracks of zone 1 are won and the nitro lesson is seen.
+    PlayerData().onboarding.data.mainOnboarding.hasSeenNitroOnboarding = c.nitro;
+    // Completed tracks count only within the zone's tracks: zone 1 ships nine here.
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 9; ++i) {
+      ids.push_back("t" + std::to_string(i));
+      auto meta = std::make_shared<LevelMeta>();
+      meta->id = ids.back();
+      LevelManager::Cache(meta);
+    }
+    CareerTrackDataManager::SetBundled({{CareerTrackDataManager::GetTrackPack(1), ids}});
+    auto& zone1 = PlayerData().careerZoneProgress[0].data;
+    zone1.InitZoneProgress(ids);
+    for (int i = 0; i < 7; ++i) PlayerData().career.data.UpdateProgress(i, 1, 0, 30.0f, true, false);  // won
     GarageOnboarding::wantSled2() = c.sled2;
     // The hints point at the top bar's garage button and nitro counter.
     TopBar::Register();
@@ -255,6 +272,9 @@ TEST_F(CareerMenuPicturesTest, TheOnboardingHintsComeInTheirOrderOneAtATime) {
       for (const std::string& hint : hints) EXPECT_EQ(hint, c.hint);
     }
     EXPECT_EQ(menu->highlightPlayButton(), c.highlighted);
+    EXPECT_EQ(PlayerData().onboarding.data.careerTracksMenu.hasSeenNitroGiftOnboarding, *c.hint == 0 && c.nitro);
+    EXPECT_EQ(!Onboarding::OverlayOnboarding::IsDestroyed(), *c.hint == 0 && c.nitro);
+    Onboarding::OverlayOnboarding::Hide(true);
   }
 }
 

@@ -85,6 +85,18 @@ HUDGame::HUDGame() : rewindView_(std::make_unique<HUDRewind>()) {
 
 HUDGame::~HUDGame() = default;
 
+void HUDGame::Awake() {
+  // The rewind slider's first drag removes the tutorial overlay.
+  rewindView_->hideTutorial = [] {
+    if (const auto& hide = RaceServices::Get().hideOnboardingOverlay) hide();
+  };
+  if (const auto& created = RaceServices::Get().onboardingHudCreated) created(this);
+}
+
+void HUDGame::OnDestroy() {
+  if (const auto& destroyed = RaceServices::Get().onboardingHudDestroyed) destroyed();
+}
+
 void HUDGame::Show(GameMode* m) {
   if (!m || m->isExiting) return;
   if (gravityDisplay) gravityDisplay->gameObject().SetActive(false);
@@ -148,6 +160,7 @@ void HUDGame::Show(GameMode* m) {
   ShowOnboardingArrows(false);
   SetTrackChallengesVisibility(false);
   shouldUpdateAnimator = true;
+  if (const auto& willStart = RaceServices::Get().onboardingRaceWillStart) willStart();
 }
 
 void HUDGame::UpdateActiveTrackChallenges(const std::vector<const TrackChallenge*>& challenges, bool skillSchool) {
@@ -218,6 +231,9 @@ void HUDGame::OnStartRace() { HUDCallLog::Add("HUDGame.OnStartRace"); }
 void HUDGame::OnRestart() {
   HUDCallLog::Add("HUDGame.OnRestart");
   if (raceButtonHandler) raceButtonHandler->UpdateNitroDisplay(true);
+  const RaceServices& services = RaceServices::Get();
+  if (services.onboardingGameRestart) services.onboardingGameRestart();
+  if (services.onboardingRaceWillStart) services.onboardingRaceWillStart();
 }
 
 void HUDGame::ApplySettings() {

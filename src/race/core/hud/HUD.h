@@ -128,6 +128,9 @@ class HUDGame : public engine::Component {
 
   HUDGame();
   ~HUDGame() override;
+  // The tutorials hear of this HUD's making and going.
+  void Awake() override;
+  void OnDestroy() override;
 
   HUD* hud = nullptr;
   GameMode* mode = nullptr;

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The in-race lessons of the first career zone's tracks, in career races as a new player meets
+# them: on the preload track throttle alone sticks in the first pit, the jumping lesson pauses
+# the race and its restart hint restarts it; twelve restarts on a later track suggest the daily
+# dash.
+#   onboarding_lessons.sh GLIMRA USERDATA CONTENT_DIR FIXTURES WORKDIR
+set -u
+glimra=$1 userdata=$2 content=$3 fixtures=$4 work=$5
+export GLIMRA_TEST_ONBOARDING=keep
+source "$(dirname "$0")/common.sh"
+fresh "$work"
+game=("$glimra" --headless --content-dir "$content")
+line() { grep "^$2 " "$work/$1.out" | sed -n "$3p"; }
+
+# Jumping: the restart button hidden until the lesson is done.
+P="$work/P"
+run preload --data-dir "$P" --dev-mode career 1 2 --input "$fixtures/preload.txt" --frames 2100
+line preload hud 1 | grep -q " restart hidden" || fail "the restart button before the lesson: $(line preload hud 1)"
+line preload onboarding 1 | grep -q " event JUMPING active yes overlay dim agent BottomLeft .* arrows 1 copies 1 " ||
+  fail "no jumping pause: $(line preload onboarding 1)"
+jumping2=$(jq -r '."Onboarding/Career/Jumping2"' "$content/Localization/en.json")
+line preload onboarding 2 | grep -qF "say \"$jumping2\"" || fail "no restart hint: $(line preload onboarding 2)"
+line preload onboarding 3 | grep -q " event none .* restarts 1 " || fail "the hint's press: $(line preload onboarding 3)"
+line preload hud 2 | grep -q " restart shown" || fail "the restart button after the lesson: $(line preload hud 2)"
+run_exits show 0 "$userdata" onboarding "$P" show
+has show "mainOnboarding.hasSeenJumpingOnboarding true"
+
+# Other modes: twelve restarts on track 9, the suggestion answered yes: off to the daily dash.
+O="$work/O"
+run restarts --data-dir "$O" --dev-mode career 1 9 --input "$fixtures/restarts12.txt" --frames 3200
+intro=$(jq -r '."Onboarding/Career/OtherModesIntro"' "$content/Localization/en.json")
+line restarts onboarding 1 | grep -q " event OtherModes active yes .* restarts 12 " ||
+  fail "no suggestion after twelve restarts: $(line restarts onboarding 1)"
+line restarts onboarding 1 | grep -qF "say \"$intro\"" || fail "not the intro: $(line restarts onboarding 1)"
+grep -qx "race left" "$work/restarts.out" || fail "the race was not left: $(cat "$work/restarts.out")"
+line restarts menus 1 | grep -q "DailyDashMenu | popups" || fail "not in the daily dash: $(line restarts menus 1)"
+run_exits show_o 0 "$userdata" onboarding "$O" show
+has show_o "mainOnboarding.hasSeenOtherModes true"
+echo ok
