@@ -13,6 +13,9 @@ glimra=$1 tool=$2 content=$3 fixtures=$4 work=$5 userdata=$6
 source "$(dirname "$0")/common.sh"
 fresh "$work"
 
+# skip_lessons DATA: a returning player's folder; the first tracks' lessons would stop the rides.
+skip_lessons() { "$userdata" onboarding "$1" skip >"$1.onboarding" 2>&1 || fail "onboarding skip: $(cat "$1.onboarding")"; }
+
 # equip DATA FIXTURE: the fixture's sled, when it names one.
 equip() {
   local parts
@@ -35,6 +38,7 @@ for file in "$fixtures"/*.txt; do
   track=${track%:}
   data="$work/$kind"
   mkdir -p "$data"
+  skip_lessons "$data"
   equip "$data" "$file"
   out=$(race "$data" "$zone" "$track" "$file")
   grep -qxF "challenge $id completed $(grep "^challenge $id " <<<"$out" | cut -d' ' -f4-)" <<<"$out" ||
@@ -54,6 +58,7 @@ for file in "$fixtures"/*-crash.txt; do
   track=${track%:}
   data="$work/$kind"
   mkdir -p "$data"
+  skip_lessons "$data"
   equip "$data" "$file"
   out=$(race "$data" "$zone" "$track" "$file")
   grep -qE "^challenge $id (open|failed) " <<<"$out" || fail "$kind: $id not open or failed: $out"
@@ -69,6 +74,7 @@ guarded=$(awk -F'\t' '$2 ~ /^(Flip|MultiFlip|FlipsInARow|Chain|And|Lap|AirDurati
 for track in $(cut -d_ -f2 <<<"$zone1" | sort -un); do
   data="$work/hold-$track"
   mkdir -p "$data"
+  skip_lessons "$data"
   out=$(race "$data" 1 "$track" hold) || fail "full throttle does not finish track $track: $out"
   for id in $(grep "^1_${track}_" <<<"$guarded"); do
     if grep -q "^challenge $id completed" <<<"$out"; then fail "hold on track $track completes $id: $out"; fi
