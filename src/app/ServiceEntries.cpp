@@ -138,7 +138,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(onboardingGameRestart), E(onboardingPlayerCrash), E(onboardingCareerModeEnded), E(onboardingIsCorrectTrack),
       E(hideOnboardingOverlay), E(showRaceMessage), E(raceMessageHasSeen), E(raceMessageSetHasSeen),
       E(restoreLastViewedEvent), E(openDrillyardTeacherPopup), E(openDrillyardEndRaceMenu), E(adsSetAutoRequest),
-      E(openSledList), E(openSledGarage), E(openModsGarageFromRace));
+      E(openSledList), E(openSledGarage), E(openModsGarageFromRace), E(duelAbortCancel), E(duelDeleteChallenge),
+      E(duelDeleteBotChallenge));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)

@@ -785,7 +785,8 @@ int ProfileNation(const std::string& nationId, const std::string& regionId) {
 // The onboarding record's fields as "PATH VALUE" lines ("mainOnboarding.hasSeenOtherModes false").
 void PrintFlattened(const ZarnothUtils::Json& j, const std::string& path) {
   if (j.is_object()) {
-    for (auto it = j.begin(); it != j.end(); ++it) PrintFlattened(it.value(), path.empty() ? it.key() : path + "." + it.key());
+    for (auto it = j.begin(); it != j.end(); ++it)
+      PrintFlattened(it.value(), path.empty() ? it.key() : path + "." + it.key());
     return;
   }
   std::printf("%s %s\n", path.c_str(), j.is_string() ? j.get<std::string>().c_str() : j.dump().c_str());
@@ -824,8 +825,9 @@ int OnboardingCommand(const std::string& action, const std::vector<std::string>&
   }
   ZarnothUtils::Json value = ZarnothUtils::Json::parse(args[1], nullptr, false);
   if (value.is_discarded() || (at->is_string() && !value.is_string())) value = args[1];
-  const bool fits = (at->is_boolean() && value.is_boolean()) || (at->is_number_integer() && value.is_number_integer()) ||
-                    (at->is_string() && value.is_string()) || at->is_null();
+  const bool fits = (at->is_boolean() && value.is_boolean()) ||
+                    (at->is_number_integer() && value.is_number_integer()) || (at->is_string() && value.is_string()) ||
+                    at->is_null();
   if (!fits) {
     std::cerr << "glimra-userdata: " << args[1] << " does not fit " << args[0] << " (" << at->dump() << ")\n";
     return 2;
@@ -847,8 +849,7 @@ int PrefCommand(const std::string& action, const std::vector<std::string>& args)
     try {
       number = std::stoi(v, &used);
       whole = used == v.size();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     if (whole)
       engine::Preferences::SetInt(args[0], number);
     else

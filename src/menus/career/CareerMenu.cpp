@@ -712,7 +712,8 @@ void CareerMenu::RunOnboardingHints() {
     return;
   }
   if (Onboarding::CareerMenuOnboarding::WantToShowNitroGift()) {
-    Onboarding::CareerMenuOnboarding::ShowNitroGift(bar && bar->nitroLabel ? &bar->nitroLabel->transform() : nullptr, *this);
+    Onboarding::CareerMenuOnboarding::ShowNitroGift(bar && bar->nitroLabel ? &bar->nitroLabel->transform() : nullptr,
+                                                    *this);
     return;
   }
   if (GarageOnboarding::WantToShowSled2Onboarding()) GarageOnboarding::ShowSled2Onboarding(garage);

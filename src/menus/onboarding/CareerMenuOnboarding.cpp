@@ -45,7 +45,8 @@ engine::Routine NitroGift() {
                    wallet.Save();
                    // The nitro flies from the guide to the top bar's counter.
                    if (OverlayOnboarding* now = OverlayOnboarding::current())
-                     if (now->agentPanel) CurrencyParticlesToTopBar::PlayRewardToTopBar(&now->agentPanel->transform(), &gift);
+                     if (now->agentPanel)
+                       CurrencyParticlesToTopBar::PlayRewardToTopBar(&now->agentPanel->transform(), &gift);
                    OverlayOnboarding::Hide(true);
                    if (ModBoxOnboarding::WantsToStart()) ModBoxOnboarding::StartOnboarding();
                  });
@@ -61,7 +62,8 @@ engine::Routine Introduction() {
   if (!o) co_return;
   OverlayHandle overlay(o);
   o->ShowAgent(OverlayOnboarding::AgentPlacement::BottomRight, OverlayOnboarding::AgentPose::ArmUnderline,
-               OverlayOnboarding::AgentType::ClosedMouth, "Onboarding/DailyDash/ShowIntroduction1", [overlay, stepDone] {
+               OverlayOnboarding::AgentType::ClosedMouth, "Onboarding/DailyDash/ShowIntroduction1",
+               [overlay, stepDone] {
                  if (OverlayOnboarding* ov = overlay.Get())
                    ov->ShowTapAnywhereToContinue([overlay, stepDone] {
                      if (OverlayOnboarding* ov2 = overlay.Get()) ov2->ClearClones();

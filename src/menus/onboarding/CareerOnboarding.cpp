@@ -65,13 +65,20 @@ bool PlayerCrashing(const GameMode* mode) {
 
 const char* EventTypeName(OnboardingEventType type) {
   switch (type) {
-    case OnboardingEventType::HUD: return "HUD";
-    case OnboardingEventType::JUMPING: return "JUMPING";
-    case OnboardingEventType::NITRO: return "NITRO";
-    case OnboardingEventType::REWIND: return "REWIND";
-    case OnboardingEventType::WATER: return "WATER";
-    case OnboardingEventType::NitroReminder: return "NitroReminder";
-    case OnboardingEventType::OtherModes: return "OtherModes";
+    case OnboardingEventType::HUD:
+      return "HUD";
+    case OnboardingEventType::JUMPING:
+      return "JUMPING";
+    case OnboardingEventType::NITRO:
+      return "NITRO";
+    case OnboardingEventType::REWIND:
+      return "REWIND";
+    case OnboardingEventType::WATER:
+      return "WATER";
+    case OnboardingEventType::NitroReminder:
+      return "NitroReminder";
+    case OnboardingEventType::OtherModes:
+      return "OtherModes";
   }
   return "?";
 }
@@ -260,14 +267,16 @@ engine::Routine OnboardingJumping::Run() {
       Finish();
       if (HUDGame* h = hudHandle.Get()) h->OnClickRestart();
     };
-    OverlayOnboarding::Clone& copy = o->CloneOnTop(
-        buttons->restart->gameObject(), OverlayOnboarding::HighlightType::Circle, engine::Vector3{0.1f, 0.1f, 0},
-        [press](engine::Transform& c) {
-          for (engine::Button* b : c.gameObject().GetComponentsInChildren<engine::Button>(true)) b->gameObject().SetActive(true);
-          // The race's restart is pressed through the race buttons' touches, not a button:
-          // the copy gets one of its own.
-          if (!c.gameObject().GetComponent<engine::Button>()) c.gameObject().AddComponent<engine::Button>()->onClick.AddListener(press);
-        });
+    OverlayOnboarding::Clone& copy =
+        o->CloneOnTop(buttons->restart->gameObject(), OverlayOnboarding::HighlightType::Circle,
+                      engine::Vector3{0.1f, 0.1f, 0}, [press](engine::Transform& c) {
+                        for (engine::Button* b : c.gameObject().GetComponentsInChildren<engine::Button>(true))
+                          b->gameObject().SetActive(true);
+                        // The race's restart is pressed through the race buttons' touches, not a button:
+                        // the copy gets one of its own.
+                        if (!c.gameObject().GetComponent<engine::Button>())
+                          c.gameObject().AddComponent<engine::Button>()->onClick.AddListener(press);
+                      });
     if (engine::GameObject* c = copy.copy.Get())
       o->ShowArrow(&c->transform(), 0, {-200, 0, 0}, OverlayOnboarding::ArrowColor::Yellow);
     auto ended = [stepEnded, this] { return *stepEnded || !mode.Get() || OverlayOnboarding::IsDestroyed(); };
@@ -446,7 +455,8 @@ void OnboardingOtherModes::Activate() {
 engine::Routine OnboardingOtherModes::Run() {
   introTextDone = suggestionTextDone = false;
   using ZarnothUtils::TimeUtil;
-  const ZarnothUtils::DateTime now = TimeUtil::hasServerTime() ? TimeUtil::serverTime() : ZarnothUtils::DateTime::UtcNow();
+  const ZarnothUtils::DateTime now =
+      TimeUtil::hasServerTime() ? TimeUtil::serverTime() : ZarnothUtils::DateTime::UtcNow();
   const auto* today = PlayerData().dailyDash.data.GetDayProgress(now);
   showDailyDash = !today || !today->isCompleted();
   if (!showDailyDash && !ContentGating::AreEventsUnlocked()) {
@@ -469,8 +479,8 @@ engine::Routine OnboardingOtherModes::Run() {
   co_await engine::WaitForSecondsRealtime{1.0f};
 
   // The three texts, each typed then tapped away; a gone mode or overlay ends the lesson.
-  const char* texts[] = {"Onboarding/Career/OtherModesIntro",
-                         showDailyDash ? "Onboarding/Career/OtherModesDailyDash" : "Onboarding/Career/OtherModesEvents"};
+  const char* texts[] = {"Onboarding/Career/OtherModesIntro", showDailyDash ? "Onboarding/Career/OtherModesDailyDash"
+                                                                            : "Onboarding/Career/OtherModesEvents"};
   for (int step = 0; step < 2; ++step) {
     OverlayOnboarding* o = OverlayOnboarding::current();
     if (!mode.Get() || !o) {
@@ -486,7 +496,8 @@ engine::Routine OnboardingOtherModes::Run() {
     OverlayHandle overlay(o);
     o->ShowAgent(OverlayOnboarding::AgentPlacement::BottomRight, OverlayOnboarding::AgentPose::ArmPoint,
                  OverlayOnboarding::AgentType::OpenMouth, texts[step], [overlay, tapped] {
-                   if (OverlayOnboarding* ov = overlay.Get()) ov->ShowTapAnywhereToContinue([tapped] { *tapped = true; });
+                   if (OverlayOnboarding* ov = overlay.Get())
+                     ov->ShowTapAnywhereToContinue([tapped] { *tapped = true; });
                  });
     auto done = [tapped, this] { return *tapped || !mode.Get() || OverlayOnboarding::IsDestroyed(); };
     co_await engine::WaitUntil(done);
@@ -545,9 +556,7 @@ void OnboardingOtherModes::ExitToDailyDash() {
 void OnboardingOtherModes::ExitToEventMenu() {
   GameMode* m = mode.Get();
   if (!m) return;
-  m->onExitToMenuCompleted = [] {
-    Menu<GameModeMenu>::OpenImmediate([] { Menu<GameModeMenu>::Open(); });
-  };
+  m->onExitToMenuCompleted = [] { Menu<GameModeMenu>::OpenImmediate([] { Menu<GameModeMenu>::Open(); }); };
   m->ExitToMenu();
 }
 

@@ -20,7 +20,15 @@ class HUDGame;
 
 namespace Onboarding {
 
-enum class OnboardingEventType { HUD = 0, JUMPING = 1, NITRO = 2, REWIND = 3, WATER = 4, NitroReminder = 5, OtherModes = 6 };
+enum class OnboardingEventType {
+  HUD = 0,
+  JUMPING = 1,
+  NITRO = 2,
+  REWIND = 3,
+  WATER = 4,
+  NitroReminder = 5,
+  OtherModes = 6
+};
 const char* EventTypeName(OnboardingEventType type);
 
 // A stretch of the track in whole units of the player's distance, bounds included.

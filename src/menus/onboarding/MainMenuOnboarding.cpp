@@ -62,7 +62,8 @@ Tessolt::Promise<bool> MainMenuOnboarding::PlayFirstTrack(const engine::Handle<e
   const std::optional<std::string> levelId = CareerTrackDataManager::GetCachedLevelId(zone, track);
   Menus().targetFrameRate = PlayerData().settings.data.currentGraphicsOptions.batterySaverMode ? 30 : 60;
   if (!levelId || levelId->empty())
-    return Tessolt::Promise<>::Reject<bool>(Tessolt::Value(ZarnothUtils::Log::Format("No cached track id for zone {0} track {1}.", zone, track)));
+    return Tessolt::Promise<>::Reject<bool>(
+        Tessolt::Value(ZarnothUtils::Log::Format("No cached track id for zone {0} track {1}.", zone, track)));
   VersionOnboarding::mainMenuData().hasStartedDirectlyInRace = true;
   VersionOnboarding::Save();
   Tessolt::Deferred<bool> started;

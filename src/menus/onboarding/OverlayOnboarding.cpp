@@ -138,7 +138,8 @@ void OverlayUiAgent::Update() {
 // ---------------------------------------------------------------- arrows and answers
 
 void OverlayArrow::SetArrowColor(ArrowColor arrowColor) {
-  static constexpr engine::Color colours[] = {{0.114f, 0.949f, 0.38f, 1}, {1, 0.871f, 0.153f, 1}, {0.847f, 0.235f, 0.153f, 1}};
+  static constexpr engine::Color colours[] = {
+      {0.114f, 0.949f, 0.38f, 1}, {1, 0.871f, 0.153f, 1}, {0.847f, 0.235f, 0.153f, 1}};
   const auto i = static_cast<size_t>(arrowColor);
   if (i >= std::size(colours)) return;
   color = arrowColor;
@@ -298,19 +299,19 @@ void OverlayOnboarding::HighlightAnimation(engine::GameObject* highlightObject, 
 void OverlayOnboarding::SkipOnboarding() {
   auto& record = VersionOnboarding::record();
   auto& g = record.garage;
-  for (bool* f : {&g.hasSeenGoToSledGarage, &g.hasSeenGetSilverAndUpgrade, &g.hasSeenGetGoldAndUpgrade,
-                  &g.hasSeenGetFreeUpgrades, &g.hasSeenGarageCompleteMessage, &g.hasSeenUpgradeReminder,
-                  &g.hasSeenSled2Onboarding})
+  for (bool* f :
+       {&g.hasSeenGoToSledGarage, &g.hasSeenGetSilverAndUpgrade, &g.hasSeenGetGoldAndUpgrade, &g.hasSeenGetFreeUpgrades,
+        &g.hasSeenGarageCompleteMessage, &g.hasSeenUpgradeReminder, &g.hasSeenSled2Onboarding})
     *f = true;
   auto& c = record.careerTracksMenu;
-  for (bool* f : {&c.hasSeenGoToBikeList, &c.hasSeenGoToBikeListForced, &c.hasSeenGoodBikePower,
-                  &c.hasSeenNitroGiftOnboarding})
+  for (bool* f :
+       {&c.hasSeenGoToBikeList, &c.hasSeenGoToBikeListForced, &c.hasSeenGoodBikePower, &c.hasSeenNitroGiftOnboarding})
     *f = true;
   auto& m = record.mainOnboarding;
-  for (bool* f : {&m.hasStartedDirectlyInRace, &m.hasClickedHighlightRaceButton, &m.hasSeenGameHudTutorial,
-                  &m.hasSeenNitroOnboarding, &m.hasSeenJumpingOnboarding, &m.hasTutorIntroducedHerself,
-                  &m.hasSeenRewindOnboarding, &m.hasSeenUpgradeReminder, &m.hasSeenWaterOnboarding,
-                  &m.hasSeenOtherModes})
+  for (bool* f :
+       {&m.hasStartedDirectlyInRace, &m.hasClickedHighlightRaceButton, &m.hasSeenGameHudTutorial,
+        &m.hasSeenNitroOnboarding, &m.hasSeenJumpingOnboarding, &m.hasTutorIntroducedHerself,
+        &m.hasSeenRewindOnboarding, &m.hasSeenUpgradeReminder, &m.hasSeenWaterOnboarding, &m.hasSeenOtherModes})
     *f = true;
   auto& mods = record.modsOnboarding;
   for (bool* f : {&mods.haveRecievedOnboardingChest, &mods.hasDoneUnboxing, &mods.hasDoneGarage}) *f = true;
@@ -491,8 +492,11 @@ engine::GameObject* MakeCopy(engine::GameObject& source, engine::Transform& pare
 }  // namespace
 
 OverlayOnboarding::Clone& OverlayOnboarding::CloneBehind(engine::GameObject& source) {
-  clones.push_back({.copy = {}, .original = engine::Handle<engine::GameObject>(&source), .highlightType = HighlightType::None,
-                    .onClone = {}, .onClickButton = {}});
+  clones.push_back({.copy = {},
+                    .original = engine::Handle<engine::GameObject>(&source),
+                    .highlightType = HighlightType::None,
+                    .onClone = {},
+                    .onClickButton = {}});
   Clone& clone = clones.back();
   engine::GameObject* copy = MakeCopy(source, behindObjects ? *behindObjects : transform(), false, nullptr);
   copy->transform().SetAsLastSibling();
@@ -712,7 +716,8 @@ engine::Handle<engine::GameObject> OverlayOnboarding::Build() {
     overlay->safeAreaRectTransform = widgets::Box(r, {.name = "SafeArea", .stretch = widgets::Insets{}});
 
     // The guide at its four places, each with a bubble.
-    engine::RectTransform* panel = widgets::Box(*overlay->safeAreaRectTransform, {.name = "AgentPanel", .stretch = widgets::Insets{}});
+    engine::RectTransform* panel =
+        widgets::Box(*overlay->safeAreaRectTransform, {.name = "AgentPanel", .stretch = widgets::Insets{}});
     overlay->agentPanel = &panel->gameObject();
     struct Place {
       const char* name;
@@ -727,10 +732,12 @@ engine::Handle<engine::GameObject> OverlayOnboarding::Build() {
       auto* agent = place->gameObject().AddComponent<OverlayUiAgent>();
       const char* poses[] = {"onboarding_guide_point", "onboarding_guide_underline"};
       for (size_t p = 0; p < 2; ++p) {
-        engine::RectTransform* pic = widgets::Box(
-            *place, {.name = p == 0 ? "GuideArmPoint" : "GuideArmUnderline", .anchor = places[i].anchor,
-                     .position = places[i].guide, .size = {320, 420}});
-        widgets::Panel(*pic, {.sprite = poses[p], .preserveAspect = true, .fallbackColor = engine::Color{0.18f, 0.6f, 0.96f, 1}});
+        engine::RectTransform* pic = widgets::Box(*place, {.name = p == 0 ? "GuideArmPoint" : "GuideArmUnderline",
+                                                           .anchor = places[i].anchor,
+                                                           .position = places[i].guide,
+                                                           .size = {320, 420}});
+        widgets::Panel(
+            *pic, {.sprite = poses[p], .preserveAspect = true, .fallbackColor = engine::Color{0.18f, 0.6f, 0.96f, 1}});
         agent->agentImages[p] = &pic->gameObject();
       }
       engine::RectTransform* bubble = widgets::Box(
@@ -742,52 +749,61 @@ engine::Handle<engine::GameObject> OverlayOnboarding::Build() {
         if (OverlayUiAgent* a = guide.Get()) a->OnClickAgent();
       });
       agent->textBubbleContainer = &bubble->gameObject();
-      agent->textBubbleLabel = widgets::Label(*widgets::Box(*bubble, {.name = "Text", .stretch = widgets::Insets{40, 30, 40, 30}}),
-                                              {.fontSize = 38, .color = {0.1f, 0.12f, 0.2f, 1}});
+      agent->textBubbleLabel =
+          widgets::Label(*widgets::Box(*bubble, {.name = "Text", .stretch = widgets::Insets{40, 30, 40, 30}}),
+                         {.fontSize = 38, .color = {0.1f, 0.12f, 0.2f, 1}});
       overlay->agents[i] = agent;
     }
 
     // Two arrows.
     for (size_t i = 0; i < 2; ++i) {
-      engine::RectTransform* box = widgets::Box(r, {.name = i == 0 ? "OverlayArrow" : "OverlayArrow2", .size = {160, 110}});
+      engine::RectTransform* box =
+          widgets::Box(r, {.name = i == 0 ? "OverlayArrow" : "OverlayArrow2", .size = {160, 110}});
       auto* arrow = box->gameObject().AddComponent<OverlayArrow>();
-      arrow->images[0] = widgets::Panel(*box, {.sprite = "onboarding_arrow", .preserveAspect = true,
-                                               .fallbackColor = engine::Color{1, 0.87f, 0.15f, 1}});
+      arrow->images[0] = widgets::Panel(
+          *box,
+          {.sprite = "onboarding_arrow", .preserveAspect = true, .fallbackColor = engine::Color{1, 0.87f, 0.15f, 1}});
       overlay->arrows[i] = arrow;
     }
 
     // The answers, the free chest and the advert panel.
     engine::RectTransform* answers =
-        widgets::Box(*overlay->safeAreaRectTransform, {.name = "Answers", .anchor = {0.5f, 0}, .position = {0, 160}, .size = {1000, 140}});
+        widgets::Box(*overlay->safeAreaRectTransform,
+                     {.name = "Answers", .anchor = {0.5f, 0}, .position = {0, 160}, .size = {1000, 140}});
     overlay->genericButton = answers->gameObject().AddComponent<OnboardingGenericButton>();
-    engine::Button* chest = widgets::Button(
-        *overlay->safeAreaRectTransform, {.box = {.name = "FreeChestButton", .position = {0, -120}, .size = {420, 150}},
-                                          .label = {.fontSize = 44, .bold = true, .term = "Onboarding/Mods/FreeChest"}});
+    engine::Button* chest =
+        widgets::Button(*overlay->safeAreaRectTransform,
+                        {.box = {.name = "FreeChestButton", .position = {0, -120}, .size = {420, 150}},
+                         .label = {.fontSize = 44, .bold = true, .term = "Onboarding/Mods/FreeChest"}});
     chest->onClick.AddListener([self] {
       if (OverlayOnboarding* o = self.Get()) o->OnClickFreeChestButton();
     });
     overlay->freeModChestButton = engine::AsRect(chest->transform());
-    engine::RectTransform* ad =
-        widgets::Box(*overlay->safeAreaRectTransform, {.name = "WatchNitroAd", .position = {0, 80}, .size = {760, 360}});
+    engine::RectTransform* ad = widgets::Box(*overlay->safeAreaRectTransform,
+                                             {.name = "WatchNitroAd", .position = {0, 80}, .size = {760, 360}});
     widgets::Panel(*ad, {.raycastTarget = true});
     overlay->nitroAd = ad->gameObject().AddComponent<OnboardingWatchNitroAd>();
     overlay->nitroAd->amountLable = widgets::Label(
         *widgets::Box(*ad, {.name = "Amount", .position = {0, 90}, .size = {600, 90}}), {.fontSize = 72, .bold = true});
-    engine::RectTransform* adButtons = widgets::Box(*ad, {.name = "Buttons", .position = {0, -100}, .size = {700, 130}});
+    engine::RectTransform* adButtons =
+        widgets::Box(*ad, {.name = "Buttons", .position = {0, -100}, .size = {700, 130}});
     overlay->nitroAd->buttons = &adButtons->gameObject();
     engine::Handle<OnboardingWatchNitroAd> panelHandle(overlay->nitroAd);
-    engine::Button* watch = widgets::Button(*adButtons, {.box = {.name = "WatchNitroAdButton", .position = {-180, 0}, .size = {320, 120}},
-                                                         .label = {.fontSize = 40, .bold = true, .term = "Onboarding/Career/WatchAd"}});
+    engine::Button* watch =
+        widgets::Button(*adButtons, {.box = {.name = "WatchNitroAdButton", .position = {-180, 0}, .size = {320, 120}},
+                                     .label = {.fontSize = 40, .bold = true, .term = "Onboarding/Career/WatchAd"}});
     watch->onClick.AddListener([panelHandle] {
       if (OnboardingWatchNitroAd* p = panelHandle.Get()) p->OnClickWatchAd();
     });
-    engine::Button* cancel = widgets::Button(*adButtons, {.box = {.name = "CancelNitroAdButton", .position = {180, 0}, .size = {320, 120}},
-                                                          .label = {.fontSize = 40, .bold = true, .term = "Onboarding/Career/NotNow"}});
+    engine::Button* cancel =
+        widgets::Button(*adButtons, {.box = {.name = "CancelNitroAdButton", .position = {180, 0}, .size = {320, 120}},
+                                     .label = {.fontSize = 40, .bold = true, .term = "Onboarding/Career/NotNow"}});
     cancel->onClick.AddListener([panelHandle] {
       if (OnboardingWatchNitroAd* p = panelHandle.Get()) p->OnClickCancel();
     });
     // The skip button is never shown here.
-    engine::RectTransform* skip = widgets::Box(r, {.name = "DebugSkipButton", .anchor = {1, 1}, .position = {-120, -60}, .size = {200, 80}});
+    engine::RectTransform* skip =
+        widgets::Box(r, {.name = "DebugSkipButton", .anchor = {1, 1}, .position = {-120, -60}, .size = {200, 80}});
     overlay->debugSkipButton = &skip->gameObject();
   }
   // Made with the guides hidden; the advert panel hides itself.

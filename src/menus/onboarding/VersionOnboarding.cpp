@@ -32,7 +32,8 @@ void VersionOnboarding::RunStartupSteps() {
     onboarding.onboardingVersion = static_cast<int32_t>(OnboardingVersion::NoOnboarding);
   if (onboarding.onboardingVersion == static_cast<int32_t>(OnboardingVersion::Undecided)) {
     onboarding.onboardingVersion = static_cast<int32_t>(GetOnboardingVersion());
-    engine::Log::Info(ZarnothUtils::Log::Format("<color=green>Onboarding version : {0} </color>", onboarding.onboardingVersion));
+    engine::Log::Info(
+        ZarnothUtils::Log::Format("<color=green>Onboarding version : {0} </color>", onboarding.onboardingVersion));
     Save();
   }
   if (onboarding.shouldSkipOnboarding())

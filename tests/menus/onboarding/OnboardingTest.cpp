@@ -40,7 +40,8 @@ class OnboardingTest : public MainMenuTest {
   // Zones 1..n owned, zone 1 with three tracks.
   void Own(int zones) {
     owned_ = zones;
-    for (int zone = 1; zone <= 2; ++zone) PlayerData().careerZoneProgress[static_cast<size_t>(zone - 1)].data.zoneNumber = zone;
+    for (int zone = 1; zone <= 2; ++zone)
+      PlayerData().careerZoneProgress[static_cast<size_t>(zone - 1)].data.zoneNumber = zone;
     PlayerData().careerZoneProgress[0].data.InitZoneProgress({"a", "b", "c"});
   }
   int owned_ = 1;

@@ -120,6 +120,25 @@ TEST_F(ProfilePopupTest, OwnProfileShowsTheSignedInIdAndName) {
   EXPECT_NE(popup->profileWidget->xpLabel->text().find("XP to level 8"), std::string::npos);
 }
 
+// No friend requests are offered: the controls start hidden on every filling; the button's press
+// only marks the request as asked for.
+TEST_F(ProfilePopupTest, FriendRequestsAreHiddenAndAPressOnlyMarksThemAsked) {
+  ProfilePopup* popup = Popup<ProfilePopup>::Open();
+  ASSERT_TRUE(popup);
+  ProfileWidget& w = *popup->profileWidget;
+  ASSERT_TRUE(w.requestFriendshipButton && w.pendingRequestNode);
+  popup->InitPlayer();
+  EXPECT_FALSE(w.requestFriendshipButton->gameObject().activeSelf());
+  EXPECT_FALSE(w.pendingRequestNode->activeSelf());
+  w.OnClickFriendshipButton();
+  EXPECT_TRUE(w.askedForFriendship);
+  EXPECT_FALSE(w.requestFriendshipButton->gameObject().activeSelf());
+  EXPECT_TRUE(w.pendingRequestNode->activeSelf());
+  popup->InitPlayer();
+  EXPECT_FALSE(w.askedForFriendship);
+  EXPECT_FALSE(w.pendingRequestNode->activeSelf());
+}
+
 TEST_F(ProfilePopupTest, TabsSlideTheShownPageOutAndTheNewOneInAndTheCurrentTabDoesNothing) {
   ProfilePopup* popup = Popup<ProfilePopup>::Open();
   ASSERT_TRUE(popup);

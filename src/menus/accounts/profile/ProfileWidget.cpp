@@ -134,6 +134,19 @@ ProfileWidget* ProfileWidget::Build(engine::Transform& parent) {
   widget->nameButton =
       L::Button(*content, {.name = "NameButton", .anchor = {0, 1}, .position = {740, -40}, .size = {80, 60}}, "...");
   widget->nameButton->onClick.AddListener([w] { w->OnClickChangeName(); });
+  // Friend requests: no screen offers them, so both stay hidden (InitPlayer hides them).
+  widget->requestFriendshipButton = L::Button(
+      *content, {.name = "RequestFriendshipButton", .anchor = {1, 1}, .position = {-110, -40}, .size = {200, 60}},
+      LocalizationManager::GetTranslation("Popup/ProfileWidget/AddFriend"));
+  widget->requestFriendshipButton->onClick.AddListener([w] { w->OnClickFriendshipButton(); });
+  widget->pendingRequestNode =
+      &widgets::Label(
+           *widgets::Box(*content,
+                         {.name = "PendingRequest", .anchor = {1, 1}, .position = {-110, -40}, .size = {200, 60}}),
+           {.fontSize = 28, .text = LocalizationManager::GetTranslation("Popup/ProfileWidget/RequestSent")})
+           ->gameObject();
+  widget->requestFriendshipButton->gameObject().SetActive(false);
+  widget->pendingRequestNode->SetActive(false);
   widget->changeAvatarButton = L::Button(
       *content, {.name = "ChangeAvatarButton", .anchor = {0, 1}, .position = {110, -70}, .size = {150, 150}}, "");
   widget->changeAvatarButton->onClick.AddListener([w] { w->OnClickChangeProfilePicture(); });
@@ -228,6 +241,9 @@ void ProfileWidget::InitPlayer(const std::string& userId, const std::string& nam
                                const std::shared_ptr<ZarnNet::API::Keltrin::Team>& team) {
   userId_ = userId;
   filled_ = true;
+  askedForFriendship = false;
+  if (requestFriendshipButton) requestFriendshipButton->gameObject().SetActive(false);
+  if (pendingRequestNode) pendingRequestNode->SetActive(false);
   if (loadingPage) loadingPage->SetActive(false);
   if (content) content->SetActive(true);
   rider_ = equipment.rider;
@@ -419,6 +435,13 @@ std::string ProfileWidget::GetLastLoginText(const UD::Stats& stats) {
   std::optional<ZarnothUtils::DateTime> server;
   if (ZarnothUtils::TimeUtil::hasServerTime()) server = ZarnothUtils::TimeUtil::serverTime();
   return ProfileRules::LastLoginText(login, server);
+}
+
+void ProfileWidget::OnClickFriendshipButton() {
+  // Nothing is sent: the request stays a mark on this widget.
+  askedForFriendship = true;
+  if (requestFriendshipButton) requestFriendshipButton->gameObject().SetActive(false);
+  if (pendingRequestNode) pendingRequestNode->SetActive(true);
 }
 
 void ProfileWidget::InitComparePlayerToOpponentBikeStats(GarageBikeStatsProgressBar* bar, int32_t playerStat,

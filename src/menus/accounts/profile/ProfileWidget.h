@@ -57,6 +57,9 @@ class ProfileWidget : public engine::Component {
   ZarnNet::CountryFlag* flag = nullptr;
   engine::Button* changeCountryButton = nullptr;
   engine::Button* changeAvatarButton = nullptr;
+  engine::Button* requestFriendshipButton = nullptr;
+  engine::GameObject* pendingRequestNode = nullptr;
+  bool askedForFriendship = false;
   ProfilePicture* profilePicture = nullptr;
   // Marks owned frames not looked at yet.
   engine::GameObject* profileFrameNotification = nullptr;
@@ -114,6 +117,8 @@ class ProfileWidget : public engine::Component {
   void OnClickChangeGender();
   // The rider camera between its close and its far view.
   void OnClickChangeCameraZoom();
+  // Marks the friend request asked for (nothing is sent).
+  void OnClickFriendshipButton();
   // Whether the rider was dressed and faded in.
   bool isRiderShown() const { return riderShown_; }
 
