@@ -92,8 +92,7 @@ TeamUserNameAndLogoLabel* TeamUserNameAndLogoLabel::Make(engine::Transform& pare
   engine::RectTransform* rt = widgets::Box(parent, at);
   auto* label = rt->gameObject().AddComponent<TeamUserNameAndLogoLabel>();
   const float w = at.size.x, h = at.size.y;
-  widgets::LabelDef plain = text;
-  label->nameLabel = widgets::Label(*widgets::Box(*rt, {.name = "Name", .stretch = widgets::Insets{}}), plain);
+  label->nameLabel = widgets::Label(*widgets::Box(*rt, {.name = "Name", .stretch = widgets::Insets{}}), text);
   label->teamLogo = TeamLogo::Make(*rt, {.name = "TeamLogo", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .size = {h, h}});
   widgets::LabelDef small = text;
   small.fontSize = text.fontSize * 0.6f;

@@ -181,6 +181,10 @@ ProfileWidget* ProfileWidget::Build(engine::Transform& parent) {
     engine::RectTransform* display =
         widgets::Box(*content, {.name = "RiderDisplay", .anchor = {0, 0}, .position = {110, 220}, .size = {180, 250}});
     widget->riderImage = previewrig::Picture(*display);
+    // The shared preview is drawn 3:2 and the display is tall: its middle strip, sized to the display.
+    engine::AsRect(widget->riderImage->transform())->SetSizeDelta({180, 250});
+    constexpr float kStrip = (180.0f / 250.0f) / (600.0f / 400.0f);
+    widget->riderImage->uvRect = {(1 - kStrip) / 2, 0, kStrip, 1};
     widget->riderImage->color = {0, 0, 0, 1};
     L::Button(*display, {.name = "ZoomButton", .anchor = {1, 0}, .position = {-25, 25}, .size = {50, 50}}, "+")
         ->onClick.AddListener([w] { w->OnClickChangeCameraZoom(); });
