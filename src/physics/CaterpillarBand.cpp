@@ -10,6 +10,13 @@
 
 namespace VerletPhysics {
 
+namespace {
+// A slide reduced by a friction of magnitude f, towards zero and never past it.
+double StopSlide(double slide, double f) {
+  return slide > 0.0 ? std::max(0.0, slide - f) : std::min(0.0, slide + f);
+}
+}  // namespace
+
 void SimpleCaterpillarBand::Build(const Vector2d& position, const Vector2d& supportPoint, const Vector2d& pivotPoint,
                                   const std::vector<Vector2d>& wheelPoints, double rigWheelRadius, double weight,
                                   double xScale, double yScale, double wheelScale) {
@@ -207,8 +214,9 @@ void ConstraintCollisionCaterpillarBand::RespondHard(Wheel& wheel, const Interse
   }
   const double shared = SharedRolling(vt, rim);
   const double f = friction * materialFrictionFactor * std::max(0.0, corr);
-  const double u = vt - s * shared;
-  const double newVt = u > 0.0 ? u - f * (2.0 - s) : u + f * (2.0 - s);
+  // Friction stops the wheel's own slide but never pushes it the other way; a friction larger
+  // than the slide would otherwise drive a standing sled backwards. The band's drive comes on top.
+  const double newVt = StopSlide(vt, f * (2.0 - s)) - s * shared;
   c.position = wheel.oldCollisionPosition + (vn + corr) * n + newVt * g;
   const double a = rim - shared;
   const double damp = wheel.rollDamp * materialRollDamp * std::max(0.0, corr);
@@ -232,7 +240,7 @@ void ConstraintCollisionCaterpillarBand::RespondFluid(Wheel& wheel, double, doub
   const double lift = v.lengthSquared() * materialSurfaceTension * surfaceTensionFactor;
   const double shared = SharedRolling(vt, rim);
   const double f = 2.0 * friction * materialFrictionFactor * std::max(0.0, lift);
-  const double newVt = vt > 0.0 ? vt - f : vt + f;
+  const double newVt = StopSlide(vt, f);
   c.position = wheel.oldCollisionPosition + (vn + lift) * n + newVt * g - shared * bandOrientation;
   const double a = rim - shared;
   const double damp = wheel.rollDamp * materialRollDamp * std::max(0.0, lift);
