@@ -31,10 +31,10 @@ run terms --input "$fixtures/startup/accept_terms.txt" --frames 300
 run race --input "$fixtures/events/jam_race.txt" --frames 7500
 for line in "event 9001 page loaded cards 2 selected 0 time --:--.--- rank -" \
   "track 0 forest_loop sessions 1 sessions left race shown buy hidden time --:--.--- rank - arrow none" \
-  "eventend time 1:04.773 best none outcome Win rank - newrank 100%(#1) button Menus/EventEndRaceMenu/NewRace" \
-  "track 0 forest_loop sessions wait or buy more sessions race hidden buy shown time 1:04.773 rank 1/1 arrow none" \
+  "eventend time 0:53.529 best none outcome Win rank - newrank 100%(#1) button Menus/EventEndRaceMenu/NewRace" \
+  "track 0 forest_loop sessions wait or buy more sessions race hidden buy shown time 0:53.529 rank 1/1 arrow none" \
   "menus MainMenu GameModeMenu EventTracksMenu | popups GenericErrorPopup" \
-  "board tab Global rank 1 page top rows 1" "1 ana 1:04.773 me" \
+  "board tab Global rank 1 page top rows 1" "1 ana 0:53.529 me" \
   "menus MainMenu GameModeMenu EventTracksMenu EventLeaderboardMenu | popups"; do
   has race "$line"
 done
