@@ -49,6 +49,7 @@
 #include "menus/mainmenu/MainMenu.h"
 #include "progression/challenges/TrackChallenge.h"
 #include "progression/missions/CareerQueries.h"
+#include "net/endpoints/DuelEndpoints.h"
 #include "progression/missions/MissionManager.h"
 #include "race/mods/ModsDevKeys.h"
 #include "race/presentation/audio/Audio.h"
@@ -69,6 +70,7 @@ struct Options {
   std::string devRide;
   DevRace::Options devRace;
   std::string devMenu;
+  std::optional<int> devDuelSeconds;
   std::vector<std::string> devUsers;
   std::string profileUser;
   std::vector<std::string> devMode;
@@ -477,6 +479,9 @@ int main(int argc, char** argv) {
                  "DevWidgetsMenu: one of each widget)")
       ->excludes("--dev-race")
       ->excludes("--dev-level");
+  app.add_option("--dev-duel-seconds", opt.devDuelSeconds,
+                 "With --dev-menu or --dev-mode: every duel's challenge window lasts N seconds (a cheat flag)")
+      ->check(CLI::PositiveNumber);
   app.add_option("--dev-users", opt.devUsers, "With --dev-menu DevAvatars: the user ids of its rows, comma-separated")
       ->delimiter(',')
       ->needs("--dev-menu");
@@ -599,6 +604,13 @@ int main(int argc, char** argv) {
       (!opt.headless || opt.devMode.empty() || opt.devMode[0] != "skill" || opt.input != "watch")) {
     Refuse("--record-frames needs --headless --dev-mode skill SKILL TRACK --input watch");
     return kStartRefused;
+  }
+  if (opt.devDuelSeconds) {
+    if (opt.devMenu.empty() && opt.devMode.empty()) {
+      Refuse("--dev-duel-seconds needs --dev-menu or --dev-mode");
+      return kStartRefused;
+    }
+    ZarnNet::API::Keltrin::Versus::Challenge::debugChallengeSeconds = *opt.devDuelSeconds;
   }
   const bool otherHarness = !opt.devLevel.empty() || opt.devAi.has_value();
   if (!opt.input.empty() && otherHarness && opt.devRace.levelId.empty() && opt.devMenu.empty()) {

@@ -18,8 +18,8 @@
 #include "progression/ProgressionObjects.h"
 #include "progression/achievements/AchievementManager.h"
 #include "progression/achievements/SkillSchoolSkills.h"
-#include "app/startup/VersusRanking.h"
-#include "app/startup/VersusRewards.h"
+#include "progression/duels/VersusRanking.h"
+#include "progression/duels/VersusRewards.h"
 #include "app/startup/VersionOnboarding.h"
 #include "app/startup/OverlayOnboarding.h"
 #include "progression/events/DailyDashManager.h"
@@ -326,7 +326,7 @@ void EntryPoint::InitializeGame(bool firstStartup) {
     tables.push_back(CSVRewardManager::Load(host));
     tables.push_back(MissionManager::instance().LoadDailyGoals(host));
     tables.push_back(::StoreManager::LoadStoreOffers(host));
-    tables.push_back(su::VersusRanking::LoadRankings(host));
+    tables.push_back(::VersusRanking::LoadRankings(host));
     tables.push_back(UpgradeCosts().LoadCosts(host));
     tables.push_back(ReferralRewards::Load(host));
     tables.push_back(AdDeliveryTimeReductionManager::Load(host));
@@ -342,7 +342,7 @@ void EntryPoint::InitializeGame(bool firstStartup) {
   loaded
       .Then([host](const Value&) -> Promise<> {
         Analytics::StartupEvent("loaded_cvs_files");
-        su::VersusRewards::ConvertItemGroupsRewardsToActualItems();
+        ::VersusRewards::ConvertItemGroupsRewardsToActualItems();
         ::StoreManager::InitAllTimeSpans();
         ::StoreManager::ClearDeprecatedItems(host);
         // The section's default record was made before the catalogue could fit its sled; made

@@ -49,6 +49,8 @@ void WireMainMenu() {}
 
 #include <functional>
 
+#include "ads/consent/CountryDetector.h"
+#include "menus/accounts/profile/SelectNationPopup.h"
 #include "menus/garage/BikeMenu.h"
 #include "menus/garage/BikesMenu.h"
 #include "userdata/MyUserData.h"
@@ -158,6 +160,7 @@ void WirePopups() {
   platform::PlatformServices::Edit([](platform::PlatformServices& p) {
     p.showLevelUpPopup = [](int32_t oldLevel, int32_t newLevel) { LevelUpPopup::Show(oldLevel, newLevel); };
   });
+  SelectNationPopup::findCountryCode = &CountryDetector::FindCountryCode;
   UIServices::Edit([](UIServices& ui) {
     ui.openOwnProfile = [] {
       if (ProfilePopup* popup = Popup<ProfilePopup>::Open()) popup->InitPlayer();

@@ -210,13 +210,10 @@ const std::vector<int>& UnbuiltSubsystems() {
 
 const std::vector<WaitingService>& WaitingServices() {
   static const std::vector<WaitingService> waiting = {
-      {"NetServices.botName", 20},
       {"PhysicsServices.slowerScrubs", 25},
-      {"UIServices.duelMatchmakingShowing", 20},
       {"UIServices.onboardingOverlayExists", 22},
       {"UserDataServices.isEditingModeRunning", 23},
       {"UserDataServices.developerWinRaceTime", 25},
-      {"UserDataServices.isDebuggingChallengeSeconds", 20},
       {"RaceServices.wantToHideNitroButton", 22},
       {"RaceServices.wantToHideRestartButton", 22},
       {"RaceServices.wantToHideRewindButton", 22},
@@ -225,7 +222,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.playerTeam", 21},
       {"UIServices.teamEventRace", 21},
       {"ProgressionServices.isFriendlyDuel", 20},
-      {"ProgressionServices.startDuelMatchmaking", 20},
   };
   return waiting;
 }

@@ -9,9 +9,12 @@
 #include "app/MenuBackgroundWiring.h"
 #include "app/MenusWiring.h"
 #include "app/MissionWiring.h"
+#include "app/DuelsWiring.h"
 #include "app/NitroWiring.h"
 #include "app/EntryPoint.h"
 #include "app/ServiceEntries.h"
+#include "app/UpdateManager.h"
+#include "menus/accounts/options/DeleteAccountPopup.h"
 #include "app/notifications/Reminders.h"
 #include "foundation/promise/GlobalSceneBehaviour.h"
 
@@ -485,6 +488,9 @@ void WireServices() {
     else if (done)
       done();
   };
+  DeleteAccountPopup::setPeriodicTimersActive = [](bool active) {
+    if (UpdateManager* timers = UpdateManager::weakInstance()) timers->gameObject().SetActive(active);
+  };
   WireMenuBackground(ui);
   UIServices::Install(std::move(ui));
   ProgressionServices progression;
@@ -550,6 +556,7 @@ void WireServices() {
   WireEconomyServices();
   WireAnsweredServices();
   WireMissionServices();
+  WireDuelServices();
   // Last: the menus' screens answer entries of the records installed above.
   WireMenus();
 

@@ -1,5 +1,6 @@
 #include "menus/RegisterMenuStandins.h"
 
+#include "menus/accounts/profile/ChangeAvatarPopup.h"
 #include "menus/accounts/profile/ChangeUsernamePopup.h"
 #include "menus/accounts/profile/ProvideEmailPopup.h"
 #include "menus/accounts/profile/SelectNationPopup.h"
@@ -83,6 +84,7 @@ void RegisterMenuStandins() {
   RegisterSelectNationPopup();
   RateUsPopup::RegisterTemplate();
   ChangeUsernamePopup::RegisterTemplate();
+  ChangeAvatarPopup::RegisterTemplate();
   ProvideEmailPopup::RegisterTemplate();
   options::RegisterTemplates();
   StoreMenu::RegisterTemplate();
@@ -92,8 +94,7 @@ void RegisterMenuStandins() {
   GarageWatchAdPopup::RegisterTemplate();
   RewardedAdPopup::RegisterTemplate();
   CustomizationMenu::RegisterTemplate();
-  UIResources::RegisterPopup<ClaimUpdateRewardPopup>(
-      [] { return PopupPanel<ClaimUpdateRewardPopup>("Popup/ClaimUpdateRewardPopup/Title"); });
+  ClaimUpdateRewardPopup::RegisterTemplate();
   PleaseUpdatePopup::RegisterTemplate();
   LubrexPopup::RegisterTemplate();
   MainMenuRewardedAdPopup::RegisterTemplate();

@@ -30,10 +30,11 @@ TEST(AccountTerms, EveryTermTheScreensShowIsInTheEnglishTable) {
     if (!entry.is_regular_file()) continue;
     const std::string text = Read(entry.path());
     for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it, ++found) {
-      // A numbered series ("…PlayerStats" + index) is checked by its first term.
+      // A numbered series ("…PlayerStats" + index) is checked by its first term, counted from 0 or 1.
       const bool series = text.compare(it->position() + it->length(), 18, " + std::to_string(") == 0;
       const std::string term = (*it)[1].str() + (series ? "0" : "");
-      EXPECT_TRUE(table.contains(term)) << term << " of " << entry.path().filename() << " is missing";
+      const bool present = table.contains(term) || (series && table.contains((*it)[1].str() + "1"));
+      EXPECT_TRUE(present) << term << " of " << entry.path().filename() << " is missing";
     }
   }
   EXPECT_GT(found, 0) << "the sources' terms are read";

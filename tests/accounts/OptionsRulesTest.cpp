@@ -48,7 +48,7 @@ TEST(OptionsConsent, ButtonsFollowTheResolvedAndGdprRules) {
 
 TEST(OptionsVolume, PercentLabelRoundsHalvesToEven) {
   const std::pair<float, const char*> cases[] = {
-      {0.5f, "50%"}, {0.0f, "0%"}, {0.125f, "12%"}, {0.375f, "38%"}, {1.0f, "100%"}, {0.994f, "99%"},
+      {0.5f, "50%"}, {0.004f, "0%"}, {0.125f, "12%"}, {0.375f, "38%"}, {0.0f, "0%"}, {1.0f, "100%"}, {0.994f, "99%"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(options::PercentText(value), text) << value;
 }

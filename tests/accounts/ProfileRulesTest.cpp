@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
+
 #include "foundation/build/VersionNumber.h"
 #include "menus/accounts/profile/ProfileRules.h"
+#include "menus/accounts/profile/ProfileZoneIcons.h"
 #include "net/UsernameValidator.h"
 #include "userdata/sections/Profile.h"
 #include "userdata/sections/Stats.h"
@@ -84,6 +88,23 @@ TEST(ProfileLevel, MaxLevelHasNoParametersAndOthersCountTheRest) {
   EXPECT_EQ(ProfileRules::LevelLine(3, 0, 0).slider, 0.0f);
   const struct { int level, rank; } ranks[] = {{1, 1}, {14, 1}, {15, 2}, {89, 6}, {90, 7}, {100, 7}, {101, 1}};
   for (const auto& r : ranks) EXPECT_EQ(ProfileRules::LevelRankNumber(r.level), r.rank) << r.level;
+}
+
+TEST(ProfileLastLogin, DaysCountByCalendarDate) {
+  const DateTime login(2026, 3, 9, 23, 30, 0, 0, DateTimeKind::Utc);
+  EXPECT_EQ(ProfileRules::LastLoginText(login, std::nullopt), "Last login: <color=#FFD100>03/09/2026</color>");
+  const struct {
+    DateTime server;
+    const char* text;
+  } cases[] = {
+      {DateTime(2026, 3, 9, 23, 59, 0, 0, DateTimeKind::Utc), "Days since last login: <color=#00ff00>Today</color>\n"},
+      // Half an hour later but the next date.
+      {DateTime(2026, 3, 10, 0, 0, 0, 0, DateTimeKind::Utc),
+       "Days since last login: <color=#00ff00>Yesterday</color>\n"},
+      {DateTime(2026, 3, 12, 1, 0, 0, 0, DateTimeKind::Utc),
+       "Days since last login: <color=#FFD100>3</color> days ago\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProfileRules::LastLoginText(login, c.server), c.text);
 }
 
 TEST(RatePrompt, StepsOfTheRationing) {
@@ -222,6 +243,40 @@ TEST(EmailCheck, PatternIsSearchedCaseSensitively) {
   std::string huge(5000, 'a');
   huge.append("@example.com");
   EXPECT_FALSE(ProfileRules::IsValidEmail(huge));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProfileZoneIconsTest, ZonesTakeTheirPictureAndOutsideZonesTheNearestEnd) {
+  auto sprite = [](const char* name) {
+    auto s = std::make_shared<engine::Sprite>();
+    s->name = name;
+    return engine::SpriteRef(s);
+  };
+  ProfileZoneIcons icons;
+  EXPECT_EQ(icons.GetSpriteForZone(1), nullptr) << "no list";
+  icons.sprites.emplace();
+  EXPECT_EQ(icons.GetSpriteForZone(1), nullptr) << "an empty list";
+  icons.sprites = std::vector{sprite("one"), sprite("two"), sprite("three")};
+  const struct {
+    int zone;
+    const char* name;
+  } cases[] = {{1, "one"},
+               {2, "two"},
+               {3, "three"},
+               {4, "three"},
+               {99, "three"},
+               {0, "one"},
+               {-5, "one"},
+               {std::numeric_limits<int>::min(), "one"},
+               {std::numeric_limits<int>::max(), "three"}};
+  for (const auto& c : cases) {
+    const engine::SpriteRef got = icons.GetSpriteForZone(c.zone);
+    ASSERT_NE(got, nullptr) << c.zone;
+    EXPECT_EQ(got->name, c.name) << c.zone;
+  }
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include "app/ServiceWiring.h"
 #include "ads/consent/ConsentManager.h"
 #include "ads/consent/ConsentPopup.h"
-#include "app/startup/StandinFailures.h"
 #include "app/startup/StartupErrorPopup.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -363,35 +362,29 @@ TEST_F(EntryPointTest, ClosingTheNationsErrorRetriesUntilTheTableLoads) {
   EXPECT_TRUE(Logged("load_nations_success"));
 }
 
-TEST_F(EntryPointTest, EachStageFailureStopsStartUpOnceAndRetryGoesOn) {
-  // Each stage, and the step event that stage's success would have sent next.
-  struct Case {
-    const char* standin;
-    const char* notReached;
-  };
-  for (const Case& c : {Case{"VersusRanking.LoadRankings", "loaded_cvs_files"}}) {
-    SCOPED_TRACE(c.standin);
-    Clean();
-    fs::remove(platform::AnalyticsSink::FilePath());
-    su::InstalledStandinFailures().failing = {c.standin};
-    EntryPoint::Create();
-    ASSERT_TRUE(engine::Engine::StepUntil([] { return EntryPoint::stage() == StartupStage::Failed; }, 600));
-    engine::Engine::StepFrames(60);
-    auto actions = Actions();
-    EXPECT_EQ(std::count(actions.begin(), actions.end(), "failed_to_initialize_game"), 1);
-    EXPECT_EQ(actions.back(), "failed_to_initialize_game");
-    EXPECT_FALSE(Logged(c.notReached));
-    ASSERT_NE(su::StartupErrorPopup::current(), nullptr);
-    EXPECT_NE(su::StartupErrorPopup::current()->details().find(c.standin), std::string::npos);
-    ASSERT_TRUE(LoadingScreen::weakInstance() && LoadingScreen::weakInstance()->isShowing())
-        << "the error stays on the loading screen";
+TEST_F(EntryPointTest, AMissingDuelRankTableStopsStartUpOnceAndRetryGoesOn) {
+  testkit::TempDir content("no-duel-ranks");
+  fs::copy(GLIMRA_SOURCE_DATA_DIR, content.path(), fs::copy_options::recursive);
+  fs::rename(content.path() / "Versus Ranking.csv", content.path() / "Versus Ranking.away");
+  engine::Application::SetContentPath(content.string());
+  fs::remove(platform::AnalyticsSink::FilePath());
+  EntryPoint::Create();
+  ASSERT_TRUE(engine::Engine::StepUntil([] { return EntryPoint::stage() == StartupStage::Failed; }, 600));
+  engine::Engine::StepFrames(60);
+  auto actions = Actions();
+  EXPECT_EQ(std::count(actions.begin(), actions.end(), "failed_to_initialize_game"), 1);
+  EXPECT_EQ(actions.back(), "failed_to_initialize_game");
+  EXPECT_FALSE(Logged("loaded_cvs_files"));
+  ASSERT_NE(su::StartupErrorPopup::current(), nullptr);
+  EXPECT_NE(su::StartupErrorPopup::current()->details().find("Versus Ranking.csv"), std::string::npos);
+  ASSERT_TRUE(LoadingScreen::weakInstance() && LoadingScreen::weakInstance()->isShowing())
+      << "the error stays on the loading screen";
 
-    su::InstalledStandinFailures().failing.clear();
-    su::StartupErrorPopup::current()->Retry();
-    ASSERT_TRUE(BootToMenu());
-    EXPECT_EQ(EntryPoint::stage(), StartupStage::Done);
-    engine::Engine::Reset();
-  }
+  fs::rename(content.path() / "Versus Ranking.away", content.path() / "Versus Ranking.csv");
+  su::StartupErrorPopup::current()->Retry();
+  ASSERT_TRUE(BootToMenu());
+  EXPECT_EQ(EntryPoint::stage(), StartupStage::Done);
+  engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
 }
 
 TEST_F(EntryPointTest, AMissingRewardTableStopsStartUpAndTheRetryReadsTheTablesAfresh) {

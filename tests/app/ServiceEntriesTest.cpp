@@ -101,15 +101,16 @@ TEST_F(WiredEntries, VerboseStartUpLogsEachWaitingEntryOnce) {
   for (const auto& line : log.lines())
     if (line.level == engine::LogLevel::Debug) lines.push_back(line.text);
   ASSERT_EQ(lines.size(), WaitingServices().size());
-  EXPECT_EQ(lines.front(), "services waiting: NetServices.botName (subsystem 20)");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "services waiting: PhysicsServices.slowerScrubs (subsystem 25)"),
+            lines.end());
   for (const auto& text : lines) EXPECT_EQ(text.rfind("services waiting: ", 0), 0u) << text;
 
   // An entry filled after all (a test's, here) is no longer waiting.
-  ZarnNet::NetServices::Edit([](auto& s) { s.botName = [](int) { return std::string(); }; });
+  PhysicsServices::Edit([](auto& s) { s.slowerScrubs = [] { return false; }; });
   log.Clear();
   glimra::app::LogWaitingServices();
-  EXPECT_FALSE(log.Contains(engine::LogLevel::Debug, "botName"));
-  EXPECT_EQ(glimra::app::ListedButFilledServices(), std::vector<std::string>{"NetServices.botName"});
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Debug, "slowerScrubs"));
+  EXPECT_EQ(glimra::app::ListedButFilledServices(), std::vector<std::string>{"PhysicsServices.slowerScrubs"});
 }
 
 }  // namespace

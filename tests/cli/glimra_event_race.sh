@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A jam race as a player has it: the main menu's race button, the hub's jam card, the first
-# track's race button, the loading screen's start with the throttle held; the end screen shows
-# the run beside no ghost (a win), no best before it and the new rank once the run is stored;
+# track's race button, the loading screen's start, then the throttle held from the gate (held
+# before the start, it revs the sled against the gate and the run depends on for how long); the
+# end screen shows the run beside no ghost (a win), no best before it and the new rank once the run is stored;
 # ending the session goes back to the event's screen, where the track waits for sessions, and
 # buying more goes through the switched-off endpoint: an error, the wallet unchanged.
 set -euo pipefail
@@ -25,16 +26,18 @@ done
 "$userdata" profile "$D" nation SE >"$work/profile.out" 2>&1 || fail "profile: $(cat "$work/profile.out")"
 "$userdata" wallet "$D" earn soft 500 >"$work/earn.out" 2>&1 || fail "earn: $(cat "$work/earn.out")"
 
+# The held run's time on the first track, wherever a line shows it.
+held="1:04.773"
 game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$backend")
 run terms --input "$fixtures/startup/accept_terms.txt" --frames 300
 "$userdata" wallet "$D" show >"$work/before.out" 2>&1 || fail "wallet: $(cat "$work/before.out")"
 run race --input "$fixtures/events/jam_race.txt" --frames 7500
 for line in "event 9001 page loaded cards 2 selected 0 time --:--.--- rank -" \
   "track 0 forest_loop sessions 1 sessions left race shown buy hidden time --:--.--- rank - arrow none" \
-  "eventend time 0:53.529 best none outcome Win rank - newrank 100%(#1) button Menus/EventEndRaceMenu/NewRace" \
-  "track 0 forest_loop sessions wait or buy more sessions race hidden buy shown time 0:53.529 rank 1/1 arrow none" \
+  "eventend time $held best none outcome Win rank - newrank 100%(#1) button Menus/EventEndRaceMenu/NewRace" \
+  "track 0 forest_loop sessions wait or buy more sessions race hidden buy shown time $held rank 1/1 arrow none" \
   "menus MainMenu GameModeMenu EventTracksMenu | popups GenericErrorPopup" \
-  "board tab Global rank 1 page top rows 1" "1 ana 0:53.529 me" \
+  "board tab Global rank 1 page top rows 1" "1 ana $held me" \
   "menus MainMenu GameModeMenu EventTracksMenu EventLeaderboardMenu | popups"; do
   has race "$line"
 done

@@ -25,6 +25,8 @@ done
 # A nation, so the card opens the event without asking for one.
 "$userdata" profile "$D" nation SE >"$work/profile.out" 2>&1 || fail "profile: $(cat "$work/profile.out")"
 
+# The held run's time on the first track.
+held="1:04.773"
 game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$backend")
 run terms --input "$fixtures/startup/accept_terms.txt" --frames 300
 run screen --input "$fixtures/events/event_screen.txt" --frames 600
@@ -43,7 +45,7 @@ has race 'highscore event-jam9001|forest_loop uploaded'
 run again --input "$fixtures/events/event_screen.txt" --frames 600
 out="$work/again.out"
 for line in "event 9001 page loaded cards 2 selected 0 time --:--.--- rank 1/1" \
-  "track 0 forest_loop sessions wait or buy more sessions race hidden buy shown time 0:53.529 rank 1/1 arrow none" \
+  "track 0 forest_loop sessions wait or buy more sessions race hidden buy shown time $held rank 1/1 arrow none" \
   "track 1 sweden_lakes sessions 1 sessions left race shown buy hidden time --:--.--- rank - arrow none"; do
   grep -qxF "$line" "$out" || fail "after the run, no '$line': $(cat "$out")"
 done

@@ -54,3 +54,19 @@ grep -q "^events tab history active 9101 past none" "$out" || fail "the tabs: $(
 ranks=$(jq -c 'select(.path=="glimra/getleaderboardrank") | .data.boardIds' "$work/L2")
 echo "$ranks" | grep -qxF '["event-autumn9101|forest_loop"]' || fail "no prize board request alone: $ranks"
 echo "ok: an ended event's prize from the main menu"
+
+# The prize table from the event's screen and the claim: the rank's prize (first place, not the
+# top tenth's on top of it) once, the event finished for the player in the cached list too.
+soft_of() { "$userdata" wallet "$D" show 2>/dev/null | awk '$1 == "soft" { print $2 }'; }
+before=$(soft_of)
+run prizes --input "$fixtures/events/prizes.txt" --frames 1300
+has prizes "prizes rank 1 claim shown rows position 1-1 soft=1000 reached, percentage 1-10 soft=100 -, none -"
+has prizes "menus MainMenu GameModeMenu EventsMenu EventTracksMenu | popups ShowStorePurchasePopup"
+has prizes "prizes rank 1 claim hidden rows position 1-1 soft=1000 reached, percentage 1-10 soft=100 -, none -"
+after=$(soft_of)
+[ "$((after - before))" -eq 1000 ] || fail "the claim paid $((after - before)), not 1000"
+# The claim's request, and the one the table sends once more for an ended event it closes.
+[ "$(grep -c '"glimra/events/finishraceevent"' "$work/L2")" -eq 2 ] ||
+  fail "finish requests: $(grep -c finishraceevent "$work/L2")"
+grep -rqsE '"didFinish" ?: ?true' "$D/Cache/CachedRaceEvents" || fail "the cached event is not finished"
+echo "ok: the prize claimed from the event's prize table"

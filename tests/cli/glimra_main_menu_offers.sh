@@ -4,7 +4,7 @@
 # referral list, the store button, two-slot display and shelf, and the starter pack promotion after a won first track (then again after the
 # developer time shift).
 #   glimra_main_menu_offers.sh CHECK GLIMRA GLIMRA_SERVER GLIMRA_USERDATA GLIMRA_CAREER FIXTURES WORKDIR
-#   CHECK: ads, crosspromo, referrals, mainmenu or starterpack
+#   CHECK: ads, crosspromo, referrals, mainmenu, offers, devoffers or starterpack
 set -euo pipefail
 check=$1 glimra=$2 server=$3 userdata=$4 career=$5 fixtures=$6 work=$7
 source "$(dirname "$0")/common.sh"
@@ -63,6 +63,27 @@ mainmenuads Zone1 slots 25/0 30/0 40/0 60/3 selected 1 button enabled" ] || fail
       fail "menu: no first refresh: $lines"
     grep -q '^mainmenu storebutton shown display 2 Hard Currency Pack 3 | Hard Currency Pack 4 shelf Hard Currency Pack 5 ads .* positive$' <<<"$lines" ||
       fail "menu: no second refresh: $lines"
+    ;;
+  offers)
+    # The carousel steps from the first front offer to the second; the folder holds two tiles.
+    run offers --frames 1500 --input "$fixtures/store/offers.txt"
+    lines=$(grep '^offers ' "$work/offers.out" || true)
+    pile='folder tiles 2 [^|]+ \| [^|]+ notification (shown|hidden)$'
+    first=$(grep -En "^offers carousel offers [0-9]+ dots [0-9]+ current 0 Hard Currency Pack 1 $pile" <<<"$lines" | head -1 | cut -d: -f1)
+    [ -n "$first" ] || fail "offers: no first card: $lines"
+    tail -n +"$first" <<<"$lines" | grep -Eq "^offers carousel offers [0-9]+ dots [0-9]+ current 1 Hard Currency Pack 2 $pile" ||
+      fail "offers: no second card after the first: $lines"
+    grep -q '^menus MainMenu StoreMenu' "$work/offers.out" || fail "offers: the tile did not open the store: $(tail -3 "$work/offers.out")"
+    ;;
+  devoffers)
+    # The developer layout: the override's reward key puts its catalogue offer last in the pile
+    # (the catalogue's first offer of that reward: the sale ahead of the bundle itself).
+    run devoffers --frames 900 --dev-menu DevMainMenuOffers --input "$fixtures/store/dev_offers.txt"
+    lines=$(grep '^offers ' "$work/devoffers.out" || true)
+    grep -Eq '^offers carousel offers [0-9]+ dots [0-9]+ current [0-9]+ Hard Currency Pack [0-9] folder tiles 2 ' <<<"$lines" ||
+      fail "devoffers: before the override: $lines"
+    grep -Eq '^offers carousel .* folder tiles 2 [^|]+ \| Coin Bundle Sale( [0-9:]+)? notification ' <<<"$(tail -1 <<<"$lines")" ||
+      fail "devoffers: the override: $lines"
     ;;
   starterpack)
     export TZ=UTC

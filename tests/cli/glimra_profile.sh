@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The profile popup as a player reaches it: a folder signed in as gp-ana with recorded statistics
-# and 40 experience; the top bar's mini profile opens the popup on its statistics page. Another
-# user's profile (bea, by id) shows dashes for the currency rows and no achievements toggle.
+# and 40 experience; the top bar's mini profile opens the popup on its statistics page; the rider,
+# the sled page and the close button. Another user's profile (bea, by id) shows dashes for the
+# currency rows and no achievements toggle. Last, the own country button sets a flag.
 #   glimra_profile.sh GLIMRA GLIMRA_SERVER GLIMRA_USERDATA SOURCE_DIR WORKDIR
 set -euo pipefail
 glimra=$1 server=$2 userdata=$3 source=$4 work=$5
@@ -36,6 +37,28 @@ for line in "stat 1 2 1 3" "stat 4 2.5 1.6" "stat 7 41.9" "stat 8 1.9" "stat 9 1
 done
 ! grep -q '^stat 12 ' "$out" || fail "the hidden row 12 is shown"
 
+# The rider: dressed in the frames after, its body type flipped and saved, the camera zoomed out.
+printf '%s\n' "4.5 click PlayerMiniProfile" "7 print profile" "7.5 click ChangeGenderMaleButton" "8 click ZoomButton" \
+  "9 print profile" >"$work/rider.txt"
+run rider --input "$work/rider.txt" --frames 600
+out="$work/rider.out"
+grep -q '^profile gender male newframes off picture [^ ]* rider [a-z]* zoom in$' "$out" ||
+  fail "the rider first: $(grep '^profile gender' "$out")"
+grep -q '^profile gender female newframes off picture [^ ]* rider dressed zoom out$' "$out" ||
+  fail "the rider after: $(grep '^profile gender' "$out")"
+"$userdata" dump "$D" >"$work/dump.out" 2>&1 || fail "dump: $(cat "$work/dump.out")"
+[ "$(grep '^Equipment+Data ' "$work/dump.out" | cut -d' ' -f6- | jq -r '.rider.isMale')" = false ] ||
+  fail "the saved body type: $(grep '^Equipment ' "$work/dump.out" | cut -c1-200)"
+
+# The sled page from its tab and back, then the close button.
+printf '%s\n' "4.5 click PlayerMiniProfile" "6 click SledTab" "7 print profile" "7.5 click ProfileTab" "8.5 print profile" \
+  "9 click CloseButton" "10 print" >"$work/sled.txt"
+run sled --input "$work/sled.txt" --frames 660
+out="$work/sled.out"
+[ "$(grep -o ' page [a-z]* ' "$out" | tr -d ' ' | tr '\n' ,)" = pagesled,pagesummary, ] ||
+  fail "the pages: $(grep '^profile ' "$out")"
+grep -q '^menus MainMenu | popups$' "$out" || fail "the close button kept the profile: $(grep '^menus' "$out")"
+
 run other --dev-menu ProfilePopup --profile-user "$bea" --input "$fixtures/profile/other.txt" --frames 480
 out="$work/other.out"
 grep -q '^profile - country none zone 1 track 1 ' "$out" || fail "bea's profile: $(grep '^profile' "$out")"
@@ -46,4 +69,12 @@ printf '3 click AchievementsTab\n' >"$work/tab.txt"
 run_exits tab 1 "${game[@]}" --dev-menu ProfilePopup --profile-user "$bea" --input "$work/tab.txt" --frames 300
 grep -q 'click AchievementsTab: no active object' "$work/tab.out" "$work/tab.err" ||
   fail "another user's profile has an achievements toggle: $(tail -3 "$work/tab.err")"
+# On a Swedish device the own profile's country button chooses Sweden: the flag shows at once, and
+# again when the profile opens next.
+printf '%s\n' "4.5 click PlayerMiniProfile" "6.5 print profile" "7 click ChangeCountryButton" "8.5 click ContinueButton" \
+  "10 print profile" "10.5 click CloseButton" "11.5 click PlayerMiniProfile" "14 print profile" >"$work/flag.txt"
+LC_ALL=sv_SE.UTF-8 run flag --input "$work/flag.txt" --frames 900
+[ "$(grep '^profile flag ' "$work/flag.out" | tr '\n' ,)" = "profile flag none,profile flag SE shown,profile flag SE shown," ] ||
+  fail "the flag: $(grep '^profile flag\|^nation\|^menus' "$work/flag.out")"
+[ "$(grep -c '^profile gp-ana country Sweden ' "$work/flag.out")" = 2 ] || fail "the country: $(grep '^profile gp' "$work/flag.out")"
 echo "ok: the profile popup from the main menu"

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <vector>
 
 #include "shared/FreshNet.h"
 #include "shared/TempDir.h"
@@ -332,17 +333,47 @@ TEST_F(Session, UsernameAndEmailFollowTheSignInState) {
   EXPECT_TRUE(GlobalSettings::hasProvidedEmail());
 }
 
-TEST_F(Session, DeletingLocalDataEmptiesBothFoldersAndThePreferences) {
+TEST_F(Session, DeletingLocalDataTakesOnlyTheGamesOwnFiles) {
   const auto data = dataDir_ / "data";
   const auto cache = dataDir_ / "cache";
-  WriteText((data / "credential.glmx").string(), "{}");
-  WriteText((data / "Highscores" / "a.glmx").string(), "x");
-  WriteText((cache / "Flags" / "se.png").string(), "x");
+  struct Entry {
+    std::filesystem::path path;
+    bool gone;
+  };
+  const std::vector<Entry> entries = {
+      {data / "credential.glmx", true},
+      {data / ".credential.glmx.123.0123456789abcdef.tmp", true},
+      {data / "notifications.glmx", true},
+      {data / "keystore" / "credential.key", true},
+      {data / "Logs" / "a.log", true},
+      {data / "Cache" / "Levels" / "l.bin", true},
+      {data / "cached-textures" / "t.png", true},
+      {data / "not-logged-in" / "Data" / "Unencrypted-Wallet.glmx", true},
+      {data / "ZarnothTemp" / "Flags" / "se.png", true},
+      {data / "u1" / "Data" / "Unencrypted-Manifest.glmx", true},
+      {data / "u1" / "Replays" / "r.bin", true},
+      {data / "advertising-id", true},
+      {data / "store-review.jsonl", true},
+      {cache / "Bundles" / "b.bin", true},
+      {cache / "u1" / "Replays" / "r.bin", true},
+      // What else the folders hold: another program's files, a user folder's foreign file, a
+      // folder named like a user without the game's folders, the running game's lock.
+      {data / "server.sqlite", false},
+      {data / "keep.txt", false},
+      {data / ".lock", false},
+      {data / "u2" / "Data" / "Unencrypted-Manifest.glmx", true},
+      {data / "u2" / "notes.txt", false},
+      {data / "Music" / "song.mp3", false},
+      {data / "Logs2" / "x.log", false},
+      {cache / "other.bin", false},
+  };
+  for (const Entry& e : entries) WriteText(e.path.string(), "x");
   engine::Preferences::SetString("k", "v");
   GlobalSettings::DeleteAllLocalGameData(false);
-  EXPECT_TRUE(std::filesystem::is_empty(data) ||
-              std::filesystem::directory_iterator(data)->path().filename() == "prefs.json");
-  EXPECT_TRUE(std::filesystem::is_empty(cache));
+  for (const Entry& e : entries) EXPECT_EQ(!std::filesystem::exists(e.path), e.gone) << e.path;
+  for (const char* folder : {"u1", "keystore", "not-logged-in", "ZarnothTemp"})
+    EXPECT_FALSE(std::filesystem::exists(data / folder)) << folder;
+  EXPECT_FALSE(std::filesystem::exists(cache / "u1"));
   EXPECT_FALSE(engine::Preferences::HasKey("k"));
 }
 

@@ -14,6 +14,7 @@
 #include "app/dev/ScriptFile.h"
 #include "app/dev/DevMenuScreens.h"
 #include "app/dev/DevReferralList.h"
+#include "menus/duels/VersusLoadingScreen.h"
 #include "menus/accounts/ExistingProfileWarning.h"
 #include "menus/accounts/LoginPopup.h"
 #include "app/dev/DevScene.h"
@@ -70,6 +71,7 @@
 #include "menus/missions/MissionToast.h"
 #include "menus/events/EventEndRaceMenu.h"
 #include "menus/events/EventLeaderboardMenu.h"
+#include "menus/events/EventPrizesMenu.h"
 #include "menus/events/EventTracksMenu.h"
 #include "menus/events/EventsMenu.h"
 #include "menus/events/league/LeagueQualifyEventMenu.h"
@@ -77,8 +79,10 @@
 #include "menus/skillschool/DrillyardTracksMenu.h"
 #include "menus/offers/CrossPromoPopup.h"
 #include "menus/mainmenu/MainMenu.h"
+#include "menus/offers/StoreOfferScrollerController.h"
 #include "menus/offers/MainMenuRewardedAdPopup.h"
 #include "menus/accounts/profile/ProfileWidget.h"
+#include "menus/accounts/profile/ChangeAvatarPopup.h"
 #include "menus/accounts/profile/ChangeUsernamePopup.h"
 #include "menus/accounts/profile/SelectNationPopup.h"
 #include "ui/framework/MenuTransition.h"
@@ -356,8 +360,22 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintControls;
           } else if (rest == "redeem") {
             step.kind = Step::Kind::PrintRedeem;
+          } else if (rest == "account") {
+            step.kind = Step::Kind::PrintAccount;
+          } else if (rest == "delete") {
+            step.kind = Step::Kind::PrintDelete;
+          } else if (rest == "sound") {
+            step.kind = Step::Kind::PrintSound;
           } else if (rest == "name") {
             step.kind = Step::Kind::PrintName;
+          } else if (rest == "prizes") {
+            step.kind = Step::Kind::PrintPrizes;
+          } else if (rest == "avatar") {
+            step.kind = Step::Kind::PrintAvatar;
+          } else if (rest == "offers") {
+            step.kind = Step::Kind::PrintOffers;
+          } else if (rest == "versusloading") {
+            step.kind = Step::Kind::PrintVersusLoading;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -378,7 +396,10 @@ Script Script::Parse(const std::string& text) {
                 "crosspromo\", \"T print "
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
                 "single\", \"T print login\", \"T print warning\", \"T print profile\", \"T print nation\", \"T print "
-                "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\")");
+                "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\", "
+                "\"T print prizes\", \"T print account\", \"T print delete\", \"T print sound\", \"T print avatar\", "
+                "\"T print offers\", "
+                "\"T print versusloading\")");
           }
         } else {
           try {
@@ -485,6 +506,14 @@ void ScriptPlayer::Update() {
       for (const std::string& line : DevOptions::ControlLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintRedeem) {
       for (const std::string& line : DevOptions::RedeemLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintPrizes) {
+      Say(EventPrizesMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintAccount) {
+      for (const std::string& line : DevOptions::AccountLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintDelete) {
+      for (const std::string& line : DevOptions::DeleteLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintSound) {
+      for (const std::string& line : DevOptions::SoundLines()) Say(line);
     } else if (step.kind == Step::Kind::Print) {
       Say(StackLine());
     } else if (step.kind == Step::Kind::PrintMargins) {
@@ -631,6 +660,13 @@ void ScriptPlayer::Update() {
       Say(SelectNationPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintName) {
       Say(ChangeUsernamePopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintAvatar) {
+      Say(ChangeAvatarPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintOffers) {
+      Say(StoreOfferScrollerController::OffersStatusLine());
+    } else if (step.kind == Step::Kind::PrintVersusLoading) {
+      const VersusLoadingScreen* loading = VersusLoadingScreen::weakInstance();
+      Say("versusloading " + (loading ? loading->StatusLine() : std::string("hidden")));
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

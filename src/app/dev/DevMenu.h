@@ -30,6 +30,8 @@
 //                     current menu), in the order of its objects;
 //   "T print mods"    prints the garage's mods panel line (GarageModsPanel::StatusLine);
 //   "T print modpopup" prints the mod upgrade popup's line (SledModUpgradePopup::StatusLine);
+//   "T print versusloading" prints the duel loading screen's line (VersusLoadingScreen::StatusLine,
+//                     "versusloading hidden" before it was ever made);
 //   "T text S"        types S (the rest of the line) into the focused text field;
 //   "T crash-before-confirm" kills the game (SIGKILL) once a money purchase's grant is written,
 //                     before the store hears of it (DevStore.h);
@@ -130,12 +132,19 @@ struct Step {
     PrintProfile,
     PrintNation,
     PrintName,
+    PrintOffers,
     Set,
     Drag,
     PrintOptions,
     PrintGraphics,
     PrintControls,
-    PrintRedeem
+    PrintRedeem,
+    PrintPrizes,
+    PrintAccount,
+    PrintDelete,
+    PrintSound,
+    PrintAvatar,
+    PrintVersusLoading
   };
   double time = 0;
   Kind kind = Kind::Input;

@@ -11,6 +11,7 @@
 #include "engine/render/ImageFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -22,14 +23,17 @@
 #include "app/dev/DevBattlePass.h"
 #include "app/dev/DevAvatars.h"
 #include "app/dev/DevPrompts.h"
+#include "app/dev/DevDuels.h"
 #include "app/dev/DevReferralList.h"
 #include "app/dev/DevPromotions.h"
+#include "app/dev/DevMainMenuOffers.h"
 #include "menus/accounts/options/SettingsOptions.h"
 #include "menus/topbar/TopBarScreens.h"
 #include "app/dev/DevGarageMenu.h"
 #include "app/dev/DevSkillSchool.h"
 #include "app/dev/DevStore.h"
 #include "app/dev/DevStorePopups.h"
+#include "menus/accounts/profile/ChangeAvatarPopup.h"
 #include "menus/accounts/profile/ChangeUsernamePopup.h"
 #include "menus/accounts/profile/ProvideEmailPopup.h"
 #include "menus/popups/ProfilePopup.h"
@@ -178,6 +182,24 @@ engine::GameObject* AddPanel(engine::Transform& parent, const widgets::BoxDef& b
   return &rt->gameObject();
 }
 
+engine::InputField* AddField(engine::Transform& parent, const widgets::BoxDef& box, engine::Color color) {
+  engine::GameObject* go = AddPanel(parent, box, color);
+  auto* field = go->AddComponent<engine::InputField>();
+  auto label = engine::CreateUIObject("Text", &go->transform());
+  engine::AsRect(*label)->Stretch(10, 0, 10, 0);
+  field->textComponent = label->AddComponent<engine::Text>();
+  field->textComponent->fontSize = 32;
+  field->textComponent->raycastTarget = false;
+  return field;
+}
+
+engine::InputField* AddBackdropAndField(engine::Transform& root) {
+  AddPanel(root, {.name = "Backdrop", .size = {1920, 1080}}, kPanelColor)
+      ->GetComponent<engine::Image>()
+      ->raycastTarget = false;
+  return AddField(root, {.name = "Field", .position = {0, 380}, .size = {900, 80}}, kButtonColor);
+}
+
 engine::Button* AddButton(engine::Transform& parent, const widgets::BoxDef& box, std::function<void()> onClick) {
   engine::Button* button = widgets::Button(
       parent, {.box = box,
@@ -207,9 +229,11 @@ void Register(std::function<void(const std::string&, int)> settled) {
   DevReferralList::Register();
   DevAvatars::Register();
   DevPromotions::Register();
+  DevMainMenuOffers::Register();
   DevPrompts::Register();
   DevGarageMenu::Register();
   DevSkillSchool::Register();
+  DevDuels::Register();
   UIServices::Edit([settled = std::move(settled)](UIServices& ui) {
     ui.popupSettled = [settled](std::string_view type, int32_t result) { settled(std::string(type), result); };
   });
@@ -259,6 +283,7 @@ std::optional<std::string> OpenOverMainMenu(const std::string& name, const std::
     // The name change is set up by its opener.
     if (auto* rename = dynamic_cast<ChangeUsernamePopup*>(popup)) rename->Init(nullptr);
     if (auto* email = dynamic_cast<ProvideEmailPopup*>(popup)) email->Init("");
+    if (auto* avatar = dynamic_cast<ChangeAvatarPopup*>(popup)) avatar->Init({}, {});
     return std::nullopt;
   }
   return "no menu or popup type \"" + name + "\"";

@@ -45,6 +45,10 @@ class DevMenu : public Menu<DevMenu> {
   double spinnerUntil_ = 0;
 };
 
+namespace engine {
+class InputField;
+}
+
 namespace DevMenuScreens {
 
 // A developer menu's root: the one menu shell, named `name`.
@@ -67,6 +71,10 @@ engine::RectTransform* Place(engine::GameObject& go, engine::Vector2 anchor, eng
 engine::GameObject* AddPanel(engine::Transform& parent, const widgets::BoxDef& box, engine::Color color);
 // A plain button placed by `box`, labelled with its name.
 engine::Button* AddButton(engine::Transform& parent, const widgets::BoxDef& box, std::function<void()> onClick);
+// A one-line text field placed by `box` on a plain panel of that colour.
+engine::InputField* AddField(engine::Transform& parent, const widgets::BoxDef& box, engine::Color color);
+// A form's screen: a full backdrop that takes no touches and the one text field "Field" on top.
+engine::InputField* AddBackdropAndField(engine::Transform& root);
 
 struct Margins {
   float left = 0, right = 0, bottom = 0, top = 0;

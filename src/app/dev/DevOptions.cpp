@@ -10,7 +10,9 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "menus/accounts/options/AccountOptions.h"
 #include "menus/accounts/options/ConfigureButtons.h"
+#include "menus/accounts/options/DeleteAccountPopup.h"
 #include "menus/accounts/options/OptionsPopup.h"
 #include "menus/accounts/options/RedeemCodePopup.h"
 #include "menus/accounts/options/SettingsOptions.h"
@@ -122,6 +124,22 @@ std::vector<std::string> ControlLines() {
 std::vector<std::string> RedeemLines() {
   const RedeemCodePopup* popup = RedeemCodePopup::Current();
   return {popup ? popup->StatusLine() : std::string("redeem none")};
+}
+
+std::vector<std::string> AccountLines() {
+  const OptionsPopup* popup = OptionsPopup::Current();
+  const auto* page = popup ? dynamic_cast<const AccountOptions*>(popup->accountPage) : nullptr;
+  return {page ? page->StatusLine() : std::string("account none")};
+}
+
+std::vector<std::string> DeleteLines() {
+  const DeleteAccountPopup* popup = DeleteAccountPopup::Current();
+  return {popup ? popup->StatusLine() : std::string("delete none")};
+}
+
+std::vector<std::string> SoundLines() {
+  const SoundOptionsPopup* popup = SoundOptionsPopup::Current();
+  return {popup ? popup->StatusLine() : std::string("sound none")};
 }
 
 }  // namespace DevOptions

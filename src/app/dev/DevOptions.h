@@ -1,7 +1,8 @@
 #pragma once
 // The harness's lines for the options popups: "T set NAME V" moves a slider, toggle, dropdown
 // or text field as a finger would (its change handlers run), "T drag NAME DX DY" drags an object
-// by layout units over 10 frames, and the prints "options", "graphics", "controls", "redeem".
+// by layout units over 10 frames, and the prints "options", "graphics", "controls", "redeem", "account", "delete",
+// "sound".
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,5 +29,11 @@ std::vector<std::string> OptionsLines();
 std::vector<std::string> GraphicsLines();
 std::vector<std::string> ControlLines();
 std::vector<std::string> RedeemLines();
+// "account ..." of the options popup's account page; "account none" without one.
+std::vector<std::string> AccountLines();
+// "delete page ..." of the open deletion popup; "delete none" without one.
+std::vector<std::string> DeleteLines();
+// "sound ..." of the open sound popup; "sound none" without one.
+std::vector<std::string> SoundLines();
 
 }  // namespace DevOptions

@@ -32,17 +32,7 @@ std::optional<int32_t> Minutes(const std::string& text) {
 engine::Handle<engine::GameObject> BuildDevPromotions() {
   engine::Handle<engine::GameObject> root;
   auto* menu = DevMenuScreens::MenuRoot<DevPromotions>(root, "DevPromotions");
-  DevMenuScreens::AddPanel(root->transform(), {.name = "Backdrop", .size = {1920, 1080}}, DevMenuScreens::kPanelColor)
-      ->GetComponent<engine::Image>()
-      ->raycastTarget = false;
-  engine::GameObject* go = DevMenuScreens::AddPanel(
-      root->transform(), {.name = "Field", .position = {0, 380}, .size = {900, 80}}, DevMenuScreens::kButtonColor);
-  menu->field = go->AddComponent<engine::InputField>();
-  auto label = engine::CreateUIObject("Text", &go->transform());
-  engine::AsRect(*label)->Stretch(10, 0, 10, 0);
-  menu->field->textComponent = label->AddComponent<engine::Text>();
-  menu->field->textComponent->fontSize = 32;
-  menu->field->textComponent->raycastTarget = false;
+  menu->field = DevMenuScreens::AddBackdropAndField(root->transform());
   int i = 0;
   for (const char* name : kButtons) {
     DevMenuScreens::AddButton(

@@ -456,14 +456,9 @@ engine::Handle<engine::GameObject> BuildDevWidgetsMenu() {
   }
   // The text field under the user-name rules: the hint it shows.
   {
-    engine::GameObject* go =
-        AddPanel(root->transform(), {.name = "NameField", .position = {420, 380}, .size = {420, 70}}, kButton);
-    auto* field = go->AddComponent<engine::InputField>();
-    auto label = engine::CreateUIObject("Text", &go->transform());
-    engine::AsRect(*label)->Stretch(10, 0, 10, 0);
-    field->textComponent = label->AddComponent<engine::Text>();
-    field->textComponent->fontSize = 32;
-    field->textComponent->raycastTarget = false;
+    auto* field = DevMenuScreens::AddField(root->transform(),
+                                           {.name = "NameField", .position = {420, 380}, .size = {420, 70}}, kButton);
+    engine::GameObject* go = &field->gameObject();
     auto hint = [&](const char* name, float y) {
       engine::GameObject* h = AddPanel(go->transform(), {.name = name, .position = {0, y}, .size = {420, 40}}, kPanel);
       DevMenuScreens::AddLabel(h->transform(), name, 24);

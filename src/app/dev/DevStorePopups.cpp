@@ -50,17 +50,7 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 engine::Handle<engine::GameObject> BuildDevStorePopups() {
   engine::Handle<engine::GameObject> root;
   auto* menu = DevMenuScreens::MenuRoot<DevStorePopups>(root, "DevStorePopups");
-  DevMenuScreens::AddPanel(root->transform(), {.name = "Backdrop", .size = {1920, 1080}}, DevMenuScreens::kPanelColor)
-      ->GetComponent<engine::Image>()
-      ->raycastTarget = false;
-  engine::GameObject* go = DevMenuScreens::AddPanel(
-      root->transform(), {.name = "Field", .position = {0, 380}, .size = {900, 80}}, DevMenuScreens::kButtonColor);
-  menu->field = go->AddComponent<engine::InputField>();
-  auto label = engine::CreateUIObject("Text", &go->transform());
-  engine::AsRect(*label)->Stretch(10, 0, 10, 0);
-  menu->field->textComponent = label->AddComponent<engine::Text>();
-  menu->field->textComponent->fontSize = 32;
-  menu->field->textComponent->raycastTarget = false;
+  menu->field = DevMenuScreens::AddBackdropAndField(root->transform());
   int i = 0;
   for (const char* opener : kOpeners) {
     const float x = -600.0f + 400.0f * static_cast<float>(i % 4);

@@ -13,7 +13,7 @@ namespace glimra::app::startup {
 
 using Listener = engine::Handle<engine::Component>;
 
-// Tests: the stand-ins named here ("VersusRanking.LoadRankings") reject, on the
+// Tests: the stand-ins named here (by their load's name) reject, on the
 // next frame, with "<name> failed".
 struct StandinFailures {
   std::set<std::string> failing;

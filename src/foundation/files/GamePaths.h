@@ -14,6 +14,8 @@ class GamePaths {
 
   static constexpr const char* notLoggedInDirectoryName = "not-logged-in";
   static constexpr const char* cachedTexturesDirectoryName = "cached-textures";
+  // The store review prompts this build records instead of asking the platform, in the data folder.
+  static constexpr const char* storeReviewFileName = "store-review.jsonl";
 
   static Path savePath();
   static Path userSavePath();

@@ -17,6 +17,7 @@
 #include "foundation/FoundationServices.h"
 #include "foundation/build/VersionNumber.h"
 #include "foundation/json/JsonCheck.h"
+#include "foundation/remote/SettingDate.h"
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/Log.h"
 #include "platform/remote/RemoteConfigService.h"
@@ -114,26 +115,6 @@ std::string Hex32(const std::string& text) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%" PRIx32, hash);
   return buffer;
-}
-
-// "yyyy-MM-dd HH:mm" exactly, in the invariant culture.
-engine::Result<DateTime> ParseSettingDate(const std::string& text, DateTimeKind kind) {
-  const auto fail = [&text] {
-    return engine::Failure{"String '" + text + "' was not recognized as a valid DateTime."};
-  };
-  if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':') return fail();
-  auto number = [&text](size_t at, size_t count) {
-    int value = 0;
-    for (size_t i = at; i < at + count; ++i) {
-      if (!std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
-      value = value * 10 + (text[i] - '0');
-    }
-    return value;
-  };
-  const int y = number(0, 4), mo = number(5, 2), d = number(8, 2), h = number(11, 2), mi = number(14, 2);
-  if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DateTime::DaysInMonth(y, mo) || h < 0 || h > 23 || mi < 0 || mi > 59)
-    return fail();
-  return DateTime(y, mo, d, h, mi, 0, 0, kind);
 }
 
 // ------------------------------------------------------------------ JSON into values
@@ -414,6 +395,25 @@ RemoteConfigurableObject::TimeSpanProperty::TimeSpanProperty(std::string key, Ti
     : Property(std::move(key), defaultValue.ToString()) {}
 TimeSpan RemoteConfigurableObject::TimeSpanProperty::Get() const { return GetRemoteTimeSpanProperty(key); }
 
+engine::Result<DateTime> GameSettingDates::Parse(const std::string& text, DateTimeKind kind) {
+  const auto fail = [&text] {
+    return engine::Failure{"String '" + text + "' was not recognized as a valid DateTime."};
+  };
+  if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':') return fail();
+  auto number = [&text](size_t at, size_t count) {
+    int value = 0;
+    for (size_t i = at; i < at + count; ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
+      value = value * 10 + (text[i] - '0');
+    }
+    return value;
+  };
+  const int y = number(0, 4), mo = number(5, 2), d = number(8, 2), h = number(11, 2), mi = number(14, 2);
+  if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DateTime::DaysInMonth(y, mo) || h < 0 || h > 23 || mi < 0 || mi > 59)
+    return fail();
+  return DateTime(y, mo, d, h, mi, 0, 0, kind);
+}
+
 RemoteConfigurableObject::DateTimeProperty::DateTimeProperty(std::string key) : Property(std::move(key), "") {}
 DateTime RemoteConfigurableObject::DateTimeProperty::Get() const {
   const std::string text = GetRemoteStringProperty(key).value_or("");
@@ -421,7 +421,7 @@ DateTime RemoteConfigurableObject::DateTimeProperty::Get() const {
     cachedText = text;
     // The registered empty text stays the minimum date without an error.
     if (!text.empty()) {
-      auto local = ParseSettingDate(text, DateTimeKind::Local);
+      auto local = GameSettingDates::Parse(text, DateTimeKind::Local);
       if (local)
         cachedValue = local.value().ToUniversalTime();
       else
@@ -675,12 +675,12 @@ GameABTests::Career::DifficultyParameters GameABTests::Career::difficultyParamet
 std::string GameABTests::CurrentEvent::GetEventName() const { return name.Get(); }
 
 GameABTests::DateTime GameABTests::CurrentEvent::GetStartDate() const {
-  auto date = ParseSettingDate(startDate.Get(), DateTimeKind::Utc);
+  auto date = GameSettingDates::Parse(startDate.Get(), DateTimeKind::Utc);
   return date ? date.value() : DateTime::MinValue();
 }
 
 GameABTests::DateTime GameABTests::CurrentEvent::GetEndDate() const {
-  auto date = ParseSettingDate(endDate.Get(), DateTimeKind::Utc);
+  auto date = GameSettingDates::Parse(endDate.Get(), DateTimeKind::Utc);
   return date ? date.value() : DateTime::MinValue();
 }
 
@@ -688,8 +688,8 @@ std::string GameABTests::CurrentEvent::GetCurrentActiveEvent(std::optional<DateT
   const DateTime now = serverTime ? *serverTime : ZarnothUtils::TimeUtil::serverTime();
   const std::string event = name.Get();
   if (event.empty()) return "";
-  auto start = ParseSettingDate(startDate.Get(), DateTimeKind::Utc);
-  auto end = ParseSettingDate(endDate.Get(), DateTimeKind::Utc);
+  auto start = GameSettingDates::Parse(startDate.Get(), DateTimeKind::Utc);
+  auto end = GameSettingDates::Parse(endDate.Get(), DateTimeKind::Utc);
   if (!start || !end) {
     ZarnothUtils::Log::CrashlyticsLog("Missing start/end date", "GameABTests:GetCurrentActiveEvent()",
                                       ZarnothUtils::LogType::Error);
@@ -826,7 +826,7 @@ GameABTests::Updates::UpdatePromptBehavior GameABTests::Updates::GetPromptBehavi
 }
 
 GameABTests::DateTime GameABTests::TeamsSettings::GetStartDate() const {
-  auto date = ParseSettingDate(startDate.Get(), DateTimeKind::Utc);
+  auto date = GameSettingDates::Parse(startDate.Get(), DateTimeKind::Utc);
   return date ? date.value() : DateTime::MinValue();
 }
 
@@ -854,7 +854,7 @@ namespace {
 // The sponsor dates as they stand; a text that does not parse is logged once.
 std::optional<DateTime> SponsorDate(const GameABTests::StringProperty& property) {
   const std::string text = property.Get();
-  auto date = ParseSettingDate(text, DateTimeKind::Unspecified);
+  auto date = GameSettingDates::Parse(text, DateTimeKind::Unspecified);
   if (date) return date.value();
   ReportOnce(property.key, text, date.error());
   return std::nullopt;

@@ -19,6 +19,7 @@
 #include "level/LevelMeta.h"
 #include "menus/endrace/EndRaceLeaderboard.h"
 #include "menus/events/EventRaceButton.h"
+#include "menus/garage/BikesMenu.h"
 #include "net/GlobalSettings.h"
 #include "net/HighscoreManager.h"
 #include "net/NetServices.h"
@@ -134,6 +135,9 @@ void EventEndRaceMenu::RegisterTemplate() {
     m->menuButton = L::Button(*m->menuButtonGroup->GetComponent<engine::RectTransform>(),
                               {.name = menuButtonName, .anchor = {0, 0}, .position = {260, 70}, .size = {380, 100}},
                               Tr("Menus/EventEndRaceMenu/Menu"));
+    m->garageButton =
+        L::Button(*actions, {.name = "GarageButton", .anchor = {1, 0}, .position = {-260, 70}, .size = {380, 100}},
+                  Tr("Menus/EndRaceMenu/Garage"));
     m->loadingNode =
         &label(*actions, {.name = "Loading", .position = {0, 0}, .size = {400, 80}}, 36, "...")->gameObject();
     m->loadingNode->SetActive(false);
@@ -153,6 +157,7 @@ void EventEndRaceMenu::RegisterTemplate() {
     m->raceButton->raceButton->onClick.AddListener(on(&EventEndRaceMenu::OnClickNewRace));
     m->endSessionButton->onClick.AddListener(on(&EventEndRaceMenu::OnClickEndSession));
     m->menuButton->onClick.AddListener(on(&EventEndRaceMenu::OnClickEndSession));
+    m->garageButton->onClick.AddListener(on(&EventEndRaceMenu::OnClickGarage));
     m->leaderboard->onRace = [self](const ZarnNet::API::LeaderboardScore& score) {
       if (self) static_cast<EventEndRaceMenu*>(self.Get())->Race(score);
     };
@@ -205,6 +210,7 @@ void EventEndRaceMenu::BeginRace() {
 void EventEndRaceMenu::ShowLoading(bool loading) {
   isLoading = loading;
   Show(menuButtonGroup, !loading);
+  Show(static_cast<engine::Component*>(garageButton), !loading);
   if (raceButton) Show(static_cast<engine::Component*>(raceButton->raceButton.Get()), !loading);
   Show(loadingNode, loading);
 }
@@ -465,6 +471,14 @@ void EventEndRaceMenu::StartNewRace() {
 
 void EventEndRaceMenu::Race(const ZarnNet::API::LeaderboardScore& score) {
   if (EventMode* m = mode()) m->StartNewRaceAgainst(false, score);
+}
+
+void EventEndRaceMenu::OnClickGarage() {
+  EventMode* m = mode();
+  if (!m) return;
+  // The sled garage once the menus are rebuilt over the event's screen.
+  m->onExitToMenuCompleted = [] { Menu<BikesMenu>::Open(); };
+  m->ExitToMenu();
 }
 
 void EventEndRaceMenu::OnClickEndSession() {

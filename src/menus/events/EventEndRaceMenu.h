@@ -78,6 +78,7 @@ class EventEndRaceMenu : public Menu<EventEndRaceMenu>, public EventEndRaceScree
   engine::Text* playerName = nullptr;
   engine::Button* endSessionButton = nullptr;
   engine::Button* menuButton = nullptr;
+  engine::Button* garageButton = nullptr;
   engine::GameObject* menuButtonGroup = nullptr;
   EventRaceButton* raceButton = nullptr;
   engine::GameObject* loadingNode = nullptr;
@@ -97,6 +98,8 @@ class EventEndRaceMenu : public Menu<EventEndRaceMenu>, public EventEndRaceScree
 
   void OnClickNewRace();
   void OnClickEndSession();
+  // Leaves through the event mode, then opens the sled garage.
+  void OnClickGarage();
 
   bool showTopbar() const override { return false; }
   void BeforeEnter() override;

@@ -14,7 +14,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/RaceTimeUtil.h"
 #include "foundation/util/ErrorUtil.h"
-#include "net/CancelableRequest.h"
+#include "menus/events/EventLeaderboardLoader.h"
 #include "net/GlobalSettings.h"
 #include "net/HighscoreManager.h"
 #include "net/UserRecords.h"
@@ -166,40 +166,20 @@ void EventLeaderboardMenu::ShowBoard() {
       engine::Destroy(&rowsRoot->transform().GetChild(i)->gameObject());
   ShowMessage(LocalizationManager::GetTranslation("General/Loading"));
   engine::Handle<engine::Component> self(this);
-  const int64_t generation = ++generation_;
-  auto shown = [self, generation]() -> EventLeaderboardMenu* {
-    auto* menu = static_cast<EventLeaderboardMenu*>(self.Get());
-    return menu && menu->generation_ == generation ? menu : nullptr;
-  };
-  auto send = [self, shown, board, request](float myTime) {
-    EventLeaderboardMenu* menu = shown();
-    if (!menu) return;
-    ZarnNet::API::GetLeaderboard::SendRequest(self, menu->cancelDownload_,
-                                              [board, request, myTime](ZarnNet::API::GetLeaderboardRequest& r) {
-                                                r.boardId = board;
-                                                r.aroundMyTime = request.aroundMyTime;
-                                                r.pageSize = request.pageSize;
-                                                r.myTime = myTime;
-                                              })
-        .Then([shown, myTime](const std::shared_ptr<ZarnNet::API::GetLeaderboardResponse>& page) {
-          EventLeaderboardMenu* m = shown();
-          if (!m) return;
-          std::vector<Page::Score> rows;
-          if (page) {
-            ZarnNet::API::CreateBots(*page);
-            rows = page->highscores;
-          }
-          m->rows_ = Page::Build(std::move(rows), ZarnNet::API::CreateMe(myTime), myTime, m->showTopPlayers_,
-                                 m->aroundMyTime_, false, m->SelectedRank());
+  EventLeaderboardLoader::Of(*this).Load(
+      {.board = board,
+       .showTopPlayers = showTopPlayers_,
+       .tabRank = rank ? std::optional<BoardRank>(*rank) : std::nullopt,
+       .isOverall = false},
+      [self](EventLeaderboardPage::Rows rows, bool) {
+        if (auto* m = static_cast<EventLeaderboardMenu*>(self.Get())) {
+          m->rows_ = std::move(rows);
           m->ShowRows();
-        })
-        .Fail([shown](const Tessolt::Value& failure) {
-          if (EventLeaderboardMenu* m = shown()) m->ShowMessage(ZarnothUtils::ErrorUtil::GetUserMessage(failure));
-        });
-  };
-  ZarnNet::HighscoreManager::LoadLocalHighscore(self, board)
-      .Then([send](const ZarnNet::HighscoreManager::LocalHighscore& best) { send(best.highscore.time); })
-      .Fail([send](const Tessolt::Value&) { send(Page::noTime); });
+        }
+      },
+      [self](const std::string& message) {
+        if (auto* m = static_cast<EventLeaderboardMenu*>(self.Get())) m->ShowMessage(message);
+      });
 }
 
 void EventLeaderboardMenu::ShowRows() {

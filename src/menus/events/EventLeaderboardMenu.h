@@ -65,6 +65,4 @@ class EventLeaderboardMenu : public Menu<EventLeaderboardMenu> {
   std::optional<std::string> currentNation_, currentRegion_;
   std::optional<float> yourBestTime_;
   EventLeaderboardPage::Rows rows_;
-  engine::Handle<CancelableRequest> cancelDownload_;
-  int64_t generation_ = 0;  // a later page abandons an earlier one's local best load
 };

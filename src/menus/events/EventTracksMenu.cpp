@@ -1,5 +1,8 @@
 #include "menus/events/EventTracksMenu.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "core/Log.h"
@@ -15,14 +18,25 @@
 #include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/LocalizationUtil.h"
+#include "foundation/util/ErrorUtil.h"
+#include "enginekit/cache/ImageDownloader.h"
+#include "ui/widgets/SidewaysScroll.h"
 #include "level/LevelMeta.h"
 #include "level/manager/LevelManager.h"
 #include "menus/events/EventLeaderboardMenu.h"
+#include "menus/events/EventPrizesMenu.h"
+#include "menus/events/CardScrollEntry.h"
+#include "menus/events/EventContentDownloader.h"
 #include "menus/events/EventRaceButton.h"
+#include "menus/events/EventTrackCard.h"
+#include "menus/events/EventTrackInfo.h"
 #include "menus/garage/BikesMenu.h"
+#include "menuscene/MenuBackground.h"
 #include "net/endpoints/GameEndpoints.h"
 #include "net/GlobalSettings.h"
 #include "net/HighscoreManager.h"
@@ -42,6 +56,26 @@
 
 using ZarnothUtils::TimeUtil;
 
+namespace {
+constexpr float kViewWidth = 1840;
+constexpr float kCardSpacing = 40;
+// Half a view either side, so the first and last cards can reach the middle.
+constexpr float kContentPadding = kViewWidth / 2 - EventTrackCard::width / 2;
+
+engine::SpriteRef WholePicture(const engine::TextureRef& texture, const char* name) {
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->name = name;
+  sprite->texture = texture;
+  sprite->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+  sprite->pixelsPerUnit = 100;
+  return sprite;
+}
+
+void SetText(engine::Text* label, const std::string& text) {
+  if (label && label->text() != text) label->SetText(text);
+}
+}  // namespace
+
 void EventTracksMenu::RegisterTemplate() {
   UIResources::RegisterMenu<EventTracksMenu>([] {
     namespace L = PopupLayout;
@@ -54,109 +88,268 @@ void EventTracksMenu::RegisterTemplate() {
     auto* menu = go->AddComponent<EventTracksMenu>();
     menu->SetCanvasGroup(group);
     menu->useAnimator = false;
-    menu->title = widgets::Label(
-        *widgets::Box(*rt, {.name = "Title", .anchor = {0.5f, 1}, .position = {0, -160}, .size = {1400, 160}}),
-        {.fontSize = 72, .bold = true});
+    const widgets::BoxDef titleBox{.name = "Title", .anchor = {0.5f, 1}, .position = {0, -150}, .size = {1000, 110}};
+    engine::RectTransform* jam = widgets::Box(
+        *rt, {.name = "JamTitle", .anchor = {0.5f, 1}, .position = {0, -150}, .size = {1000, 110}, .active = false});
+    menu->jamTitle = &jam->gameObject();
+    widgets::Label(*widgets::Box(*jam, {.name = "Jam", .position = {-120, 0}, .size = {400, 110}}),
+                   {.fontSize = 72, .bold = true, .term = "Menus/Events/Event"});
+    menu->jamNumberLabel =
+        widgets::Label(*widgets::Box(*jam, {.name = "JamNumber", .position = {260, 0}, .size = {300, 110}}),
+                       {.fontSize = 72, .bold = true});
+    engine::RectTransform* custom = widgets::Box(*rt, titleBox);
+    custom->gameObject().name = "CustomTitle";
+    custom->gameObject().SetActive(false);
+    menu->customTitle = &custom->gameObject();
+    menu->customTitleLabel = widgets::Label(*widgets::Box(*custom, {.name = "Label", .stretch = widgets::Insets{}}),
+                                            {.fontSize = 72, .bold = true});
+    engine::RectTransform* image = widgets::Box(*rt, titleBox);
+    image->gameObject().name = "CustomImageTitle";
+    image->gameObject().SetActive(false);
+    menu->customImageTitle = &image->gameObject();
+    menu->customIconImage = widgets::Panel(*widgets::Box(*image, {.name = "Icon", .stretch = widgets::Insets{}}),
+                                           {.plain = true, .preserveAspect = true});
+    menu->timeLeftLabel = widgets::Label(
+        *widgets::Box(
+            *rt, {.name = "TimeLeft", .anchor = {1, 1}, .pivot = {1, 1}, .position = {-60, -110}, .size = {520, 60}}),
+        {.fontSize = 34, .alignment = engine::TextAnchor::MiddleRight});
+    menu->overallTimeLabel = widgets::Label(
+        *widgets::Box(
+            *rt, {.name = "OverallTime", .anchor = {0, 1}, .pivot = {0, 1}, .position = {60, -110}, .size = {420, 60}}),
+        {.fontSize = 34, .alignment = engine::TextAnchor::MiddleLeft, .text = "--:--.--"});
+    menu->topRankLabel = widgets::Label(
+        *widgets::Box(
+            *rt, {.name = "TopRank", .anchor = {0, 1}, .pivot = {0, 1}, .position = {60, -170}, .size = {420, 60}}),
+        {.fontSize = 34, .alignment = engine::TextAnchor::MiddleLeft, .text = "-"});
+
+    engine::RectTransform* page =
+        widgets::Box(*rt, {.name = "TrackPage", .stretch = widgets::Insets{}, .active = false});
+    menu->trackPage = &page->gameObject();
+    engine::RectTransform* view = widgets::Box(
+        *page, {.name = "Carousel", .position = {0, 150}, .size = {kViewWidth, EventTrackCard::height + 20}});
+    menu->carousel = widgets::SidewaysScroll(*view);
+    menu->carousel->inertia = false;  // the snap brings a card to the middle
+    view->gameObject().AddComponent<engine::RectMask2D>();
+    menu->carousel->viewport = view;
+    menu->carouselView = view;
+    menu->content = menu->carousel->content;
+    menu->trackInfo = EventTrackInfo::Make(*page);
+
+    engine::Button* prizes = L::Button(
+        *page, {.name = "PrizesButton", .anchor = {1, 1}, .pivot = {1, 1}, .position = {-60, -180}, .size = {300, 70}},
+        LocalizationManager::GetTranslation("Menus/Events/Prizes"));
+    menu->prizesRoot = &prizes->gameObject();
+    engine::Handle<engine::Component> owner(menu);
+    prizes->onClick.AddListener([owner] {
+      if (owner) static_cast<EventTracksMenu*>(owner.Get())->OnClickPrizes();
+    });
+
+    engine::RectTransform* error = widgets::Box(*rt, {.name = "ErrorPage", .size = {1400, 400}, .active = false});
+    menu->errorPage = &error->gameObject();
+    menu->errorLabel = widgets::Label(
+        *widgets::Box(*error, {.name = "Error", .position = {0, 80}, .size = {1400, 160}}), {.fontSize = 40});
+    engine::Button* retry = L::Button(*error, {.name = "TryAgainButton", .position = {0, -100}, .size = {420, 100}},
+                                      LocalizationManager::GetTranslation("Menus/Events/TryAgain"));
+    engine::Handle<engine::Component> self(menu);
+    retry->onClick.AddListener([self] {
+      if (self) static_cast<EventTracksMenu*>(self.Get())->OnClickTryAgain();
+    });
     return go;
   });
   EventLeaderboardMenu::RegisterTemplate();
+  EventPrizesMenu::RegisterTemplate();
 }
 
-void EventTracksMenu::OnClickLeaderboard(int32_t trackIndex) {
-  if (!event_) return;
-  if (auto* board = Menu<EventLeaderboardMenu>::Open()) board->InitTrack(event_, trackIndex);
+const std::vector<std::string>& EventTracksMenu::allowChildrenOfTypes() const {
+  static const std::vector<std::string> types{EventLeaderboardMenu::menuName, EventPrizesMenu::menuName};
+  return types;
 }
 
 EventTracksMenu* EventTracksMenu::OpenFor(const RaceEvent& event, Action onComplete) {
-  Menus().lastViewedEvent = std::make_shared<const RaceEvent>(event);
   EventTracksMenu* menu = Menu<EventTracksMenu>::Open(std::move(onComplete));
-  if (menu) menu->Show(event);
+  if (menu) menu->Init(event);
   return menu;
 }
 
 bool EventTracksMenu::CanRestoreLastViewedEvent() { return Menus().lastViewedEvent != nullptr; }
 
 void EventTracksMenu::RestoreLastViewedEvent() {
-  // A copy: Show may replace the record.
-  if (auto last = Menus().lastViewedEvent) Show(*last);
+  // A copy: Init may replace the record.
+  if (auto last = Menus().lastViewedEvent) Init(*last);
 }
 
 void EventTracksMenu::ForgetLastViewedEvent() { Menus().lastViewedEvent.reset(); }
 
-std::string EventTracksMenu::localizedTitle() const { return event_ ? event_->name() : std::string(); }
+std::string EventTracksMenu::localizedTitle() const {
+  return LocalizationManager::GetTranslation("Menus/Events/Title");
+}
 
-void EventTracksMenu::Show(const RaceEvent& event) {
-  namespace L = PopupLayout;
+EventTrackCard* EventTracksMenu::card(int32_t trackIndex) const {
+  if (trackIndex < 0 || static_cast<size_t>(trackIndex) >= tracks.size()) return nullptr;
+  return tracks[static_cast<size_t>(trackIndex)].Get();
+}
+
+engine::Component* EventTracksMenu::downloader() {
+  if (!downloader_) {
+    engine::Handle<engine::GameObject> host = engine::GameObject::Create("EventContentDownloader");
+    host->AddComponent<EventContentDownloader>();
+    host->transform().SetParent(&transform(), false);
+    downloader_ = host;
+  }
+  return downloader_->GetComponent<EventContentDownloader>();
+}
+
+void EventTracksMenu::Init(const RaceEvent& event) {
+  Menus().lastViewedEvent = std::make_shared<const RaceEvent>(event);
   event_ = std::make_shared<RaceEvent>(event);
-  if (title) title->SetText(event.name());
-  if (list_) engine::Destroy(list_.Get());
-  trackButtons.clear();
-  raceButtons.clear();
-  cardRanks.clear();
+  UpdateTitle();
+  SetText(overallTimeLabel, "--:--.--");
+  SetText(topRankLabel, "-");
   trackRanks.clear();
   overallRank = BoardRank{};
-  topRankText = "-";
   rankRetry = {};
   hasSentPlayerToPrizesMenu = false;
   currentNation = ZarnNet::GlobalSettings::nation();
   currentRegion = ZarnNet::GlobalSettings::region();
+  if (prizesRoot) prizesRoot->SetActive(event.hasPrizes());
   auto& stats = PlayerData().events.data.GetEventStats(event.id, event.groupId.value_or(std::string()));
   if (EventTracksRules::RaiseFreeSeconds(stats, event) && PlayerData().events.isLoaded) PlayerData().events.Save();
-  engine::RectTransform* list =
-      widgets::Box(transform(), {.name = "Tracks", .position = {0, -40}, .size = {1200, 800}});
-  list_ = engine::Handle<engine::GameObject>(&list->gameObject());
-  engine::Handle<engine::Component> self(this);
-  for (size_t i = 0; i < event.tracks.size() && i < 4; ++i) {
-    const float y = 270.0f - 190.0f * static_cast<float>(i);
-    engine::RectTransform* row =
-        widgets::Box(*list, {.name = "Track" + std::to_string(i), .position = {0, y}, .size = {1100, 180}});
-    widgets::Panel(*row, {.color = {0.16f, 0.24f, 0.4f, 1}, .plain = true});
-    widgets::Label(
-        *widgets::Box(
-            *row, {.name = "Title", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {30, 0}, .size = {560, 80}}),
-        {.fontSize = 44, .bold = true, .text = event.tracks[i]});
-    engine::RectTransform* widget = widgets::Box(
-        *row, {.name = "Race", .anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-20, 0}, .size = {420, 180}});
-    EventRaceButton* race = EventRaceButton::Make(*widget);
-    const auto index = static_cast<int32_t>(i);
-    race->Init(event_, index, false, false);
-    race->raceButton->onClick.AddListener([self, index] {
-      if (self) static_cast<EventTracksMenu*>(self.Get())->OnClickRace(index);
-    });
-    trackButtons.push_back(race->raceButton.Get());
-    engine::Button* board = L::Button(*row,
-                                      {.name = "LeaderboardButton",
-                                       .anchor = {0, 0.5f},
-                                       .pivot = {0, 0.5f},
-                                       .position = {30, -60},
-                                       .size = {300, 56}},
-                                      LocalizationManager::GetTranslation("Menus/EventLeaderboard/Leaderboard"));
-    board->onClick.AddListener([self, index] {
-      if (self) static_cast<EventTracksMenu*>(self.Get())->OnClickLeaderboard(index);
-    });
-    raceButtons.push_back(race);
+}
+
+void EventTracksMenu::UpdateTitle() {
+  if (!event_ || !gameObject().activeInHierarchy()) return;
+  const RaceEvent& e = *event_;
+  auto show = [this](engine::GameObject* which) {
+    for (engine::GameObject* area : {jamTitle, customTitle, customImageTitle})
+      if (area) area->SetActive(area == which);
+  };
+  if (e.typeEnum == RaceEvent::Type::Jam) {
+    SetText(jamNumberLabel, fmt::format("#{}", e.eventNumber));
+    show(jamTitle);
+    return;
   }
-  cardRanks.resize(raceButtons.size());
-  selectedTrack = raceButtons.empty() ? -1 : 0;
+  SetText(customTitleLabel, e.name());
+  if (e.eventIconUrl.empty()) {
+    show(customTitle);
+    return;
+  }
+  engine::Handle<engine::Component> self(this);
+  ZarnothUtils::ImageDownloader::GetEventIconImage(engine::Handle<engine::Component>(downloader()), e)
+      .Then([self](const engine::TextureRef& texture) {
+        auto* menu = static_cast<EventTracksMenu*>(self.Get());
+        if (!menu) return;
+        if (!texture) {
+          if (menu->customTitle) menu->customTitle->SetActive(true);
+          if (menu->customImageTitle) menu->customImageTitle->SetActive(false);
+          return;
+        }
+        if (menu->customIconImage) menu->customIconImage->sprite = WholePicture(texture, "eventIcon");
+        if (menu->customTitle) menu->customTitle->SetActive(false);
+        if (menu->customImageTitle) menu->customImageTitle->SetActive(true);
+      })
+      .Fail([self](const Tessolt::Value& reason) {
+        if (const std::string text = Tessolt::ValueText(reason); !text.empty())
+          engine::Log::Warning("Event icon: " + text);
+        auto* menu = static_cast<EventTracksMenu*>(self.Get());
+        if (!menu) return;
+        if (menu->customTitle) menu->customTitle->SetActive(true);
+        if (menu->customImageTitle) menu->customImageTitle->SetActive(false);
+      });
+}
+
+void EventTracksMenu::ShowError(const std::optional<std::string>& text) {
+  if (text) SetText(errorLabel, *text);
+  isLoaded = false;
+  isError = true;
+}
+
+void EventTracksMenu::TryShowTrackScreen() {
+  if (!event_ || tracks.empty() || !event_->userStats) return;
+  isLoaded = true;
+}
+
+void EventTracksMenu::LoadLevelMetas() {
+  if (!event_) return;
+  if (event_->tracks.empty()) {
+    ShowError(std::string(noTracksText));
+    return;
+  }
+  engine::Handle<engine::Component> self(this);
+  const std::shared_ptr<RaceEvent> event = event_;
+  LevelManager::LoadLevelMetas(self, event->tracks)
+      .Then([self, event](const LevelManager::MetaMap& metas) {
+        auto* menu = static_cast<EventTracksMenu*>(self.Get());
+        if (menu && menu->event_ == event) menu->BuildCards(metas);
+      })
+      .Fail([self, event](const Tessolt::Value& reason) {
+        auto* menu = static_cast<EventTracksMenu*>(self.Get());
+        if (menu && menu->event_ == event) menu->ShowError(ZarnothUtils::ErrorUtil::GetUserMessage(reason));
+      });
+}
+
+void EventTracksMenu::BuildCards(const LevelManager::MetaMap& metas) {
+  if (!event_ || !content) return;
+  const RaceEvent& e = *event_;
+  const bool customBackground = !e.trackCardBackgroundUrl.empty();
+  for (int i = content->childCount() - 1; i >= 0; --i) engine::Destroy(&content->GetChild(i)->gameObject());
+  tracks.clear();
+  selectedTrackEntry = {};
+  overallLevelMeta.reset();
+  if (trackInfo) trackInfo->ToggleTrackInfo(nullptr, true);
+  const auto& stats = PlayerData().events.data.GetEventStats(e.id, e.groupId.value_or(std::string()));
+  float x = kContentPadding;
+  for (size_t i = 0; i < e.tracks.size(); ++i) {
+    const std::string& id = e.tracks[i];
+    const auto found = metas.find(id);
+    LevelManager::MetaRef meta = found == metas.end() ? nullptr : found->second;
+    EventTrackCard* track = EventTrackCard::Make(*content);
+    track->gameObject().SetActive(true);
+    const auto index = static_cast<int32_t>(i);
+    track->Init(event_, index, id, meta, stats.startedTrackIndex < index, showGlobalRanksOnly);
+    if (!customBackground) track->ShowDefaultBackground();
+    engine::AsRect(track->transform())->SetAnchoredPosition({x + EventTrackCard::width / 2, 0});
+    x += EventTrackCard::width + kCardSpacing;
+    tracks.emplace_back(track);
+    if (e.tracks.size() == 1) overallLevelMeta = meta;
+  }
+  content->SetSizeDelta({std::max(x - kCardSpacing + kContentPadding, 0.0f), 0});
+  content->SetAnchoredPosition({0, content->anchoredPosition().y});
+  if (customBackground) {
+    engine::Handle<engine::Component> self(this);
+    ZarnothUtils::ImageDownloader::GetEventTrackCardBackgroundImage(engine::Handle<engine::Component>(downloader()), e)
+        .Then([self](const engine::TextureRef& texture) {
+          auto* menu = static_cast<EventTracksMenu*>(self.Get());
+          if (!menu) return;
+          const engine::SpriteRef picture = texture ? WholePicture(texture, "trackCardBackground") : nullptr;
+          for (const auto& t : menu->tracks)
+            if (t) picture ? t->SetCustomBackground(picture) : t->ShowDefaultBackground();
+        })
+        .Fail([self](const Tessolt::Value& reason) {
+          engine::Log::Warning("Event track card background: " + Tessolt::ValueText(reason));
+          if (auto* menu = static_cast<EventTracksMenu*>(self.Get()))
+            for (const auto& t : menu->tracks)
+              if (t) t->ShowDefaultBackground();
+        });
+  }
+  if (!trackRanks.empty()) ApplyTrackRanks(trackRanks);
+  LoadBestTimes();
+  CheckRanks();
+  TryShowTrackScreen();
 }
 
 void EventTracksMenu::LoadBestTimes() {
-  timeTexts.assign(raceButtons.size(), std::string());
-  bestTimes.assign(raceButtons.size(), std::nullopt);
-  overallTimeText = "--:--.--";
-  overall.Start(static_cast<int32_t>(raceButtons.size()));
+  SetText(overallTimeLabel, "--:--.--");
+  overall.Start(static_cast<int32_t>(tracks.size()));
   engine::Handle<engine::Component> alive(this);
   const std::shared_ptr<RaceEvent> event = event_;
-  for (size_t i = 0; i < raceButtons.size(); ++i) {
-    auto settle = [alive, event, i](std::optional<float> best) {
-      if (!alive) return;
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const engine::Handle<EventTrackCard> track = tracks[i];
+    auto settle = [alive, event, track](std::optional<float> best) {
       auto* menu = static_cast<EventTracksMenu*>(alive.Get());
-      if (menu->event_ != event) return;  // another event shown since
-      menu->bestTimes[i] = best;
-      menu->timeTexts[i] =
-          best ? ZarnothUtils::RaceTimeUtil::FormatTime(*best, "N/A", "{0}:{1:D2}.{2:D3}") : "--:--.---";
+      if (!menu || menu->event_ != event || !track) return;  // another event or other cards since
+      track.Get()->SetBestTime(best);
       if (auto total = menu->overall.Settle(best)) {
-        menu->overallTimeText = *total;
+        SetText(menu->overallTimeLabel, *total);
         // A time that arrived after the rank answer still gets its retry.
         menu->CheckRanks();
       }
@@ -169,10 +362,28 @@ void EventTracksMenu::LoadBestTimes() {
 
 void EventTracksMenu::BeforeEnter() {
   Menu<EventTracksMenu>::BeforeEnter();
-  page = event_ && event_->userStats ? Page::Loaded : Page::Loading;
+  if (auto* background = MenuBackground::current()) background->ReturnToCurrentBike();
+  isLoaded = false;
+  isError = false;
+  LoadLevelMetas();
   SendEnterRaceEvent();
-  LoadBestTimes();
   DownloadLeaderboardRanks();
+}
+
+void EventTracksMenu::OnClickPrizes() {
+  if (!event_) {
+    AlertPopup::ShowNonLocalized(DialogType::Ok, LocalizationManager::GetTranslation("Popup/GenericErrorPopup/Error"),
+                                 LocalizationManager::GetTranslation("Popup/GenericErrorPopup/ClaimPrizeFail"), "", "",
+                                 30);
+    return;
+  }
+  if (auto* prizes = Menu<EventPrizesMenu>::Open()) prizes->Init(event_);
+}
+
+void EventTracksMenu::OnClickTryAgain() {
+  isLoaded = false;
+  if (tracks.empty()) LoadLevelMetas();
+  if (event_ && !event_->userStats) SendEnterRaceEvent();
 }
 
 void EventTracksMenu::DownloadLeaderboardRanks() {
@@ -202,24 +413,20 @@ void EventTracksMenu::DownloadLeaderboardRanks() {
 void EventTracksMenu::ApplyTrackRanks(const std::vector<BoardRank>& ranks) {
   if (!event_) return;
   trackRanks = ranks;
-  auto& stats = PlayerData().events.data.GetEventStats(event_->id, event_->groupId.value_or(std::string()));
-  const bool hasRegion = ZarnNet::GlobalSettings::hasRegion();
-  for (size_t i = 0; i < cardRanks.size(); ++i)
-    cardRanks[i].Apply(ranks, static_cast<int32_t>(i), hasRegion, stats, false);
-  if (PlayerData().events.isLoaded) PlayerData().events.Save();
+  for (const auto& track : tracks)
+    if (track) track->UpdateLeaderboardRanks(ranks);
   if (event_->tracks.size() == 1 && !ranks.empty()) SetOverallRank(ranks.front());
   CheckRanks();
 }
 
 void EventTracksMenu::SetOverallRank(const BoardRank& global) {
   overallRank = global;
-  topRankText = global.ToUiString();
+  SetText(topRankLabel, global.ToUiString());
 }
 
 void EventTracksMenu::CheckRanks() {
   bool timeWithoutRank = false;
-  for (size_t i = 0; i < cardRanks.size() && i < bestTimes.size(); ++i)
-    timeWithoutRank |= ZarnothUtils::RaceTimeUtil::IsValid(bestTimes[i]) && !cardRanks[i].valid;
+  for (const auto& track : tracks) timeWithoutRank |= track && track->hasValidTime() && !track->hasValidRank();
   rankRetry.Check(timeWithoutRank);
 }
 
@@ -250,19 +457,25 @@ void EventTracksMenu::SendEnterRaceEvent() {
         const auto& s = a->userStats;
         event->userStats = RaceEvent::UserStats{s.lastEarnedSessionTime, s.earnedSessions, s.boughtSessions,
                                                 s.usedSessions, s.didFinish};
-        if (menu->event_ == event) menu->page = Page::Loaded;
+        if (menu->event_ == event) menu->TryShowTrackScreen();
       })
       .Fail([alive](const Tessolt::Value&) {
         if (!alive) return;
         auto* menu = static_cast<EventTracksMenu*>(alive.Get());
         menu->isRequestingEnterEvent = false;
         menu->enterGate.lastFailure = engine::Time::realtimeSinceStartup();
-        menu->page = Page::Error;
+        menu->ShowError(std::nullopt);
       });
 }
 
 void EventTracksMenu::Update() {
   if (!event_) return;
+  if (trackPage) trackPage->SetActive(isLoaded);
+  if (errorPage) errorPage->SetActive(isError && !isLoaded);
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    UpdateTitle();
+  }
   const ZarnothUtils::DateTime now = TimeUtil::serverTime();
   if (!isRequestingEnterEvent &&
       EventTracksRules::IsReentryDue(lastFreeSessionsTime, event_->sessionFreeDailyTimeSpan, now) &&
@@ -271,31 +484,82 @@ void EventTracksMenu::Update() {
   if (ZarnNet::GlobalSettings::nation() != currentNation || ZarnNet::GlobalSettings::region() != currentRegion) {
     currentNation = ZarnNet::GlobalSettings::nation();
     currentRegion = ZarnNet::GlobalSettings::region();
-    for (auto& ranks : cardRanks) ranks.ClearLabels();
+    for (const auto& track : tracks)
+      if (track) track->ClearLeaderboardRanks();
     DownloadLeaderboardRanks();
   }
   if (rankRetry.Advance(engine::Time::deltaTime())) DownloadLeaderboardRanks();
+  UpdateCarousel();
+  timer += engine::Time::deltaTime();
   // Once after the end, so the prize can be claimed on the final rank.
   if (event_->HasEnded(now) && !event_->hasClaimedPrize() && !hasSentPlayerToPrizesMenu) {
     hasSentPlayerToPrizesMenu = true;
     DownloadLeaderboardRanks();
   }
+  if (timer >= 1) {
+    timer -= 1;
+    UpdateTimeLeft();
+  }
+}
+
+void EventTracksMenu::UpdateCarousel() {
+  if (!carouselView || !content) return;
+  engine::Vector3 corners[4];
+  carouselView->GetWorldCorners(corners);
+  const engine::Vector3 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2, 0};
+  EventTrackCard* nearest = nullptr;
+  float nearestDistance = 0;
+  for (const auto& track : tracks) {
+    if (!track || !track->cardScrollEntry) continue;
+    track->cardScrollEntry->UpdateScrollPosition(centre);
+    if (track->cardScrollEntry->isCentered) selectedTrackEntry = track;
+    const float d = std::fabs(track->transform().position().x - centre.x);
+    if (!nearest || d < nearestDistance) {
+      nearest = track.Get();
+      nearestDistance = d;
+    }
+  }
+  const bool dragging = carousel && carousel->dragging();
+  // The snap: a released carousel eases its nearest card onto the middle.
+  const float dt = engine::Time::deltaTime();
+  if (nearest && !dragging && dt > 0) {
+    const float scale = content->lossyScale().x != 0 ? content->lossyScale().x : 1;
+    const float offset = (centre.x - nearest->transform().position().x) / scale;
+    const engine::Vector2 at = content->anchoredPosition();
+    if (std::fabs(offset) > 0.5f) content->SetAnchoredPosition({at.x + offset * std::min(1.0f, 10 * dt), at.y});
+  }
+  if (!tracks.empty() && !dragging && trackInfo) trackInfo->ToggleTrackInfo(selectedTrackEntry.Get(), false);
+}
+
+void EventTracksMenu::UpdateTimeLeft() {
+  if (!timeLeftLabel) return;
+  if (!event_) {
+    SetText(timeLeftLabel, "");
+    return;
+  }
+  const ZarnothUtils::DateTime now = TimeUtil::serverTime();
+  if (event_->HasEnded(now)) {
+    SetText(timeLeftLabel, LocalizationManager::GetTranslation("Menus/CareerMenu/EventCardEndedHeader"));
+    return;
+  }
+  SetText(timeLeftLabel, LocalizationUtil::TranslateSingleParam(
+                             "Menus/Events/EndsIn", "[0]", TimeUtil::ToUIString(event_->endDateTime - now, -10, true)));
 }
 
 std::string EventTracksMenu::StatusLine() const {
-  const char* state = page == Page::Loaded ? "loaded" : page == Page::Error ? "error" : "loading";
+  const char* state = page() == Page::Loaded ? "loaded" : page() == Page::Error ? "error" : "loading";
+  const EventTrackCard* selected = selectedTrackEntry.Get();
   return fmt::format("event {} page {} cards {} selected {} time {} rank {}",
-                     event_ ? std::to_string(event_->id) : std::string("none"), state, raceButtons.size(),
-                     selectedTrack < 0 ? std::string("-") : std::to_string(selectedTrack), overallTimeText,
-                     topRankText);
+                     event_ ? std::to_string(event_->id) : std::string("none"), state, tracks.size(),
+                     selected ? std::to_string(selected->trackIndex) : std::string("-"),
+                     overallTimeLabel ? overallTimeLabel->text() : std::string("-"),
+                     topRankLabel ? topRankLabel->text() : std::string("-"));
 }
 
 std::vector<std::string> EventTracksMenu::CardLines() const {
   std::vector<std::string> lines;
-  for (size_t i = 0; i < raceButtons.size(); ++i)
-    lines.push_back(fmt::format("track {} {} {} time {} rank {} arrow {}", i, event_->tracks[i],
-                                raceButtons[i]->StatusLine(), timeTexts[i].empty() ? "-" : timeTexts[i],
-                                cardRanks[i].text.empty() ? "-" : cardRanks[i].text, cardRanks[i].Arrow()));
+  for (const auto& track : tracks)
+    if (track) lines.push_back(track->StatusLine());
   return lines;
 }
 
@@ -318,13 +582,13 @@ std::vector<std::string> EventTracksMenu::CardStatusLines() {
 }
 
 void EventTracksMenu::OnClickRace(int32_t trackIndex) {
-  if (!event_ || trackIndex < 0 || static_cast<size_t>(trackIndex) >= cardRanks.size()) return;
+  if (!event_ || trackIndex < 0 || !card(trackIndex)) return;
   const RaceEvent& event = *event_;
   ZarnothUtils::Log::CrashlyticsLog(fmt::format("Click race Event {} trackId {}", event.id, trackIndex),
                                     "EventTracksMenu", ZarnothUtils::LogType::Log);
   auto& events = PlayerData().events;
   events.data.GetEventStats(event.id, event.groupId.value_or(std::string()))
-      .SetLastRankForLeaderBoard(trackIndex, cardRanks[static_cast<size_t>(trackIndex)].global.rank);
+      .SetLastRankForLeaderBoard(trackIndex, card(trackIndex)->ranks.global.rank);
   engine::Handle<engine::Component> self(this);
   if (const auto& bar = UIServices::Get().topBar)
     if (TopBarView* view = bar())
@@ -391,9 +655,10 @@ Tessolt::Promise<EventMode*> EventTracksMenu::StartTrack(int32_t trackIndex) {
   }
   const RaceEvent event = *event_;  // as entered: the session counts of the answer
   const std::string levelId = event.tracks[static_cast<size_t>(trackIndex)];
-  const auto i = static_cast<size_t>(trackIndex);
-  const std::optional<float> best = i < bestTimes.size() ? bestTimes[i] : std::nullopt;
-  const EventTracksRules::CardRanks ranks = i < cardRanks.size() ? cardRanks[i] : EventTracksRules::CardRanks{};
+  // Before the cards exist (a developer start) the race has no best time and empty ranks.
+  const EventTrackCard* shown = card(trackIndex);
+  const std::optional<float> best = shown ? shown->yourBestTime : std::nullopt;
+  const EventTracksRules::CardRanks ranks = shown ? shown->ranks : EventTracksRules::CardRanks{};
   // The level manager hosts the read: this menu may not be active yet.
   LevelManager::LoadLevelMeta(engine::Handle<engine::Component>(LevelManager::instance()), levelId)
       .Then([event, trackIndex, result, best, ranks](const LevelManager::MetaRef& meta) {

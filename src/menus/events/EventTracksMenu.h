@@ -1,13 +1,12 @@
 #pragma once
-// Stand-in until the race event's screen comes.
-// The tracks of one race event: a drawn menu with a row per track ("Track<i>", its name and its
-// race widget, whose race button starts the event race on it as the track cards do: no chosen
-// opponent, a new session, the player's best local time on the track's board). Opening enters
-// the player into the event (the answer carries the session counts) and enters again once the
-// daily free-session time passes; a failed entry is sent again at most every 5 s. Each track
-// shows its best time and ranks with the rank change's arrow; a time without a rank downloads
-// the ranks again 5 s later, as does a change of nation or region. The event opened last is
-// remembered, so the menus come back to it after a race.
+// The screen of one race event: its title (the jam's number, the event's name or its icon), the
+// time left, a carousel with a card a track, the centred track's panel with its leaderboard, and
+// the player's overall time and rank. Opening enters the player into the event (the answer
+// carries the session counts), loads the tracks' metadata to build the cards, the best times and
+// the ranks; the page shows once the cards and the session counts are both in. It enters again
+// once the daily free-session time passes; a failed entry is sent again at most every 5 s. A time
+// without a rank downloads the ranks again 5 s later, as does a change of nation or region. The
+// event opened last is remembered, so the menus come back to it after a race.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,44 +15,66 @@
 
 #include "foundation/promise/Promise.h"
 #include "foundation/time/DateTime.h"
+#include "level/manager/LevelManager.h"
 #include "menus/events/EventTracksRules.h"
 #include "ui/framework/Menu.h"
 #include "userdata/RaceEvent.h"
 
 class EventMode;
-class EventRaceButton;
+class EventTrackCard;
+class EventTrackInfo;
 namespace engine {
 class Button;
+class Image;
+class RectTransform;
+class ScrollRect;
 class Text;
 }  // namespace engine
 
 class EventTracksMenu : public Menu<EventTracksMenu> {
  public:
-  engine::Text* title = nullptr;
-  std::vector<engine::Button*> trackButtons;
-  std::vector<EventRaceButton*> raceButtons;
+  static constexpr const char* noTracksText = "There are no tracks in this event. Please try again later.";
+
+  // At most one title area shows: the jam's number, the event's name, or its icon.
+  engine::GameObject* jamTitle = nullptr;
+  engine::Text* jamNumberLabel = nullptr;
+  engine::GameObject* customTitle = nullptr;
+  engine::Text* customTitleLabel = nullptr;
+  engine::GameObject* customImageTitle = nullptr;
+  engine::Image* customIconImage = nullptr;
+  engine::Text* timeLeftLabel = nullptr;
+  engine::Text* overallTimeLabel = nullptr;
+  engine::Text* topRankLabel = nullptr;
+  engine::GameObject* prizesRoot = nullptr;  // shown for an event with prizes
+  engine::GameObject* errorPage = nullptr;
+  engine::Text* errorLabel = nullptr;
+  engine::GameObject* trackPage = nullptr;
+  engine::RectTransform* carouselView = nullptr;
+  engine::ScrollRect* carousel = nullptr;
+  engine::RectTransform* content = nullptr;
+  EventTrackInfo* trackInfo = nullptr;
+
+  // The page's two flags; loaded wins over error.
+  bool isLoaded = false, isError = false;
   enum class Page { Loading, Loaded, Error };
-  Page page = Page::Loading;
+  Page page() const { return isLoaded ? Page::Loaded : isError ? Page::Error : Page::Loading; }
+
+  std::vector<engine::Handle<EventTrackCard>> tracks;  // none until the metadata arrived
+  engine::Handle<EventTrackCard> selectedTrackEntry;
+  LevelManager::MetaRef overallLevelMeta;  // the only track's, in a one-track event
+  bool showGlobalRanksOnly = false;
   bool isRequestingEnterEvent = false;
   // The server-time sample of the last successful entry.
   ZarnothUtils::DateTime lastFreeSessionsTime = ZarnothUtils::DateTime::MinValue();
   EventTracksRules::EnterGate enterGate;
-  // Per track, the best time's label text ("" until its load settled), and the overall time.
-  std::vector<std::string> timeTexts;
   EventTracksRules::OverallTime overall;
-  std::string overallTimeText = "--:--.--";
-  // Per track, its best time once loaded and its ranks; the last all-tracks answer.
-  std::vector<std::optional<float>> bestTimes;
-  std::vector<EventTracksRules::CardRanks> cardRanks;
-  std::vector<BoardRank> trackRanks;
+  std::vector<BoardRank> trackRanks;  // the last all-tracks answer
   BoardRank overallRank;
-  std::string topRankText = "-";
   EventTracksRules::RankRetry rankRetry;
   // The profile's nation and region when the ranks were last asked for.
   std::optional<std::string> currentNation, currentRegion;
   bool hasSentPlayerToPrizesMenu = false;
-  // The centred card; the rows start on the first.
-  int32_t selectedTrack = -1;
+  float timer = 1;  // the time-left label's one-second tick
 
   static void RegisterTemplate();
   // Opens the menu on the event (remembered as the last viewed); null without a template.
@@ -64,17 +85,24 @@ class EventTracksMenu : public Menu<EventTracksMenu> {
   static void ForgetLastViewedEvent();
 
   const std::shared_ptr<RaceEvent>& event() const { return event_; }
+  EventTrackCard* card(int32_t trackIndex) const;
+  void LoadLevelMetas();
+  // The metadata answer (by level id): a card a track, in the event's order.
+  void BuildCards(const LevelManager::MetaMap& metas);
   void SendEnterRaceEvent();
   void DownloadLeaderboardRanks();
   // The all-tracks answer: each card's ranks, and the overall rank of a one-track event.
   void ApplyTrackRanks(const std::vector<BoardRank>& ranks);
   void SetOverallRank(const BoardRank& global);
   void CheckRanks();
+  void TryShowTrackScreen();
+  void UpdateTitle();
   void BeforeEnter() override;
   void Update() override;
+  const std::vector<std::string>& allowChildrenOfTypes() const override;
   // "event ID page loading|loaded|error cards N selected I time T rank R"
   std::string StatusLine() const;
-  // A line a track: "track I ID sessions LABEL race shown|hidden buy shown|hidden time T rank R
+  // A line a card: "track I ID sessions LABEL race shown|hidden buy shown|hidden time T rank R
   // arrow up|down|none"
   std::vector<std::string> CardLines() const;
   // The lines of the open screen; none when it is not open.
@@ -83,15 +111,21 @@ class EventTracksMenu : public Menu<EventTracksMenu> {
   // A track's race request: keeps the rank the run starts from, lets the top bar come back to it,
   // offers the sled the event needs or a better owned one, then the advert step and the race.
   void OnClickRace(int32_t trackIndex);
-  // The track's full leaderboard.
-  void OnClickLeaderboard(int32_t trackIndex);
+  void OnClickTryAgain();
+  // The event's prize table and the claim.
+  void OnClickPrizes();
   // Starts the event race on the track; rejects with the failure text.
   Tessolt::Promise<EventMode*> StartTrack(int32_t trackIndex);
   std::string localizedTitle() const override;
 
  private:
-  void Show(const RaceEvent& event);
+  void Init(const RaceEvent& event);
   void LoadBestTimes();
+  void ShowError(const std::optional<std::string>& text);
+  void UpdateCarousel();
+  void UpdateTimeLeft();
+  engine::Component* downloader();
   std::shared_ptr<RaceEvent> event_;
-  engine::Handle<engine::GameObject> list_;
+  engine::Handle<engine::GameObject> downloader_;
+  bool shownOnce_ = false;
 };

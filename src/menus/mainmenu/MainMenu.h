@@ -25,6 +25,8 @@ class NormalizedButton;
 class MainMenuStoreButton;
 class MainMenuStoreOfferShelf;
 class StoreOfferMainMenuDisplay;
+class StoreOfferMainMenuFolder;
+class StoreOfferScrollerController;
 
 // The main menu's entry to the advert series: the time until the allowance refreshes and the
 // claim button, positive while adverts are left in the period. MainMenu shows it exactly while
@@ -64,6 +66,8 @@ class MainMenu : public Menu<MainMenu> {
   engine::Handle<MainMenuStoreButton> storeButton;
   engine::Handle<StoreOfferMainMenuDisplay> storeOfferDisplay;
   engine::Handle<MainMenuStoreOfferShelf> storeOfferShelf;
+  engine::Handle<StoreOfferScrollerController> storeOfferCarousel;
+  engine::Handle<StoreOfferMainMenuFolder> storeOfferFolder;
 
   float oneSecondTimer = 0;
   float threeSecondTimer = 0;

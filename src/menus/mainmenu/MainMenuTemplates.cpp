@@ -20,6 +20,8 @@
 #include "menus/mainmenu/MainMenu.h"
 #include "menus/offers/MainMenuStoreButton.h"
 #include "menus/offers/StoreOfferMainMenuDisplay.h"
+#include "menus/offers/StoreOfferMainMenuFolder.h"
+#include "menus/offers/StoreOfferScrollerController.h"
 #include "menus/RegisterMenuStandins.h"
 #include "ui/framework/UIResources.h"
 #include "ui/framework/MenuShell.h"
@@ -201,6 +203,12 @@ engine::Handle<engine::GameObject> BuildMainMenu() {
   menu->storeButton = engine::Handle<MainMenuStoreButton>(MainMenuStoreButton::Make(root, {-190, -200}));
   menu->storeOfferDisplay = engine::Handle<StoreOfferMainMenuDisplay>(StoreOfferMainMenuDisplay::Make(root, {80, 230}));
   menu->storeOfferShelf = engine::Handle<MainMenuStoreOfferShelf>(MainMenuStoreOfferShelf::Make(root, {-260, 30}));
+  // Under the two offers, between the left column and the shelf (clear of both also with a notch
+  // on the left): the carousel, then the folder.
+  menu->storeOfferCarousel =
+      engine::Handle<StoreOfferScrollerController>(StoreOfferScrollerController::Make(root, {-225, -85}, {390, 290}));
+  menu->storeOfferFolder =
+      engine::Handle<StoreOfferMainMenuFolder>(StoreOfferMainMenuFolder::Make(root, {200, -80}, {420, 280}));
   return go;
 }
 

@@ -13,12 +13,12 @@
 #include "menus/store/StoreOfferWidget.h"
 #include "menus/store/StorePurchaseConfirmation.h"
 #include "menus/store/StoreRewardEquip.h"
+#include "menus/offers/CurrencyOfferWidget.h"
 #include "menus/topbar/TopBar.h"
 #include "progression/economy/StoreManager.h"
 #include "ui/UIServices.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
-#include "ui/widgets/CurrencyParticlesToTopBar.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/Analytics.h"
 #include "userdata/MyUserData.h"
@@ -176,6 +176,9 @@ void MainMenuStoreOfferWidget::SetOffer(const std::shared_ptr<StoreOffer>& offer
     const auto* row = StoreOfferTemplateList::Shipped().GetStoreOfferTemplate(offer.get());
     storeOfferWidget = row ? row->widgetTemplate(*cardParent) : nullptr;
     if (storeOfferWidget) {
+      // The pack's title is its amount of gold.
+      auto* title = storeOfferWidget->gameObject().AddComponent<CurrencyOfferWidget>();
+      title->titleText = storeOfferWidget->titleText;
       engine::Handle<MainMenuStoreOfferWidget> self(this);
       storeOfferWidget->onPurchaseComplete = [self](const std::shared_ptr<StoreOffer>& o, const Reward& r,
                                                     engine::Vector3 at) {
@@ -208,14 +211,7 @@ void MainMenuStoreOfferWidget::OnBuyStoreOfferComplete(const std::shared_ptr<Sto
         if (!self) return;
         engine::Transform* from = self->storeOfferWidget ? &self->storeOfferWidget->transform() : &self->transform();
         from->SetPosition(at);
-        Reward flown;
-        flown.soft = reward.soft;
-        flown.hard = reward.hard;
-        flown.nitro = reward.nitro;
-        flown.rewind = reward.rewind;
-        flown.modCoin = reward.modCoin;
-        CurrencyParticlesToTopBar::PlayRewardToTopBar(from, &flown);
-        StoreMenuStatics::EquipReward(reward, true);
+        StoreMenuStatics::FlyCurrenciesAndEquip(from, reward);
       });
 }
 

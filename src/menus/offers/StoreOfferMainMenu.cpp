@@ -18,6 +18,7 @@
 #include "menus/widgets/RewardsWidget.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/StoreManager.h"
+#include "ui/framework/DownloadAssets.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/widgets/WidgetArt.h"
 
@@ -119,9 +120,11 @@ Tessolt::Promise<> StoreOfferMainMenu::Initialize(const engine::Handle<engine::C
   if (offer && !offer->backgroundOverrideLayer1.empty())
     return InitializeTitlePercentOffAndBackground(listener).Then(done);
   Tessolt::Promise<> preview = NextFrame();
-  if (rewardsWidget) {
+  if (rewardsWidget && offer && offer->offerType == OfferType::Freebie) {
+    preview = rewardsWidget->InitializeFreebie(listener, RewardsWidget::ThroughMode::Cycle);
+  } else if (rewardsWidget) {
     // The card's picture keeps its layout's size.
-    rewardsWidget->isMainMenuOffer = offer && offer->offerType != OfferType::Freebie;
+    rewardsWidget->isMainMenuOffer = true;
     const Reward* shown = reward ? &*reward : nullptr;
     engine::Handle<StoreOfferMainMenu> card(this);
     preview = rewardsWidget->Initialize(shown, RewardsWidget::ThroughMode::Cycle, false).Then([card] {
@@ -237,12 +240,30 @@ void StoreOfferMainMenu::UpdateTimer(float dt) {
 
 void StoreOfferMainMenu::OnClickOffer() {
   if (!offer) return;
-  if (!ZarnothUtils::TimeUtil::hasServerTime()) {
-    if (auto* popup = Popup<GenericErrorPopup>::Open())
-      popup->Init(LocalizationManager::GetTranslation("Popup/GenericErrorPopup/StoreConnection"),
-                  LocalizationManager::GetTranslation("Popup/GenericErrorPopup/CheckConnection"), {});
-    return;
-  }
+  engine::Handle<StoreOfferMainMenu> self(this);
+  DownloadAssets::EnsureDownloadCompleted(engine::Handle<engine::Component>(this), AssetBundleGroup::main, true)
+      .Then([self] {
+        if (!self) return;
+        if (ZarnothUtils::TimeUtil::hasServerTime()) {
+          self->OpenStore();
+          return;
+        }
+        // The store's countdowns need the server's clock: ask for it before opening.
+        ZarnothUtils::GetServerTimeSpamProtected::SendRequest(engine::Handle<engine::Component>(self.Get()))
+            .Then([self] {
+              if (self) self->OpenStore();
+            })
+            .Fail([](const Tessolt::Value&) {
+              if (auto* popup = Popup<GenericErrorPopup>::Open())
+                popup->Init(LocalizationManager::GetTranslation("Popup/GenericErrorPopup/StoreConnection"),
+                            LocalizationManager::GetTranslation("Popup/GenericErrorPopup/CheckConnection"), {});
+            });
+      })
+      .Fail([](const Tessolt::Value&) {});
+}
+
+void StoreOfferMainMenu::OpenStore() {
+  if (!offer) return;
   if (StoreMenu* store = StoreMenu::Open()) store->Init(offer);
 }
 

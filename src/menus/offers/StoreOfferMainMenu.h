@@ -60,6 +60,8 @@ class StoreOfferMainMenu : public engine::Component {
   Tessolt::Promise<> SetImage(const engine::Handle<engine::Component>& listener, engine::Image* image,
                               const std::string& key, bool changeSize, bool sizeToParent, bool keepAspectRatio);
   void UpdateTimer(float dt);
+  // Opens the store at the offer once the main assets are in, asking the server time first when
+  // this run has none (a failed ask shows the connection error instead).
   void OnClickOffer();
 
   static void SizeToParent(engine::Image& image, bool keepAspectRatio,
@@ -71,6 +73,7 @@ class StoreOfferMainMenu : public engine::Component {
   static StoreOfferMainMenu* Make(engine::Transform& parent, const std::string& name, engine::Vector2 size);
 
  protected:
+  void OpenStore();
   void OnEnable() override;
   void Update() override;
 };

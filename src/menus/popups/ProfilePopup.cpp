@@ -1,6 +1,9 @@
 #include "menus/popups/ProfilePopup.h"
 
+#include "core/tween/Tween.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "menus/missions/AchievementList.h"
 #include "progression/achievements/AchievementManager.h"
 
@@ -41,22 +44,34 @@ engine::Handle<engine::GameObject> Build() {
   ProfilePopup* popup = built.popup;
   engine::RectTransform* panel = built.panel;
   // The tabs take the top row's left, the title the rest up to the close button.
-  widgets::Label(
-      *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {220, -50}, .size = {420, 80}}),
-      {.fontSize = 52, .bold = true, .text = LocalizationManager::GetTranslation("Popup/ProfilePopup/Title")});
+  popup->title = widgets::Label(
+      *widgets::Box(*panel, {.name = "Title", .anchor = {0.5f, 1}, .position = {305, -50}, .size = {270, 80}}),
+      {.fontSize = 44, .bold = true, .text = LocalizationManager::GetTranslation("Popup/ProfilePopup/Title")});
   engine::RectTransform* view =
       widgets::Box(*panel, {.name = "ProfileWidget", .position = {0, -30}, .size = {1040, 520}});
   popup->profileWidget = ProfileWidget::Build(*view);
   ProfilePopup* p = popup;
+  popup->profileWidget->SetProfileMenu(popup);
   L::Button(*panel, {.name = "CloseButton", .anchor = {1, 1}, .position = {-60, -60}, .size = {90, 90}}, "X")
-      ->onClick.AddListener([p] { p->Close(); });
-  L::Button(*panel, {.name = "ProfileTab", .anchor = {0, 1}, .position = {130, -50}, .size = {220, 70}}, "Profile")
-      ->onClick.AddListener([p] { p->OnClickProfileTab(); });
+      ->onClick.AddListener([p] {
+        if (p->profileWidget)
+          p->profileWidget->OnClose();
+        else
+          p->Close();
+      });
+  popup->profileTab =
+      L::Button(*panel, {.name = "ProfileTab", .anchor = {0, 1}, .position = {125, -50}, .size = {200, 70}}, "Profile");
+  popup->profileTab->onClick.AddListener([p] { p->OnClickProfileTab(); });
+  popup->profileTab->SetInteractable(false);
+  popup->sledTab =
+      L::Button(*panel, {.name = "SledTab", .anchor = {0, 1}, .position = {330, -50}, .size = {190, 70}}, "Sled");
+  popup->sledTab->onClick.AddListener([p] { p->OnClickBikeTab(); });
   engine::Text* tabLabel = nullptr;
   engine::Button* tab =
-      L::Button(*panel, {.name = "AchievementsTab", .anchor = {0, 1}, .position = {400, -50}, .size = {280, 70}},
+      L::Button(*panel, {.name = "AchievementsTab", .anchor = {0, 1}, .position = {565, -50}, .size = {260, 70}},
                 "Achievements", &tabLabel);
   tab->onClick.AddListener([p] { p->OnClickAchievementsTab(); });
+  popup->achievementsTab = tab;
   popup->profileWidget->achievementsButton = &tab->gameObject();
   // One line in the tab.
   tabLabel->fontSize = 32;
@@ -71,6 +86,16 @@ engine::Handle<engine::GameObject> Build() {
   popup->achievementsMark->SetActive(achievements::AchievementManager::HasUnclaimedAchievements());
   popup->achievementsPanel = widgets::Box(*panel, {.name = "Achievements", .position = {0, -30}, .size = {1040, 520}});
   popup->achievementsPanel->gameObject().SetActive(false);
+  {
+    engine::RectTransform* sled = widgets::Box(*panel, {.name = "Sled", .position = {0, -30}, .size = {1040, 520}});
+    ProfileWidget& w = *popup->profileWidget;
+    w.bikeTab = sled;
+    w.bikeLabel = widgets::Label(
+        *widgets::Box(*sled, {.name = "BikeLabel", .anchor = {0.5f, 1}, .position = {0, -40}, .size = {600, 60}}),
+        {.fontSize = 40, .bold = true});
+    w.bikeGraphics = &widgets::Box(*sled, {.name = "BikeGraphics", .size = {600, 360}})->gameObject();
+    sled->gameObject().SetActive(false);
+  }
   return built.root;
 }
 
@@ -110,6 +135,7 @@ void ProfilePopup::Awake() {
 }
 
 void ProfilePopup::OnDestroy() {
+  engine::Tweens::Kill(this);
   engine::Assets::UnloadUnusedAssets();
   Popup<ProfilePopup>::OnDestroy();
 }
@@ -299,15 +325,70 @@ void ProfilePopup::InitBot(const std::string& userId, const std::string& name) {
 void ProfilePopup::OnClickAchievementsTab() {
   // The counters and recorded names may have changed since start-up (a sign-in).
   achievements::AchievementManager::UpdateAchievementProgress();
-  if (profileWidget) profileWidget->gameObject().SetActive(false);
+  if (profileTab) profileTab->SetInteractable(true);
+  if (sledTab) sledTab->SetInteractable(true);
+  if (achievementsTab) achievementsTab->SetInteractable(false);
+  TopBarView::SetAchievementProgressFlag(false);
+  if (title) title->SetText(LocalizationManager::GetTranslation("Popup/ProfileWidget/TitleAchievements"));
   if (!achievementsPanel) return;
-  achievementsPanel->gameObject().SetActive(true);
   if (!achievementsScroller) achievementsScroller = AchievementsScroller::Create(*achievementsPanel, achievementsMark);
+  ChangeTab(achievementsPanel, kAchievementsPage);
+}
+
+void ProfilePopup::OnClickBikeTab() {
+  if (profileTab) profileTab->SetInteractable(true);
+  if (sledTab) sledTab->SetInteractable(false);
+  ChangeTab(PageOf(kSledPage), kSledPage);
 }
 
 void ProfilePopup::OnClickProfileTab() {
-  if (achievementsPanel) achievementsPanel->gameObject().SetActive(false);
-  if (profileWidget) profileWidget->gameObject().SetActive(true);
+  if (profileTab) profileTab->SetInteractable(false);
+  if (sledTab) sledTab->SetInteractable(true);
+  if (achievementsTab) achievementsTab->SetInteractable(true);
+  if (title) title->SetText(LocalizationManager::GetTranslation("Popup/ProfileWidget/TitleStatistics"));
+  ChangeTab(PageOf(kSummaryPage), kSummaryPage);
+}
+
+engine::RectTransform* ProfilePopup::PageOf(int index) const {
+  if (index == kAchievementsPage) return achievementsPanel;
+  if (index == kSledPage) return profileWidget ? profileWidget->bikeTab : nullptr;
+  return profileWidget ? engine::AsRect(profileWidget->transform()) : nullptr;
+}
+
+void ProfilePopup::ChangeTab(engine::RectTransform* page, int index) {
+  if (!page || index == currentPage) return;
+  engine::RectTransform* old = PageOf(currentPage);
+  // Both pages sit at the same place; off it they wait a panel's width to either side.
+  const engine::Vector2 centre{0, -30}, left{-1200, -30}, right{1200, -30};
+  const bool forward = index > currentPage;
+  currentPage = index;
+  engine::Tweens::Kill(this);
+  auto slide = [this](engine::RectTransform* rect, engine::Vector2 to, engine::Ease ease) {
+    const engine::Handle<engine::RectTransform> moving(rect);
+    const engine::Vector2 from = rect->anchoredPosition();
+    return engine::Tween::Create(kPageSlideSeconds,
+                                 [moving, from, to](float t) {
+                                   if (engine::RectTransform* r = moving.Get())
+                                     r->SetAnchoredPosition(from + (to - from) * t);
+                                 })
+        .SetEase(ease)
+        .SetTarget(this);
+  };
+  page->SetAnchoredPosition(forward ? right : left);
+  page->gameObject().SetActive(true);
+  const engine::Handle<engine::RectTransform> incoming(page), outgoing(old);
+  auto in = [this, incoming, slide, centre] {
+    if (engine::RectTransform* r = incoming.Get()) slide(r, centre, engine::Ease::OutCirc);
+  };
+  if (!old) {
+    in();
+    return;
+  }
+  slide(old, forward ? left : right, engine::Ease::InCirc).OnComplete([outgoing, incoming, in] {
+    // Off the panel it is neither drawn nor laid out.
+    if (engine::RectTransform* r = outgoing.Get(); r && r != incoming.Get()) r->gameObject().SetActive(false);
+    in();
+  });
 }
 
 void ProfilePopup::RegisterTemplate() { UIResources::RegisterPopup<ProfilePopup>(&Build); }

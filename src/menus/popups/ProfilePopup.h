@@ -24,8 +24,10 @@ struct Team;
 class AchievementsScroller;
 class ProfileWidget;
 namespace engine {
+class Button;
 class GameObject;
 class RectTransform;
+class Text;
 }  // namespace engine
 class UserNation;
 class UserRegion;
@@ -45,8 +47,21 @@ class ProfilePopup : public Popup<ProfilePopup> {
   engine::RectTransform* achievementsPanel = nullptr;
   AchievementsScroller* achievementsScroller = nullptr;
   engine::GameObject* achievementsMark = nullptr;
+  engine::Text* title = nullptr;
+  engine::Button* profileTab = nullptr;
+  engine::Button* achievementsTab = nullptr;
+  // The sled page's tab; the page itself is the widget's bikeTab.
+  engine::Button* sledTab = nullptr;
+  // The shown page: kSummaryPage, kSledPage or kAchievementsPage; pages slide out and in on a
+  // change.
+  static constexpr int kSummaryPage = 0, kSledPage = 1, kAchievementsPage = 2;
+  static constexpr float kPageSlideSeconds = 0.3f;
+  int currentPage = kSummaryPage;
   void OnClickAchievementsTab();
   void OnClickProfileTab();
+  // The sled page; the header stays. Its tab is the only way back from it on another user's
+  // profile, so the summary tab turns interactable.
+  void OnClickBikeTab();
   std::shared_ptr<UserNation> botNation;
   std::shared_ptr<UserRegion> botRegion;
 
@@ -83,4 +98,9 @@ class ProfilePopup : public Popup<ProfilePopup> {
  protected:
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  // Nothing when the page is shown already.
+  void ChangeTab(engine::RectTransform* page, int index);
+  engine::RectTransform* PageOf(int index) const;
 };

@@ -1,13 +1,33 @@
 #pragma once
-// Stand-in until the profile's prompts come.
-// The update reward popup: resolves with the pressed button (Ok 1) as it closes, whichever it is.
+// Hands out the update's hard-currency reward: claiming flies the amount to the top bar's
+// counter. The popup grants nothing itself; its opener does, whichever way it closes.
 #include <cstdint>
 
 #include "foundation/promise/Promise.h"
-#include "menus/popups/LeastPopup.h"
+#include "ui/framework/Popup.h"
 
-class ClaimUpdateRewardPopup : public LeastPopup<ClaimUpdateRewardPopup> {
+namespace engine {
+class Text;
+}  // namespace engine
+
+class ClaimUpdateRewardPopup : public Popup<ClaimUpdateRewardPopup> {
  public:
-  int64_t amount = 0;
-  static Tessolt::Promise<int> Show(int64_t hardCurrency);
+  static constexpr int kOk = 1, kCancel = 8;
+
+  engine::Text* rewardLabel = nullptr;
+  int64_t rewardAmount = 0;
+
+  // Opens the popup for the amount: Ok (1) after claiming, Cancel (8) after closing it.
+  static Tessolt::Promise<int> Show(int64_t rewardHD);
+  void OnClickOk();
+  void OnClickCancel();
+  void OnClickBackButton() override { OnClickCancel(); }
+  void OnClickBack() override { OnClickCancel(); }
+
+  static void RegisterTemplate();
+
+ private:
+  void Finish(int result);
+  Tessolt::Deferred<int> deferred_;
+  bool finished_ = false;
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/files/GamePaths.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "menus/MenuObjects.h"
@@ -39,7 +40,7 @@ void RequestStoreReview() {
       {"reviewButton", LocalizationManager::GetTranslation("Popup/RateUsPrompt/ReviewButtonText")},
       {"cancelButton", LocalizationManager::GetTranslation("Popup/RateUsPrompt/CancelButtonText")},
       {"remindLaterButton", ""}};
-  std::ofstream out(engine::Application::PersistentDataPath() + "/store-review.jsonl", std::ios::app);
+  std::ofstream out(engine::Application::PersistentDataPath() + "/" + GamePaths::storeReviewFileName, std::ios::app);
   if (!out || !(out << line.dump() << '\n')) engine::Log::Warning("The store review prompt could not be recorded");
 }
 

@@ -11,7 +11,6 @@
 #include "progression/economy/StoreManager.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
-#include "ui/widgets/CurrencyParticlesToTopBar.h"
 
 namespace {
 
@@ -65,14 +64,7 @@ void StarterPackPromoPopup::Init() {
 void StarterPackPromoPopup::OnPurchaseCompleted(const std::shared_ptr<StoreOffer>&, const Reward& reward,
                                                 engine::Vector3 at) {
   if (flightStart) flightStart->SetPosition(at);
-  Reward flown;
-  flown.soft = reward.soft;
-  flown.hard = reward.hard;
-  flown.nitro = reward.nitro;
-  flown.rewind = reward.rewind;
-  flown.modCoin = reward.modCoin;
-  CurrencyParticlesToTopBar::PlayRewardToTopBar(flightStart, &flown);
-  StoreMenuStatics::EquipReward(reward, true);
+  StoreMenuStatics::FlyCurrenciesAndEquip(flightStart, reward);
   // As the back key, but the card's handler is the one running now: closing takes it with the card.
   Close();
 }

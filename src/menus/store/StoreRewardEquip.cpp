@@ -15,6 +15,7 @@
 #include "menuscene/MenuBackground.h"
 #include "progression/economy/StoreManager.h"
 #include "progression/missions/MissionManager.h"
+#include "ui/widgets/CurrencyParticlesToTopBar.h"
 #include "ui/framework/StandardPopups.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
@@ -146,4 +147,15 @@ Tessolt::Promise<> StoreMenuStatics::IsOfferThatCanUseGeneralPurchaseConfirmatio
     else
       done.Reject(std::string("No purchase confirmation picture for ") + address);
   });
+}
+
+void StoreMenuStatics::FlyCurrenciesAndEquip(const engine::Transform* from, const Reward& reward) {
+  Reward flown;
+  flown.soft = reward.soft;
+  flown.hard = reward.hard;
+  flown.nitro = reward.nitro;
+  flown.rewind = reward.rewind;
+  flown.modCoin = reward.modCoin;
+  CurrencyParticlesToTopBar::PlayRewardToTopBar(from, &flown);
+  EquipReward(reward, true);
 }

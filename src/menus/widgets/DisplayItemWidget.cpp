@@ -13,6 +13,7 @@
 #include "garage/BikeUpgradeManager.h"
 #include "garage/RiderGearManager.h"
 #include "garage/SledEquipment.h"
+#include "menus/offers/StoreOfferMainMenu.h"
 #include "progression/economy/StoreManager.h"
 #include "race/presentation/audio/Audio.h"
 #include "ui/framework/PopupLayout.h"
@@ -139,15 +140,8 @@ void DisplayItemWidget::InitImage(const engine::TextureRef& texture, const std::
     image->sprite = nullptr;
   }
   // Fitted to the parent, keeping the picture's shape, less the paddings.
-  auto* rt = engine::AsRect(image->transform());
-  auto* parent = rt && rt->parent() ? engine::AsRect(*rt->parent()) : nullptr;
-  if (texture && rt && parent) {
-    const float w = std::max(0.0f, parent->rect().width - paddingWidth);
-    const float h = std::max(0.0f, parent->rect().height - paddingHeight);
-    const float aspect = static_cast<float>(texture->width()) / static_cast<float>(std::max(1, texture->height()));
-    const float fitW = std::min(w, h * aspect);
-    rt->SetSizeDelta({fitW, aspect > 0 ? fitW / aspect : 0});
-  }
+  StoreOfferMainMenu::SizeToParent(*image, true, StoreOfferMainMenu::SizeToParentStyle::Default, paddingWidth,
+                                   paddingHeight);
 }
 
 void DisplayItemWidget::UpdateEquipButton() {

@@ -213,6 +213,21 @@ Tessolt::Promise<> RewardsWidget::Initialize(const Reward* reward, ThroughMode m
   });
 }
 
+Tessolt::Promise<> RewardsWidget::InitializeFreebie(const engine::Handle<engine::Component>& listener,
+                                                    ThroughMode mode) {
+  throughMode = mode;
+  engine::Handle<engine::Component> self(this);
+  return Tessolt::PromiseFactory::StartNew(listener, [self] {
+    auto* w = static_cast<RewardsWidget*>(self.Get());
+    if (!w) return;
+    RewardItem item;
+    item.sprite = freebieImage;
+    w->rewardItems.push_back(std::move(item));
+    w->UpdateWidget();
+    w->gameObject().SetActive(true);
+  });
+}
+
 void RewardsWidget::Reset() {
   rewardItems.clear();
   showedItemIndex = 0;
@@ -236,6 +251,7 @@ engine::SpriteRef RewardsWidget::PictureOf(const std::string& artName) {
                      : artName == rewindImage       ? "rewind"
                      : artName == nitroImage        ? "nitro"
                      : artName == partIconImage     ? "bolt"
+                     : artName == freebieImage      ? "ticket_white"
                      : starts("reward_chest_")      ? "mod_coin"
                                                     : nullptr;
   const engine::SpriteAtlasRef& atlas = widgets::Icons();

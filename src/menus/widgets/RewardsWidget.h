@@ -48,6 +48,7 @@ class RewardsWidget : public engine::Component {
   static constexpr const char* nitroImage = "reward_nitro";
   static constexpr const char* battlePassXpImage = "reward_battlepass_xp";
   static constexpr const char* emptyImage = "reward_empty";
+  static constexpr const char* freebieImage = "reward_freebie";
   static constexpr const char* voidImage = "reward_void";
   static constexpr const char* partIconImage = "reward_part_icon";
   static constexpr const char* decalIconImage = "reward_decal_icon";
@@ -80,6 +81,8 @@ class RewardsWidget : public engine::Component {
 
   // Adds the reward's items (none: the empty look on the next frame); resolves once they show.
   Tessolt::Promise<> Initialize(const Reward* reward, ThroughMode mode, bool stats);
+  // The free offer's one item (no title, its own picture), added on the next frame.
+  Tessolt::Promise<> InitializeFreebie(const engine::Handle<engine::Component>& listener, ThroughMode mode);
   void Reset();
   void OnTapped();
   void OnThrough(std::function<void()> callback) { onTappedThrough_ = std::move(callback); }

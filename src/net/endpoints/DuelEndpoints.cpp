@@ -4,7 +4,28 @@
 
 #include "net/Json.h"
 
+namespace ZarnNet::API::Keltrin::Versus {
+
+int Challenge::CompareTo(const Challenge& other) const {
+  if (!finishTime && !other.finishTime) return 0;
+  if (!finishTime) return 1;
+  if (!other.finishTime) return -1;
+  if (*finishTime < *other.finishTime) return -1;
+  if (*finishTime > *other.finishTime) return 1;
+  return 0;
+}
+
+std::string Challenge::GetTrophiesWonOrLostText(bool wonOrDraw) const {
+  if (trophiesWonOrLost >= 1) return "+" + std::to_string(trophiesWonOrLost);
+  if (trophiesWonOrLost < 0) return std::to_string(trophiesWonOrLost);
+  return wonOrDraw ? "+0" : "-0";
+}
+
+}  // namespace ZarnNet::API::Keltrin::Versus
+
 ZN_RECORD_JSON(ZarnNet::API::Keltrin::Versus::Challenge)
+ZN_RECORD_JSON(ZarnNet::API::Keltrin::Versus::BotChallenge)
+ZN_RECORD_JSON(ZarnNet::API::Keltrin::Versus::TrophyCount)
 ZN_RECORD_JSON(ZarnNet::API::Keltrin::Versus::GetTeamLeaderboardRequest)
 ZN_RECORD_JSON(ZarnNet::API::Keltrin::Versus::GetTeamLeaderboardResponse)
 ZN_RECORD_JSON(ZarnNet::API::Keltrin::Versus::FinishResult)

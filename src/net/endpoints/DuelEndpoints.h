@@ -14,20 +14,85 @@
 
 namespace ZarnNet::API::Keltrin::Versus {
 
-// A duel challenge: the members the backend client reads, and the whole object for the duel layer.
-struct Challenge : OpaqueRecord {
+// One player's side of a duel as the backend keeps it; the duel save section holds the same form.
+struct Challenge {
+  enum class Status : std::int32_t { Active = 0, Finished = 1, Rewarded = 2, ToBeDeleted = 3 };
+
   std::string id;
+  Status status = Status::Active;
+  std::int64_t creationDate = 0;
+  std::string levelId;
+  float secondsUsed = 0;
   std::optional<double> finishTime;
   std::optional<double> distance;
-  float secondsUsed = 0;
+  std::int32_t challengeSeconds = 0;
+  std::int32_t trophiesBeforeChallenge = 0;
+  std::int32_t trophiesWonOrLost = 0;
+  std::int32_t tierAfterChallenge = 0;
+  std::string blobKey;
   bool isCheating = false;
+  bool isCanceled = false;
+  bool won = false;
+  bool lost = false;
 
-  ZN_FIELDS_DERIVED(OpaqueRecord, id, finishTime, distance, secondsUsed, isCheating)
+  // Seconds left for a last run when nobody has a time, and a bot duel's grace after the window.
+  static inline float defaultSecondsToFinishLastRace = 25;
+  // A developer override of the window's length; 0 keeps the release length.
+  static inline std::int32_t debugChallengeSeconds = 0;
+  static constexpr std::int32_t releaseDefaultChallengeSeconds = 120;
+
+  static std::int32_t defaultChallengeSeconds() {
+    return debugChallengeSeconds != 0 ? debugChallengeSeconds : releaseDefaultChallengeSeconds;
+  }
+  static bool isDebuggingChallengeSeconds() { return defaultChallengeSeconds() != releaseDefaultChallengeSeconds; }
+
+  std::int32_t trophiesAfterChallenge() const {
+    const std::int64_t after = std::int64_t{trophiesBeforeChallenge} + trophiesWonOrLost;
+    return after < 0 ? 0 : static_cast<std::int32_t>(after);
+  }
+  bool isCompleted() const { return status != Status::Active; }
+  // Negative when this side is better: a finish time beats none, a smaller time a larger one.
+  int CompareTo(const Challenge& other) const;
+  std::string ToString() const { return id; }
+  // "+3", "-3"; no change reads "+0" for a won or drawn duel and "-0" for a lost one.
+  std::string GetTrophiesWonOrLostText(bool wonOrDraw) const;
+
+  ZN_FIELDS(id, status, creationDate, levelId, secondsUsed, finishTime, distance, challengeSeconds,
+            trophiesBeforeChallenge, trophiesWonOrLost, tierAfterChallenge, blobKey, isCheating, isCanceled, won, lost)
 };
 
-// Records of the duel layer, kept whole.
-struct BotChallenge : OpaqueRecord {};
-struct TrophyCount : OpaqueRecord {};
+// A server bot's side: one element of each array per stored run, in the order it raced them.
+struct BotChallenge {
+  std::int64_t id = 0;
+  std::string levelId;
+  std::int32_t trophies = 0;
+  std::vector<std::optional<double>> finishTimes;
+  std::vector<double> distances;
+  std::vector<float> secondsUsed;
+  std::vector<std::string> blobKeys;
+
+  BotChallenge() = default;
+  BotChallenge(const BotChallenge&) = default;
+  BotChallenge& operator=(const BotChallenge&) = default;
+  virtual ~BotChallenge() = default;
+
+  virtual std::string ToString() const { return std::to_string(id); }
+  virtual bool useBundledReplay() const { return false; }
+  std::int32_t numReplays() const { return static_cast<std::int32_t>(blobKeys.size()); }
+
+  ZN_FIELDS(id, levelId, trophies, finishTimes, distances, secondsUsed, blobKeys)
+};
+
+// A player's duel standing as the trophy endpoint gives it.
+struct TrophyCount {
+  std::int32_t trophies = 0;
+  std::int32_t tier = 0;
+  std::int32_t winStreak = 0;
+  std::int32_t loseStreak = 0;
+  std::vector<bool> placementWins;
+
+  ZN_FIELDS(trophies, tier, winStreak, loseStreak, placementWins)
+};
 
 // The duel protocol the duel requests start with: 3 while the loaded duel season is below 2, else 4.
 inline std::int32_t DuelProtocolVersion() {
@@ -468,3 +533,5 @@ struct UpdateChallenge : UploadServlet<UpdateChallenge, UpdateChallengeRequest, 
 };
 
 }  // namespace ZarnNet::API::Keltrin::Versus
+
+ZN_ENUM_NAMES(ZarnNet::API::Keltrin::Versus::Challenge::Status, "Active", "Finished", "Rewarded", "ToBeDeleted")

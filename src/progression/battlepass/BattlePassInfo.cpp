@@ -8,6 +8,7 @@
 
 #include "foundation/build/BuildInfo.h"
 #include "foundation/remote/GameABTests.h"
+#include "foundation/remote/SettingDate.h"
 #include "foundation/time/TimeUtil.h"
 #include "progression/ProgressionObjects.h"
 #include "progression/battlepass/BattlePassCSVLoader.h"
@@ -21,19 +22,8 @@ using ZarnothUtils::DateTimeKind;
 using ZarnothUtils::TimeSpan;
 
 std::optional<DateTime> BattlePassInfo::ParseSettingDate(std::string_view text) {
-  if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':') return std::nullopt;
-  auto number = [text](size_t at, size_t count) {
-    int value = 0;
-    for (size_t i = at; i < at + count; ++i) {
-      if (!std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
-      value = value * 10 + (text[i] - '0');
-    }
-    return value;
-  };
-  const int y = number(0, 4), mo = number(5, 2), d = number(8, 2), h = number(11, 2), mi = number(14, 2);
-  if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DateTime::DaysInMonth(y, mo) || h < 0 || h > 23 || mi < 0 || mi > 59)
-    return std::nullopt;
-  return DateTime(y, mo, d, h, mi, 0, 0, DateTimeKind::Unspecified);
+  auto date = GameSettingDates::Parse(std::string(text), DateTimeKind::Unspecified);
+  return date ? std::optional<DateTime>(date.value()) : std::nullopt;
 }
 
 bool& BattlePassInfo::battlepassPopupCheck() { return Progression().battlePass.battlepassPopupCheck; }

@@ -22,6 +22,8 @@
 #include "menus/accounts/profile/SelectNationPopup.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/nations/UserNation.h"
+#include "shared/FreshRemoteSettings.h"
+#include "foundation/promise/PromiseFactory.h"
 
 namespace mainmenutest {
 namespace {
@@ -230,6 +232,9 @@ class NationStepTest : public MainMenuTest {
     // The choice is saved as a loaded game saves it.
     PlayerData().profile.isLoaded = true;
     PlayerData().didLoadAll = true;
+    // As if the country lookup had found the US earlier in this run.
+    SelectNationPopup::nationIndex = 2;
+    SelectNationPopup::regionIndex = 0;
   }
   void TearDown() override {
     DownloadableAssetManager::GetDownloadProgress(AssetBundleGroup::all)->hasDownloaded = false;
@@ -267,6 +272,7 @@ TEST_F(NationStepTest, WithoutANationTheCardAsksForOneAndOpensTheEventOnContinue
   struct Case {
     const char* name;
     const char* nationBefore;  // null: none
+    const char* shown;         // the nation the popup starts on: the last chosen in this run
     const char* choose;        // the nation chosen in the popup; null: the one shown
     bool back;
     const char* nation;
@@ -274,10 +280,10 @@ TEST_F(NationStepTest, WithoutANationTheCardAsksForOneAndOpensTheEventOnContinue
     bool opened;
   };
   const Case cases[] = {
-      {"continue: the default shown", nullptr, nullptr, false, "US", "AK", true},
-      {"continue: another nation", nullptr, "SE", false, "SE", "none", true},
-      {"back stores nothing", nullptr, "FI", true, "none", "none", false},
-      {"a nation already: no popup", "FI", nullptr, false, "FI", "none", true},
+      {"continue: the one shown", nullptr, "US", nullptr, false, "US", "AK", true},
+      {"continue: another nation", nullptr, "US", "SE", false, "SE", "none", true},
+      {"back stores nothing", nullptr, "SE", "FI", true, "none", "none", false},
+      {"a nation already: no popup", "FI", nullptr, nullptr, false, "FI", "none", true},
   };
   for (const Case& c : cases) {
     PlayerData().profile.data.nation = c.nationBefore ? UserNation::GetNation(c.nationBefore) : nullptr;
@@ -291,7 +297,7 @@ TEST_F(NationStepTest, WithoutANationTheCardAsksForOneAndOpensTheEventOnContinue
     auto* popup = dynamic_cast<SelectNationPopup*>(Popup<>::current());
     EXPECT_EQ(popup != nullptr, c.nationBefore == nullptr) << c.name;
     if (popup) {
-      EXPECT_EQ(popup->selectedNation()->id, "US") << c.name << ": shown first without a nation";
+      EXPECT_EQ(popup->selectedNation()->id, c.shown) << c.name << ": shown first without a nation";
       if (c.choose) popup->SelectNation(c.choose);
       if (c.back)
         popup->OnClickBackButton();
@@ -323,6 +329,88 @@ TEST_F(NationStepTest, ThePopupShowsThePlayersNation) {
   popup->continueButton->onClick.Invoke();
   EXPECT_EQ(continued, 1);
   EXPECT_EQ(NationId(), "SE");
+}
+
+TEST_F(NationStepTest, WithoutAChoiceInThisRunTheDevicesCountryIsShown) {
+  const struct {
+    std::optional<std::string> country;
+    const char* shown;
+  } cases[] = {{"SE", "SE"}, {"ZZ", "US"}, {std::nullopt, "US"}};
+  for (const auto& c : cases) {
+    const std::optional<std::string> country = c.country;
+    SelectNationPopup::findCountryCode = [country](engine::Handle<engine::Component> host) {
+      return Tessolt::PromiseFactory::StartNew<std::optional<std::string>>(host, [country] { return country; });
+    };
+    PlayerData().profile.data.nation = nullptr;
+    SelectNationPopup::nationIndex = -1;
+    SelectNationPopup* popup = SelectNationPopup::Open();
+    ASSERT_TRUE(popup);
+    Frames(30);
+    EXPECT_EQ(popup->selectedNation()->id, c.shown) << c.country.value_or("none");
+    EXPECT_TRUE(popup->selectScreen->activeSelf());
+    popup->OnClickBackButton();
+    Frames(30);
+  }
+  SelectNationPopup::findCountryCode = nullptr;
+}
+
+TEST_F(NationStepTest, AnotherNationStartsOnItsFirstRegionAndANationWithoutNoneIsStored) {
+  PlayerData().profile.data.nation = nullptr;
+  SelectNationPopup* popup = SelectNationPopup::Open();
+  ASSERT_TRUE(popup);
+  Frames(30);
+  ASSERT_EQ(popup->selectedNation()->id, "US");
+  popup->OnChangeRegion(1);
+  EXPECT_EQ(SelectNationPopup::StatusLine(), "nation US region AL dropdowns on");
+  popup->OnChangeRegion(7);
+  EXPECT_EQ(SelectNationPopup::StatusLine(), "nation US region AK dropdowns on") << "out of range: the first";
+  popup->OnChangeRegion(1);
+  popup->SelectNation("FI");
+  EXPECT_FALSE(popup->regionDropdown->gameObject().activeInHierarchy()) << "Finland has no regions";
+  popup->SelectNation("US");
+  EXPECT_TRUE(popup->regionDropdown->gameObject().activeInHierarchy());
+  EXPECT_EQ(SelectNationPopup::StatusLine(), "nation US region AK dropdowns on");
+  popup->OnChangeRegion(1);
+  popup->continueButton->onClick.Invoke();
+  EXPECT_EQ(NationId(), "US");
+  EXPECT_EQ(RegionId(), "AL");
+  Frames(30);
+  // The back key after a change keeps the stored choice.
+  popup = SelectNationPopup::Open();
+  ASSERT_TRUE(popup);
+  Frames(30);
+  EXPECT_EQ(SelectNationPopup::StatusLine(), "nation US region AL dropdowns on");
+  popup->SelectNation("SE");
+  popup->OnClickBackButton();
+  EXPECT_EQ(NationId(), "US");
+  EXPECT_EQ(RegionId(), "AL");
+}
+
+TEST_F(NationStepTest, DuringTheRestrictionAChosenNationIsFrozenButStillSaved) {
+  const DateTime now = DateTime::UtcNow();
+  KnowServerTime(now);
+  const std::string config = R"({"settings_restrict_country_switching":true,)"
+                             R"("settings_restrict_country_switching_start_date":")" +
+                             (now - TimeSpan::FromDays(1)).ToString("yyyy-MM-dd HH:mm") +
+                             R"(","settings_restrict_country_switching_end_date":")" +
+                             (now + TimeSpan::FromDays(1)).ToString("yyyy-MM-dd HH:mm") + R"("})";
+  ASSERT_TRUE(glimra::testkit::FetchRemoteValues(config));
+  ASSERT_FALSE(SelectNationPopup::IsCountrySwitchingEnabled());
+  const struct {
+    const char* nation;
+    const char* line;
+  } cases[] = {{"SE", "nation SE region none dropdowns off"}, {nullptr, "nation US region AK dropdowns on"}};
+  for (const auto& c : cases) {
+    PlayerData().profile.data.nation = c.nation ? UserNation::GetNation(c.nation) : nullptr;
+    SelectNationPopup::nationIndex = -1;  // the popup's first opening in this run
+    SelectNationPopup* popup = SelectNationPopup::Open();
+    ASSERT_TRUE(popup);
+    Frames(30);
+    EXPECT_EQ(SelectNationPopup::StatusLine(), c.line);
+    popup->continueButton->onClick.Invoke();
+    EXPECT_EQ(NationId(), c.nation ? c.nation : "US");
+    Frames(30);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "menus/events/EventEndRaceMenu.h"
 #include "menus/events/EventRaceButton.h"
+#include "menus/events/JamEventFixture.h"
 #include "menus/mainmenu/MenuFixture.h"
 #include "race/modes/EventMode.h"
 #include "shared/RaceFixture.h"
@@ -17,21 +18,9 @@ namespace {
 using ZarnothUtils::DateTime;
 using ZarnothUtils::TimeSpan;
 
-const DateTime kNow(2026, 5, 1, 12, 0, 0);
+const DateTime kNow = kJamNow;
 
-RaceEvent Jam() {
-  RaceEvent e;
-  e.id = 9001;
-  e.rawName = "Winter Jam";
-  e.boardId = "jam9001";
-  e.type = "Jam";
-  e.typeEnum = RaceEvent::Type::Jam;
-  e.tracks = {"forest_loop", "sweden_lakes"};
-  e.startDateTime = kNow - TimeSpan::FromDays(1);
-  e.endDateTime = kNow + TimeSpan::FromDays(1);
-  e.sessionSeconds = 600;
-  return e;
-}
+RaceEvent Jam() { return JamEvent(); }
 
 class EventEndRaceMenuTest : public MainMenuTest {
  protected:

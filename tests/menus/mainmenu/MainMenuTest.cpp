@@ -10,6 +10,7 @@
 #include "userdata/Wallet.h"
 #include "menus/offers/CrossPromoPopup.h"
 #include "menus/offers/PopupOffersManager.h"
+#include "engine/ui/Text.h"
 #include "menus/profile/ClaimUpdateRewardPopup.h"
 
 namespace mainmenutest {
@@ -86,14 +87,34 @@ TEST_F(MainMenuTest, TheUpdateRewardIsGrantedOnceWhicheverButtonClosesItsPopup) 
   Frames(40);  // a housekeeping pass opens the popup
   auto* popup = dynamic_cast<ClaimUpdateRewardPopup*>(Popup<>::current());
   ASSERT_TRUE(popup) << "the update reward's popup";
-  EXPECT_EQ(popup->amount, 1000);
-  popup->OnClickBack();
+  EXPECT_EQ(popup->rewardAmount, 1000);
+  popup->OnClickBackButton();
   Frames(120);
   EXPECT_EQ(data.wallet().hardAmount(), hardBefore + 1000);
   EXPECT_TRUE(data.profile.data.receivedUpdateRewards["0.0.1"]);
   EXPECT_EQ(data.profile.data.lastAppUpdate, ZarnothUtils::VersionNumber::current());
   EXPECT_FALSE(dynamic_cast<ClaimUpdateRewardPopup*>(Popup<>::current())) << "not offered again";
   EXPECT_EQ(data.wallet().hardAmount(), hardBefore + 1000);
+}
+
+TEST_F(MainMenuTest, ClaimingTheUpdateRewardTwiceGrantsItOnce) {
+  ASSERT_TRUE(glimra::testkit::FetchRemoteValues(R"({"update_popup_version":"0.0.1","update_popup_reward_hc":300})"));
+  UserDataManager& data = PlayerData();
+  data.profile.isLoaded = true;
+  data.profile.data.receivedUpdateRewards["0.0.1"] = false;
+  ASSERT_TRUE(ZarnothUtils::VersionNumber::TryParse("0.0.1", data.profile.data.lastAppUpdate));
+  const int64_t hardBefore = data.wallet().hardAmount();
+  ASSERT_TRUE(OpenMainMenu());
+  Frames(40);
+  auto* popup = dynamic_cast<ClaimUpdateRewardPopup*>(Popup<>::current());
+  ASSERT_TRUE(popup);
+  ASSERT_TRUE(popup->rewardLabel);
+  EXPECT_EQ(popup->rewardLabel->text(), "<sprite name=currency hard> 300");
+  popup->OnClickOk();
+  popup->OnClickOk();
+  popup->OnClickCancel();
+  Frames(120);
+  EXPECT_EQ(data.wallet().hardAmount(), hardBefore + 300);
 }
 
 TEST_F(MainMenuTest, TheFirstFrameChecksOffersWidgetCrossPromotionAndTheTimeZone) {

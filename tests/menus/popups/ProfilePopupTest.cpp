@@ -12,8 +12,11 @@
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/json/JsonUtil.h"
+#include "foundation/localization/LocalizationManager.h"
 #include "garage/GarageContent.h"
 #include "menus/popups/ProfilePopup.h"
 #include "menus/accounts/profile/ProfileWidget.h"
@@ -90,7 +93,8 @@ TEST_F(ProfilePopupTest, TheTabsTitleAndCloseButtonShareTheTopRowApart) {
     return engine::Rect::MinMax(c[0].x, c[0].y, c[2].x, c[2].y);
   };
   const engine::Rect panel = box("Panel");
-  const char* parts[] = {"Panel/Title", "Panel/ProfileTab", "Panel/AchievementsTab", "Panel/CloseButton"};
+  const char* parts[] = {"Panel/Title", "Panel/ProfileTab", "Panel/SledTab", "Panel/AchievementsTab",
+                         "Panel/CloseButton"};
   for (size_t i = 0; i < std::size(parts); ++i) {
     const engine::Rect r = box(parts[i]);
     EXPECT_TRUE(r.xMin() >= panel.xMin() && r.xMax() <= panel.xMax() && r.yMax() <= panel.yMax()) << parts[i];
@@ -111,6 +115,112 @@ TEST_F(ProfilePopupTest, OwnProfileShowsTheSignedInIdAndName) {
   EXPECT_EQ(popup->profileWidget->shownUserId(), "u-42");
   EXPECT_EQ(popup->profileWidget->nameLabel->text(), "Snowy");
   EXPECT_NE(popup->profileWidget->xpLabel->text().find("XP to level 8"), std::string::npos);
+}
+
+TEST_F(ProfilePopupTest, TabsSlideTheShownPageOutAndTheNewOneInAndTheCurrentTabDoesNothing) {
+  ProfilePopup* popup = Popup<ProfilePopup>::Open();
+  ASSERT_TRUE(popup);
+  popup->InitPlayer();
+  engine::RectTransform* summary = engine::AsRect(popup->profileWidget->transform());
+  engine::RectTransform* achievements = popup->achievementsPanel;
+  const engine::Vector2 centre = summary->anchoredPosition();
+  auto seconds = [](float s) {
+    for (int i = 0; i < static_cast<int>(s * 60) + 1; ++i) engine::Engine::StepFrame();
+  };
+  popup->OnClickProfileTab();
+  seconds(0.1f);
+  EXPECT_EQ(summary->anchoredPosition().x, centre.x) << "the summary is current";
+  EXPECT_FALSE(achievements->gameObject().activeSelf());
+
+  popup->OnClickAchievementsTab();
+  EXPECT_EQ(popup->currentPage, ProfilePopup::kAchievementsPage);
+  seconds(0.15f);
+  EXPECT_LT(summary->anchoredPosition().x, centre.x) << "out to the left";
+  EXPECT_GT(achievements->anchoredPosition().x, centre.x) << "waiting on the right";
+  seconds(0.6f);
+  EXPECT_FALSE(summary->gameObject().activeSelf());
+  EXPECT_EQ(achievements->anchoredPosition().x, centre.x);
+  EXPECT_EQ(popup->title->text(), LocalizationManager::GetTranslation("Popup/ProfileWidget/TitleAchievements"));
+
+  popup->OnClickProfileTab();
+  seconds(0.15f);
+  EXPECT_GT(achievements->anchoredPosition().x, centre.x) << "back out to the right";
+  EXPECT_LT(summary->anchoredPosition().x, centre.x) << "in from the left";
+  seconds(0.6f);
+  EXPECT_EQ(summary->anchoredPosition().x, centre.x);
+  EXPECT_FALSE(achievements->gameObject().activeSelf());
+}
+
+// The sled page keeps the header; its view is hidden once the widget is filled; the summary tab
+// leads back from it (on another user's profile it is the only way back).
+TEST_F(ProfilePopupTest, TheSledPageSlidesInKeepsTheHeaderAndTheSummaryTabLeadsBack) {
+  ProfilePopup* popup = Popup<ProfilePopup>::Open();
+  ASSERT_TRUE(popup);
+  popup->InitPlayer();
+  ProfileWidget& w = *popup->profileWidget;
+  ASSERT_TRUE(w.bikeTab && w.bikeGraphics && popup->sledTab);
+  engine::RectTransform* summary = engine::AsRect(w.transform());
+  const engine::Vector2 centre = summary->anchoredPosition();
+  const std::string header = popup->title->text();
+  auto seconds = [](float s) {
+    for (int i = 0; i < static_cast<int>(s * 60) + 1; ++i) engine::Engine::StepFrame();
+  };
+  seconds(0.05f);
+  EXPECT_FALSE(w.bikeGraphics->activeSelf()) << "the sled view is hidden";
+
+  popup->OnClickBikeTab();
+  EXPECT_EQ(popup->currentPage, ProfilePopup::kSledPage);
+  seconds(0.15f);
+  EXPECT_LT(summary->anchoredPosition().x, centre.x) << "the summary out to the left";
+  EXPECT_GT(w.bikeTab->anchoredPosition().x, centre.x) << "the sled page waiting on the right";
+  seconds(0.6f);
+  EXPECT_EQ(w.bikeTab->anchoredPosition().x, centre.x);
+  EXPECT_FALSE(summary->gameObject().activeSelf());
+  EXPECT_EQ(popup->title->text(), header);
+  EXPECT_TRUE(popup->profileTab->interactable());
+  EXPECT_FALSE(popup->sledTab->interactable());
+
+  popup->OnClickAchievementsTab();
+  seconds(0.15f);
+  EXPECT_LT(w.bikeTab->anchoredPosition().x, centre.x) << "page 1 goes left for page 2";
+  seconds(0.6f);
+  popup->OnClickBikeTab();
+  seconds(0.15f);
+  EXPECT_GT(popup->achievementsPanel->anchoredPosition().x, centre.x) << "page 2 goes right for page 1";
+  EXPECT_LT(w.bikeTab->anchoredPosition().x, centre.x) << "page 1 in from the left";
+  seconds(0.6f);
+
+  popup->OnClickProfileTab();
+  seconds(0.75f);
+  EXPECT_EQ(popup->currentPage, ProfilePopup::kSummaryPage);
+  EXPECT_EQ(summary->anchoredPosition().x, centre.x);
+  EXPECT_FALSE(w.bikeTab->gameObject().activeSelf());
+  EXPECT_TRUE(popup->sledTab->interactable());
+}
+
+TEST_F(ProfilePopupTest, TheGenderButtonFlipsTheSavedRider) {
+  ZarnNet::Net().credential =
+      std::make_shared<ZarnNet::Credential>("u-42", "Snowy", "pw", ZarnNet::Authentication::User);
+  auto& equipment = PlayerData().equipment;
+  equipment.isLoaded = true;
+  equipment.data.rider.isMale = true;
+  ProfilePopup* popup = Popup<ProfilePopup>::Open();
+  ASSERT_TRUE(popup);
+  popup->InitPlayer();
+  ProfileWidget& w = *popup->profileWidget;
+  EXPECT_TRUE(w.changeGenderMaleButton->gameObject().activeSelf());
+  EXPECT_FALSE(w.changeGenderFemaleButton->gameObject().activeSelf());
+  w.OnClickChangeGender();
+  EXPECT_FALSE(equipment.data.rider.isMale);
+  EXPECT_FALSE(w.changeGenderMaleButton->gameObject().activeSelf());
+  EXPECT_TRUE(w.changeGenderFemaleButton->gameObject().activeSelf());
+  Popup<>::DestroyAll();
+  // Another user's profile shows neither.
+  popup = Popup<ProfilePopup>::Open();
+  ASSERT_TRUE(popup);
+  popup->InitOtherUserWithID("bot:3", "Rival", 1, nullptr);
+  EXPECT_FALSE(popup->profileWidget->changeGenderMaleButton->gameObject().activeSelf());
+  EXPECT_FALSE(popup->profileWidget->changeGenderFemaleButton->gameObject().activeSelf());
 }
 
 TEST_F(ProfilePopupTest, ABotIsTheSameEveryTimeAndLeavesThePlayersDataAlone) {

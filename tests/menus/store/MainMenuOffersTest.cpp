@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "menus/mainmenu/MenuFixture.h"
+#include "menus/offers/CurrencyOfferWidget.h"
 #include "menus/offers/MainMenuStoreButton.h"
 #include "menus/offers/StoreOfferMainMenu.h"
 #include "menus/offers/StoreOfferMainMenuDisplay.h"
@@ -147,6 +148,27 @@ TEST_F(MainMenuOffersTest, TheStoreButtonStartsHiddenFiveHundredToTheRightAndSli
   EXPECT_TRUE(button->isHidden);
   EXPECT_NEAR(rt->anchoredPosition().x, button->hiddenLocalPosition.x, 0.01f);
   engine::Destroy(root.Get());
+}
+
+TEST_F(MainMenuOffersTest, TheCurrencyTitleTakesTheSoftAmountBeforeTheHardOne) {
+  struct Case {
+    const char* name;
+    int32_t soft, hard;
+    bool item;
+    std::optional<std::string> want;
+  };
+  const Case cases[] = {
+      {"both", 500, 20, false, "<size=120%><sprite name=currency soft></size><space=4>500"},
+      {"hard only", 0, 50, false, "<size=120%><sprite name=currency hard></size><space=4>50"},
+      {"items only", 0, 0, true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Reward reward;
+    reward.soft = c.soft;
+    reward.hard = c.hard;
+    if (c.item) reward.itemRewards.push_back({"Helmet_1", 1});
+    EXPECT_EQ(CurrencyOfferWidget::TitleOf(reward), c.want) << c.name;
+  }
 }
 
 }  // namespace

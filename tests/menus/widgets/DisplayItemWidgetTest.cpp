@@ -7,6 +7,7 @@
 
 #include "core/Application.h"
 #include "core/Engine.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -133,6 +134,23 @@ TEST_F(DisplayItemWidgetTest, CanEquipOnlyWhatTheGarageKnows) {
   EXPECT_TRUE(DisplayItemWidget::CanEquip(items({part->id})))
       << part->id << " is a " << static_cast<int>(StoreManager::GetItemType(part->id));
   EXPECT_FALSE(DisplayItemWidget::CanEquip(items({part->id, "no_such_item"})));
+}
+
+TEST_F(DisplayItemWidgetTest, APictureFitsItsFrameLessThePaddingsKeepingItsShape) {
+  engine::AsRect(*root_)->SetSizeDelta({300, 300});
+  struct Case {
+    int width, height;
+    float padWidth, padHeight;
+    engine::Vector2 want;
+  };
+  for (const Case& c :
+       {Case{200, 100, 50, 0, {250, 125}}, Case{100, 200, 0, 0, {150, 300}}, Case{100, 100, 0, 100, {200, 200}}}) {
+    widget_->InitImage(std::make_shared<engine::Texture2D>(c.width, c.height), "Sled", c.padWidth, c.padHeight, "");
+    const engine::Rect r = engine::AsRect(widget_->image->transform())->rect();
+    EXPECT_EQ((engine::Vector2{r.width, r.height}), c.want) << c.width << "x" << c.height;
+    EXPECT_TRUE(widget_->image->gameObject().activeSelf());
+    EXPECT_FALSE(widget_->rewardsWidget->activeSelf());
+  }
 }
 
 TEST_F(DisplayItemWidgetTest, StaggeredAnimationsAddUpTheirDelays) {

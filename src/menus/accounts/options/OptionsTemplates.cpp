@@ -1,5 +1,5 @@
-// The options popups' layouts in code: the options popup with its pages, the sound popup and the
-// redeem-code popup.
+// The options popups' layouts in code: the options popup with its pages, the sound popup, the
+// redeem-code popup, the account deletion and the social options.
 #include "menus/accounts/options/OptionsTemplates.h"
 
 #include <string>
@@ -13,17 +13,25 @@
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "menus/accounts/NeedHelpPopup.h"
+#include "menus/accounts/options/AccountOptions.h"
 #include "menus/accounts/options/ConfigureButtons.h"
+#include "menus/accounts/options/DeleteAccountPopup.h"
 #include "menus/accounts/options/OptionsPopup.h"
 #include "menus/accounts/options/RedeemCodePopup.h"
 #include "menus/accounts/options/SettingsOptions.h"
+#include "menus/accounts/options/SocialOptionsPopup.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
 #include "ui/framework/UISpinnerAnimation.h"
 #include "ui/widgets/ButtonTemplates.h"
 #include "ui/widgets/FormWidgets.h"
+#include "ui/widgets/MenuButton.h"
 #include "ui/widgets/NormalizedButton.h"
+#include "ui/widgets/DropdownBox.h"
 #include "ui/widgets/WidgetArt.h"
+#include "userdata/MyUserData.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
 
 namespace L = PopupLayout;
 using engine::Vector2;
@@ -77,30 +85,12 @@ engine::Slider* OptionSlider(engine::RectTransform& parent, const char* name, Ve
   return slider;
 }
 
-// A dropdown row of the popup look: label, caption and a hidden list template with one item.
+// A dropdown row of the popup look: its label and the dropdown.
 engine::Dropdown* OptionDropdown(engine::RectTransform& parent, const char* name, Vector2 at, const char* term,
                                  const std::vector<std::string>& options) {
   RowLabel(parent, (std::string(name) + "Label").c_str(), {at.x - 330, at.y}, {300, 70}, term, 30);
-  engine::RectTransform* box = widgets::Box(parent, {.name = name, .position = {at.x + 100, at.y}, .size = {360, 70}});
-  widgets::Panel(*box, {.color = kRow, .raycastTarget = true, .plain = true});
-  auto* d = box->gameObject().AddComponent<engine::Dropdown>();
-  d->captionText =
-      widgets::Label(*widgets::Box(*box, {.name = "Caption", .stretch = widgets::Insets{}}), {.fontSize = 32});
-  engine::RectTransform* list = widgets::Box(*box, {.name = "Template", .active = false});
-  list->SetAnchors({0, 0}, {1, 0});
-  list->SetPivot({0.5f, 1});
-  list->SetSizeDelta({0, 300});
-  widgets::Panel(*list, {.color = {0.15f, 0.18f, 0.25f, 1}, .raycastTarget = true, .plain = true});
-  engine::RectTransform* item = widgets::Box(*list, {.name = "Item"});
-  item->SetAnchors({0, 1}, {1, 1});
-  item->SetPivot({0.5f, 1});
-  item->SetSizeDelta({-10, 60});
-  item->SetAnchoredPosition({0, -5});
-  widgets::Panel(*item, {.color = kRow, .raycastTarget = true, .plain = true});
-  item->gameObject().AddComponent<engine::Toggle>();
-  d->itemText =
-      widgets::Label(*widgets::Box(*item, {.name = "ItemLabel", .stretch = widgets::Insets{}}), {.fontSize = 30});
-  d->templateRect = list;
+  engine::Dropdown* d = widgets::Dropdown(
+      *widgets::Box(parent, {.name = name, .position = {at.x + 100, at.y}, .size = {360, 70}}), {.color = kRow});
   d->AddOptions(options);
   return d;
 }
@@ -261,6 +251,88 @@ void BuildControlsPage(OptionsPopup* popup, engine::RectTransform& panel) {
   page->vStickVisualAidToggle->onValueChanged.AddListener([page](bool on) { page->OnVisualAidToggleChanged(on); });
 }
 
+// A spinner in the middle of a screen.
+void Spinner(engine::RectTransform& screen) {
+  engine::RectTransform* spin = widgets::Box(screen, {.name = "Spinner", .size = {120, 120}});
+  widgets::Panel(*spin,
+                 {.sprite = "spinner", .color = engine::Color::white(), .fallbackColor = engine::Color::white()});
+  spin->gameObject().AddComponent<UISpinnerAnimation>();
+}
+
+// A row of the account page: its label and a dropdown.
+engine::Dropdown* AccountRow(engine::RectTransform& screen, const char* name, float y, const char* term,
+                             engine::GameObject** rootOut, const char* dropdownName) {
+  engine::RectTransform* row = widgets::Box(screen, {.name = name, .position = {-380, y}, .size = {760, 80}});
+  *rootOut = &row->gameObject();
+  RowLabel(*row, "Label", {-220, 0}, {300, 70}, term, 30);
+  return widgets::Dropdown(*widgets::Box(*row, {.name = dropdownName, .position = {170, 0}, .size = {420, 70}}),
+                           {.color = kRow});
+}
+
+void BuildAccountPage(OptionsPopup* popup, engine::RectTransform& panel) {
+  auto* page = Page<AccountOptions>(panel, "AccountPage", "Popup/OptionsPopup/Account");
+  popup->accountPage = page;
+  engine::RectTransform& rt = *engine::AsRect(page->transform());
+  engine::RectTransform* first = widgets::Box(rt, {.name = "FirstScreen", .stretch = widgets::Insets{}});
+  page->firstScreen = &first->gameObject();
+
+  // What the player is: a text per account state, the login button only for nobody signed in.
+  auto stateRoot = [&](const char* name, const char* term) {
+    engine::RectTransform* root = widgets::Box(*first, {.name = name, .position = {-380, 270}, .size = {760, 220}});
+    RowLabel(*root, "Text", {0, 40}, {740, 130}, term, 32)->alignment = engine::TextAnchor::MiddleCenter;
+    return root;
+  };
+  engine::RectTransform* nobody = stateRoot("NotLoggedInRoot", "Popup/OptionsPopup/AccountOptions/NotLoggedIn");
+  PageButton(*nobody, "LoginButton", {0, -70}, "Popup/OptionsPopup/AccountOptions/Login",
+             [page] { page->OnClickLogin(); }, {360, 90});
+  page->notLoggedInRoot = &nobody->gameObject();
+  page->guestAccountRoot =
+      &stateRoot("GuestAccountRoot", "Popup/OptionsPopup/AccountOptions/GuestAccount")->gameObject();
+  page->fullAccountRoot = &stateRoot("FullAccountRoot", "Popup/OptionsPopup/AccountOptions/FullAccount")->gameObject();
+
+  // The providers, one button with its own label each.
+  auto provider = [&](const char* name, float y, std::function<void()> onClick, engine::Text** label) {
+    engine::Button* b = L::Button(*first, {.name = name, .position = {420, y}, .size = {620, 86}}, "", label);
+    b->onClick.AddListener(std::move(onClick));
+    return b;
+  };
+  page->googlePlayButton = provider(
+      "GooglePlayButton", 300, [page] { page->OnClickGooglePlay(); }, &page->googlePlayButtonText);
+  page->googleSignInButton = provider(
+      "GoogleSignInButton", 200, [page] { page->OnClickGoogleSignIn(); }, &page->googleSignInButtonText);
+  page->gameCenterButton = provider(
+      "GameCenterButton", 100, [page] { page->OnClickGameCenter(); }, &page->gameCenterButtonText);
+  page->appleButton = provider(
+      "AppleButton", 0, [page] { page->OnClickAppleSignIn(); }, &page->appleButtonText);
+  page->facebookButton = provider(
+      "FacebookButton", -100, [page] { page->OnClickFacebook(); }, &page->facebookButtonText);
+
+  page->languageDropdown = AccountRow(*first, "LanguageRow", 80, "Popup/OptionsPopup/AccountOptions/Language",
+                                      &page->languageDropdownRoot, "LanguageDropdown");
+  page->languageDropdown->onValueChanged.AddListener([page](int i) { page->OnChangeLanguage(i); });
+  page->nationDropdown = AccountRow(*first, "NationRow", -20, "Popup/OptionsPopup/AccountOptions/Nation",
+                                    &page->nationDropdownRoot, "NationDropdown");
+  page->nationDropdown->onValueChanged.AddListener([page](int i) { page->OnChangeNation(i); });
+  // The nation dropdown itself stays hidden: the nation is chosen in the nation popup.
+  page->nationDropdown->gameObject().SetActive(false);
+  page->regionDropdown = AccountRow(*first, "RegionRow", -120, "Popup/OptionsPopup/AccountOptions/Region",
+                                    &page->regionDropdownRoot, "RegionDropdown");
+  page->regionDropdown->onValueChanged.AddListener([page](int i) { page->OnChangeRegion(i); });
+  PageButton(*first, "DeleteAccountButton", {420, -300}, "Popup/OptionsPopup/AccountOptions/DeleteAccount",
+             [page] { page->OnClickDeleteAccount(); }, {440, 90});
+
+  engine::RectTransform* loading = widgets::Box(rt, {.name = "LoadingScreen", .stretch = widgets::Insets{}});
+  Spinner(*loading);
+  page->loadingScreen = &loading->gameObject();
+  loading->gameObject().SetActive(false);
+  engine::RectTransform* error = widgets::Box(rt, {.name = "ErrorScreen", .stretch = widgets::Insets{}});
+  page->errorText = RowLabel(*error, "ErrorText", {0, 80}, {1300, 360}, nullptr, 34);
+  page->errorText->alignment = engine::TextAnchor::MiddleCenter;
+  PageButton(*error, "ErrorOkButton", {0, -220}, "General/OK", [page] { page->OnClickErrorOk(); }, {300, 96});
+  page->errorScreen = &error->gameObject();
+  error->gameObject().SetActive(false);
+}
+
 }  // namespace
 
 engine::Handle<engine::GameObject> OptionsPopup::Build() {
@@ -271,7 +343,7 @@ engine::Handle<engine::GameObject> OptionsPopup::Build() {
   root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
   engine::RectTransform* panel = L::Panel(root->transform(), {1700, 980});
   BuildMainPage(popup, *panel);
-  popup->accountPage = Page<PageOptions>(*panel, "AccountPage", "Popup/OptionsPopup/Account");
+  BuildAccountPage(popup, *panel);
   popup->creditsPage = Page<PageOptions>(*panel, "CreditsPage", "Popup/OptionsPopup/Credits");
   RowLabel(*engine::AsRect(popup->creditsPage->transform()), "CreditsText", {0, 0}, {1400, 500},
            "Popup/OptionsPopup/CreditsText", 34)
@@ -281,7 +353,9 @@ engine::Handle<engine::GameObject> OptionsPopup::Build() {
   for (PageOptions* p : {popup->accountPage, popup->creditsPage, static_cast<PageOptions*>(popup->settingsPage),
                          static_cast<PageOptions*>(popup->controlsPage)})
     p->gameObject().SetActive(false);
-  PageButton(*panel, "BackButton", {-720, 420}, "General/Back", [popup] { popup->OnClickBack(); }, {200, 90});
+  engine::Button* back =
+      PageButton(*panel, "BackButton", {-720, 420}, "General/Back", [popup] { popup->OnClickBack(); }, {200, 90});
+  static_cast<AccountOptions*>(popup->accountPage)->closeButton = back;
   return root;
 }
 
@@ -357,12 +431,105 @@ engine::Handle<engine::GameObject> RedeemCodePopup::Build() {
   PageButton(*code, "CloseButton", {-200, -170}, "General/Close", [popup] { popup->Close(); }, {300, 110});
   engine::RectTransform* loading =
       widgets::Box(panel, {.name = "LoadingScreen", .stretch = widgets::Insets{.top = 140}});
-  engine::RectTransform* spin = widgets::Box(*loading, {.name = "Spinner", .size = {120, 120}});
-  widgets::Panel(*spin,
-                 {.sprite = "spinner", .color = engine::Color::white(), .fallbackColor = engine::Color::white()});
-  spin->gameObject().AddComponent<UISpinnerAnimation>();
+  Spinner(*loading);
   popup->loadingScreen = &loading->gameObject();
   loading->gameObject().SetActive(false);
+  return parts.root;
+}
+
+engine::Handle<engine::GameObject> DeleteAccountPopup::Build() {
+  auto parts = L::Animated<DeleteAccountPopup>("DeleteAccountPopup", {1200, 760});
+  DeleteAccountPopup* popup = parts.popup;
+  engine::RectTransform& panel = *parts.panel;
+  L::Title(panel, -80, {1000, 100}, {.fontSize = 52, .bold = true, .text = T("Popup/DeleteAccount/Title")});
+  auto page = [&](const char* name) {
+    engine::RectTransform* p = widgets::Box(panel, {.name = name, .stretch = widgets::Insets{.top = 140}});
+    popup->pages.push_back(&p->gameObject());
+    return p;
+  };
+  auto text = [](engine::RectTransform& p, const char* name, float y, const char* term, float height = 120) {
+    engine::Text* t = RowLabel(p, name, {0, y}, {1060, height}, term, 34);
+    t->alignment = engine::TextAnchor::MiddleCenter;
+    return t;
+  };
+  auto next = [popup](engine::RectTransform& p, const char* name, const char* term) {
+    return PageButton(p, name, {0, -200}, term, [popup] { popup->OnClickDeleteAccount(); }, {400, 100});
+  };
+
+  engine::RectTransform* info = page("InformationPage");
+  text(*info, "Information", 120, "Popup/DeleteAccount/Information", 200);
+  text(*info, "CanNotBeUndone", -40, "Popup/DeleteAccount/CanNotBeUndone");
+  next(*info, "ContinueButton", "Popup/DeleteAccount/Continue");
+
+  engine::RectTransform* word = page("ConfirmationPage");
+  popup->typeDeleteMessage = text(*word, "TypeDeleteMessage", 160, nullptr);
+  engine::RectTransform* field = widgets::Box(*word, {.name = "ConfirmInput", .position = {0, 30}, .size = {600, 90}});
+  widgets::Panel(*field, {.color = kRow, .raycastTarget = true, .plain = true});
+  auto* input = field->gameObject().AddComponent<ZarnTextInputField>();
+  input->textComponent = widgets::Label(
+      *widgets::Box(*field, {.name = "Text", .stretch = widgets::Insets{.left = 16, .right = 16}}), {.fontSize = 40});
+  input->placeholder = widgets::Label(
+      *widgets::Box(*field, {.name = "Placeholder", .stretch = widgets::Insets{.left = 16, .right = 16}}),
+      {.fontSize = 40, .color = {1, 1, 1, 0.4f}, .text = T("Popup/DeleteAccount/EnterText")});
+  popup->confirmInput = input;
+  engine::RectTransform* invalid =
+      widgets::Box(*word, {.name = "InvalidInput", .position = {340, 30}, .size = {60, 60}, .active = false});
+  widgets::Panel(*invalid, {.color = {0.85f, 0.25f, 0.25f, 1}, .plain = true});
+  popup->invalidInput = &invalid->gameObject();
+  popup->confirmDeleteButton = next(*word, "ConfirmDeleteButton", "Popup/DeleteAccount/Button");
+
+  engine::RectTransform* count = page("CountdownPage");
+  popup->countdownPage = &count->gameObject();
+  text(*count, "ExtraConfirmation", 150, "Popup/DeleteAccount/ExtraConfirmation");
+  text(*count, "Timer", 40, "Popup/DeleteAccount/Timer", 70);
+  popup->countdownLabel = text(*count, "CountdownLabel", -40, nullptr, 80);
+  popup->extraConfirmDeleteButton = next(*count, "ExtraConfirmButton", "Popup/DeleteAccount/Button");
+
+  engine::RectTransform* loading = page("LoadingPage");
+  popup->loadingPage = &loading->gameObject();
+  text(*loading, "Deleting", 150, "Popup/DeleteAccount/Deleting", 80);
+  Spinner(*loading);
+
+  engine::RectTransform* done = page("SuccessfulPage");
+  text(*done, "Successful", 60, "Popup/DeleteAccount/Successful", 200);
+  PageButton(*done, "CloseAppButton", {0, -200}, "Popup/DeleteAccount/Quit", [popup] { popup->OnClickCloseApp(); },
+             {400, 100});
+
+  popup->closeButton =
+      &PageButton(panel, "CloseButton", {-500, 300}, "General/Close", [popup] { popup->Close(); }, {180, 80})
+           ->gameObject();
+  // Only the first page shows until the popup moves on, however it was opened.
+  popup->ShowPage(popup->currentPage);
+  return parts.root;
+}
+
+engine::Handle<engine::GameObject> SocialOptionsPopup::Build() {
+  auto parts = L::Animated<SocialOptionsPopup>("SocialOptionsPopup", {1000, 620});
+  SocialOptionsPopup* popup = parts.popup;
+  engine::RectTransform& panel = *parts.panel;
+  L::Title(panel, -80, {900, 100}, {.fontSize = 52, .bold = true, .text = T("Popup/SocialOptionsPopup/Title")});
+  const auto& profile = PlayerData().profile.data;
+  auto row = [&](const char* name, float y, const char* term, bool on, void (SocialOptionsPopup::*handler)(bool)) {
+    engine::Toggle* toggle = OptionToggle(panel, name, {0, y}, term);
+    toggle->SetIsOnWithoutNotify(on);
+    auto* menuToggle = toggle->gameObject().AddComponent<MenuToggle>();
+    menuToggle->toggle = toggle;
+    if (engine::Transform* check = toggle->transform().Find("Box/Check"))
+      menuToggle->on.push_back(&check->gameObject());
+    menuToggle->Subscribe();
+    toggle->onValueChanged.AddListener([popup, handler](bool value) { (popup->*handler)(value); });
+    return menuToggle;
+  };
+  popup->allNotificationsToggle =
+      row("NotificationsToggle", 120, "Popup/SocialOptionsPopup/Notifications", profile.enableSocialNotifications,
+          &SocialOptionsPopup::OnChangeSocialNotificationsEnabled);
+  popup->newRequestsToggle =
+      row("FriendRequestsToggle", 20, "Popup/SocialOptionsPopup/FriendRequests", !profile.areNewFriendsRequestsDisabled,
+          &SocialOptionsPopup::OnChangeNewFriendsRequestsEnabled);
+  popup->friendsSuggestionsToggle =
+      row("FriendSuggestionsToggle", -80, "Popup/SocialOptionsPopup/FriendSuggestions",
+          !profile.disabledFriendsSuggestions, &SocialOptionsPopup::OnChangeFriendsSuggestionsEnabled);
+  PageButton(panel, "BackButton", {0, -210}, "General/Back", [popup] { popup->OnClickBackButton(); }, {300, 90});
   return parts.root;
 }
 
@@ -373,6 +540,8 @@ void RegisterTemplates() {
   UIResources::RegisterPopup<SoundOptionsPopup>(&SoundOptionsPopup::Build);
   UIResources::RegisterPopup<RedeemCodePopup>(&RedeemCodePopup::Build);
   UIResources::RegisterPopup<NeedHelpPopup>(&NeedHelpPopup::Build);
+  UIResources::RegisterPopup<DeleteAccountPopup>(&DeleteAccountPopup::Build);
+  UIResources::RegisterPopup<SocialOptionsPopup>(&SocialOptionsPopup::Build);
 }
 
 }  // namespace options

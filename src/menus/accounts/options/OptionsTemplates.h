@@ -1,5 +1,6 @@
 #pragma once
-// Registers the options popup, the sound popup and the redeem-code popup as templates.
+// Registers the options popup, the sound, redeem-code, account deletion and social options popups
+// as templates.
 
 namespace options {
 

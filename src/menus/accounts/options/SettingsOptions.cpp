@@ -171,3 +171,17 @@ void SoundOptionsPopup::BeforeLeave() {
 }
 
 void SoundOptionsPopup::OnLeave() { PlayerData().settings.Save(); }
+
+std::string SoundOptionsPopup::StatusLine() const {
+  const auto label = [](const engine::Text* t) { return t && !t->text().empty() ? t->text() : std::string("-"); };
+  return fmt::format("sound checkmark {} close {} menu {} race {} muted {}",
+                     playSoundCheckmark && playSoundCheckmark->activeSelf() ? "on" : "off",
+                     closeButton && closeButton->interactable() ? "on" : "off", label(menuMusicLabel),
+                     label(raceMusicLabel), Audio::IsMuted() ? "yes" : "no");
+}
+
+SoundOptionsPopup* SoundOptionsPopup::Current() {
+  for (Popup<>* p : Popup<>::popupList())
+    if (auto* sound = dynamic_cast<SoundOptionsPopup*>(p); sound && !sound->isDestroyed()) return sound;
+  return nullptr;
+}

@@ -61,6 +61,11 @@ class SoundOptionsPopup : public Popup<SoundOptionsPopup> {
   void BeforeLeave() override;
   void OnLeave() override;
 
+  // "sound checkmark on|off close on|off menu LABEL race LABEL muted yes|no" ("-" for an empty label).
+  std::string StatusLine() const;
+  // The sound popup open now, or null.
+  static SoundOptionsPopup* Current();
+
   static engine::Handle<engine::GameObject> Build();
 
  protected:

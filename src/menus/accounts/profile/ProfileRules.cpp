@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "foundation/build/VersionNumber.h"
+#include "foundation/remote/SettingDate.h"
 #include "foundation/time/DotNetFormat.h"
 #include "foundation/time/TimeUtil.h"
 #include "net/UsernameValidator.h"
@@ -43,24 +44,6 @@ size_t CodePoints(std::string_view text) {
   for (unsigned char c : text)
     if ((c & 0xC0) != 0x80) ++n;
   return n;
-}
-
-// "yyyy-MM-dd HH:mm" exactly, as UTC.
-bool ParseSettingDate(const std::string& text, DateTime& out) {
-  if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':') return false;
-  auto number = [&text](size_t at, size_t count) {
-    int value = 0;
-    for (size_t i = at; i < at + count; ++i) {
-      if (!std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
-      value = value * 10 + (text[i] - '0');
-    }
-    return value;
-  };
-  const int y = number(0, 4), mo = number(5, 2), d = number(8, 2), h = number(11, 2), mi = number(14, 2);
-  if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DateTime::DaysInMonth(y, mo) || h < 0 || h > 23 || mi < 0 || mi > 59)
-    return false;
-  out = DateTime(y, mo, d, h, mi, 0, 0, ZarnothUtils::DateTimeKind::Utc);
-  return true;
 }
 
 }  // namespace
@@ -157,6 +140,14 @@ int LevelRankNumber(int level) {
   return 7;
 }
 
+std::string LastLoginText(const DateTime& lastLogin, const std::optional<DateTime>& server) {
+  if (!server) return "Last login: <color=#FFD100>" + lastLogin.ToString("MM/dd/yyyy") + "</color>";
+  const auto days = static_cast<int64_t>(std::floor((server->Date() - lastLogin.Date()).TotalDays()));
+  if (days == 0) return "Days since last login: <color=#00ff00>Today</color>\n";
+  if (days == 1) return "Days since last login: <color=#00ff00>Yesterday</color>\n";
+  return "Days since last login: <color=#FFD100>" + std::to_string(days) + "</color> days ago\n";
+}
+
 bool IsRatePromptDue(ZarnNet::Glimra::UserData::Profile& p, int zone, int completedTracks, int racesWon,
                      const DateTime& nowUtc, bool& changed) {
   changed = false;
@@ -210,13 +201,14 @@ int UpdateReward(int remoteReward, const ZarnothUtils::VersionNumber& version, s
 bool IsCountrySwitchingEnabled(bool restrict, const std::string& start, const std::string& end,
                                const DateTime& serverUtc, std::string* error) {
   if (!restrict) return true;
-  DateTime from, to;
-  if (!ParseSettingDate(start, from) || !ParseSettingDate(end, to)) {
+  const auto from = GameSettingDates::Parse(start, ZarnothUtils::DateTimeKind::Utc);
+  const auto to = GameSettingDates::Parse(end, ZarnothUtils::DateTimeKind::Utc);
+  if (!from || !to) {
     if (error) *error = "Missing start/end date";
     return true;
   }
   const auto now = serverUtc.WithKind(ZarnothUtils::DateTimeKind::Utc);
-  return !(from <= now && now <= to);
+  return !(from.value() <= now && now <= to.value());
 }
 
 NameMarks CheckName(std::string_view name) {

@@ -4,6 +4,7 @@
 // marks, price and history, and the e-mail address check.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,9 @@ struct XpLine {
 XpLine LevelLine(int level, int64_t currentXp, int64_t xpForNextLevel);
 // The rank number of the General/Rank_<N> terms for a level.
 int LevelRankNumber(int level);
+// The last login: its short date without server time, else the whole days since it, counted
+// by calendar date.
+std::string LastLoginText(const ZarnothUtils::DateTime& lastLogin, const std::optional<ZarnothUtils::DateTime>& server);
 
 // Whether the rate prompt is due; may reset the yearly count (changed tells the caller to write
 // the profile).

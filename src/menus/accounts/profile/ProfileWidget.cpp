@@ -3,15 +3,35 @@
 #include <map>
 
 #include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/tween/Tween.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderLayers.h"
+#include "engine/ui/Animator.h"
+#include "foundation/promise/PromiseFactory.h"
+#include "menuscene/GarageCameras.h"
+#include "menuscene/MenuSledGraphics.h"
+#include "menuscene/RiderAnimators.h"
+#include "race/presentation/compose/SkinGenerator.h"
+#include "race/presentation/graphics/PlayerGraphics.h"
+#include "race/presentation/graphics/RiderMeta.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/DotNetFormat.h"
+#include "menus/accounts/profile/ChangeAvatarPopup.h"
 #include "menus/accounts/profile/ChangeUsernamePopup.h"
 #include "menus/accounts/profile/ProfileRules.h"
 #include "menus/accounts/profile/SelectNationPopup.h"
 #include "menus/popups/ProfilePopup.h"
+#include "menus/topbar/TopBar.h"
+#include "menuscene/MenuBackground.h"
+#include "garage/ProfileFrameManager.h"
+#include "engine/ui/Graphic.h"
+#include "foundation/time/TimeUtil.h"
+#include "ui/widgets/PlayerMiniProfile.h"
+#include "ui/widgets/ProfilePicture.h"
 #include "net/Credential.h"
 #include "net/NetObjects.h"
 #include "net/endpoints/TeamRecords.h"
@@ -21,6 +41,7 @@
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/Wallet.h"
+#include "userdata/nations/CountryFlag.h"
 #include "userdata/nations/UserNation.h"
 #include "userdata/sections/Achievements.h"
 #include "userdata/sections/Career.h"
@@ -33,6 +54,13 @@ namespace {
 
 namespace UD = ZarnNet::Glimra::UserData;
 namespace L = PopupLayout;
+
+// The rider's rig waits far from every other off-screen rig.
+constexpr engine::Vector3 kRigPosition{9000, -6000, 0};
+constexpr float kRiderFadeSeconds = 1.0f;
+constexpr float kShowGlovesSeconds = 1.0f;
+constexpr float kZoomSeconds = 0.45f;
+constexpr const char* kShowGloves = "Show Gloves";
 
 // The term with its parameters "0", "1", ... filled in.
 std::string Term(const std::string& key, const std::vector<std::string>& values = {}) {
@@ -88,6 +116,13 @@ ProfileWidget* ProfileWidget::Build(engine::Transform& parent) {
   engine::RectTransform* flag =
       widgets::Box(*content, {.name = "Flag", .anchor = {0, 1}, .position = {60, -115}, .size = {60, 40}});
   widget->flagRoot = &flag->gameObject();
+  {
+    auto* image = flag->gameObject().AddComponent<engine::Image>();
+    image->raycastTarget = false;
+    widget->flag = flag->gameObject().AddComponent<ZarnNet::CountryFlag>();
+    widget->flag->image = engine::Handle<engine::Image>(image);
+    widget->flag->builtInFlags = ZarnNet::CountryFlag::ShippedFlags();
+  }
   ProfileWidget* w = widget;
   widget->changeCountryButton = L::Button(
       *content, {.name = "ChangeCountryButton", .anchor = {0, 1}, .position = {460, -115}, .size = {80, 60}}, "...");
@@ -96,7 +131,62 @@ ProfileWidget* ProfileWidget::Build(engine::Transform& parent) {
       L::Button(*content, {.name = "NameButton", .anchor = {0, 1}, .position = {740, -40}, .size = {80, 60}}, "...");
   widget->nameButton->onClick.AddListener([w] { w->OnClickChangeName(); });
   widget->changeAvatarButton = L::Button(
-      *content, {.name = "ChangeAvatarButton", .anchor = {0, 1}, .position = {110, -40}, .size = {140, 90}}, "");
+      *content, {.name = "ChangeAvatarButton", .anchor = {0, 1}, .position = {110, -70}, .size = {150, 150}}, "");
+  widget->changeAvatarButton->onClick.AddListener([w] { w->OnClickChangeProfilePicture(); });
+  {
+    engine::RectTransform& button = *engine::AsRect(widget->changeAvatarButton->transform());
+    widget->profilePicture = button.gameObject().AddComponent<ProfilePicture>();
+    auto image = [&](const char* name, engine::Vector2 size) {
+      auto* raw = widgets::Box(button, {.name = name, .size = size})->gameObject().AddComponent<engine::RawImage>();
+      raw->raycastTarget = false;
+      return raw;
+    };
+    widget->profilePicture->avatarImage = image("Avatar", {130, 130});
+    widget->profilePicture->frameImage = image("Frame", {150, 150});
+    widget->profilePicture->frameImage->color = {1, 1, 1, 0};
+    engine::RectTransform* marker = widgets::Box(
+        button,
+        {.name = "NewFramesMarker", .anchor = {1, 1}, .position = {-10, -10}, .size = {28, 28}, .active = false});
+    widgets::Panel(*marker, {.color = {1, 0.25f, 0.2f, 1}, .plain = true});
+    widget->profileFrameNotification = &marker->gameObject();
+  }
+  widget->changeGenderMaleButton = L::Button(
+      *content,
+      {.name = "ChangeGenderMaleButton", .anchor = {0, 0}, .position = {110, 60}, .size = {150, 70}, .active = false},
+      "Male");
+  widget->changeGenderMaleButton->onClick.AddListener([w] { w->OnClickChangeGender(); });
+  widget->changeGenderFemaleButton = L::Button(
+      *content,
+      {.name = "ChangeGenderFemaleButton", .anchor = {0, 0}, .position = {110, 60}, .size = {150, 70}, .active = false},
+      "Female");
+  widget->changeGenderFemaleButton->onClick.AddListener([w] { w->OnClickChangeGender(); });
+  {
+    engine::RectTransform* display =
+        widgets::Box(*content, {.name = "RiderDisplay", .anchor = {0, 0}, .position = {110, 220}, .size = {180, 250}});
+    widget->riderImage = previewrig::Picture(*display);
+    widget->riderImage->color = {0, 0, 0, 1};
+    L::Button(*display, {.name = "ZoomButton", .anchor = {1, 0}, .position = {-25, 25}, .size = {50, 50}}, "+")
+        ->onClick.AddListener([w] { w->OnClickChangeCameraZoom(); });
+    engine::Handle<engine::GameObject> rig = engine::GameObject::Create("ProfileRiderRig");
+    rig->layer = engine::kOffscreenRigLayer;
+    rig->transform().SetPosition(kRigPosition);
+    engine::Transform* model = previewrig::Node(rig->transform(), "RiderModel");
+    model->SetLocalEulerAngles({0, -20, 0});
+    engine::Transform* pose = previewrig::Node(*model, "Pose");
+    widget->riderAnimator = pose->gameObject().AddComponent<engine::Animator>();
+    widget->riderAnimator->SetController(RiderAnimatorController());
+    const std::shared_ptr<PlayerLooks> looks = MenuSledGraphics::Looks();
+    widget->riderModel_ = BuildMenuRider(pose, looks ? &looks->meta : nullptr);
+    MenuBackground::SetLayerRecursively(rig->transform(), engine::kOffscreenRigLayer);
+    widget->riderRenderCamera =
+        previewrig::RigCamera(rig->transform(), "RiderRenderCamera", {0, 0.95f, 0}, {-0.6f, 0.3f, -3.6f});
+    widget->riderCameraZoomedInTransform = previewrig::Node(rig->transform(), "RiderCameraZoomedIn");
+    widget->riderCameraZoomedInTransform->SetLocalPosition(widget->riderRenderCamera->transform().localPosition());
+    widget->riderCameraZoomedInTransform->SetLocalRotation(widget->riderRenderCamera->transform().localRotation());
+    widget->riderCameraZoomedOutTransform = previewrig::Target(rig->transform(), "RiderCameraZoomedOut",
+                                                               GarageCloseUp{{0, 0.9f, 0}, {-0.9f, 0.4f, -5.2f}}, {});
+    widget->rig_ = rig;
+  }
   widget->zoneLabel = label("ZoneLabel", {260, -190}, {220, 50}, 30);
   widget->trackLabel = label("TrackLabel", {500, -190}, {220, 50}, 30);
   widget->xpLabel = label("XpLabel", {260, -245}, {460, 50}, 28);
@@ -129,18 +219,26 @@ ProfileWidget* ProfileWidget::Build(engine::Transform& parent) {
 }
 
 void ProfileWidget::InitPlayer(const std::string& userId, const std::string& name, const UD::Profile* profile,
-                               const UD::Stats& stats, const UD::Career& career, const UD::Equipment&,
+                               const UD::Stats& stats, const UD::Career& career, const UD::Equipment& equipment,
                                const UD::PlayerProgression* progression, const UD::Achievements& achievements,
                                const std::shared_ptr<ZarnNet::API::Keltrin::Team>& team) {
   userId_ = userId;
   filled_ = true;
   if (loadingPage) loadingPage->SetActive(false);
   if (content) content->SetActive(true);
+  rider_ = equipment.rider;
+  hasEquipment_ = true;
+  if (isPlayerProfile())
+    UpdateGenderButtons(equipment.rider.isMale);
+  else {
+    if (changeGenderMaleButton) changeGenderMaleButton->gameObject().SetActive(false);
+    if (changeGenderFemaleButton) changeGenderFemaleButton->gameObject().SetActive(false);
+  }
   OnUpdateCountry();
   if (profile && profile->nation) {
     if (countryText)
       countryText->SetText(CountryLine(profile->nation->name, profile->region ? profile->region->name : ""));
-    if (flagRoot) flagRoot->SetActive(true);
+    ShowFlag(profile->nation);
     frameId_ = profile->profileFrameId;
   }
   if (nameLabel) nameLabel->SetText(team && !team->teamName.empty() ? name + " [" + team->teamName + "]" : name);
@@ -156,9 +254,14 @@ void ProfileWidget::InitPlayer(const std::string& userId, const std::string& nam
     }
     if (xpSlider) xpSlider->SetValueWithoutNotify(line.slider);
   }
+  // Dark until the rider is dressed.
+  if (riderImage) riderImage->color = {0, 0, 0, 1};
+  shouldInitProfile_ = true;
   const bool own = isPlayerProfile();
   if (achievementsButton) achievementsButton->SetActive(own);
   FillStatistics(stats, achievements);
+  shouldInitRider_ = true;
+  shouldInitBikeTab_ = true;
   if (!own || userId.empty()) {
     if (flagRoot) flagRoot->SetActive(false);
     if (changeCountryButton) changeCountryButton->gameObject().SetActive(false);
@@ -166,6 +269,156 @@ void ProfileWidget::InitPlayer(const std::string& userId, const std::string& nam
   }
   // A name belongs to an account: signed out there is none to change.
   if (nameButton) nameButton->gameObject().SetActive(own && !userId.empty());
+  if (profileFrameNotification)
+    profileFrameNotification->SetActive(ZarnNet::Net().credential && ProfileFrames().HasNewFrames());
+}
+
+void ProfileWidget::Update() {
+  if (shouldInitRider_ && gameObject().activeInHierarchy()) {
+    shouldInitRider_ = false;
+    DressRider();
+  }
+  if (shouldInitProfile_) {
+    shouldInitProfile_ = false;
+    LoadPicture();
+  }
+  if (shouldInitBikeTab_) {
+    shouldInitBikeTab_ = false;
+    if (bikeGraphics) bikeGraphics->SetActive(false);
+  }
+}
+
+void ProfileWidget::OnClose() {
+  if (profilePopup) profilePopup->Close();
+}
+
+void ProfileWidget::OnDestroy() {
+  ++dressing_;
+  engine::Tweens::Kill(this);
+  if (riderRenderCamera) engine::Tweens::Kill(riderRenderCamera);
+  riderTarget_.Release();
+  if (rig_) engine::Destroy(rig_.Get());
+  rig_ = {};
+}
+
+void ProfileWidget::DressRider() {
+  if (!hasEquipment_ || !riderImage) return;
+  riderImage->color = {0, 0, 0, 1};
+  if (riderRenderCamera) {
+    if (!riderTarget_.attached()) riderTarget_.Attach(riderRenderCamera, riderImage, "riderProfileTexture (Temp)");
+    riderRenderCamera->SetEnabled(true);
+  }
+  MenuBackground* background = MenuBackground::current();
+  SkinGenerator* generator = background ? background->skinGenerator : nullptr;
+  const engine::TextureRef environment = background ? background->environmentMap : nullptr;
+  const uint64_t serial = ++dressing_;
+  const engine::Handle<ProfileWidget> self(this);
+  previewrig::DressRider(*this, riderModel_, rider_, generator, environment, riderSkins_, "profile")
+      .Then([self, serial] {
+        ProfileWidget* w = self.Get();
+        if (!w || serial != w->dressing_) return;
+        const engine::Handle<engine::RawImage> image(w->riderImage);
+        engine::Tween::Create(kRiderFadeSeconds,
+                              [image](float t) {
+                                if (engine::RawImage* i = image.Get()) i->color = {t, t, t, 1};
+                              })
+            .SetEase(engine::Ease::OutSine)
+            .SetTarget(w)
+            .OnComplete([self] {
+              if (ProfileWidget* done = self.Get()) done->riderShown_ = true;
+            });
+      })
+      .Fail([](const Tessolt::Value&) { engine::Log::Warning("The profile's rider could not be dressed"); });
+  Tessolt::PromiseFactory::StartNew(
+      engine::Handle<engine::Component>(this),
+      [self] {
+        if (ProfileWidget* w = self.Get(); w && w->riderAnimator) w->riderAnimator->SetBool(kShowGloves, true);
+      },
+      kShowGlovesSeconds);
+}
+
+void ProfileWidget::OnClickChangeCameraZoom() {
+  engine::Transform* target = isCameraZoomedOut ? riderCameraZoomedInTransform : riderCameraZoomedOutTransform;
+  if (riderRenderCamera && target) {
+    engine::Transform& eye = riderRenderCamera->transform();
+    engine::Tweens::Kill(riderRenderCamera);
+    const engine::Vector3 fromPosition = eye.position(), toPosition = target->position();
+    const engine::Vector3 fromAngles = eye.localEulerAngles(), rawTo = target->localRotation().eulerAngles();
+    const engine::Vector3 toAngles{previewrig::Nearest(fromAngles.x, rawTo.x),
+                                   previewrig::Nearest(fromAngles.y, rawTo.y),
+                                   previewrig::Nearest(fromAngles.z, rawTo.z)};
+    const engine::Handle<engine::Camera> camera(riderRenderCamera);
+    engine::Tween::Create(kZoomSeconds,
+                          [camera, fromPosition, toPosition, fromAngles, toAngles](float t) {
+                            if (engine::Camera* c = camera.Get()) {
+                              c->transform().SetPosition(fromPosition + (toPosition - fromPosition) * t);
+                              c->transform().SetLocalEulerAngles(fromAngles + (toAngles - fromAngles) * t);
+                            }
+                          })
+        .SetEase(engine::Ease::InOutSine)
+        .SetTarget(riderRenderCamera);
+  }
+  isCameraZoomedOut = !isCameraZoomedOut;
+}
+
+void ProfileWidget::LoadPicture() {
+  if (!profilePicture) return;
+  const engine::Handle<engine::Component> host(this);
+  if (userId_.empty())
+    profilePicture->LoadAvatar(host);
+  else
+    profilePicture->LoadAvatar(userId_, host);
+  // Without a frame of its own the loader shows the first frame.
+  profilePicture->LoadFrame(frameId_, host);
+}
+
+void ProfileWidget::UpdateGenderButtons(bool isMale) {
+  if (changeGenderMaleButton) changeGenderMaleButton->gameObject().SetActive(isMale);
+  if (changeGenderFemaleButton) changeGenderFemaleButton->gameObject().SetActive(!isMale);
+}
+
+void ProfileWidget::OnClickChangeGender() {
+  auto& section = PlayerData().equipment;
+  section.data.rider.isMale = !section.data.rider.isMale;
+  section.Save();
+  rider_.isMale = section.data.rider.isMale;
+  if (riderModel_.genderChanger) UpdateMenuRiderMeshes(riderModel_.genderChanger, RiderGearLook::From(rider_));
+  UpdateGenderButtons(section.data.rider.isMale);
+  if (MenuBackground* background = MenuBackground::current()) background->UpdateGender();
+}
+
+void ProfileWidget::OnClickChangeProfilePicture() {
+  const engine::Handle<ProfileWidget> self(this);
+  auto mini = [] { return TopBar::hasInstance() ? TopBar::instance()->playerProfile : nullptr; };
+  auto avatarChanged = [self, mini] {
+    if (ProfileWidget* w = self.Get(); w && w->profilePicture)
+      w->profilePicture->LoadAvatar(engine::Handle<engine::Component>(w));
+    if (PlayerMiniProfile* top = mini(); top && top->profilePicture)
+      top->profilePicture->LoadAvatar(engine::Handle<engine::Component>(top));
+  };
+  auto frameChanged = [self, mini] {
+    const std::string frame = PlayerData().profile.data.profileFrameId;
+    if (ProfileWidget* w = self.Get(); w && w->profilePicture) {
+      w->frameId_ = frame;
+      w->profilePicture->LoadFrame(frame, engine::Handle<engine::Component>(w));
+    }
+    if (PlayerMiniProfile* top = mini(); top && top->profilePicture)
+      top->profilePicture->LoadFrame(frame, engine::Handle<engine::Component>(top));
+  };
+  if (ChangeAvatarPopup* popup = Popup<ChangeAvatarPopup>::Open()) popup->Init(avatarChanged, frameChanged);
+  ProfileFrames().AddFramesToSeenItems();
+  if (profileFrameNotification) profileFrameNotification->SetActive(false);
+}
+
+std::string ProfileWidget::GetLastLoginText(const UD::Stats& stats) {
+  const auto login = UD::Stats::FromBinary(stats.lastLoginDate);
+  std::optional<ZarnothUtils::DateTime> server;
+  if (ZarnothUtils::TimeUtil::hasServerTime()) server = ZarnothUtils::TimeUtil::serverTime();
+  return ProfileRules::LastLoginText(login, server);
+}
+
+std::string ProfileWidget::GetLevelRankName(int level) {
+  return LocalizationManager::GetTranslation("General/Rank_" + std::to_string(ProfileRules::LevelRankNumber(level)));
 }
 
 void ProfileWidget::OnClickChangeName() {
@@ -208,10 +461,15 @@ void ProfileWidget::OnUpdateCountry() {
     if (flagRoot) flagRoot->SetActive(false);
     return;
   }
-  if (flagRoot) flagRoot->SetActive(true);
+  ShowFlag(own.nation);
   std::string text = "<size=110%>" + own.nation->name + "</size>";
   if (own.region) text += "\n" + own.region->name;
   if (countryText) countryText->SetText(text);
+}
+
+void ProfileWidget::ShowFlag(const std::shared_ptr<UserNation>& nation) {
+  if (flagRoot) flagRoot->SetActive(true);
+  if (flag) flag->SetNation(nation);
 }
 
 void ProfileWidget::OnClickChangeCountry() {
@@ -232,17 +490,31 @@ std::vector<std::string> ProfileWidget::StatusLines() {
     const std::string plain = t ? Plain(t->text()) : std::string();
     return plain.empty() ? std::string(none) : plain;
   };
-  const bool achievements = popup->achievementsPanel && popup->achievementsPanel->gameObject().activeSelf();
-  std::vector<std::string> lines = {
-      "profile " + text(w.nameLabel, "-") + " country " + text(w.countryText, "none") + " zone " +
-      text(w.zoneLabel, "-") + " track " + text(w.trackLabel, "-") + " xp " + text(w.xpLabel, "-") + " slider " +
-      ZarnothUtils::DotNetFormat::Invariant(w.xpSlider ? w.xpSlider->value() : 0.0f) + " page " +
-      (achievements ? "achievements" : "summary") + " frame " + (w.frameId_.empty() ? "none" : w.frameId_)};
+  const char* page = popup->currentPage == ProfilePopup::kAchievementsPage ? "achievements"
+                     : popup->currentPage == ProfilePopup::kSledPage       ? "sled"
+                                                                           : "summary";
+  std::vector<std::string> lines = {"profile " + text(w.nameLabel, "-") + " country " + text(w.countryText, "none") +
+                                    " zone " + text(w.zoneLabel, "-") + " track " + text(w.trackLabel, "-") + " xp " +
+                                    text(w.xpLabel, "-") + " slider " +
+                                    ZarnothUtils::DotNetFormat::Invariant(w.xpSlider ? w.xpSlider->value() : 0.0f) +
+                                    " page " + page + " frame " + (w.frameId_.empty() ? "none" : w.frameId_)};
   for (size_t i = 0; i < w.statValues_.size(); ++i) {
     if (ProfileRules::IsHiddenStatRow(static_cast<int>(i))) continue;
     std::string line = "stat " + std::to_string(i);
     for (const std::string& v : w.statValues_[i]) line += " " + Plain(v);
     lines.push_back(line);
   }
+  const auto shown = [](const engine::Button* b) { return b && b->gameObject().activeSelf(); };
+  const char* gender = shown(w.changeGenderMaleButton) ? "male" : shown(w.changeGenderFemaleButton) ? "female" : "none";
+  const bool marker = w.profileFrameNotification && w.profileFrameNotification->activeSelf();
+  const std::string picture = !w.profilePicture                    ? "none"
+                              : w.profilePicture->userId().empty() ? "default"
+                                                                   : w.profilePicture->userId();
+  lines.push_back(std::string("profile gender ") + gender + " newframes " + (marker ? "on" : "off") + " picture " +
+                  picture + " rider " + (w.riderShown_ ? "dressed" : "waiting") + " zoom " +
+                  (w.isCameraZoomedOut ? "out" : "in"));
+  const bool flagShown = w.flagRoot && w.flagRoot->activeSelf() && w.flag && w.flag->nation();
+  lines.push_back(flagShown ? "profile flag " + w.flag->nation()->id + (w.flag->isLoaded() ? " shown" : " loading")
+                            : std::string("profile flag none"));
   return lines;
 }

@@ -1,5 +1,7 @@
 #include "menus/accounts/profile/SelectNationPopup.h"
 
+#include "foundation/promise/PromiseFactory.h"
+#include "core/GameObject.h"
 #include "core/Resources.h"
 #include "engine/ui/RectTransform.h"
 #include "core/Log.h"
@@ -8,6 +10,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "menus/accounts/profile/ProfileRules.h"
 #include "ui/framework/PopupLayout.h"
+#include "ui/widgets/DropdownBox.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataManager.h"
@@ -18,45 +21,47 @@ namespace {
 
 constexpr const char* kDefaultNation = "US";
 
-// A dropdown of the popup look: its caption, and a hidden list template with one item.
 engine::Dropdown* NationDropdown(engine::RectTransform& panel) {
-  engine::RectTransform* box = widgets::Box(panel, {.name = "NationDropdown", .position = {0, 10}, .size = {640, 90}});
-  widgets::Panel(*box, {.color = {0.25f, 0.3f, 0.4f, 1}, .raycastTarget = true, .plain = true});
-  auto* d = box->gameObject().AddComponent<engine::Dropdown>();
-  d->captionText =
-      widgets::Label(*widgets::Box(*box, {.name = "Caption", .stretch = widgets::Insets{}}), {.fontSize = 40});
-  engine::RectTransform* list = widgets::Box(*box, {.name = "Template", .active = false});
-  list->SetAnchors({0, 0}, {1, 0});
-  list->SetPivot({0.5f, 1});
-  list->SetSizeDelta({0, 420});
-  widgets::Panel(*list, {.color = {0.15f, 0.18f, 0.25f, 1}, .raycastTarget = true, .plain = true});
-  engine::RectTransform* item = widgets::Box(*list, {.name = "Item"});
-  item->SetAnchors({0, 1}, {1, 1});
-  item->SetPivot({0.5f, 1});
-  item->SetSizeDelta({-10, 60});
-  item->SetAnchoredPosition({0, -5});
-  widgets::Panel(*item, {.color = {0.25f, 0.3f, 0.4f, 1}, .raycastTarget = true, .plain = true});
-  item->gameObject().AddComponent<engine::Toggle>();
-  d->itemText =
-      widgets::Label(*widgets::Box(*item, {.name = "ItemLabel", .stretch = widgets::Insets{}}), {.fontSize = 32});
-  d->templateRect = list;
-  return d;
+  return widgets::Dropdown(*widgets::Box(panel, {.name = "NationDropdown", .position = {0, 10}, .size = {640, 90}}),
+                           {.captionFontSize = 40, .itemFontSize = 32, .listHeight = 420});
 }
 
 engine::Handle<engine::GameObject> Build() {
-  auto parts = PopupLayout::Animated<SelectNationPopup>("SelectNationPopup", {1000, 560});
+  auto parts = PopupLayout::Animated<SelectNationPopup>("SelectNationPopup", {1000, 720});
   SelectNationPopup* popup = parts.popup;
   popup->title = PopupLayout::Title(*parts.panel, -80, {920, 110},
                                     {.fontSize = 56, .bold = true, .term = "Popup/SelectNationPopup/Title"});
-  widgets::Label(*widgets::Box(*parts.panel, {.name = "CountryLabel", .position = {0, 110}, .size = {640, 60}}),
+  engine::RectTransform* loading = widgets::Box(*parts.panel, {.name = "LoadingScreen", .size = {1000, 500}});
+  widgets::Label(*widgets::Box(*loading, {.name = "Loading", .size = {880, 90}}),
+                 {.fontSize = 36, .term = "General/Loading"});
+  popup->loadingScreen = &loading->gameObject();
+  loading->gameObject().SetActive(false);
+  engine::RectTransform* select = widgets::Box(*parts.panel, {.name = "SelectScreen", .size = {1000, 720}});
+  popup->selectScreen = &select->gameObject();
+  widgets::Label(*widgets::Box(*select, {.name = "CountryLabel", .position = {0, 190}, .size = {640, 60}}),
                  {.fontSize = 34, .term = "Popup/SelectNationPopup/Country"});
-  popup->nationDropdown = NationDropdown(*parts.panel);
+  popup->nationDropdown = NationDropdown(*select);
+  engine::AsRect(popup->nationDropdown->transform())->SetAnchoredPosition({0, 110});
+  // The region list looks like the nation list; its caption sits above it.
+  engine::RectTransform* regionRoot =
+      widgets::Box(*select, {.name = "Region", .position = {0, -40}, .size = {640, 180}});
+  widgets::Label(*widgets::Box(*regionRoot, {.name = "RegionLabel", .position = {0, 55}, .size = {640, 60}}),
+                 {.fontSize = 34, .term = "Popup/SelectNationPopup/Region"});
+  popup->regionDropdown = NationDropdown(*regionRoot);
+  popup->regionDropdown->gameObject().name = "RegionDropdown";
+  engine::AsRect(popup->regionDropdown->transform())->SetAnchoredPosition({0, -30});
   popup->continueButton = PopupLayout::Button(
-      *parts.panel, {.name = "ContinueButton", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {360, 110}},
+      *select, {.name = "ContinueButton", .anchor = {0.5f, 0}, .position = {0, 90}, .size = {360, 110}},
       LocalizationManager::GetTranslation("Popup/SelectNationPopup/Continue"));
   const engine::Handle<SelectNationPopup> self(popup);
   popup->continueButton->onClick.AddListener([self] {
     if (self) self.Get()->OnClickContinue();
+  });
+  popup->nationDropdown->onValueChanged.AddListener([self](int i) {
+    if (self) self.Get()->OnChangeNation(i);
+  });
+  popup->regionDropdown->onValueChanged.AddListener([self](int j) {
+    if (self) self.Get()->OnChangeRegion(j);
   });
   return parts.root;
 }
@@ -74,9 +79,77 @@ void SelectNationPopup::Start() {
   for (const auto& n : Nations()) names.push_back(n->name);
   nationDropdown->ClearOptions();
   nationDropdown->AddOptions(names);
+  if (regionDropdown) regionDropdown->transform().parent()->gameObject().SetActive(false);
   const auto& profile = PlayerData().profile.data;
-  SelectNation(profile.nation ? profile.nation->id : std::string(kDefaultNation));
-  if (profile.nation) nationDropdown->SetInteractable(IsCountrySwitchingEnabled());
+  if (profile.nation) {
+    SelectNation(profile.nation->id);
+    SelectRegionOf(selectedNation(), profile.region);
+    ShowScreen(true);
+    const bool enabled = IsCountrySwitchingEnabled();
+    nationDropdown->SetInteractable(enabled);
+    if (regionDropdown) regionDropdown->SetInteractable(enabled);
+    return;
+  }
+  if (nationIndex == -1) {
+    ShowScreen(false);
+    const engine::Handle<SelectNationPopup> self(this);
+    const engine::Handle<engine::Component> host(this);
+    (findCountryCode ? findCountryCode(host) : Tessolt::PromiseFactory::StartNew<std::optional<std::string>>(host, [] {
+      return std::optional<std::string>();
+    })).Then([self](const std::optional<std::string>& code) {
+      SelectNationPopup* popup = self.Get();
+      if (!popup) return;
+      const bool known = code && UserNation::IsLoaded() && UserNation::GetNation(*code);
+      popup->SelectNation(known ? *code : std::string(kDefaultNation));
+      popup->ShowScreen(true);
+    });
+    return;
+  }
+  const int region = regionIndex;
+  OnChangeNation(nationIndex);
+  OnChangeRegion(region);
+  ShowScreen(true);
+}
+
+void SelectNationPopup::ShowScreen(bool select) {
+  if (loadingScreen) loadingScreen->SetActive(!select);
+  if (selectScreen) selectScreen->SetActive(select);
+}
+
+void SelectNationPopup::SelectRegionOf(const std::shared_ptr<UserNation>& nation,
+                                       const std::shared_ptr<UserRegion>& region) {
+  int position = 0;
+  if (nation)
+    for (size_t j = 0; j < nation->regions.size(); ++j)
+      if (nation->regions[j] == region) position = static_cast<int>(j);
+  OnChangeRegion(position);
+}
+
+void SelectNationPopup::OnChangeNation(int position) {
+  const auto& nations = Nations();
+  if (!nationDropdown || position < 0 || static_cast<size_t>(position) >= nations.size()) return;
+  const int previous = nationIndex;
+  nationDropdown->SetValueWithoutNotify(position);
+  nationIndex = position;
+  const auto& nation = nations[static_cast<size_t>(position)];
+  if (regionDropdown && !nation->regions.empty()) {
+    std::vector<std::string> names;
+    for (const auto& r : nation->regions) names.push_back(r->name);
+    regionDropdown->ClearOptions();
+    regionDropdown->AddOptions(names);
+  }
+  nationDropdown->RefreshShownValue();
+  if (regionDropdown) regionDropdown->transform().parent()->gameObject().SetActive(!nation->regions.empty());
+  if (position != previous) OnChangeRegion(0);
+}
+
+void SelectNationPopup::OnChangeRegion(int position) {
+  const auto nation = selectedNation();
+  const size_t count = nation ? nation->regions.size() : 0;
+  if (position < 0 || static_cast<size_t>(position) >= count) position = 0;
+  if (regionDropdown) regionDropdown->SetValueWithoutNotify(position);
+  regionIndex = position;
+  if (count > 0 && regionDropdown) regionDropdown->RefreshShownValue();
 }
 
 bool SelectNationPopup::IsCountrySwitchingEnabled() {
@@ -95,18 +168,19 @@ std::string SelectNationPopup::StatusLine() {
     if (auto* found = dynamic_cast<SelectNationPopup*>(p); found && !found->isDestroyed()) popup = found;
   if (!popup) return {};
   const auto nation = popup->selectedNation();
-  const auto& profile = PlayerData().profile.data;
+  std::string region = "none";
+  if (nation && !nation->regions.empty() && popup->regionDropdown)
+    region = nation->regions[static_cast<size_t>(popup->regionDropdown->value()) % nation->regions.size()]->id;
   const bool on = popup->nationDropdown && popup->nationDropdown->IsInteractable();
-  return "nation " + (nation ? nation->id : std::string("none")) + " region " +
-         (profile.region ? profile.region->id : std::string("none")) + " dropdowns " + (on ? "on" : "off");
+  return "nation " + (nation ? nation->id : std::string("none")) + " region " + region + " dropdowns " +
+         (on ? "on" : "off");
 }
 
 void SelectNationPopup::SelectNation(const std::string& nationId) {
   const auto& nations = Nations();
   for (size_t i = 0; i < nations.size(); ++i)
-    if (nations[i]->id == nationId && nationDropdown) {
-      nationDropdown->SetValue(static_cast<int>(i));
-      nationDropdown->RefreshShownValue();
+    if (nations[i]->id == nationId) {
+      OnChangeNation(static_cast<int>(i));
       return;
     }
 }
@@ -129,12 +203,13 @@ void SelectNationPopup::OnClickContinue() {
   }
   {
     auto& profile = section.data;
-    const bool sameNation = profile.nation && profile.nation->id == nation->id;
-    if (nation->regions.empty())
-      profile.region = nullptr;
-    else if (!sameNation || !profile.region)
-      profile.region = nation->regions.front();
     profile.nation = nation;
+    if (nation->regions.empty()) {
+      profile.region = nullptr;
+    } else {
+      if (regionIndex < 0 || static_cast<size_t>(regionIndex) >= nation->regions.size()) regionIndex = 0;
+      profile.region = nation->regions[static_cast<size_t>(regionIndex)];
+    }
     Analytics::SelectNationAndRegion(nation->id, profile.region ? profile.region->id : std::string());
     section.Save();
   }

@@ -1,0 +1,32 @@
+#include "app/DuelsWiring.h"
+
+#include "menus/duels/VersusLoadingScreen.h"
+#include "menus/duels/VersusMatchmaker.h"
+#include "net/NetServices.h"
+#include "net/endpoints/DuelEndpoints.h"
+#include "progression/ProgressionServices.h"
+#include "progression/duels/VersusBotNames.h"
+#include "ui/UIServices.h"
+#include "userdata/UserDataServices.h"
+
+namespace glimra::app {
+
+void WireDuelServices() {
+  ZarnNet::NetServices::Edit([](ZarnNet::NetServices& s) {
+    // A fixed name per bot; bot 0 has no seed and draws one.
+    s.botName = [](int seed) { return VersusBotNames::GetRandomName(seed != 0, seed); };
+  });
+  UIServices::Edit([](UIServices& s) { s.duelMatchmakingShowing = [] { return VersusLoadingScreen::isShowing(); }; });
+  ProgressionServices::Edit([](ProgressionServices& s) {
+    s.startDuelMatchmaking = [] {
+      if (!VersusMatchmaker::current()) VersusMatchmaker::Matchmake();
+    };
+  });
+  UserDataServices::Edit([](UserDataServices& s) {
+    s.isDebuggingChallengeSeconds = [] {
+      return ZarnNet::API::Keltrin::Versus::Challenge::isDebuggingChallengeSeconds();
+    };
+  });
+}
+
+}  // namespace glimra::app

@@ -1,0 +1,41 @@
+#include "app/dev/DevDuels.h"
+
+#include "app/dev/DevMenuScreens.h"
+#include "core/Log.h"
+#include "foundation/time/TimeUtil.h"
+#include "menus/duels/VersusMatchmaker.h"
+#include "ui/framework/UIResources.h"
+
+namespace {
+
+engine::Handle<engine::GameObject> Build() {
+  engine::Handle<engine::GameObject> root;
+  auto* menu = DevMenuScreens::MenuRoot<DevDuels>(root, "DevDuels");
+  engine::GameObject* card = DevMenuScreens::AddPanel(
+      root->transform(), {.name = "Card", .position = {0, -40}, .size = {800, 500}}, DevMenuScreens::kPanelColor);
+  const char* names[] = {DevDuels::kMatchmake, DevDuels::kResume};
+  for (int i = 0; i < 2; ++i) {
+    const std::string action = names[i];
+    DevMenuScreens::AddButton(
+        card->transform(),
+        {.name = action, .position = {-160.0f + 320.0f * static_cast<float>(i), 0}, .size = {280, 100}},
+        [menu, action] { menu->OnClickAction(action); });
+  }
+  return root;
+}
+
+}  // namespace
+
+void DevDuels::BeforeEnter() {
+  Menu<DevDuels>::BeforeEnter();
+  if (!ZarnothUtils::TimeUtil::hasServerTime())
+    ZarnothUtils::GetServerTimeSpamProtected::SendRequest(engine::Handle<engine::Component>(this)).Fail([] {});
+}
+
+void DevDuels::OnClickAction(const std::string& action) {
+  engine::Log::Debug("Developer duels menu: " + action);
+  if (VersusMatchmaker::current()) return;
+  if (action == kMatchmake || action == kResume) VersusMatchmaker::Matchmake();
+}
+
+void DevDuels::Register() { UIResources::RegisterMenu<DevDuels>(&Build); }

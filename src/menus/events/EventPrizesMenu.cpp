@@ -1,0 +1,290 @@
+#include "menus/events/EventPrizesMenu.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Object.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/time/TimeUtil.h"
+#include "foundation/util/ErrorUtil.h"
+#include "net/endpoints/GameEndpoints.h"
+#include "platform/notifications/Notifications.h"
+#include "progression/events/RaceEventsManager.h"
+#include "ui/framework/MenuShell.h"
+#include "ui/framework/PopupLayout.h"
+#include "ui/framework/StandardPopups.h"
+#include "ui/framework/UIResources.h"
+#include "ui/widgets/WidgetArt.h"
+
+using ZarnothUtils::TimeUtil;
+
+namespace {
+constexpr float kRowScale = 0.25f;  // the screen shows the table's rows at a quarter of their height
+constexpr size_t kShownRows = 7;
+
+EventPrizesMenu* Shown() {
+  EventPrizesMenu* menu = nullptr;
+  for (EventPrizesMenu* m : engine::FindObjectsOfType<EventPrizesMenu>(false)) menu = m;
+  return menu;
+}
+
+std::string Caption(const MergedEventPrize* prize) {
+  if (!prize) return LocalizationManager::GetTranslation("Menus/Events/NoRank");
+  const bool top = prize->positionType == EventPrize::PositionType::percentage || prize->IsPositionRanged();
+  return LocalizationManager::GetTranslation(top ? "General/Top" : "General/Rank");
+}
+
+std::string RankText(const MergedEventPrize* prize) {
+  if (!prize) return {};
+  return std::to_string(prize->positionMax) + (prize->positionType == EventPrize::PositionType::percentage ? "%" : "");
+}
+
+std::string CurrencyText(const MergedEventPrize* prize) {
+  if (!prize) return LocalizationManager::GetTranslation("Menus/EventTracks/NoPrize");
+  if (!prize->reward) return {};
+  std::string name = LocalizationManager::GetTranslation("Events/" + prize->localizationKey);
+  if (name.empty()) name = prize->localizationFallback;
+  return name.empty() ? prize->reward->ToStringWithSprites(" ") : prize->reward->ToStringWithSpritesNoItems(" ");
+}
+}  // namespace
+
+int32_t EventPrizeRows::PlayerIndex(const std::vector<MergedEventPrize>& prizes, const MergedEventPrize& player) {
+  for (size_t i = 0; i < prizes.size(); ++i)
+    if (prizes[i].HasSamePosition(player)) return static_cast<int32_t>(i);
+  return -1;
+}
+
+void EventPrizesMenu::RegisterTemplate() {
+  UIResources::RegisterMenu<EventPrizesMenu>([] {
+    namespace L = PopupLayout;
+    MenuShell<EventPrizesMenu> shell({.tint = engine::Color{0.08f, 0.1f, 0.17f, 1.0f}});
+    EventPrizesMenu* menu = shell.menu;
+    widgets::Label(*widgets::Box(*shell.rect, {.name = "Title", .position = {0, 470}, .size = {1400, 90}}),
+                   {.fontSize = 60, .bold = true, .term = titleTerm});
+    menu->eventTitle = widgets::Label(
+        *widgets::Box(*shell.rect, {.name = "EventTitle", .position = {0, 390}, .size = {1200, 60}}), {.fontSize = 42});
+    menu->playerRankLabel = widgets::Label(
+        *widgets::Box(*shell.rect, {.name = "PlayerRank", .position = {0, 320}, .size = {1200, 60}, .active = false}),
+        {.fontSize = 38, .bold = true});
+    engine::RectTransform* rows =
+        widgets::Box(*shell.rect, {.name = "Prizes", .position = {0, -20}, .size = {1300, 600}});
+    menu->rowsRoot = &rows->gameObject();
+    menu->message = widgets::Label(*widgets::Box(*shell.rect, {.name = "Message", .size = {1200, 100}}),
+                                   {.fontSize = 40, .term = "General/Loading"});
+    engine::Button* retry =
+        L::Button(*shell.rect, {.name = "RetryButton", .position = {0, -120}, .size = {380, 90}, .active = false},
+                  LocalizationManager::GetTranslation("Menus/Events/TryAgain"));
+    retry->onClick.AddListener([menu] { menu->OnClickRetry(); });
+    menu->retryButton = &retry->gameObject();
+    engine::RectTransform* claim =
+        widgets::Box(*shell.rect, {.name = "ClaimGroup", .position = {0, -420}, .size = {600, 120}, .active = false});
+    menu->claimGroup = &claim->gameObject();
+    engine::Button* claimButton = L::Button(*claim, {.name = "ClaimButton", .size = {420, 100}},
+                                            LocalizationManager::GetTranslation("General/Button/Claim"));
+    claimButton->onClick.AddListener([menu] { menu->OnClickClaim(); });
+    return shell.go;
+  });
+}
+
+std::string EventPrizesMenu::localizedTitle() const { return LocalizationManager::GetTranslation(titleTerm); }
+
+void EventPrizesMenu::Init(std::shared_ptr<RaceEvent> event) {
+  raceEvent = std::move(event);
+  if (!raceEvent) return;
+  shouldDownloadRank = true;
+  if (eventTitle) eventTitle->SetText(raceEvent->name());
+  if (playerRankLabel) playerRankLabel->gameObject().SetActive(false);
+  if (claimGroup) claimGroup->SetActive(false);
+  prizes.clear();
+  playerPrizeIndex = -1;
+  playerRank = totalPlayers = 0;
+  ShowMessage(LocalizationManager::GetTranslation("General/Loading"));
+}
+
+void EventPrizesMenu::Update() {
+  Menu<EventPrizesMenu>::Update();
+  if (!raceEvent || !shouldDownloadRank) return;
+  shouldDownloadRank = false;
+  ShowMessage(LocalizationManager::GetTranslation("General/Loading"));
+  engine::Handle<engine::Component> self(this);
+  RaceEventRanks::DownloadGlobalOverallLeaderboardRank(self, *raceEvent, false)
+      .Then([self](const std::vector<BoardRank>& ranks) {
+        auto* menu = static_cast<EventPrizesMenu*>(self.Get());
+        if (!menu) return;
+        const BoardRank rank = ranks.empty() ? BoardRank{} : ranks.front();
+        menu->OnRankUpdated(rank.rank, rank.totalPlayers);
+      })
+      .Fail([self](const Tessolt::Value& failure) {
+        auto* menu = static_cast<EventPrizesMenu*>(self.Get());
+        if (!menu) return;
+        menu->ShowMessage(ZarnothUtils::ErrorUtil::GetUserMessage(failure));
+        if (menu->retryButton) menu->retryButton->SetActive(true);
+      });
+}
+
+void EventPrizesMenu::OnRankUpdated(int64_t rank, int64_t total) {
+  if (!raceEvent) return;
+  playerRank = rank;
+  totalPlayers = total;
+  if (playerRankLabel) {
+    playerRankLabel->SetText(fmt::format("Your rank: {}", rank));
+    playerRankLabel->gameObject().SetActive(rank > 0);
+  }
+  prizes = RaceEventPrizes::GetAllMergedEventPrizes(*raceEvent);
+  const MergedEventPrize mine = RaceEventPrizes::GetMergedEventPrizesForRank(*raceEvent, rank, total);
+  playerPrizeIndex = EventPrizeRows::PlayerIndex(prizes, mine);
+  ShowMessage({});
+  ShowRows();
+  const bool ended = raceEvent->HasEnded(TimeUtil::serverTime());
+  if (ended && mine.hasReward() && !raceEvent->hasClaimedPrize()) {
+    if (claimGroup) claimGroup->SetActive(true);
+    return;
+  }
+  if (claimGroup) claimGroup->SetActive(false);
+  if (!ended) return;
+  // Nothing to claim: the event is closed for the player all the same.
+  namespace E = ZarnNet::API::Events;
+  engine::Handle<engine::Component> self(this);
+  const int64_t id = raceEvent->id;
+  const std::string group = raceEvent->groupId.value_or(std::string());
+  E::FinishRaceEvent::SendRequest(self,
+                                  [id, group](E::FinishRaceEventRequest& r) {
+                                    r.eventId = id;
+                                    r.groupId = group;
+                                  })
+      .Then([self](const auto&) {
+        if (auto* menu = static_cast<EventPrizesMenu*>(self.Get())) menu->MarkFinished();
+      })
+      .Fail([self](const Tessolt::Value& failure) {
+        engine::Log::Warning("Finishing the event: " + Tessolt::ValueText(failure));
+        if (auto* menu = static_cast<EventPrizesMenu*>(self.Get())) menu->ShowClaimFailure();
+      });
+}
+
+void EventPrizesMenu::MarkFinished() {
+  if (!raceEvent) return;
+  if (raceEvent->userStats) raceEvent->userStats->didFinish = true;
+  // The screens were given copies: the cached list is what they read next time.
+  for (const auto& cached : RaceEventsManager::raceEvents())
+    if (cached && cached->id == raceEvent->id && cached->groupId == raceEvent->groupId) {
+      if (!cached->userStats) cached->userStats = raceEvent->userStats.value_or(RaceEvent::UserStats{});
+      cached->userStats->didFinish = true;
+    }
+}
+
+void EventPrizesMenu::OnClickClaim() {
+  if (isClaimingPrize || !raceEvent) return;
+  const bool ended = raceEvent->HasEnded(TimeUtil::serverTime());
+  if (ended && playerRank > 0 && !raceEvent->hasClaimedPrize()) {
+    isClaimingPrize = true;
+    namespace E = ZarnNet::API::Events;
+    engine::Handle<engine::Component> self(this);
+    const int64_t id = raceEvent->id;
+    const std::string group = raceEvent->groupId.value_or(std::string());
+    E::FinishRaceEvent::SendRequest(self,
+                                    [id, group](E::FinishRaceEventRequest& r) {
+                                      r.eventId = id;
+                                      r.groupId = group;
+                                    })
+        .Then([self](const auto&) {
+          auto* menu = static_cast<EventPrizesMenu*>(self.Get());
+          if (!menu) return;
+          RaceEventEndings::NotifyChampionshipEnding(*menu->raceEvent, static_cast<int32_t>(menu->playerRank));
+          menu->MarkFinished();
+          menu->ClaimRewards();
+          RaceEventsManager::SaveCache();
+          if (menu->claimGroup) menu->claimGroup->SetActive(false);
+          menu->isClaimingPrize = false;
+          menu->Close();
+        })
+        .Fail([self](const Tessolt::Value& failure) {
+          engine::Log::Warning("Claiming the event's prize: " + Tessolt::ValueText(failure));
+          if (auto* menu = static_cast<EventPrizesMenu*>(self.Get())) menu->ShowClaimFailure();
+        });
+  }
+  platform::Notifications::Unschedule(prizeNotification);
+}
+
+void EventPrizesMenu::ClaimRewards() {
+  if (!raceEvent) return;
+  // The rank's merged prize, as the panel grants it: the lines that merely hold the absolute
+  // rank would pay a percentage line on top of the position prize it stands behind.
+  const MergedEventPrize prize = RaceEventPrizes::GetMergedEventPrizesForRank(*raceEvent, playerRank, totalPlayers);
+  if (prize.hasReward()) prize.ClaimRewards(*raceEvent);
+}
+
+void EventPrizesMenu::ShowClaimFailure() {
+  GenericPopup::ShowNonLocalized(DialogType::Ok, LocalizationManager::GetTranslation("Popup/GenericPopup/NetworkError"),
+                                 LocalizationManager::GetTranslation("Popup/GenericPopup/FailedToGetReward"),
+                                 std::nullopt, std::nullopt);
+  isClaimingPrize = false;
+}
+
+void EventPrizesMenu::ShowMessage(const std::string& text) {
+  if (retryButton) retryButton->SetActive(false);
+  if (!message) return;
+  message->SetText(text);
+  message->gameObject().SetActive(!text.empty());
+}
+
+void EventPrizesMenu::ShowRows() {
+  if (!rowsRoot) return;
+  for (int i = rowsRoot->transform().childCount() - 1; i >= 0; --i)
+    engine::Destroy(&rowsRoot->transform().GetChild(i)->gameObject());
+  const size_t count = EventPrizeRows::Count(prizes);
+  // From a row or two above the player's, so it shows among its neighbours.
+  const size_t target = playerPrizeIndex >= 0 ? static_cast<size_t>(playerPrizeIndex) : prizes.size();
+  size_t first = target > 1 ? target - 1 : 0;
+  if (count > kShownRows)
+    first = std::min(first, count - kShownRows);
+  else
+    first = 0;
+  auto* parent = engine::AsRect(rowsRoot->transform());
+  float y = 0;
+  for (size_t i = first; i < count && i < first + kShownRows; ++i) {
+    const MergedEventPrize* prize = i < prizes.size() ? &prizes[i] : nullptr;
+    const bool reached = EventPrizeRows::IsReached(i, prizes.size(), playerPrizeIndex);
+    const float height = EventPrizeRows::Height(prize) * kRowScale;
+    engine::RectTransform* row = widgets::Box(
+        *parent,
+        {.name = "Prize", .anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -y}, .size = {1200, height - 6}});
+    y += height;
+    if (reached) row->SetLocalScale({1.15f, 1.15f, 1});
+    widgets::Panel(
+        *row, {.color = reached ? engine::Color{0.85f, 0.55f, 0.15f, 0.95f} : engine::Color{0.16f, 0.2f, 0.3f, 0.95f},
+               .plain = true});
+    auto label = [&](const char* name, float x, float w, std::string text) {
+      widgets::Label(*widgets::Box(*row, {.name = name, .position = {x, 0}, .size = {w, height}}),
+                     {.fontSize = 30, .text = std::move(text)});
+    };
+    label("Caption", -470, 200, Caption(prize));
+    label("Rank", -300, 140, RankText(prize));
+    label("Reward", 200, 700, CurrencyText(prize));
+  }
+}
+
+std::string EventPrizesMenu::StatusLine() {
+  EventPrizesMenu* menu = Shown();
+  if (!menu || !menu->raceEvent) return "prizes closed";
+  std::string rows;
+  const size_t count = EventPrizeRows::Count(menu->prizes);
+  for (size_t i = 0; i < count; ++i) {
+    const MergedEventPrize* prize = i < menu->prizes.size() ? &menu->prizes[i] : nullptr;
+    if (!rows.empty()) rows += ", ";
+    if (prize)
+      rows += fmt::format(
+          "{} {}-{} {}", prize->positionType == EventPrize::PositionType::percentage ? "percentage" : "position",
+          prize->positionMin, prize->positionMax, prize->reward ? prize->reward->ToWebString() : std::string());
+    else
+      rows += "none";
+    rows += EventPrizeRows::IsReached(i, menu->prizes.size(), menu->playerPrizeIndex) ? " reached" : " -";
+  }
+  return fmt::format("prizes rank {} claim {} rows {}", menu->playerRank > 0 ? std::to_string(menu->playerRank) : "-",
+                     menu->claimGroup && menu->claimGroup->activeSelf() ? "shown" : "hidden", rows);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// An event's prize table by rank with the player's place marked, and the claim of the player's
+// prize once the event has ended. Claiming sends the finish request, which also closes the event
+// for the player on the backend; the prize granted is the rank's merged prize.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "progression/events/RaceEventPrizes.h"
+#include "ui/framework/Menu.h"
+#include "userdata/RaceEvent.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+// The rows of a prize table: a row a prize and the closing row for no prize.
+struct EventPrizeRows {
+  static constexpr float itemsRowHeight = 352, plainRowHeight = 270;
+  // The first entry that is the same prize as the rank's, or -1.
+  static int32_t PlayerIndex(const std::vector<MergedEventPrize>& prizes, const MergedEventPrize& player);
+  // No rows for an empty table, else one a prize and the closing row.
+  static size_t Count(const std::vector<MergedEventPrize>& prizes) { return prizes.empty() ? 0 : prizes.size() + 1; }
+  // The player's row, or the closing row when the player has no entry.
+  static bool IsReached(size_t row, size_t prizeCount, int32_t playerIndex) {
+    return playerIndex >= 0 ? row == static_cast<size_t>(playerIndex) : row == prizeCount;
+  }
+  static float Height(const MergedEventPrize* prize) {
+    return prize && prize->reward && !prize->reward->itemRewards.empty() ? itemsRowHeight : plainRowHeight;
+  }
+};
+
+class EventPrizesMenu : public Menu<EventPrizesMenu> {
+ public:
+  static constexpr const char* menuName = "EventPrizesMenu";
+  static constexpr const char* titleTerm = "Menus/EventPrizes/Title";
+  static constexpr const char* prizeNotification = "location-championship-prize";
+
+  engine::Text* eventTitle = nullptr;
+  engine::Text* playerRankLabel = nullptr;
+  engine::GameObject* claimGroup = nullptr;
+  engine::GameObject* rowsRoot = nullptr;
+  engine::Text* message = nullptr;  // loading or the failure
+  engine::GameObject* retryButton = nullptr;
+
+  std::shared_ptr<RaceEvent> raceEvent;
+  int64_t playerRank = 0, totalPlayers = 0;
+  bool shouldDownloadRank = false;
+  bool isClaimingPrize = false;
+  std::vector<MergedEventPrize> prizes;
+  int32_t playerPrizeIndex = -1;
+
+  static void RegisterTemplate();
+  std::string localizedTitle() const override;
+
+  // The event the screen shows; a claim marks it finished.
+  void Init(std::shared_ptr<RaceEvent> event);
+  void OnRankUpdated(int64_t rank, int64_t total);
+  void OnClickClaim();
+  void OnClickRetry() { shouldDownloadRank = true; }
+  void ClaimRewards();
+
+  // "prizes rank R claim shown|hidden rows KIND MIN-MAX REWARD reached|-, ..." ("prizes closed"
+  // without the screen).
+  static std::string StatusLine();
+
+ protected:
+  void Update() override;
+
+ private:
+  void ShowRows();
+  void ShowMessage(const std::string& text);
+  void ShowClaimFailure();
+  void MarkFinished();
+};
