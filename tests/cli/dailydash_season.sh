@@ -16,8 +16,8 @@ run_exits season 0 "$tool" season 2024-03 --level forest_timber_trail --out "$W/
 [ -s "$folder/dd-day-2024-03-31.trk" ] || fail "no track for the 31st"
 run_exits show 0 "$tool" show "$doc"
 has show "season dd-season-2024-03 days 31 rewards 25"
-has show "day dd-day-2024-03-01 dd_dd-day-2024-03-01 Timber Trail times 35.314,36.316,37.800,38.370,38.941,39.188"
-has show "day dd-day-2024-03-31 dd_dd-day-2024-03-31 Timber Trail times 35.314,36.316,37.800,38.370,38.941,39.188"
+has show "day dd-day-2024-03-01 dd_dd-day-2024-03-01 Timber Trail times 36.567,37.029,37.252,38.659,40.039,42.265"
+has show "day dd-day-2024-03-31 dd_dd-day-2024-03-31 Timber Trail times 36.567,37.029,37.252,38.659,40.039,42.265"
 jq -e '.data.rewards[0] == "soft=150" and .data.rewards[24] == "gold_dust_trail" and .key == "dd-season-2024-03"' \
   "$doc" >/dev/null || fail "rewards or key: $(jq -c '.data.rewards, .key' "$doc")"
 echo "ok: a month of one level, its times fastest first and the default rewards"

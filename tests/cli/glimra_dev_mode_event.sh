@@ -45,9 +45,7 @@ echo "ok: analytics heard the race start and its finish"
 
 "$highscore" board --backend "$backend" 'event-jam9001|forest_loop' >"$work/board.out" 2>&1 ||
   fail "board: $(cat "$work/board.out")"
-# The board keeps the run's own digits; the race line rounds them to three.
-awk -F'\t' -v t="$time" '$1 == 1 && $3 == "ana" && ($2 - t) < 0.0006 && (t - $2) < 0.0006 {found = 1} END {exit !found}' \
-  "$work/board.out" || fail "board: ana not at $time: $(cat "$work/board.out")"
+grep -qP "^1\t${time}[0-9]*\tana" "$work/board.out" || fail "board: ana not at $time: $(cat "$work/board.out")"
 [ "$(grep -c '"glimra/events/starteventrace"' "$work/L")" -eq 1 ] || fail "not one session start: $(grep -c starteventrace "$work/L")"
 ! grep -q 'buyraceeventsessions' "$work/L" || fail "a purchase was asked for"
 echo "ok: ana is on the event board; one session was started and none bought"

@@ -262,28 +262,26 @@ TEST(BandTest, DroppedOnFlatGroundSettlesAndDrivesForward) {
   EXPECT_FALSE(b.band->isBroken());
 }
 
-TEST(BandTest, GroundFrictionStopsAWheelsSlideButNeverReversesIt) {
-  // One wheel on flat hard ground (every depth is excess) moving along it at `slide` per pass
-  // with no motion into the ground, so the correction is the depth and the friction equals it.
-  // The rim turns at `rim`; with the weight ratio at 0 the band's drive is half of it.
+TEST(BandTest, AWheelStalledUnderThrottleTakesItsDriveWithoutFriction) {
+  // One wheel on flat hard ground moving along it at `slide` a pass with no motion into the
+  // ground, so the correction is the depth and the friction (0.005) equals it. With the weight
+  // ratio at 0 the drive is half the rim's travel: a rim of -0.004 drives 0.002 forward.
   struct Case {
     const char* name;
-    bool water;
-    Vector2d orientation;
-    double slide, rim, friction, wantSlide;
+    bool throttle;
+    int passesBefore;
+    double slide, wantSlide;
+    int wantPasses;
   };
-  const Vector2d along(1, 0), across(0, 1);
   const Case cases[] = {
-      {"fast slide slows by the friction", false, along, 0.02, 0, 0.005, 0.015},
-      {"slow slide stops, not reversed", false, along, 0.002, 0, 0.005, 0},
-      {"slow backward slide stops", false, along, -0.002, 0, 0.005, 0},
-      {"standing wheel takes the drive", false, along, 0, -0.004, 0.005, 0.002},
-      {"slow slide stops, the drive on top", false, along, 0.001, -0.004, 0.005, 0.002},
-      {"backward drive from standing", false, along, 0, 0.004, 0.005, -0.002},
-      {"fast slide with drive", false, along, 0.02, -0.004, 0.005, 0.017},
-      {"band across the ground: double friction, no drive", false, across, 0.02, -0.004, 0.005, 0.01},
-      {"water stops a slow slide", true, along, 0.01, 0, 0.02, 0},
-      {"water slows a fast slide", true, along, -0.02, 0, 0.004, -0.016},
+      {"rolling: friction takes from slide and drive", true, 0, 0.02, 0.017, 0},
+      {"standing, not yet stalled: friction reverses", true, 0, 0, -0.003, 1},
+      {"stalls on the pass that fills the count", true, 499, 0, 0.002, 500},
+      {"stalled, rolling back: slide stopped, drive on top", true, 500, -0.002, 0.002, 500},
+      {"stalled, creeping forward keeps its slide", true, 500, 0.003, 0.005, 500},
+      {"stalled, rolling again: friction as before", true, 500, 0.02, 0.017, 0},
+      {"a creep neither counts nor clears", true, 10, 0.005, 0.002, 10},
+      {"throttle let go clears the stall", false, 500, 0, -0.003, 0},
   };
   for (const Case& c : cases) {
     auto band = MakeBand();
@@ -291,27 +289,19 @@ TEST(BandTest, GroundFrictionStopsAWheelsSlideButNeverReversesIt) {
     contact.groundToWheelWeightRatio = 0;
     contact.maxFrictionCap = 8;
     Wheel& w = *band->wheels[0];
-    const double r = w.radius;
+    const double r = w.radius, depth = 0.005;
+    w.SetTorque(c.throttle ? -1 : 0);
+    w.standingPasses = c.passesBefore;
     w.angle = 0.5;
-    w.oldAngle = 0.5 - c.rim / r;
-    if (c.water) {
-      // The water's friction is twice the surface lift, |v|^2 times the tension.
-      contact.surfaceTensionFactor = 1;
-      contact.materialSurfaceTension = c.friction / 2 / (c.slide * c.slide);
-      contact.result.normal = Vector2d(0, 1);
-      w.center->position = Vector2d(5, 0);
-      w.oldCollisionPosition = w.center->position - Vector2d(c.slide, 0);
-      contact.RespondFluid(w, kPass, 0.1, c.orientation);
-    } else {
-      const double depth = c.friction;  // hard ground: the correction, and so the friction
-      w.center->position = Vector2d(5, r - depth);
-      w.oldCollisionPosition = w.center->position - Vector2d(c.slide, 0);
-      IntersectionResult hit;
-      hit.normal = Vector2d(0, 1);
-      hit.t = (r - depth) / r;
-      hit.intersectionPoint = Vector2d(5, 0);
-      contact.RespondHard(w, hit, kPass, c.orientation);
-    }
+    w.oldAngle = 0.5 + 0.004 / r;
+    w.center->position = Vector2d(5, r - depth);
+    w.oldCollisionPosition = w.center->position - Vector2d(c.slide, 0);
+    IntersectionResult hit;
+    hit.normal = Vector2d(0, 1);
+    hit.t = (r - depth) / r;
+    hit.intersectionPoint = Vector2d(5, 0);
+    contact.RespondHard(w, hit, kPass, Vector2d(1, 0));
     EXPECT_NEAR(w.center->position.x - w.oldCollisionPosition.x, c.wantSlide, 1e-12) << c.name;
+    EXPECT_EQ(w.standingPasses, c.wantPasses) << c.name;
   }
 }

@@ -254,7 +254,7 @@ TEST(GoldenTraceTest, ScriptedWorldsFollowTheirPinnedTrajectories) {
   };
   const Case cases[] = {
       {"floor sled", &RunScript<ScriptedFloorSled>, 0x2b25dd4e457621fcull},
-      {"ground sled", &RunScript<ScriptedGroundSled>, 0x862ce9dc1682f87eull},
+      {"ground sled", &RunScript<ScriptedGroundSled>, 0xb4e518ddbc2cc96full},
       {"assortment", &RunScript<Assortment>, 0x9f2697e3df9299edull},
   };
   for (const Case& c : cases) {

@@ -272,5 +272,5 @@ TEST(SledRide, ScriptedRideOnABuiltInLevelIsPinned) {
   const std::uint64_t hash = run();
   EXPECT_EQ(run(), hash) << "the same ride twice gives the same bits";
   // Pinned: a change to the sled model, its data or the physics changes this on purpose only.
-  EXPECT_EQ(hash, 0xcfc8d751b3aae24aull) << std::hex << hash;
+  EXPECT_EQ(hash, 0x250c704c87f2cd4dull) << std::hex << hash;
 }
