@@ -160,8 +160,8 @@ void WirePopups() {
   platform::PlatformServices::Edit([](platform::PlatformServices& p) {
     p.showLevelUpPopup = [](int32_t oldLevel, int32_t newLevel) { LevelUpPopup::Show(oldLevel, newLevel); };
   });
-  SelectNationPopup::findCountryCode = &CountryDetector::FindCountryCode;
   UIServices::Edit([](UIServices& ui) {
+    ui.findCountryCode = &CountryDetector::FindCountryCode;
     ui.openOwnProfile = [] {
       if (ProfilePopup* popup = Popup<ProfilePopup>::Open()) popup->InitPlayer();
     };

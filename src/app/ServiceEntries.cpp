@@ -145,11 +145,11 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       "UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId), E(playSound),
       E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility), S(popupSettled),
       E(buildSledPowerPanel), E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded), E(duelMatchmakingShowing),
-      E(showRewardedAdFromPool), E(showRewardedAdFromPoolNoAdConsumed), E(isRewardedAvailable), E(rewardedAdPool),
-      E(resetRewardedAdPool), E(setTopBarActive), E(onboardingOverlayExists), E(advertOnScreen),
-      E(assetPackDownloading), E(abortAssetPackDownload), E(areTeamsEnabled), E(getAvatar), E(openLoginPopup),
-      E(reloadMainMenu), E(openOwnProfile), E(openSkillSchool), E(loadMissionToast), E(consentView), E(setDoNotSell),
-      E(updateConsent), E(giveConsent), E(withdrawConsent));
+      E(setPeriodicTimersActive), E(findCountryCode), E(showRewardedAdFromPool), E(showRewardedAdFromPoolNoAdConsumed),
+      E(isRewardedAvailable), E(rewardedAdPool), E(resetRewardedAdPool), E(setTopBarActive), E(onboardingOverlayExists),
+      E(advertOnScreen), E(assetPackDownloading), E(abortAssetPackDownload), E(areTeamsEnabled), E(getAvatar),
+      E(openLoginPopup), E(reloadMainMenu), E(openOwnProfile), E(openSkillSchool), E(loadMissionToast), E(consentView),
+      E(setDoNotSell), E(updateConsent), E(giveConsent), E(withdrawConsent));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("ProgressionServices", ProgressionServices, member)

@@ -488,7 +488,7 @@ void WireServices() {
     else if (done)
       done();
   };
-  DeleteAccountPopup::setPeriodicTimersActive = [](bool active) {
+  ui.setPeriodicTimersActive = [](bool active) {
     if (UpdateManager* timers = UpdateManager::weakInstance()) timers->gameObject().SetActive(active);
   };
   WireMenuBackground(ui);

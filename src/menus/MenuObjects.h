@@ -58,9 +58,9 @@ struct MenuState {
   std::shared_ptr<const RaceEvent> lastViewedEvent;
   // The options' frame-rate target: 30 with the battery saver, else 60.
   int targetFrameRate = 60;
-  // The account page's nation and region positions, kept between openings.
-  int nationIndex = 0;
-  int regionIndex = 0;
+  // The nation popup's positions last chosen in this run: -1 before any.
+  int selectNationIndex = -1;
+  int selectRegionIndex = 0;
 };
 
 // Where the screens reach the menus' objects.

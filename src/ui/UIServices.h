@@ -4,6 +4,7 @@
 // core/Services.h. Every entry has an inert default, said beside it.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,16 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   // --- the sled part atlas ---
   // Frees the sled part atlas before a race loads. Optional; empty: nothing to free.
   std::function<void()> destroySledPartAtlas;
+
+  // --- the nation popup ---
+  // The device's country (upper-case) or none. Optional; empty: none.
+  std::function<Tessolt::Promise<std::optional<std::string>>(engine::Handle<engine::Component> listener)>
+      findCountryCode;
+
+  // --- account deletion ---
+  // Stops or restarts the periodic timers (saves, syncs, boosts) while an account is deleted.
+  // Optional; empty: the timers run on.
+  std::function<void(bool active)> setPeriodicTimersActive;
 
   // --- the back key ---
   // The duel matchmaking screen shows (the back key waits). Optional; empty: false.

@@ -4,7 +4,7 @@
 #                through a kill), the volumes on closing, the back key doing nothing
 #   language     the account page's language dropdown: another language closes every menu, the
 #                preference "LocalizationLanguage" is stored, closing the popup opens the main
-#                menu again in that language
+#                menu again in that language, and the next start keeps it
 #   performance  performance mode from the main menu: stored at once, the menus close around a
 #                menu background reloaded as the low-end scene and the main menu opens again
 #   restore      restore purchases on a store holding an advert removal bought in another data
@@ -86,6 +86,15 @@ language)
   # The reopened front end and its popup are in the new language.
   grep -q "^text .* Tillbaka$" "$work/language.out" || fail "language: no back label in the new language"
   grep -q "^text .* Konto$" "$work/language.out" || fail "language: $(grep '^text ' "$work/language.out")"
+  # The next start keeps the chosen language; once its table is gone, it starts in English.
+  script again "2.0 click OptionsButton" "2.6 click AccountButton" "3.0 print account" "3.1 print texts"
+  play again "$D" --frames 400
+  grep -q "^account .* language sv " "$work/again.out" || fail "language: next start: $(grep '^account' "$work/again.out")"
+  grep -q "^text .* Tillbaka$" "$work/again.out" || fail "language: next start: no back label in the chosen language"
+  rm "$C/Localization/sv.json"
+  cp "$work/again.txt" "$work/gone.txt"
+  play gone "$D" --frames 400
+  grep -q "^account .* language en " "$work/gone.out" || fail "language: table gone: $(grep '^account' "$work/gone.out")"
   echo "ok: language"
   ;;
 performance)

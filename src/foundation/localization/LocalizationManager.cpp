@@ -11,6 +11,7 @@
 
 #include "core/Application.h"
 #include "core/Log.h"
+#include "core/Preferences.h"
 #include "foundation/json/ContentJson.h"
 
 namespace {
@@ -58,6 +59,16 @@ void EnsureLoaded() {
   if (s.loaded) return;
   s.loaded = true;
   if (!ReadTable("en", s.english)) engine::Log::Warning("Localization: no English term table");
+  // The language chosen in the options stays chosen on the next start; a table since removed
+  // leaves English.
+  if (const std::string stored = engine::Preferences::GetString("LocalizationLanguage"); !stored.empty()) {
+    Table t;
+    if (stored == "en" || ReadTable(stored, t)) {
+      s.code = stored;
+      s.current = stored == "en" ? s.english : std::move(t);
+      return;
+    }
+  }
   if (s.code == "en")
     s.current = s.english;
   else if (!ReadTable(s.code, s.current))

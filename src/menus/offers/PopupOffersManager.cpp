@@ -12,6 +12,7 @@
 #include "menus/store/StarterPackPromoPopup.h"
 #include "menus/store/StoreMenu.h"
 #include "progression/economy/StoreManager.h"
+#include "ui/UIServices.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
 #include "userdata/MyUserData.h"
@@ -77,8 +78,9 @@ int64_t& PopupOffersManager::showOffersCalls() { return Menus().showOffersCalls;
 
 void PopupOffersManager::ShowOffers() {
   ++showOffersCalls();
+  const auto& overlay = UIServices::Get().onboardingOverlayExists;
   if (!PlayerData().didLoadAll || Popup<>::isShowingPopup() || MenuTransition::isTransitioning() ||
-      PopupTransition::isTransitioning())
+      PopupTransition::isTransitioning() || (overlay && overlay()))
     return;
   if (ShowStarterPackPromoPopupIfNeeded()) {
     engine::Log::Info("Showing StarterPack Popup");

@@ -10,6 +10,7 @@
 #include "menus/offers/StoreOfferMainMenu.h"
 #include "progression/economy/StoreManager.h"
 #include "ui/framework/LoadingScreen.h"
+#include "ui/UIServices.h"
 #include "ui/framework/Popup.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/MyUserData.h"
@@ -51,9 +52,10 @@ void StoreOfferMainMenuBuffer::PostInitializeSwitchOffer() {
 
 bool StoreOfferMainMenuDisplay::isBlocked() {
   if (Popup<>::isShowingPopup()) return true;
-  // The loading screen stands also for the duel's matchmaking; asked of the one instance, as
-  // this runs every frame while a popup holds the display back.
-  return LoadingScreen::IsShowing();
+  // Asked of the one instance each, as this runs every frame while something holds the display back.
+  if (LoadingScreen::IsShowing()) return true;
+  const auto& duel = UIServices::Get().duelMatchmakingShowing;
+  return duel && duel();
 }
 
 std::vector<std::shared_ptr<StoreOffer>> StoreOfferMainMenuDisplay::FrontOffers() {

@@ -233,8 +233,8 @@ class NationStepTest : public MainMenuTest {
     PlayerData().profile.isLoaded = true;
     PlayerData().didLoadAll = true;
     // As if the country lookup had found the US earlier in this run.
-    SelectNationPopup::nationIndex = 2;
-    SelectNationPopup::regionIndex = 0;
+    Menus().selectNationIndex = 2;
+    Menus().selectRegionIndex = 0;
   }
   void TearDown() override {
     DownloadableAssetManager::GetDownloadProgress(AssetBundleGroup::all)->hasDownloaded = false;
@@ -338,11 +338,13 @@ TEST_F(NationStepTest, WithoutAChoiceInThisRunTheDevicesCountryIsShown) {
   } cases[] = {{"SE", "SE"}, {"ZZ", "US"}, {std::nullopt, "US"}};
   for (const auto& c : cases) {
     const std::optional<std::string> country = c.country;
-    SelectNationPopup::findCountryCode = [country](engine::Handle<engine::Component> host) {
-      return Tessolt::PromiseFactory::StartNew<std::optional<std::string>>(host, [country] { return country; });
-    };
+    UIServices::Edit([country](UIServices& s) {
+      s.findCountryCode = [country](engine::Handle<engine::Component> host) {
+        return Tessolt::PromiseFactory::StartNew<std::optional<std::string>>(host, [country] { return country; });
+      };
+    });
     PlayerData().profile.data.nation = nullptr;
-    SelectNationPopup::nationIndex = -1;
+    Menus().selectNationIndex = -1;
     SelectNationPopup* popup = SelectNationPopup::Open();
     ASSERT_TRUE(popup);
     Frames(30);
@@ -351,7 +353,7 @@ TEST_F(NationStepTest, WithoutAChoiceInThisRunTheDevicesCountryIsShown) {
     popup->OnClickBackButton();
     Frames(30);
   }
-  SelectNationPopup::findCountryCode = nullptr;
+  UIServices::Edit([](UIServices& s) { s.findCountryCode = nullptr; });
 }
 
 TEST_F(NationStepTest, AnotherNationStartsOnItsFirstRegionAndANationWithoutNoneIsStored) {
@@ -402,7 +404,7 @@ TEST_F(NationStepTest, DuringTheRestrictionAChosenNationIsFrozenButStillSaved) {
   } cases[] = {{"SE", "nation SE region none dropdowns off"}, {nullptr, "nation US region AK dropdowns on"}};
   for (const auto& c : cases) {
     PlayerData().profile.data.nation = c.nation ? UserNation::GetNation(c.nation) : nullptr;
-    SelectNationPopup::nationIndex = -1;  // the popup's first opening in this run
+    Menus().selectNationIndex = -1;  // the popup's first opening in this run
     SelectNationPopup* popup = SelectNationPopup::Open();
     ASSERT_TRUE(popup);
     Frames(30);

@@ -1,6 +1,6 @@
 // The main menu's store entries: the picture fit (quarter turns swap the parent's sides), the
 // card's background rows, the two slots' order with the welcome offer, and the store button
-// following the top bar.
+// following the top bar, and the display holding back while the duel matchmaking shows.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -120,6 +120,24 @@ TEST_F(MainMenuOffersTest, TheSlotsMoveOnByOneAndTheWelcomeOfferKeepsTheSecond) 
       EXPECT_EQ(p.second, b) << c.name;
       first = p.first;
     }
+  }
+}
+
+TEST_F(MainMenuOffersTest, TheDisplayWaitsWhileTheDuelMatchmakingShows) {
+  struct Case {
+    const char* name;
+    std::optional<bool> showing;  // none: the entry left empty
+    bool blocked;
+  };
+  const Case cases[] = {{"no duel screen entry", std::nullopt, false},
+                        {"matchmaking hidden", false, false},
+                        {"matchmaking showing", true, true}};
+  for (const Case& c : cases) {
+    UIServices::Edit([&](UIServices& s) {
+      s.duelMatchmakingShowing = nullptr;
+      if (c.showing) s.duelMatchmakingShowing = [v = *c.showing] { return v; };
+    });
+    EXPECT_EQ(StoreOfferMainMenuDisplay::isBlocked(), c.blocked) << c.name;
   }
 }
 

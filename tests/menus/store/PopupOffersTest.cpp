@@ -21,6 +21,7 @@
 #include "shared/FreshGarage.h"
 #include "shared/FreshProgression.h"
 #include "shared/FreshRemoteSettings.h"
+#include "ui/UIServices.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/Career.h"
 #include "userdata/sections/Settings.h"
@@ -187,6 +188,10 @@ TEST_F(PopupOffersTest, NothingIsPromotedWhileAGuardHolds) {
       {"track not raced", [](PopupOffersTest&) { Placement(1, 6, -1); }},
       {"saves not loaded", [](PopupOffersTest&) { PlayerData().didLoadAll = false; }},
       {"a popup open", [](PopupOffersTest&) { Popup<StarterPackPromoPopup>::Open(); }},
+      {"the tutorial overlay",
+       [](PopupOffersTest&) {
+         UIServices::Edit([](UIServices& s) { s.onboardingOverlayExists = [] { return true; }; });
+       }},
       {"disabled",
        [](PopupOffersTest&) {
          Remote(R"({"settings":{"zone":"1","track":"6","enabled":"false","cooldowns":[3,24]}})");
@@ -198,6 +203,7 @@ TEST_F(PopupOffersTest, NothingIsPromotedWhileAGuardHolds) {
     Placement(1, 6);
     KnowServerTime(gNow);
     PlayerData().didLoadAll = true;
+    UIServices::Edit([](UIServices& s) { s.onboardingOverlayExists = nullptr; });
     c.arrange(*this);
     PopupOffersManager::ShowOffers();
     EXPECT_EQ(Info().starterPackPopupCounter, 0) << c.name;

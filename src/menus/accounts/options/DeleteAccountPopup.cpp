@@ -10,6 +10,7 @@
 #include "net/GlobalSettings.h"
 #include "net/endpoints/AccountEndpoints.h"
 #include "platform/telephony/Telephony.h"
+#include "ui/UIServices.h"
 #include "ui/framework/StandardPopups.h"
 
 namespace {
@@ -27,7 +28,7 @@ Tessolt::Promise<std::string> AdvertisingId(engine::Handle<engine::Component> li
 }
 
 void SetTimersActive(bool active) {
-  if (const auto& f = DeleteAccountPopup::setPeriodicTimersActive) f(active);
+  if (const auto& f = UIServices::Get().setPeriodicTimersActive) f(active);
 }
 
 }  // namespace

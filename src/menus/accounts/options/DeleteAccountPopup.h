@@ -27,8 +27,6 @@ class DeleteAccountPopup : public Popup<DeleteAccountPopup> {
   engine::GameObject* closeButton = nullptr;
   int currentPage = 0;
   options::DeleteCountdown countdown;
-  // Stops or restarts the periodic timers (saves, syncs, boosts); start-up sets it.
-  static inline std::function<void(bool active)> setPeriodicTimersActive;
 
   // Right after Open: the instruction with the word, the first page alone.
   void Init();

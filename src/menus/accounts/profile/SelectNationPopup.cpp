@@ -8,7 +8,9 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/remote/GameABTests.h"
 #include "foundation/time/TimeUtil.h"
+#include "menus/MenuObjects.h"
 #include "menus/accounts/profile/ProfileRules.h"
+#include "ui/UIServices.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/widgets/DropdownBox.h"
 #include "ui/widgets/WidgetArt.h"
@@ -90,10 +92,11 @@ void SelectNationPopup::Start() {
     if (regionDropdown) regionDropdown->SetInteractable(enabled);
     return;
   }
-  if (nationIndex == -1) {
+  if (Menus().selectNationIndex == -1) {
     ShowScreen(false);
     const engine::Handle<SelectNationPopup> self(this);
     const engine::Handle<engine::Component> host(this);
+    const auto& findCountryCode = UIServices::Get().findCountryCode;
     (findCountryCode ? findCountryCode(host) : Tessolt::PromiseFactory::StartNew<std::optional<std::string>>(host, [] {
       return std::optional<std::string>();
     })).Then([self](const std::optional<std::string>& code) {
@@ -105,8 +108,8 @@ void SelectNationPopup::Start() {
     });
     return;
   }
-  const int region = regionIndex;
-  OnChangeNation(nationIndex);
+  const int region = Menus().selectRegionIndex;
+  OnChangeNation(Menus().selectNationIndex);
   OnChangeRegion(region);
   ShowScreen(true);
 }
@@ -128,9 +131,9 @@ void SelectNationPopup::SelectRegionOf(const std::shared_ptr<UserNation>& nation
 void SelectNationPopup::OnChangeNation(int position) {
   const auto& nations = Nations();
   if (!nationDropdown || position < 0 || static_cast<size_t>(position) >= nations.size()) return;
-  const int previous = nationIndex;
+  const int previous = Menus().selectNationIndex;
   nationDropdown->SetValueWithoutNotify(position);
-  nationIndex = position;
+  Menus().selectNationIndex = position;
   const auto& nation = nations[static_cast<size_t>(position)];
   if (regionDropdown && !nation->regions.empty()) {
     std::vector<std::string> names;
@@ -148,7 +151,7 @@ void SelectNationPopup::OnChangeRegion(int position) {
   const size_t count = nation ? nation->regions.size() : 0;
   if (position < 0 || static_cast<size_t>(position) >= count) position = 0;
   if (regionDropdown) regionDropdown->SetValueWithoutNotify(position);
-  regionIndex = position;
+  Menus().selectRegionIndex = position;
   if (count > 0 && regionDropdown) regionDropdown->RefreshShownValue();
 }
 
@@ -207,8 +210,9 @@ void SelectNationPopup::OnClickContinue() {
     if (nation->regions.empty()) {
       profile.region = nullptr;
     } else {
-      if (regionIndex < 0 || static_cast<size_t>(regionIndex) >= nation->regions.size()) regionIndex = 0;
-      profile.region = nation->regions[static_cast<size_t>(regionIndex)];
+      if (Menus().selectRegionIndex < 0 || static_cast<size_t>(Menus().selectRegionIndex) >= nation->regions.size())
+        Menus().selectRegionIndex = 0;
+      profile.region = nation->regions[static_cast<size_t>(Menus().selectRegionIndex)];
     }
     Analytics::SelectNationAndRegion(nation->id, profile.region ? profile.region->id : std::string());
     section.Save();

@@ -28,13 +28,8 @@ class SelectNationPopup : public Popup<SelectNationPopup> {
   // Set by the opener after Open; may be empty.
   std::function<void()> onContinue;
 
-  // The positions last chosen in this run: -1 before any.
-  static inline int nationIndex = -1;
-  static inline int regionIndex = 0;
-  // The device's country (upper-case) or none; set by the app's wiring. Empty: none.
-  using CountryLookup =
-      std::function<Tessolt::Promise<std::optional<std::string>>(engine::Handle<engine::Component> listener)>;
-  static inline CountryLookup findCountryCode;
+  // The positions last chosen in this run live in the menus' state (selectNationIndex, -1 before
+  // any, and selectRegionIndex); the device's country comes from UIServices.findCountryCode.
 
   // The nation the dropdown shows (none without a nation table).
   std::shared_ptr<UserNation> selectedNation() const;
