@@ -10,6 +10,17 @@
 
 namespace VerletPhysics {
 
+namespace {
+// A wheel whose slide stays under kStandingSlide a pass, under throttle, for kStallPasses ground
+// passes (half a second) stands stalled; it rolls again once its slide passes kRollingSlide.
+constexpr double kStandingSlide = 0.001;
+constexpr double kRollingSlide = 0.01;
+constexpr int kStallPasses = 500;
+
+// A slide reduced by a friction of magnitude f, towards zero and never past it.
+double StopSlide(double slide, double f) { return slide > 0.0 ? std::max(0.0, slide - f) : std::min(0.0, slide + f); }
+}  // namespace
+
 void SimpleCaterpillarBand::Build(const Vector2d& position, const Vector2d& supportPoint, const Vector2d& pivotPoint,
                                   const std::vector<Vector2d>& wheelPoints, double rigWheelRadius, double weight,
                                   double xScale, double yScale, double wheelScale) {
@@ -100,6 +111,7 @@ void ConstraintCollisionCaterpillarBand::ResetOldWheelPositions() {
     if (!w) continue;
     w->oldCollisionPosition = w->center->position;
     w->previousSinkDepth = 0.0;
+    w->standingPasses = 0;
   }
 }
 
@@ -208,7 +220,20 @@ void ConstraintCollisionCaterpillarBand::RespondHard(Wheel& wheel, const Interse
   const double shared = SharedRolling(vt, rim);
   const double f = friction * materialFrictionFactor * std::max(0.0, corr);
   const double u = vt - s * shared;
-  const double newVt = u > 0.0 ? u - f * (2.0 - s) : u + f * (2.0 - s);
+  const double slideFriction = f * (2.0 - s);
+  if (!wheel.isThrottling() || std::abs(vt) > kRollingSlide) {
+    wheel.standingPasses = 0;
+  } else if (std::abs(vt) < kStandingSlide && wheel.standingPasses < kStallPasses) {
+    ++wheel.standingPasses;
+  }
+  // Friction taken from the drive and the slide together holds a sled standing under throttle on
+  // a rise for good. Once stalled, friction works against the drive no more: a slide along the
+  // drive keeps all of it, one against it is stopped (never reversed), the drive comes on top.
+  const double drive = -s * shared;
+  const double newVt = wheel.standingPasses >= kStallPasses
+                           ? (vt * drive > 0.0 ? vt : StopSlide(vt, slideFriction)) + drive
+                       : u > 0.0 ? u - slideFriction
+                                 : u + slideFriction;
   c.position = wheel.oldCollisionPosition + (vn + corr) * n + newVt * g;
   const double a = rim - shared;
   const double damp = wheel.rollDamp * materialRollDamp * std::max(0.0, corr);

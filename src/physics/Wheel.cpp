@@ -53,6 +53,7 @@ void Wheel::Reset() {
   fullStoppingForTime = 0.0;
   permaBrake = false;
   isThrottling_ = false;
+  standingPasses = 0;
   angle = 0.0;
   oldAngle = 0.0;
   torque = 0.0;
@@ -82,6 +83,7 @@ void Wheel::Copy(const Wheel& other) {
   oldAngleLowFrequency = other.oldAngleLowFrequency;
   oldCollisionPosition = other.oldCollisionPosition;
   previousSinkDepth = other.previousSinkDepth;
+  standingPasses = other.standingPasses;
   angAcc = other.angAcc;
   torque = other.torque;
   brake = other.brake;
@@ -109,6 +111,7 @@ void Wheel::SaveWheelState(StateWriter& w) const {
   w.Put(oldAngleLowFrequency);
   w.Put(oldCollisionPosition);
   w.Put(previousSinkDepth);
+  w.Put(standingPasses);
   w.Put(angAcc);
   w.Put(torque);
   w.Put(brake);
@@ -137,6 +140,7 @@ void Wheel::LoadWheelState(StateReader& r) {
   oldAngleLowFrequency = r.Get();
   oldCollisionPosition = r.GetVector();
   previousSinkDepth = r.Get();
+  standingPasses = r.GetInt();
   angAcc = r.Get();
   torque = r.Get();
   brake = r.Get();
@@ -161,6 +165,7 @@ void Wheel::SaveMotionState(StateWriter& w) const {
   w.Put(isBraking_);
   w.Put(oldCollisionPosition);
   w.Put(previousSinkDepth);
+  w.Put(standingPasses);
 }
 
 void Wheel::LoadMotionState(StateReader& r) {
@@ -179,6 +184,7 @@ void Wheel::LoadMotionState(StateReader& r) {
   isBraking_ = r.GetBool();
   oldCollisionPosition = r.GetVector();
   previousSinkDepth = r.Get();
+  standingPasses = r.GetInt();
 }
 
 void Wheel::Log(const std::string& text) const {

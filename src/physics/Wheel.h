@@ -28,6 +28,8 @@ class Wheel : public PhysicsObject {
   // Contact memory owned by the band's ground collision.
   Vector2d oldCollisionPosition;
   double previousSinkDepth = 0.0;
+  // Ground passes in a row the wheel has stood still under throttle.
+  int standingPasses = 0;
   std::shared_ptr<ConstraintStick> driveStick;
   double angAcc = 0.0;
   double torque = 0.0;

@@ -261,3 +261,47 @@ TEST(BandTest, DroppedOnFlatGroundSettlesAndDrivesForward) {
   EXPECT_GT(b.band->position().x - x0, 0.2);
   EXPECT_FALSE(b.band->isBroken());
 }
+
+TEST(BandTest, AWheelStalledUnderThrottleTakesItsDriveWithoutFriction) {
+  // One wheel on flat hard ground moving along it at `slide` a pass with no motion into the
+  // ground, so the correction is the depth and the friction (0.005) equals it. With the weight
+  // ratio at 0 the drive is half the rim's travel: a rim of -0.004 drives 0.002 forward.
+  struct Case {
+    const char* name;
+    bool throttle;
+    int passesBefore;
+    double slide, wantSlide;
+    int wantPasses;
+  };
+  const Case cases[] = {
+      {"rolling: friction takes from slide and drive", true, 0, 0.02, 0.017, 0},
+      {"standing, not yet stalled: friction reverses", true, 0, 0, -0.003, 1},
+      {"stalls on the pass that fills the count", true, 499, 0, 0.002, 500},
+      {"stalled, rolling back: slide stopped, drive on top", true, 500, -0.002, 0.002, 500},
+      {"stalled, creeping forward keeps its slide", true, 500, 0.003, 0.005, 500},
+      {"stalled, rolling again: friction as before", true, 500, 0.02, 0.017, 0},
+      {"a creep neither counts nor clears", true, 10, 0.005, 0.002, 10},
+      {"throttle let go clears the stall", false, 500, 0, -0.003, 0},
+  };
+  for (const Case& c : cases) {
+    auto band = MakeBand();
+    ConstraintCollisionCaterpillarBand contact(band.get(), nullptr, 0.01, 1);
+    contact.groundToWheelWeightRatio = 0;
+    contact.maxFrictionCap = 8;
+    Wheel& w = *band->wheels[0];
+    const double r = w.radius, depth = 0.005;
+    w.SetTorque(c.throttle ? -1 : 0);
+    w.standingPasses = c.passesBefore;
+    w.angle = 0.5;
+    w.oldAngle = 0.5 + 0.004 / r;
+    w.center->position = Vector2d(5, r - depth);
+    w.oldCollisionPosition = w.center->position - Vector2d(c.slide, 0);
+    IntersectionResult hit;
+    hit.normal = Vector2d(0, 1);
+    hit.t = (r - depth) / r;
+    hit.intersectionPoint = Vector2d(5, 0);
+    contact.RespondHard(w, hit, kPass, Vector2d(1, 0));
+    EXPECT_NEAR(w.center->position.x - w.oldCollisionPosition.x, c.wantSlide, 1e-12) << c.name;
+    EXPECT_EQ(w.standingPasses, c.wantPasses) << c.name;
+  }
+}
