@@ -218,7 +218,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.wantToHideRestartButton", 22},
       {"RaceServices.wantToHideRewindButton", 22},
       {"RaceServices.isAnyOnboardingEventActive", 22},
-      {"RaceServices.hasDiscoveredUpgrades", 22},
       {"RaceServices.playerTeam", 21},
       {"UIServices.teamEventRace", 21},
       {"ProgressionServices.isFriendlyDuel", 20},

@@ -48,8 +48,6 @@ struct MenuState {
   bool crossPromoLoading = false;
   bool animateRaceButton = false;
   bool wantNitroGift = false;
-  bool wantGoToSledGarage = false, wantUpgradeReminder = false, wantSled2 = false;
-  bool wantGetSilverAndUpgrade = false, wantEquipEngine = false, wantGetGoldAndUpgrade = false;
   // The chest pictures of the mod box screens, read on first use.
   std::shared_ptr<ModChestSpriteList> modChestSprites;
   // The avatar pictures' memory cache, made on first use.

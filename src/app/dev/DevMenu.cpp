@@ -87,6 +87,7 @@
 #include "menus/accounts/profile/SelectNationPopup.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
+#include "menus/onboarding/GarageOnboarding.h"
 #include "menuscene/MenuBackground.h"
 
 namespace {
@@ -266,6 +267,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintPause;
           } else if (rest == "garage") {
             step.kind = Step::Kind::PrintGarage;
+          } else if (rest == "onboarding") {
+            step.kind = Step::Kind::PrintOnboarding;
           } else if (rest == "upgrade") {
             step.kind = Step::Kind::PrintUpgrade;
           } else if (rest == "delivery") {
@@ -382,7 +385,8 @@ Script Script::Parse(const std::string& text) {
                 "\"T print topbar\", \"T print texts\", \"T print endrace\", \"T print leaderboard\", "
                 "\"T print career\", \"T print battlepass\", \"T print goals\", \"T print toast\", \"T print "
                 "achievements\", \"T print hud\", \"T print skills\", \"T print skill\", \"T print video\", \"T print "
-                "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\", "
+                "pause\", \"T print garage\", \"T print onboarding\", \"T print upgrade\", \"T print delivery\", \"T "
+                "print sledlist\", "
                 "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\", \"T print shop\", "
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
                 "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\", "
@@ -558,6 +562,9 @@ void ScriptPlayer::Update() {
         for (const std::string& line : pause->ChallengeRowLines()) Say(line);
       else
         Say("pause none");
+    } else if (step.kind == Step::Kind::PrintOnboarding) {
+      std::istringstream lines(GarageOnboarding::StatusLine());
+      for (std::string line; std::getline(lines, line);) Say(line);
     } else if (step.kind == Step::Kind::PrintGarage) {
       BikeMenu* garage = OpenGarage();
       Say(garage ? garage->StatusLine() : "garage none");

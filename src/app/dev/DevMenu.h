@@ -88,6 +88,7 @@ struct Step {
     PrintVideo,
     PrintPause,
     PrintGarage,
+    PrintOnboarding,
     PrintUpgrade,
     PrintDelivery,
     PrintSledList,

@@ -694,6 +694,8 @@ void CareerMenu::OnUnlockZoneAnimationDone() {
 }
 
 void CareerMenu::RunOnboardingHints() {
+  // One prompt a visit: the menu runs this again once it has opened a zone.
+  if (GarageOnboarding::overlayShown) return;
   SetHighlightPlayButton(MainMenuOnboarding::WantToAnimateRaceButton());
   // The hints point at the top bar's sled garage button and nitro counter.
   ::TopBar* bar = ::TopBar::instance();

@@ -16,6 +16,7 @@
 #include "menus/mainmenu/MenuFixture.h"
 #include "menus/onboarding/MainMenuOnboarding.h"
 #include "menus/onboarding/CareerMenuOnboarding.h"
+#include "foundation/time/TimeUtil.h"
 #include "menus/onboarding/GarageOnboarding.h"
 #include "ui/framework/StandinPopupCalls.h"
 #include "menus/topbar/TopBar.h"
@@ -26,6 +27,7 @@
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
 #include "userdata/sections/Career.h"
+#include "userdata/sections/Onboarding.h"
 #include "shared/FreshProgression.h"
 
 namespace {
@@ -153,8 +155,7 @@ class CareerMenuPicturesTest : public MainMenuTest {
   }
   static void ResetHints() {
     MainMenuOnboarding::animateRaceButton() = false;
-    GarageOnboarding::wantGoToSledGarage() = GarageOnboarding::wantUpgradeReminder() = GarageOnboarding::wantSled2() =
-        false;
+    GarageOnboarding::Reset();
     CareerMenuOnboarding::wantNitroGift() = false;
   }
   CareerMenu* OpenCareer() {
@@ -214,33 +215,50 @@ TEST_F(CareerMenuPicturesTest, ALockedZonesPreviewShowsThePictureOfItsEnvironmen
 }
 
 TEST_F(CareerMenuPicturesTest, TheOnboardingHintsComeInTheirOrderOneAtATime) {
+  using Garage = ZarnNet::Glimra::UserData::Onboarding::Garage;
   struct Case {
     const char* name;
-    bool raceButton, goToGarage, upgrade, nitro, sled2;
-    const char* hint;  // the one shown; "" none
+    bool raceButton, goToGarageSeen, reminderSeen, nitro, sled2Seen;
+    const char* hint;  // the one shown: the garage flag it sets, or the nitro gift's call; "" none
     bool highlighted;
   };
   const Case cases[] = {
-      {"none wanted", false, false, false, false, false, "", false},
-      {"the race button alone", true, false, false, false, false, "", true},
-      {"the garage first, the highlight off", true, true, true, true, true,
-       "GarageOnboarding.ShowGoToSledGarage GarageButton CareerMenu RecommendedPower", false},
-      {"then the upgrade reminder", true, false, true, true, true,
-       "GarageOnboarding.ShowUpgradeReminder GarageButton CareerMenu", true},
-      {"then the nitro gift", false, false, false, true, true, "CareerMenuOnboarding.ShowNitroGift Nitro CareerMenu",
+      {"none wanted", false, true, true, false, true, "", false},
+      {"the race button alone", true, true, true, false, true, "", true},
+      {"the garage first, the highlight off", true, false, false, true, false, "hasSeenGoToSledGarage", false},
+      {"then the upgrade reminder", true, true, false, true, false, "hasSeenUpgradeReminder", true},
+      {"then the nitro gift", false, true, true, true, false, "CareerMenuOnboarding.ShowNitroGift Nitro CareerMenu",
        false},
-      {"the second sled last", false, false, false, false, true, "GarageOnboarding.ShowSled2Onboarding GarageButton",
-       false},
+      {"the second sled last", false, true, true, false, false, "hasSeenSled2Onboarding", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
+    // Eight of nine zone-1 tracks won with the tier-1 sled, on the server's clock: every
+    // garage prompt's own conditions hold, its flag decides.
+    ZarnothUtils::TimeUtil::UpdateServerTime(ZarnothUtils::DateTime(2026, 3, 1, 12, 0, 0));
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 9; ++i) {
+      ids.push_back("t" + std::to_string(i));
+      auto meta = std::make_shared<LevelMeta>();
+      meta->id = ids.back();
+      LevelManager::Cache(meta);
+    }
+    CareerTrackDataManager::SetBundled({{CareerTrackDataManager::GetTrackPack(1), ids}});
+    auto& zone = PlayerData().careerZoneProgress[0].data;
+    zone.InitZoneProgress(ids);
+    for (int i = 0; i < 8; ++i) zone.GetTrackProgress(i)->won = true;
+    auto& onboarding = PlayerData().onboarding.data;
+    onboarding.onboardingVersion = 2;
+    Garage& flags = onboarding.garage;
+    flags = Garage{};
+    flags.hasSeenGoToSledGarage = c.goToGarageSeen;
+    flags.hasSeenUpgradeReminder = c.reminderSeen;
+    flags.hasSeenSled2Onboarding = c.sled2Seen;
+    const Garage before = flags;
     MainMenuOnboarding::animateRaceButton() = c.raceButton;
-    GarageOnboarding::wantGoToSledGarage() = c.goToGarage;
-    GarageOnboarding::wantUpgradeReminder() = c.upgrade;
     CareerMenuOnboarding::wantNitroGift() = c.nitro;
-    GarageOnboarding::wantSled2() = c.sled2;
     // The hints point at the top bar's garage button and nitro counter.
     TopBar::Register();
     if (!TopBar::instance()) TopBar::SetIsActive(true);
@@ -248,13 +266,16 @@ TEST_F(CareerMenuPicturesTest, TheOnboardingHintsComeInTheirOrderOneAtATime) {
     CareerMenu* menu = OpenCareer();
     ASSERT_NE(menu, nullptr);
     const std::vector<std::string> hints = HintCalls();
-    ASSERT_FALSE(std::string(c.hint).empty() && !hints.empty()) << hints.front();
-    if (*c.hint) {
-      ASSERT_FALSE(hints.empty());
-      // Every opening of the zone asks again; each time the same one hint.
-      for (const std::string& hint : hints) EXPECT_EQ(hint, c.hint);
-    }
+    std::vector<std::string> shown;
+    if (!hints.empty()) shown.push_back(hints.front());
+    if (flags.hasSeenGoToSledGarage != before.hasSeenGoToSledGarage) shown.push_back("hasSeenGoToSledGarage");
+    if (flags.hasSeenUpgradeReminder != before.hasSeenUpgradeReminder) shown.push_back("hasSeenUpgradeReminder");
+    if (flags.hasSeenSled2Onboarding != before.hasSeenSled2Onboarding) shown.push_back("hasSeenSled2Onboarding");
+    // Every opening of the zone asks again; each time the same one hint.
+    for (const std::string& hint : hints) EXPECT_EQ(hint, hints.front());
+    EXPECT_EQ(shown, *c.hint ? std::vector<std::string>{c.hint} : std::vector<std::string>{});
     EXPECT_EQ(menu->highlightPlayButton(), c.highlighted);
+    ZarnothUtils::TimeUtil::ResetState();
   }
 }
 
