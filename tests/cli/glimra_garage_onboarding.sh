@@ -11,14 +11,6 @@ glimra="$1" server="$2" userdata="$3" career="$4" data="$5" fixtures="$6" work="
 fresh "$work"
 game=("$glimra" --headless --content-dir "$data")
 
-# onboarding_record DIR JQ: edits the tutorial record of a data folder.
-onboarding_record() {
-  local file
-  file=$(find "$1" -name '*-Onboarding+Data.glmx' | head -n1)
-  [ -n "$file" ] || fail "no onboarding record in $1"
-  sed '1s/^\xEF\xBB\xBF//' "$file" | jq --arg f "$2" '.savedValue |= (fromjson | '"$2"' | tojson)' >"$file.new"
-  mv "$file.new" "$file"
-}
 # new_player DIR WINS: a player of the garage tutorial's variant with WINS zone-1 wins.
 new_player() {
   run "terms-$(basename "$1")" --data-dir "$1" --input "$fixtures/startup/accept_terms.txt" --frames 300
