@@ -279,4 +279,35 @@ TEST_F(CareerMenuPicturesTest, TheOnboardingHintsComeInTheirOrderOneAtATime) {
   }
 }
 
+// The garage prompt points at the garage 3 s after the menu settles; a player who leaves the
+// career menu before that gets it again on the next visit.
+TEST_F(CareerMenuPicturesTest, TheGaragePromptComesBackWhenTheCareerMenuIsLeftWithinItsWait) {
+  for (const bool leave : {false, true}) {
+    SCOPED_TRACE(leave ? "left at once" : "stayed");
+    TearDown();
+    SetUp();
+    ZarnothUtils::TimeUtil::UpdateServerTime(ZarnothUtils::DateTime(2026, 3, 1, 12, 0, 0));
+    auto& zone = PlayerData().careerZoneProgress[0].data;
+    for (int i = 0; i < 2; ++i) zone.GetTrackProgress(i)->won = true;
+    PlayerData().onboarding.data.onboardingVersion = 2;
+    PlayerData().onboarding.data.garage = {};
+    TopBar::Register();
+    if (!TopBar::instance()) TopBar::SetIsActive(true);
+    Menu<MainMenu>::OpenImmediate();
+    ASSERT_NE(Menu<CareerMenu>::Open(), nullptr);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(GarageOnboarding::lastShownOnboarding, "GoToSledGarage");
+    ASSERT_TRUE(PlayerData().onboarding.data.garage.hasSeenGoToSledGarage);
+    if (leave) {
+      Menu<MainMenu>::OpenImmediate();
+      ASSERT_TRUE(Settle());
+    }
+    Frames(60 * 4);
+    EXPECT_EQ(PlayerData().onboarding.data.garage.hasSeenGoToSledGarage, !leave);
+    EXPECT_EQ(GarageOnboarding::lastSaid, leave ? "" : "Onboarding/Garage/ShowIntroduction1");
+    EXPECT_EQ(GarageOnboarding::lastShownOnboarding, leave ? "" : "GoToSledGarage");
+    ZarnothUtils::TimeUtil::ResetState();
+  }
+}
+
 }  // namespace
