@@ -1,5 +1,6 @@
 #include "app/CareerWiring.h"
 
+#include "menus/onboarding/GarageOnboarding.h"
 #include "progression/ProgressionServices.h"
 #include "progression/career/CareerManager.h"
 #include "progression/career/CareerTrackDataManager.h"
@@ -24,6 +25,8 @@ void WireCareer(RaceServices& race) {
   race.recommendedSledTier = [](int32_t zone, int32_t track) -> std::optional<int32_t> {
     return OpponentsPowerManager::opponentsPower().GetSledRecommendedTier(zone, track);
   };
+  // The loading screen offers upgrades until the player has found them.
+  race.hasDiscoveredUpgrades = [] { return GarageOnboarding::haveDiscoveredUpgrades(); };
 }
 
 }  // namespace glimra::app

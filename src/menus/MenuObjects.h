@@ -46,8 +46,6 @@ struct MenuState {
   int64_t showIfNeededCalls = 0;
   // A cross-promotion picture is loading for display.
   bool crossPromoLoading = false;
-  bool wantGoToSledGarage = false, wantUpgradeReminder = false, wantSled2 = false;
-  bool wantGetSilverAndUpgrade = false, wantEquipEngine = false, wantGetGoldAndUpgrade = false;
   // The chest pictures of the mod box screens, read on first use.
   std::shared_ptr<ModChestSpriteList> modChestSprites;
   // The avatar pictures' memory cache, made on first use.

@@ -37,6 +37,18 @@ run_exits() {
 # has NAME LINE: the run's output holds LINE.
 has() { grep -qxF "$2" "$work/$1.out" || fail "$1: no \"$2\" in: $(cat "$work/$1.out")"; }
 
+# onboarding_record DIR JQ: edits the tutorial record of a data folder with a jq filter.
+onboarding_record() {
+  local file
+  file=$(find "$1" -name '*-Onboarding+Data.glmx' | head -n1)
+  [ -n "$file" ] || fail "no onboarding record in $1"
+  sed '1s/^\xEF\xBB\xBF//' "$file" | jq '.savedValue |= (fromjson | '"$2"' | tojson)' >"$file.new"
+  mv "$file.new" "$file"
+}
+# garage_tutorial_done DIR: a player who has been through the garage tutorial, so that buying
+# parts in the garage is the player's own.
+garage_tutorial_done() { onboarding_record "$1" '.garage |= with_entries(.value = true)'; }
+
 # start_server SERVER DB [ARGS...]: starts glimra-server on a free port (with ARGS); sets
 # server_pid and server_url.
 # The log exists before the server starts; the wait lasts while the server lives (a loaded

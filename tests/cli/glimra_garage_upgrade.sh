@@ -13,6 +13,7 @@ fresh "$work"
 game=("$glimra" --headless --content-dir "$data")
 D="$work/D"
 run terms --data-dir "$D" --input "$fixtures/startup/accept_terms.txt" --frames 300
+garage_tutorial_done "$D"
 "$userdata" wallet "$D" earn soft 4900 >/dev/null
 "$userdata" wallet "$D" earn hard 90 >/dev/null
 

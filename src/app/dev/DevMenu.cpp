@@ -88,6 +88,7 @@
 #include "menus/accounts/profile/SelectNationPopup.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
+#include "menus/onboarding/GarageOnboarding.h"
 #include "menuscene/MenuBackground.h"
 #include "menus/onboarding/CareerOnboarding.h"
 
@@ -268,6 +269,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintPause;
           } else if (rest == "garage") {
             step.kind = Step::Kind::PrintGarage;
+          } else if (rest == "onboarding") {
+            step.kind = Step::Kind::PrintOnboarding;
           } else if (rest == "upgrade") {
             step.kind = Step::Kind::PrintUpgrade;
           } else if (rest == "delivery") {
@@ -370,8 +373,6 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintSound;
           } else if (rest == "name") {
             step.kind = Step::Kind::PrintName;
-          } else if (rest == "onboarding") {
-            step.kind = Step::Kind::PrintOnboarding;
           } else if (rest == "prizes") {
             step.kind = Step::Kind::PrintPrizes;
           } else if (rest == "avatar") {
@@ -388,7 +389,8 @@ Script Script::Parse(const std::string& text) {
                 "\"T print topbar\", \"T print texts\", \"T print endrace\", \"T print leaderboard\", "
                 "\"T print career\", \"T print battlepass\", \"T print goals\", \"T print toast\", \"T print "
                 "achievements\", \"T print hud\", \"T print skills\", \"T print skill\", \"T print video\", \"T print "
-                "pause\", \"T print garage\", \"T print upgrade\", \"T print delivery\", \"T print sledlist\", "
+                "pause\", \"T print garage\", \"T print onboarding\", \"T print upgrade\", \"T print delivery\", \"T "
+                "print sledlist\", "
                 "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\", \"T print shop\", "
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
                 "unboxing\", \"T print mods\", \"T print modpopup\", \"T print riderinv\", \"T print offer\", "
@@ -403,7 +405,6 @@ Script Script::Parse(const std::string& text) {
                 "referrals\", \"T print league\", \"T print storeoffers\", \"T print purchaseresult\", \"T print "
                 "single\", \"T print login\", \"T print warning\", \"T print profile\", \"T print nation\", \"T print "
                 "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\", "
-                "\"T print onboarding\", "
                 "\"T print prizes\", \"T print account\", \"T print delete\", \"T print sound\", \"T print avatar\", "
                 "\"T print offers\", "
                 "\"T print versusloading\", \"T print duel\")");
@@ -565,6 +566,10 @@ void ScriptPlayer::Update() {
         for (const std::string& line : pause->ChallengeRowLines()) Say(line);
       else
         Say("pause none");
+    } else if (step.kind == Step::Kind::PrintOnboarding) {
+      Say(Onboarding::CareerOnboarding::StatusLine());
+      std::istringstream lines(GarageOnboarding::StatusLine());
+      for (std::string line; std::getline(lines, line);) Say(line);
     } else if (step.kind == Step::Kind::PrintGarage) {
       BikeMenu* garage = OpenGarage();
       Say(garage ? garage->StatusLine() : "garage none");
@@ -667,8 +672,6 @@ void ScriptPlayer::Update() {
       Say(SelectNationPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintName) {
       Say(ChangeUsernamePopup::StatusLine());
-    } else if (step.kind == Step::Kind::PrintOnboarding) {
-      Say(Onboarding::CareerOnboarding::StatusLine());
     } else if (step.kind == Step::Kind::PrintAvatar) {
       Say(ChangeAvatarPopup::StatusLine());
     } else if (step.kind == Step::Kind::PrintOffers) {

@@ -26,6 +26,7 @@
 #include "menus/garage/GarageTabs.h"
 #include "menus/garage/SledModUpgradePopup.h"
 #include "menus/garage/SledPurchase.h"
+#include "menus/onboarding/GarageOnboarding.h"
 #include "menus/store/StoreMenu.h"
 #include "menuscene/MenuBackground.h"
 #include "platform/notifications/Notifications.h"
@@ -432,6 +433,7 @@ void BikeMenu::FinishLoading() {
   }
   showBikePartAfterLoad_ = false;
   showModsAfterLoad_ = false;
+  GarageOnboarding::OnSledGarageLoaded(*this);
 }
 
 void BikeMenu::OnEnter() {}

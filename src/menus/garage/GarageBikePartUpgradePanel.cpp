@@ -636,9 +636,11 @@ GarageBikePartUpgradePanel* GarageBikePartUpgradePanel::Build(engine::Transform&
   panel->buyButtonsNode = node("BuyButtons");
   auto& buy = panel->buyButtonsNode->transform();
   panel->softButton = priced(buy, "SoftButton", -300, "button_primary");
-  click(panel->softButton, [p] { p->OnClickSoft(); });
+  // The garage tutorial's hand-outs come before these presses and its next steps after them.
+  using Tutorial = GarageOnboarding;
+  click(panel->softButton, [p] { Tutorial::Press(*p, Tutorial::PanelButton::Soft, [p] { p->OnClickSoft(); }); });
   panel->hardButton = priced(buy, "HardButton", 0, "button_secondary");
-  click(panel->hardButton, [p] { p->OnClickHard(); });
+  click(panel->hardButton, [p] { Tutorial::Press(*p, Tutorial::PanelButton::Hard, [p] { p->OnClickHard(); }); });
   engine::RectTransform* timer = widgets::Box(buy, {.name = "Timer", .position = {-300, -190}, .size = {270, 46}});
   panel->timer = &timer->gameObject();
   widgets::Panel(*widgets::Box(*timer, {.name = "Clock", .anchor = {0, 0.5f}, .position = {24, 0}, .size = {36, 36}}),
@@ -689,7 +691,7 @@ GarageBikePartUpgradePanel* GarageBikePartUpgradePanel::Build(engine::Transform&
                   {.box = {.name = "FitButton", .position = {0, -270}, .size = {420, 100}},
                    .panel = {.sprite = "button_primary", .raycastTarget = true},
                    .label = {.fontSize = 36, .bold = true, .term = "Menus/Garage/Fit"}})
-      ->onClick.AddListener([p] { p->OnClickFitPart(); });
+      ->onClick.AddListener([p] { Tutorial::Press(*p, Tutorial::PanelButton::Fit, [p] { p->OnClickFitPart(); }); });
   panel->maxRarityNode = node("MaxRarity");
   widgets::Label(*widgets::Box(panel->maxRarityNode->transform(),
                                {.name = "MaxRarityLabel", .position = {0, -270}, .size = {820, 90}}),

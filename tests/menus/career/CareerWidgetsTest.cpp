@@ -18,6 +18,7 @@
 #include "userdata/sections/Onboarding.h"
 #include "menus/onboarding/OverlayOnboarding.h"
 #include "userdata/sections/ZoneProgress.h"
+#include "foundation/time/TimeUtil.h"
 #include "menus/onboarding/GarageOnboarding.h"
 #include "ui/framework/StandinPopupCalls.h"
 #include "menus/topbar/TopBar.h"
@@ -28,6 +29,7 @@
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
 #include "userdata/sections/Career.h"
+#include "userdata/sections/Onboarding.h"
 #include "shared/FreshProgression.h"
 
 namespace {
@@ -155,10 +157,10 @@ class CareerMenuPicturesTest : public MainMenuTest {
   }
   static void ResetHints() {
     PlayerData().onboarding.data.onboardingVersion = 0;
-    GarageOnboarding::wantGoToSledGarage() = GarageOnboarding::wantUpgradeReminder() = GarageOnboarding::wantSled2() =
-        false;
+    GarageOnboarding::Reset();
     PlayerData().onboarding.data.mainOnboarding.hasSeenNitroOnboarding = false;
     PlayerData().onboarding.data.careerTracksMenu.hasSeenNitroGiftOnboarding = false;
+    Onboarding::OverlayOnboarding::Hide(true);
   }
   CareerMenu* OpenCareer() {
     Menu<MainMenu>::OpenImmediate();
@@ -217,35 +219,32 @@ TEST_F(CareerMenuPicturesTest, ALockedZonesPreviewShowsThePictureOfItsEnvironmen
 }
 
 TEST_F(CareerMenuPicturesTest, TheOnboardingHintsComeInTheirOrderOneAtATime) {
+  using Garage = ZarnNet::Glimra::UserData::Onboarding::Garage;
   struct Case {
     const char* name;
-    bool raceButton, goToGarage, upgrade, nitro, sled2;
-    const char* hint;  // the one shown; "" none
-    bool highlighted;
+    bool raceButton, goToGarageSeen, reminderSeen, nitro, sled2Seen;
+    const char* hint;  // the one shown: the garage flag it sets; "" none
+    bool highlighted, gift;
   };
   const Case cases[] = {
-      {"none wanted", false, false, false, false, false, "", false},
-      {"the race button alone", true, false, false, false, false, "", true},
-      {"the garage first, the highlight off", true, true, true, true, true,
-       "GarageOnboarding.ShowGoToSledGarage GarageButton CareerMenu RecommendedPower", false},
-      {"then the upgrade reminder", true, false, true, true, true,
-       "GarageOnboarding.ShowUpgradeReminder GarageButton CareerMenu", true},
+      // A player outside the tutorial variants (no race button) still gets the garage's own
+      // prompts whose conditions hold.
+      {"none wanted", false, true, true, false, true, "", false, false},
+      {"the race button alone", true, true, true, false, true, "", true, false},
+      {"the garage first, the highlight off", true, false, false, true, false, "hasSeenGoToSledGarage", false, false},
+      {"then the upgrade reminder", true, true, false, true, false, "hasSeenUpgradeReminder", true, false},
       // The gift is the tutorial's own overlay, not a recorded hint.
-      {"then the nitro gift", true, false, false, true, true, "", true},
-      {"the second sled last", false, false, false, false, true, "GarageOnboarding.ShowSled2Onboarding GarageButton",
-       false},
+      {"then the nitro gift", true, true, true, true, false, "", true, true},
+      {"the second sled last", false, true, true, false, false, "hasSeenSled2Onboarding", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    // The race button pulses for a tutorial variant while zone 1 is the last unlocked.
-    PlayerData().onboarding.data.onboardingVersion = c.raceButton ? 2 : 1;
-    GarageOnboarding::wantGoToSledGarage() = c.goToGarage;
-    GarageOnboarding::wantUpgradeReminder() = c.upgrade;
-    // The gift comes once seven tracks of zone 1 are won and the nitro lesson is seen.
-    PlayerData().onboarding.data.mainOnboarding.hasSeenNitroOnboarding = c.nitro;
-    // Completed tracks count only within the zone's tracks: zone 1 ships nine here.
+    // Eight of nine zone-1 tracks won with the tier-1 sled, on the server's clock: every
+    // garage prompt's own conditions hold, its flag decides. The race button pulses for a
+    // tutorial variant while zone 1 is the last unlocked.
+    ZarnothUtils::TimeUtil::UpdateServerTime(ZarnothUtils::DateTime(2026, 3, 1, 12, 0, 0));
     std::vector<std::string> ids;
     for (int i = 1; i <= 9; ++i) {
       ids.push_back("t" + std::to_string(i));
@@ -254,10 +253,19 @@ TEST_F(CareerMenuPicturesTest, TheOnboardingHintsComeInTheirOrderOneAtATime) {
       LevelManager::Cache(meta);
     }
     CareerTrackDataManager::SetBundled({{CareerTrackDataManager::GetTrackPack(1), ids}});
-    auto& zone1 = PlayerData().careerZoneProgress[0].data;
-    zone1.InitZoneProgress(ids);
-    for (int i = 0; i < 7; ++i) PlayerData().career.data.UpdateProgress(i, 1, 0, 30.0f, true, false);  // won
-    GarageOnboarding::wantSled2() = c.sled2;
+    auto& zone = PlayerData().careerZoneProgress[0].data;
+    zone.InitZoneProgress(ids);
+    for (int i = 0; i < 8; ++i) zone.GetTrackProgress(i)->won = true;
+    auto& onboarding = PlayerData().onboarding.data;
+    onboarding.onboardingVersion = c.raceButton ? 2 : 1;
+    Garage& flags = onboarding.garage;
+    flags = Garage{};
+    flags.hasSeenGoToSledGarage = c.goToGarageSeen;
+    flags.hasSeenUpgradeReminder = c.reminderSeen;
+    flags.hasSeenSled2Onboarding = c.sled2Seen;
+    const Garage before = flags;
+    // The gift comes once seven tracks of zone 1 are won and the nitro lesson is seen.
+    onboarding.mainOnboarding.hasSeenNitroOnboarding = c.nitro;
     // The hints point at the top bar's garage button and nitro counter.
     TopBar::Register();
     if (!TopBar::instance()) TopBar::SetIsActive(true);
@@ -265,16 +273,50 @@ TEST_F(CareerMenuPicturesTest, TheOnboardingHintsComeInTheirOrderOneAtATime) {
     CareerMenu* menu = OpenCareer();
     ASSERT_NE(menu, nullptr);
     const std::vector<std::string> hints = HintCalls();
-    ASSERT_FALSE(std::string(c.hint).empty() && !hints.empty()) << hints.front();
-    if (*c.hint) {
-      ASSERT_FALSE(hints.empty());
-      // Every opening of the zone asks again; each time the same one hint.
-      for (const std::string& hint : hints) EXPECT_EQ(hint, c.hint);
-    }
+    std::vector<std::string> shown;
+    if (!hints.empty()) shown.push_back(hints.front());
+    if (flags.hasSeenGoToSledGarage != before.hasSeenGoToSledGarage) shown.push_back("hasSeenGoToSledGarage");
+    if (flags.hasSeenUpgradeReminder != before.hasSeenUpgradeReminder) shown.push_back("hasSeenUpgradeReminder");
+    if (flags.hasSeenSled2Onboarding != before.hasSeenSled2Onboarding) shown.push_back("hasSeenSled2Onboarding");
+    // Every opening of the zone asks again; each time the same one hint.
+    for (const std::string& hint : hints) EXPECT_EQ(hint, hints.front());
+    EXPECT_EQ(shown, *c.hint ? std::vector<std::string>{c.hint} : std::vector<std::string>{});
     EXPECT_EQ(menu->highlightPlayButton(), c.highlighted);
-    EXPECT_EQ(PlayerData().onboarding.data.careerTracksMenu.hasSeenNitroGiftOnboarding, *c.hint == 0 && c.nitro);
-    EXPECT_EQ(!Onboarding::OverlayOnboarding::IsDestroyed(), *c.hint == 0 && c.nitro);
+    EXPECT_EQ(PlayerData().onboarding.data.careerTracksMenu.hasSeenNitroGiftOnboarding, c.gift);
+    EXPECT_EQ(!Onboarding::OverlayOnboarding::IsDestroyed(), c.gift);
     Onboarding::OverlayOnboarding::Hide(true);
+    ZarnothUtils::TimeUtil::ResetState();
+  }
+}
+
+// The garage prompt points at the garage 3 s after the menu settles; a player who leaves the
+// career menu before that gets it again on the next visit.
+TEST_F(CareerMenuPicturesTest, TheGaragePromptComesBackWhenTheCareerMenuIsLeftWithinItsWait) {
+  for (const bool leave : {false, true}) {
+    SCOPED_TRACE(leave ? "left at once" : "stayed");
+    TearDown();
+    SetUp();
+    ZarnothUtils::TimeUtil::UpdateServerTime(ZarnothUtils::DateTime(2026, 3, 1, 12, 0, 0));
+    auto& zone = PlayerData().careerZoneProgress[0].data;
+    for (int i = 0; i < 2; ++i) zone.GetTrackProgress(i)->won = true;
+    PlayerData().onboarding.data.onboardingVersion = 2;
+    PlayerData().onboarding.data.garage = {};
+    TopBar::Register();
+    if (!TopBar::instance()) TopBar::SetIsActive(true);
+    Menu<MainMenu>::OpenImmediate();
+    ASSERT_NE(Menu<CareerMenu>::Open(), nullptr);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(GarageOnboarding::lastShownOnboarding, "GoToSledGarage");
+    ASSERT_TRUE(PlayerData().onboarding.data.garage.hasSeenGoToSledGarage);
+    if (leave) {
+      Menu<MainMenu>::OpenImmediate();
+      ASSERT_TRUE(Settle());
+    }
+    Frames(60 * 4);
+    EXPECT_EQ(PlayerData().onboarding.data.garage.hasSeenGoToSledGarage, !leave);
+    EXPECT_EQ(GarageOnboarding::lastSaid, leave ? "" : "Onboarding/Garage/ShowIntroduction1");
+    EXPECT_EQ(GarageOnboarding::lastShownOnboarding, leave ? "" : "GoToSledGarage");
+    ZarnothUtils::TimeUtil::ResetState();
   }
 }
 

@@ -21,6 +21,8 @@
 #include "menus/garage/DeliveryPopup.h"
 #include "menus/garage/GarageBikePartUpgradePanel.h"
 #include "menus/garage/GarageFixture.h"
+#include "menus/mainmenu/MainMenuTemplates.h"
+#include "menus/store/CurrencyButton.h"
 #include "menus/garage/GarageProPassButton.h"
 #include "menus/garage/GarageTabs.h"
 #include "menus/onboarding/GarageOnboarding.h"
@@ -241,23 +243,78 @@ TEST_F(BikeMenuTest, TheUpgradePanelStartsTheTutorialsFirstWantedStepInTheGarage
   BikeMenu* menu = Open(1, true, BikePartType::Engine);
   ASSERT_TRUE(menu);
   const struct {
-    bool silver, equip, gold;
-    const char* call;
+    const char* name;
+    int32_t version;
+    bool silverSeen, goldSeen, rareEngineOwned;
+    BikePartType panel;
+    const char* step;  // "" none
   } cases[] = {
-      {true, true, true, "GarageOnboarding.GetSilverAndClickUpgrade UpgradePanel BikeMenu"},
-      {false, true, true, "GarageOnboarding.EquipUpgradedEngine UpgradePanel BikeMenu"},
-      {false, false, true, "GarageOnboarding.GetGoldAndClickUpgrade UpgradePanel"},
-      {false, false, false, nullptr},
+      {"a new player's engine: the silver", 2, false, false, false, BikePartType::Engine, "GetSilverAndClickUpgrade"},
+      {"the bought engine arrived: its fit", 2, true, false, true, BikePartType::Engine, "EquipUpgradedEngine"},
+      {"then the track: the gold", 2, true, false, true, BikePartType::Track, "GetGoldAndClickUpgrade"},
+      {"the track even before the engine: the gold", 2, false, false, false, BikePartType::Track,
+       "GetGoldAndClickUpgrade"},
+      {"a variant without the garage tutorial", 3, false, false, false, BikePartType::Engine, ""},
+      {"the tutorial done", 2, true, true, true, BikePartType::Track, ""},
   };
   for (const auto& c : cases) {
-    GarageOnboarding::wantGetSilverAndUpgrade() = c.silver;
-    GarageOnboarding::wantEquipEngine() = c.equip;
-    GarageOnboarding::wantGetGoldAndUpgrade() = c.gold;
-    StandinPopupCalls::Clear();
-    menu->upgradePanel->Init(BikePartType::Engine, PlayerData().equipment.data.GetBike(1), 1);
-    const std::vector<std::string> expected = c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{};
-    EXPECT_EQ(StandinPopupCalls::All(), expected) << (c.call ? c.call : "none wanted");
+    SCOPED_TRACE(c.name);
+    GarageOnboarding::Reset();
+    auto& onboarding = PlayerData().onboarding.data;
+    onboarding.onboardingVersion = c.version;
+    onboarding.garage = {};
+    onboarding.garage.hasSeenGetSilverAndUpgrade = c.silverSeen;
+    onboarding.garage.hasSeenGetGoldAndUpgrade = c.goldSeen;
+    if (c.rareEngineOwned && !PlayerData().wallet().OwnsItem("engine_t1_rare"))
+      PlayerData().wallet().EarnItems("engine_t1_rare", 1, std::string("test"));
+    menu->upgradePanel->Init(c.panel, PlayerData().equipment.data.GetBike(1), 1);
+    EXPECT_EQ(GarageOnboarding::lastShownOnboarding, c.step);
   }
+  GarageOnboarding::Reset();
+}
+
+// The silver step hands out the shown price on the press of the soft button, before the
+// purchase, and only while the step is unseen; the bought engine's shipment is 6 s shorter, and
+// a delivery that has not come 15 s into the equip step sends the player to the main menu.
+TEST_F(BikeMenuTest, TheSilverStepPaysThePurchaseOnThePressOnceAndGivesUpOnALateDelivery) {
+  glimra::testkit::FreshMenus();
+  mainmenu::RegisterTemplates();
+  GarageOnboarding::Reset();
+  PlayerData().onboarding.data.onboardingVersion = 2;
+  Wallet& wallet = PlayerData().wallet();
+  const int64_t soft = wallet.softAmount();
+  BikeMenu* menu = Open(1, true, BikePartType::Engine);
+  ASSERT_TRUE(menu);
+  GarageBikePartUpgradePanel* panel = menu->upgradePanel;
+  ASSERT_EQ(GarageOnboarding::lastShownOnboarding, "GetSilverAndClickUpgrade");
+  EXPECT_EQ(wallet.softAmount(), soft) << "nothing handed out before the press";
+  const std::optional<TimeSpan> span = panel->UpgradeDeliverySpan();
+  ASSERT_TRUE(span);
+  ASSERT_GT(panel->softButton->storedPrice.soft, soft) << "the player cannot pay alone";
+  auto* softButton = panel->softButton->transform().parent()->gameObject().GetComponent<engine::Button>();
+  ASSERT_TRUE(softButton);
+  softButton->onClick.Invoke();
+  EXPECT_EQ(wallet.softAmount(), soft) << "handed out and spent";
+  EXPECT_TRUE(wallet.OwnsItem("engine_t1_rare"));
+  EXPECT_TRUE(PlayerData().onboarding.data.garage.hasSeenGetSilverAndUpgrade);
+  const auto& shipment = PlayerData().deliveries.data.shipment;
+  ASSERT_EQ(shipment.count("engine_t1_rare"), 1u);
+  EXPECT_EQ(shipment.at("engine_t1_rare").deliveryTimeSpan, *span - TimeSpan::FromSeconds(6));
+  EXPECT_EQ(GarageOnboarding::lastShownOnboarding, "EquipUpgradedEngine");
+  softButton->onClick.Invoke();
+  EXPECT_EQ(wallet.softAmount(), soft) << "a second press hands out nothing";
+
+  // The shipment held back: the equip step waits 15 s of real time, then gives up.
+  PlayerData().deliveries.data.shipment.at("engine_t1_rare").arrivalDate =
+      ZarnothUtils::TimeUtil::serverTime() + TimeSpan::FromSeconds(3600);
+  engine::Engine::StepFrames(60 * 14);
+  EXPECT_EQ(GarageOnboarding::lastSaid, "Onboarding/Garage/DeliveryTime");
+  EXPECT_TRUE(engine::Engine::StepUntil(
+      [] { return GarageOnboarding::lastSaid == "Onboarding/Garage/ProblemWithDelivery"; }, 60 * 2));
+  menutest::Settle();
+  EXPECT_TRUE(Menu<>::IsOfType(Menu<>::current(), "MainMenu"));
+  EXPECT_FALSE(GarageOnboarding::overlayShown);
+  GarageOnboarding::Reset();
 }
 
 TEST_F(BikeMenuTest, TheProPassButtonOpensTheStoreOnThePassOnlyOnceTheMainAssetsArePresent) {

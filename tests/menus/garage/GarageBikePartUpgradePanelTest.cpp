@@ -357,10 +357,11 @@ TEST_F(UpgradePanelTest, AWatchedAdvertBringsThePartWithoutFittingItAndAFailedOn
 }
 
 TEST_F(UpgradePanelTest, TheTutorialsStepsRunOnlyInTheSledGarage) {
-  GarageOnboarding::wantGetSilverAndUpgrade() = true;
+  // A new player of the garage tutorial's variant, whose silver step would start in the garage.
+  GarageOnboarding::Reset();
+  PlayerData().onboarding.data.onboardingVersion = 2;
   InitEngine();
-  for (const auto& call : StandinPopupCalls::All())
-    EXPECT_EQ(call.rfind("GarageOnboarding.", 0), std::string::npos) << "no garage open: " << call;
+  EXPECT_EQ(GarageOnboarding::lastShownOnboarding, "") << "no garage open";
 }
 
 }  // namespace
