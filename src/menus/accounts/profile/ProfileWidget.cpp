@@ -106,6 +106,8 @@ ProfileWidget* ProfileWidget::Build(engine::Transform& parent) {
       widgets::Label(*loading, {.fontSize = 40, .text = LocalizationManager::GetTranslation("General/Loading")});
   engine::RectTransform* content = widgets::Box(parent, {.name = "Content", .size = {1040, 520}});
   widget->content = &content->gameObject();
+  // Three columns: the avatar, rider display and gender on the left (up to 200), the name,
+  // country, zone, track and experience in the middle (220-540), the statistics on the right.
   auto label = [&](const char* name, engine::Vector2 at, engine::Vector2 size, float font, bool bold = false) {
     engine::Text* t =
         widgets::Label(*widgets::Box(*content, {.name = name, .anchor = {0, 1}, .position = at, .size = size}),
@@ -114,11 +116,11 @@ ProfileWidget* ProfileWidget::Build(engine::Transform& parent) {
     return t;
   };
   widget->playerTeamAndName = TeamUserNameAndLogoLabel::Make(
-      *content, {.name = "NameLabel", .anchor = {0, 1}, .position = {260, -40}, .size = {460, 70}},
+      *content, {.name = "NameLabel", .anchor = {0, 1}, .position = {335, -40}, .size = {230, 70}},
       {.fontSize = 46, .alignment = engine::TextAnchor::MiddleLeft, .bold = true});
-  widget->countryText = label("CountryText", {260, -115}, {360, 80}, 28);
+  widget->countryText = label("CountryText", {350, -115}, {120, 80}, 28);
   engine::RectTransform* flag =
-      widgets::Box(*content, {.name = "Flag", .anchor = {0, 1}, .position = {60, -115}, .size = {60, 40}});
+      widgets::Box(*content, {.name = "Flag", .anchor = {0, 1}, .position = {250, -115}, .size = {60, 40}});
   widget->flagRoot = &flag->gameObject();
   {
     auto* image = flag->gameObject().AddComponent<engine::Image>();
@@ -132,7 +134,7 @@ ProfileWidget* ProfileWidget::Build(engine::Transform& parent) {
       *content, {.name = "ChangeCountryButton", .anchor = {0, 1}, .position = {460, -115}, .size = {80, 60}}, "...");
   widget->changeCountryButton->onClick.AddListener([w] { w->OnClickChangeCountry(); });
   widget->nameButton =
-      L::Button(*content, {.name = "NameButton", .anchor = {0, 1}, .position = {740, -40}, .size = {80, 60}}, "...");
+      L::Button(*content, {.name = "NameButton", .anchor = {0, 1}, .position = {500, -40}, .size = {80, 60}}, "...");
   widget->nameButton->onClick.AddListener([w] { w->OnClickChangeName(); });
   // Friend requests: no screen offers them, so both stay hidden (InitPlayer hides them).
   widget->requestFriendshipButton = L::Button(
@@ -208,11 +210,11 @@ ProfileWidget* ProfileWidget::Build(engine::Transform& parent) {
                                                                GarageCloseUp{{0, 0.9f, 0}, {-0.9f, 0.4f, -5.2f}}, {});
     widget->rig_ = rig;
   }
-  widget->zoneLabel = label("ZoneLabel", {260, -190}, {220, 50}, 30);
-  widget->trackLabel = label("TrackLabel", {500, -190}, {220, 50}, 30);
-  widget->xpLabel = label("XpLabel", {260, -245}, {460, 50}, 28);
+  widget->zoneLabel = label("ZoneLabel", {300, -190}, {160, 50}, 30);
+  widget->trackLabel = label("TrackLabel", {460, -190}, {160, 50}, 30);
+  widget->xpLabel = label("XpLabel", {380, -245}, {320, 50}, 28);
   engine::RectTransform* bar =
-      widgets::Box(*content, {.name = "XpSlider", .anchor = {0, 1}, .position = {260, -290}, .size = {460, 24}});
+      widgets::Box(*content, {.name = "XpSlider", .anchor = {0, 1}, .position = {380, -290}, .size = {320, 24}});
   widgets::Panel(*bar, {.color = {0.15f, 0.18f, 0.25f, 1}, .plain = true});
   widget->xpSlider = bar->gameObject().AddComponent<engine::Slider>();
   widget->xpSlider->SetInteractable(false);
