@@ -22,6 +22,8 @@
 #include "menus/accounts/profile/ProfileWidget.h"
 #include "menus/garage/GarageBikeStats.h"
 #include "ui/teams/TeamUserNameAndLogoLabel.h"
+#include "ui/widgets/ProfilePicture.h"
+#include "engine/ui/Graphic.h"
 #include "net/Credential.h"
 #include "net/NetObjects.h"
 #include "shared/FreshGarage.h"
@@ -104,6 +106,36 @@ TEST_F(ProfilePopupTest, TheTabsTitleAndCloseButtonShareTheTopRowApart) {
     for (size_t j = i + 1; j < std::size(parts); ++j)
       EXPECT_FALSE(r.Overlaps(box(parts[j]))) << parts[i] << " over " << parts[j];
   }
+}
+
+// The summary page's parts keep apart, and the picture stays when its change button goes (signed
+// out, as on another player's profile).
+TEST_F(ProfilePopupTest, TheSummaryPagesPartsKeepApartAndThePictureShowsWithoutItsButton) {
+  ProfilePopup* popup = Popup<ProfilePopup>::Open();
+  ASSERT_TRUE(popup);
+  popup->InitPlayer();
+  engine::Canvas::ForceUpdateCanvases();
+  auto find = [&](const std::string& name) -> engine::RectTransform* {
+    for (engine::RectTransform* rt : engine::FindObjectsOfType<engine::RectTransform>(false))
+      if (rt->gameObject().name == name && rt->transform().IsChildOf(popup->transform())) return rt;
+    return nullptr;
+  };
+  auto box = [&](const std::string& name) {
+    engine::Vector3 c[4] = {};
+    if (engine::RectTransform* rt = find(name)) rt->GetWorldCorners(c);
+    return engine::Rect::MinMax(c[0].x, c[0].y, c[2].x, c[2].y);
+  };
+  const char* parts[] = {"ProfilePicture", "RiderDisplay", "NameLabel", "ZoneLabel",
+                         "TrackLabel",     "XpLabel",      "XpSlider",  "PlayerStats0"};
+  for (size_t i = 0; i < std::size(parts); ++i) {
+    ASSERT_NE(find(parts[i]), nullptr) << parts[i];
+    for (size_t j = i + 1; j < std::size(parts); ++j)
+      EXPECT_FALSE(box(parts[i]).Overlaps(box(parts[j]))) << parts[i] << " over " << parts[j];
+  }
+  ProfileWidget& w = *popup->profileWidget;
+  EXPECT_FALSE(w.changeAvatarButton->gameObject().activeSelf());
+  EXPECT_TRUE(w.profilePicture->avatarImage->gameObject().activeInHierarchy());
+  EXPECT_FALSE(w.profileFrameNotification->activeSelf());
 }
 
 TEST_F(ProfilePopupTest, OwnProfileShowsTheSignedInIdAndName) {

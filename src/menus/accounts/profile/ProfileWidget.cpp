@@ -149,14 +149,16 @@ ProfileWidget* ProfileWidget::Build(engine::Transform& parent) {
            ->gameObject();
   widget->requestFriendshipButton->gameObject().SetActive(false);
   widget->pendingRequestNode->SetActive(false);
-  widget->changeAvatarButton = L::Button(
-      *content, {.name = "ChangeAvatarButton", .anchor = {0, 1}, .position = {110, -70}, .size = {150, 150}}, "");
-  widget->changeAvatarButton->onClick.AddListener([w] { w->OnClickChangeProfilePicture(); });
   {
-    engine::RectTransform& button = *engine::AsRect(widget->changeAvatarButton->transform());
-    widget->profilePicture = button.gameObject().AddComponent<ProfilePicture>();
+    // The picture shows on every profile; only its change button goes where nothing may change.
+    // The button lies under the pictures, which let presses through to it.
+    engine::RectTransform& picture = *widgets::Box(
+        *content, {.name = "ProfilePicture", .anchor = {0, 1}, .position = {110, -70}, .size = {150, 150}});
+    widget->changeAvatarButton = L::Button(picture, {.name = "ChangeAvatarButton", .size = {150, 150}}, "");
+    widget->changeAvatarButton->onClick.AddListener([w] { w->OnClickChangeProfilePicture(); });
+    widget->profilePicture = picture.gameObject().AddComponent<ProfilePicture>();
     auto image = [&](const char* name, engine::Vector2 size) {
-      auto* raw = widgets::Box(button, {.name = name, .size = size})->gameObject().AddComponent<engine::RawImage>();
+      auto* raw = widgets::Box(picture, {.name = name, .size = size})->gameObject().AddComponent<engine::RawImage>();
       raw->raycastTarget = false;
       return raw;
     };
@@ -164,7 +166,7 @@ ProfileWidget* ProfileWidget::Build(engine::Transform& parent) {
     widget->profilePicture->frameImage = image("Frame", {150, 150});
     widget->profilePicture->frameImage->color = {1, 1, 1, 0};
     engine::RectTransform* marker = widgets::Box(
-        button,
+        picture,
         {.name = "NewFramesMarker", .anchor = {1, 1}, .position = {-10, -10}, .size = {28, 28}, .active = false});
     widgets::Panel(*marker, {.color = {1, 0.25f, 0.2f, 1}, .plain = true});
     widget->profileFrameNotification = &marker->gameObject();
@@ -296,7 +298,7 @@ void ProfileWidget::InitPlayer(const std::string& userId, const std::string& nam
   // A name belongs to an account: signed out there is none to change.
   if (nameButton) nameButton->gameObject().SetActive(own && !userId.empty());
   if (profileFrameNotification)
-    profileFrameNotification->SetActive(ZarnNet::Net().credential && ProfileFrames().HasNewFrames());
+    profileFrameNotification->SetActive(own && ZarnNet::Net().credential && ProfileFrames().HasNewFrames());
 }
 
 void ProfileWidget::Update() {
