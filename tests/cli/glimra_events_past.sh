@@ -65,8 +65,9 @@ has prizes "menus MainMenu GameModeMenu EventsMenu EventTracksMenu | popups Show
 has prizes "prizes rank 1 claim hidden rows position 1-1 soft=1000 reached, percentage 1-10 soft=100 -, none -"
 after=$(soft_of)
 [ "$((after - before))" -eq 1000 ] || fail "the claim paid $((after - before)), not 1000"
-# The claim's request, and the one the table sends once more for an ended event it closes.
-[ "$(grep -c '"glimra/events/finishraceevent"' "$work/L2")" -eq 2 ] ||
+# The claim's request, then the ones an ended event's overall rank sends again as it closes the
+# event for the player: the screen's prize panel on coming back, and the table opened once more.
+[ "$(grep -c '"glimra/events/finishraceevent"' "$work/L2")" -eq 3 ] ||
   fail "finish requests: $(grep -c finishraceevent "$work/L2")"
 grep -rqsE '"didFinish" ?: ?true' "$D/Cache/CachedRaceEvents" || fail "the cached event is not finished"
 echo "ok: the prize claimed from the event's prize table"
