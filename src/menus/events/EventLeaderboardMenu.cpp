@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/GameObject.h"
+#include "core/Log.h"
 #include "engine/input/Input.h"
 #include "foundation/files/DownloadableAssetManager.h"
 #include "foundation/time/TimeUtil.h"
@@ -49,7 +50,9 @@ constexpr Page::Tab kTabs[] = {Page::Tab::Global, Page::Tab::National, Page::Tab
 constexpr const char* kTabTerms[] = {"Menus/EventLeaderboard/Global", "Menus/EventLeaderboard/National",
                                      "Menus/EventLeaderboard/Regional", "Menus/EventLeaderboard/WorldCup"};
 constexpr float kRowHeight = 64;
-constexpr float kListTop = 250;
+// Below the tabs and clear of the top bar, which takes the taps over the screen's top.
+constexpr float kListTop = 210;
+constexpr float kListHeight = 620;
 
 EventLeaderboardMenu* Shown() {
   EventLeaderboardMenu* menu = nullptr;
@@ -79,7 +82,8 @@ void EventLeaderboardMenu::RegisterTemplate() {
       b->onClick.AddListener([menu, tab] { menu->OnClickTab(tab); });
       menu->tabButtons.push_back(&b->gameObject());
     }
-    engine::RectTransform* rows = widgets::Box(*shell.rect, {.name = "Rows", .size = {1300, 800}});
+    engine::RectTransform* rows = widgets::Box(
+        *shell.rect, {.name = "Rows", .pivot = {0.5f, 1}, .position = {0, kListTop}, .size = {1300, kListHeight}});
     menu->rowsRoot = &rows->gameObject();
     menu->message = widgets::Label(*widgets::Box(*shell.rect, {.name = "Message", .size = {1200, 100}}),
                                    {.fontSize = 40, .term = "General/Loading"});
@@ -224,7 +228,7 @@ void EventLeaderboardMenu::ShowRows() {
   if (!rowsRoot) return;
   auto* parent = engine::AsRect(rowsRoot->transform());
   // The rows from the scroll target on that fit.
-  const size_t visible = size_t(800 / kRowHeight);
+  const size_t visible = size_t(kListHeight / kRowHeight);
   for (size_t i = rows_.scrollRow; i < rows_.scores.size() && i < rows_.scrollRow + visible; ++i) {
     const Page::Score& score = rows_.scores[i];
     const int64_t rank = Page::RowRank(rows_, i, selected_);
@@ -363,9 +367,13 @@ void EventLeaderboardMenu::StartVersus(const Page::Score& score, bool markAway) 
   LevelManager::LoadLevelMeta(engine::Handle<engine::Component>(LevelManager::instance()), levelId)
       .Then([args](const LevelManager::MetaRef& meta) mutable {
         args.levelMeta = meta;
-        EventMode::StartRace(std::move(args)).Fail([](const Tessolt::Value&) {});
+        EventMode::StartRace(std::move(args)).Fail([](const Tessolt::Value& reason) {
+          engine::Log::Warning("Racing the board's run: " + Tessolt::ValueText(reason));
+        });
       })
-      .Fail([](const Tessolt::Value&) {});
+      .Fail([](const Tessolt::Value& reason) {
+        engine::Log::Warning("Racing the board's run: " + Tessolt::ValueText(reason));
+      });
   if (markAway) isAwayOnVersus = true;
 }
 
@@ -380,9 +388,13 @@ void EventLeaderboardMenu::OnClickWatch(const Page::Score& score) {
   const std::string levelId = event_->tracks[size_t(trackIndex_)];
   LevelManager::LoadLevelMeta(engine::Handle<engine::Component>(LevelManager::instance()), levelId)
       .Then([board, best, rows](const LevelManager::MetaRef& meta) {
-        PlayLeaderboardMode::WatchRace(board, meta, best, *rows, {}).Fail([](const Tessolt::Value&) {});
+        PlayLeaderboardMode::WatchRace(board, meta, best, *rows, {}).Fail([](const Tessolt::Value& reason) {
+          engine::Log::Warning("Watching the board's runs: " + Tessolt::ValueText(reason));
+        });
       })
-      .Fail([](const Tessolt::Value&) {});
+      .Fail([](const Tessolt::Value& reason) {
+        engine::Log::Warning("Watching the board's runs: " + Tessolt::ValueText(reason));
+      });
 }
 
 void EventLeaderboardMenu::ShowMessage(const std::string& text) {
