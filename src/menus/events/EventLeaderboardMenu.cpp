@@ -261,7 +261,8 @@ void EventLeaderboardMenu::ShowRows() {
         if (self) (static_cast<EventLeaderboardMenu*>(self.Get())->*onClick)(score);
       });
     };
-    rowButton("VSButton", "Popup/VersusLoadingScreen/VS", 480, valid && mayRaceFrom(i), &EventLeaderboardMenu::OnClickVS);
+    rowButton("VSButton", "Popup/VersusLoadingScreen/VS", 480, valid && mayRaceFrom(i),
+              &EventLeaderboardMenu::OnClickVS);
     rowButton("WatchButton", "Menus/EndRaceMenu/Watch", 570, valid, &EventLeaderboardMenu::OnClickWatch);
   }
 }
@@ -274,8 +275,7 @@ bool EventLeaderboardMenu::showsRowButtons() const {
 bool EventLeaderboardMenu::mayRaceFrom(size_t row) const {
   if (!event_ || !event_->IsActive(ZarnothUtils::TimeUtil::serverTime()) || row >= rows_.ranks.size()) return false;
   if (event_->keepTimeOnExitRace) {
-    const auto& stats =
-        PlayerData().events.data.GetEventStats(event_->id, event_->groupId.value_or(std::string()));
+    const auto& stats = PlayerData().events.data.GetEventStats(event_->id, event_->groupId.value_or(std::string()));
     return stats.GetUsedSeconds(trackIndex_) < stats.GetTotalSeconds(trackIndex_);
   }
   return event_->GetSessions(trackIndex_) > 0;
@@ -297,9 +297,9 @@ void EventLeaderboardMenu::BeforeEnter() {
 void EventLeaderboardMenu::OnClickVS(const Page::Score& score) {
   if (!event_) return;
   if (!event_->IsActive(ZarnothUtils::TimeUtil::serverTime())) {
-    AlertPopup::ShowNonLocalized(DialogType::Ok, LocalizationManager::GetTranslation("Popup/AlertPopup/EventEndedTitle"),
-                                 LocalizationManager::GetTranslation("Popup/AlertPopup/EventEndedDescription"), "", "",
-                                 30);
+    AlertPopup::ShowNonLocalized(
+        DialogType::Ok, LocalizationManager::GetTranslation("Popup/AlertPopup/EventEndedTitle"),
+        LocalizationManager::GetTranslation("Popup/AlertPopup/EventEndedDescription"), "", "", 30);
     return;
   }
   engine::Handle<engine::Component> self(this);

@@ -45,7 +45,8 @@ void CloseCurrentScreen() {
 EventPrizesList* EventPrizesList::Make(engine::RectTransform& parent) {
   namespace L = PopupLayout;
   engine::RectTransform* root = widgets::Box(
-      parent, {.name = "EventPrizesList", .anchor = {1, 0}, .pivot = {1, 0}, .position = {-60, 60}, .size = {420, 100}});
+      parent,
+      {.name = "EventPrizesList", .anchor = {1, 0}, .pivot = {1, 0}, .position = {-60, 60}, .size = {420, 100}});
   auto* list = root->gameObject().AddComponent<EventPrizesList>();
   const engine::Handle<EventPrizesList> self(list);
   engine::Button* claim = L::Button(*root, {.name = "ClaimButton", .size = {400, 90}, .active = false},

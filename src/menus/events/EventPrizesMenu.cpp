@@ -176,13 +176,12 @@ Tessolt::Promise<> EventFinish::Send(const engine::Handle<engine::Component>& li
   Tessolt::Deferred<> done;
   const int64_t id = event.id;
   const std::string group = event.groupId.value_or(std::string());
-  E::FinishRaceEvent::SendRequest(listener,
-                                  [id, group](E::FinishRaceEventRequest& r) {
-                                    r.eventId = id;
-                                    r.groupId = group;
-                                  })
-      .Then([done](const auto&) { done.Resolve(); })
-      .Fail([done](const Tessolt::Value& failure) { done.Reject(failure); });
+  E::FinishRaceEvent::SendRequest(listener, [id, group](E::FinishRaceEventRequest& r) {
+    r.eventId = id;
+    r.groupId = group;
+  }).Then([done](const auto&) {
+      done.Resolve();
+    }).Fail([done](const Tessolt::Value& failure) { done.Reject(failure); });
   return done.Promise();
 }
 

@@ -146,10 +146,13 @@ void EventTracksMenu::RegisterTemplate() {
     });
     menu->prizeArrow = PositionArrow::Make(*widgets::Box(
         prizes->transform(), {.name = "PrizeArrow", .anchor = {0, 0.5f}, .position = {-30, 0}, .size = {30, 50}}));
-    engine::Button* overall = L::Button(
-        *page,
-        {.name = "OverallLeaderboardButton", .anchor = {1, 1}, .pivot = {1, 1}, .position = {-380, -180}, .size = {300, 70}},
-        LocalizationManager::GetTranslation("Menus/Events/Overall"));
+    engine::Button* overall = L::Button(*page,
+                                        {.name = "OverallLeaderboardButton",
+                                         .anchor = {1, 1},
+                                         .pivot = {1, 1},
+                                         .position = {-380, -180},
+                                         .size = {300, 70}},
+                                        LocalizationManager::GetTranslation("Menus/Events/Overall"));
     overall->onClick.AddListener([owner] {
       if (owner) static_cast<EventTracksMenu*>(owner.Get())->OnClickOverallLeaderboard();
     });
@@ -441,13 +444,12 @@ void EventTracksMenu::SetOverallRank(const BoardRank& global) {
   overallRank = global;
   if (!event_) return;
   if (prizesList) prizesList->OnRankUpdated(global.rank, global.totalPlayers);
-  SetText(topRankLabel, showGlobalRanksOnly ? global.ToEventUiStringStylized(true)
-                                            : global.ToEventUIPercentStringStylized(true));
+  SetText(topRankLabel,
+          showGlobalRanksOnly ? global.ToEventUiStringStylized(true) : global.ToEventUIPercentStringStylized(true));
   if (prizesRoot) prizesRoot->SetActive(event_->hasPrizes());
   if (!event_->hasPrizes()) return;
   const std::vector<MergedEventPrize> prizes = RaceEventPrizes::GetAllMergedEventPrizes(*event_);
-  const MergedEventPrize mine =
-      RaceEventPrizes::GetMergedEventPrizesForRank(*event_, global.rank, global.totalPlayers);
+  const MergedEventPrize mine = RaceEventPrizes::GetMergedEventPrizesForRank(*event_, global.rank, global.totalPlayers);
   const int32_t index = EventPrizeRows::PlayerIndex(prizes, mine);
   auto& events = PlayerData().events;
   auto& stats = events.data.GetEventStats(event_->id, event_->groupId.value_or(std::string()));
@@ -597,8 +599,7 @@ std::string EventTracksMenu::StatusLine() const {
   return fmt::format("event {} page {} cards {} selected {} time {} rank {}",
                      event_ ? std::to_string(event_->id) : std::string("none"), state, tracks.size(),
                      selected ? std::to_string(selected->trackIndex) : std::string("-"),
-                     overallTimeLabel ? overallTimeLabel->text() : std::string("-"),
-                     overallRank.ToUiString());
+                     overallTimeLabel ? overallTimeLabel->text() : std::string("-"), overallRank.ToUiString());
 }
 
 std::vector<std::string> EventTracksMenu::CardLines() const {
