@@ -57,16 +57,36 @@ echo "ok: an ended event's prize from the main menu"
 
 # The prize table from the event's screen and the claim: the rank's prize (first place, not the
 # top tenth's on top of it) once, the event finished for the player in the cached list too.
-soft_of() { "$userdata" wallet "$D" show 2>/dev/null | awk '$1 == "soft" { print $2 }'; }
+soft_of() { "$userdata" wallet "${1:-$D}" show 2>/dev/null | awk '$1 == "soft" { print $2 }'; }
 before=$(soft_of)
+# A copy of the player and the server as they stand, for the prize panel's claim below.
+cp -a "$D" "$work/P"
+for f in S.db S.db-wal S.db-shm; do [ ! -e "$work/$f" ] || cp "$work/$f" "$work/S2${f#S}"; done
 run prizes --input "$fixtures/events/prizes.txt" --frames 1300
 has prizes "prizes rank 1 claim shown rows position 1-1 soft=1000 reached, percentage 1-10 soft=100 -, none -"
 has prizes "menus MainMenu GameModeMenu EventsMenu EventTracksMenu | popups ShowStorePurchasePopup"
 has prizes "prizes rank 1 claim hidden rows position 1-1 soft=1000 reached, percentage 1-10 soft=100 -, none -"
 after=$(soft_of)
 [ "$((after - before))" -eq 1000 ] || fail "the claim paid $((after - before)), not 1000"
-# The claim's request, and the one the table sends once more for an ended event it closes.
-[ "$(grep -c '"glimra/events/finishraceevent"' "$work/L2")" -eq 2 ] ||
+# The claim's request, then the ones an ended event's overall rank sends again as it closes the
+# event for the player: the screen's prize panel on coming back, and the table opened once more.
+[ "$(grep -c '"glimra/events/finishraceevent"' "$work/L2")" -eq 3 ] ||
   fail "finish requests: $(grep -c finishraceevent "$work/L2")"
 grep -rqsE '"didFinish" ?: ?true' "$D/Cache/CachedRaceEvents" || fail "the cached event is not finished"
 echo "ok: the prize claimed from the event's prize table"
+
+# The same prize claimed from the event screen's prize panel instead: the rank's merged prize once,
+# through one finish request, and the event's screen closed.
+kill "$server_pid" && wait "$server_pid" 2>/dev/null || true
+start_server "$server" "$work/S2.db" --signin-key-file "$key" --request-log "$work/L3"
+backend="${server_url%/}"
+P="$work/P"
+game=("$glimra" --headless --content-dir "$content" --data-dir "$P" --backend "$backend")
+before=$(soft_of "$P")
+run panel --input "$fixtures/events/panel_claim.txt" --frames 900
+has panel "menus MainMenu GameModeMenu EventsMenu | popups ShowStorePurchasePopup"
+after=$(soft_of "$P")
+[ "$((after - before))" -eq 1000 ] || fail "the panel's claim paid $((after - before)), not 1000"
+[ "$(grep -c '"glimra/events/finishraceevent"' "$work/L3")" -eq 1 ] ||
+  fail "panel finish requests: $(grep -c finishraceevent "$work/L3")"
+echo "ok: the prize claimed from the event screen's prize panel"

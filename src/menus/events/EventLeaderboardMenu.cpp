@@ -5,6 +5,22 @@
 #include <fmt/format.h>
 
 #include "core/GameObject.h"
+#include "core/Log.h"
+#include "engine/input/Input.h"
+#include "foundation/files/DownloadableAssetManager.h"
+#include "foundation/time/TimeUtil.h"
+#include "garage/BikeUpgradeManager.h"
+#include "level/manager/LevelManager.h"
+#include "menus/garage/BikesMenu.h"
+#include "race/modes/EventMode.h"
+#include "race/modes/PlayLeaderboardMode.h"
+#include "ui/UIServices.h"
+#include "ui/framework/DownloadAssets.h"
+#include "ui/framework/StandardPopups.h"
+#include "ui/framework/TopBarView.h"
+#include "userdata/MyUserData.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/sections/RaceEvents.h"
 #include "core/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -34,7 +50,9 @@ constexpr Page::Tab kTabs[] = {Page::Tab::Global, Page::Tab::National, Page::Tab
 constexpr const char* kTabTerms[] = {"Menus/EventLeaderboard/Global", "Menus/EventLeaderboard/National",
                                      "Menus/EventLeaderboard/Regional", "Menus/EventLeaderboard/WorldCup"};
 constexpr float kRowHeight = 64;
-constexpr float kListTop = 250;
+// Below the tabs and clear of the top bar, which takes the taps over the screen's top.
+constexpr float kListTop = 210;
+constexpr float kListHeight = 620;
 
 EventLeaderboardMenu* Shown() {
   EventLeaderboardMenu* menu = nullptr;
@@ -64,7 +82,8 @@ void EventLeaderboardMenu::RegisterTemplate() {
       b->onClick.AddListener([menu, tab] { menu->OnClickTab(tab); });
       menu->tabButtons.push_back(&b->gameObject());
     }
-    engine::RectTransform* rows = widgets::Box(*shell.rect, {.name = "Rows", .size = {1300, 800}});
+    engine::RectTransform* rows = widgets::Box(
+        *shell.rect, {.name = "Rows", .pivot = {0.5f, 1}, .position = {0, kListTop}, .size = {1300, kListHeight}});
     menu->rowsRoot = &rows->gameObject();
     menu->message = widgets::Label(*widgets::Box(*shell.rect, {.name = "Message", .size = {1200, 100}}),
                                    {.fontSize = 40, .term = "General/Loading"});
@@ -88,12 +107,26 @@ std::string EventLeaderboardMenu::localizedTitle() const { return LocalizationMa
 void EventLeaderboardMenu::InitTrack(std::shared_ptr<const RaceEvent> event, int32_t trackIndex) {
   event_ = std::move(event);
   trackIndex_ = trackIndex;
+  isOverall_ = false;
   if (!event_) return;
-  if (eventName) eventName->SetText(event_->name());
   if (trackName)
     trackName->SetText(trackIndex >= 0 && size_t(trackIndex) < event_->tracks.size()
                            ? event_->tracks[size_t(trackIndex)]
                            : std::string());
+  Init();
+}
+
+void EventLeaderboardMenu::InitOverall(std::shared_ptr<const RaceEvent> event, int32_t trackIndex) {
+  event_ = std::move(event);
+  trackIndex_ = trackIndex;
+  if (!event_) return;
+  isOverall_ = event_->tracks.size() > 1;
+  if (trackName) trackName->SetText("Overall");
+  Init();
+}
+
+void EventLeaderboardMenu::Init() {
+  if (eventName) eventName->SetText(event_->name());
   currentNation_ = ZarnNet::GlobalSettings::nation();
   currentRegion_ = ZarnNet::GlobalSettings::region();
   const Page::ScreenTabs tabs = Page::ChooseScreenTabs(currentNation_.has_value(), currentRegion_.has_value(),
@@ -137,7 +170,8 @@ void EventLeaderboardMenu::Update() {
 
 void EventLeaderboardMenu::DownloadRanks() {
   engine::Handle<engine::Component> self(this);
-  RaceEventRanks::DownloadTrackLeaderboardRanks(self, *event_, trackIndex_, false)
+  (isOverall_ ? RaceEventRanks::DownloadOverallLeaderboardRanks(self, *event_, false)
+              : RaceEventRanks::DownloadTrackLeaderboardRanks(self, *event_, trackIndex_, false))
       .Then([self](const std::vector<BoardRank>& answer) {
         auto* menu = static_cast<EventLeaderboardMenu*>(self.Get());
         if (!menu) return;
@@ -159,7 +193,7 @@ void EventLeaderboardMenu::ShowBoard() {
   const Page::Request request = Page::Ask(showTopPlayers_, rank);
   aroundMyTime_ = request.aroundMyTime;
   const std::string board =
-      Page::Board(*event_, false, trackIndex_, selected_, currentNation_, currentRegion_).ToString();
+      Page::Board(*event_, isOverall_, trackIndex_, selected_, currentNation_, currentRegion_).ToString();
   rows_ = {};
   if (rowsRoot)
     for (int i = rowsRoot->transform().childCount() - 1; i >= 0; --i)
@@ -170,7 +204,7 @@ void EventLeaderboardMenu::ShowBoard() {
       {.board = board,
        .showTopPlayers = showTopPlayers_,
        .tabRank = rank ? std::optional<BoardRank>(*rank) : std::nullopt,
-       .isOverall = false},
+       .isOverall = isOverall_},
       [self](EventLeaderboardPage::Rows rows, bool) {
         if (auto* m = static_cast<EventLeaderboardMenu*>(self.Get())) {
           m->rows_ = std::move(rows);
@@ -194,11 +228,11 @@ void EventLeaderboardMenu::ShowRows() {
   if (!rowsRoot) return;
   auto* parent = engine::AsRect(rowsRoot->transform());
   // The rows from the scroll target on that fit.
-  const size_t visible = size_t(800 / kRowHeight);
+  const size_t visible = size_t(kListHeight / kRowHeight);
   for (size_t i = rows_.scrollRow; i < rows_.scores.size() && i < rows_.scrollRow + visible; ++i) {
     const Page::Score& score = rows_.scores[i];
     const int64_t rank = Page::RowRank(rows_, i, selected_);
-    const bool valid = Page::IsValidTime(score.time, false);
+    const bool valid = Page::IsValidTime(score.time, isOverall_);
     const bool me = rows_.me && *rows_.me == i;
     engine::RectTransform* row = widgets::Box(*parent, {.name = "Score",
                                                         .anchor = {0.5f, 1},
@@ -215,8 +249,152 @@ void EventLeaderboardMenu::ShowRows() {
     };
     label("Position", -560, 140, Page::PositionText(rank, valid, selected_));
     label("UserName", -120, 700, score.user.username);
-    label("Time", 400, 240, ZarnothUtils::RaceTimeUtil::FormatTime(std::optional<float>(score.time)));
+    label("Time", 260, 240, ZarnothUtils::RaceTimeUtil::FormatTime(std::optional<float>(score.time)));
+    if (!showsRowButtons()) continue;
+    auto rowButton = [&](const char* name, const char* term, float x, bool pressable,
+                         void (EventLeaderboardMenu::*onClick)(const Page::Score&)) {
+      engine::Button* b = PopupLayout::Button(*row, {.name = name, .position = {x, 0}, .size = {150, kRowHeight - 10}},
+                                              LocalizationManager::GetTranslation(term));
+      b->SetInteractable(pressable);
+      engine::Handle<engine::Component> self(this);
+      b->onClick.AddListener([self, score, onClick] {
+        if (self) (static_cast<EventLeaderboardMenu*>(self.Get())->*onClick)(score);
+      });
+    };
+    rowButton("VSButton", "Popup/VersusLoadingScreen/VS", 480, valid && mayRaceFrom(i),
+              &EventLeaderboardMenu::OnClickVS);
+    rowButton("WatchButton", "Menus/EndRaceMenu/Watch", 570, valid, &EventLeaderboardMenu::OnClickWatch);
   }
+}
+
+bool EventLeaderboardMenu::showsRowButtons() const {
+  return event_ && !isOverall_ && trackIndex_ >= 0 && size_t(trackIndex_) < event_->tracks.size() &&
+         selected_ != Tab::WorldCup;
+}
+
+bool EventLeaderboardMenu::mayRaceFrom(size_t row) const {
+  if (!event_ || !event_->IsActive(ZarnothUtils::TimeUtil::serverTime()) || row >= rows_.ranks.size()) return false;
+  if (event_->keepTimeOnExitRace) {
+    const auto& stats = PlayerData().events.data.GetEventStats(event_->id, event_->groupId.value_or(std::string()));
+    return stats.GetUsedSeconds(trackIndex_) < stats.GetTotalSeconds(trackIndex_);
+  }
+  return event_->GetSessions(trackIndex_) > 0;
+}
+
+std::optional<BoardRank> EventLeaderboardMenu::FirstRankOf(Tab tab) const {
+  for (size_t i = 0; i < set_.size(); ++i)
+    if (set_[i] == tab) return ranks_[i];
+  return std::nullopt;
+}
+
+void EventLeaderboardMenu::BeforeEnter() {
+  Menu<EventLeaderboardMenu>::BeforeEnter();
+  if (!isAwayOnVersus) return;
+  isAwayOnVersus = false;
+  shouldDownloadRanks_ = true;
+}
+
+void EventLeaderboardMenu::OnClickVS(const Page::Score& score) {
+  if (!event_) return;
+  if (!event_->IsActive(ZarnothUtils::TimeUtil::serverTime())) {
+    AlertPopup::ShowNonLocalized(
+        DialogType::Ok, LocalizationManager::GetTranslation("Popup/AlertPopup/EventEndedTitle"),
+        LocalizationManager::GetTranslation("Popup/AlertPopup/EventEndedDescription"), "", "", 30);
+    return;
+  }
+  engine::Handle<engine::Component> self(this);
+  auto enter = [self, score] {
+    auto* menu = static_cast<EventLeaderboardMenu*>(self.Get());
+    if (!menu || !menu->event_) return;
+    const RaceEvent& event = *menu->event_;
+    if (!event.hasRequiredBike()) {
+      menu->StartVersus(score, true);
+      return;
+    }
+    // From here on the top bar comes back straight to the race, past this check.
+    if (const auto& bar = UIServices::Get().topBar)
+      if (TopBarView* view = bar())
+        view->SetReturnToRace([self, score] {
+          if (self) static_cast<EventLeaderboardMenu*>(self.Get())->StartVersus(score, false);
+        });
+    const int32_t tier = event.requiredBike;
+    if (PlayerData().equipment.data.bikeTier == tier) {
+      menu->StartVersus(score, false);
+      return;
+    }
+    auto withTier = [tier](std::string text) {
+      const std::string marker = "{[0]}";
+      if (auto at = text.find(marker); at != std::string::npos) text.replace(at, marker.size(), std::to_string(tier));
+      return text;
+    };
+    GenericPopup::ShowNonLocalized(DialogType::YesNo, event.name(),
+                                   withTier(LocalizationManager::GetTranslation("Popup/GenericInfo/YouNeedBike")),
+                                   withTier(LocalizationManager::GetTranslation("Popup/GenericInfo/EquipBike")),
+                                   LocalizationManager::GetTranslation("General/Cancel"))
+        .Then([self, score, tier](int32_t answer) {
+          if (answer != static_cast<int32_t>(DialogResult::Yes) || !self) return;
+          if (!BikeUpgrades().OwnsBike(tier)) {
+            DownloadAssets::FinishStartedDownload(self, AssetBundleGroup::main).Finally([tier] {
+              if (!DownloadableAssetManager::hasDownloadedMainAssets()) return;
+              if (BikesMenu* list = Menu<BikesMenu>::Open()) list->ViewBike(tier, true);
+            });
+            return;
+          }
+          auto& eq = PlayerData().equipment;
+          eq.data.storedEquippedBikeTier = eq.data.bikeTier = tier;
+          eq.Save();
+          static_cast<EventLeaderboardMenu*>(self.Get())->StartVersus(score, false);
+        })
+        .Fail([](const Tessolt::Value&) {});
+  };
+  if (const auto& bar = UIServices::Get().topBar)
+    if (TopBarView* view = bar()) view->SetReturnToRace(enter);
+  enter();
+}
+
+void EventLeaderboardMenu::StartVersus(const Page::Score& score, bool markAway) {
+  if (!event_) return;
+  EventMode::StartArgs args;
+  args.raceEvent = *event_;
+  args.trackIndex = trackIndex_;
+  args.yourBestTime = yourBestTime_;
+  args.globalRank = FirstRankOf(Tab::Global).value_or(BoardRank{});
+  args.nationalRank = FirstRankOf(Tab::National).value_or(BoardRank{});
+  args.opponentScore = score;
+  args.isNewSession = true;
+  const std::string levelId = event_->tracks[size_t(trackIndex_)];
+  // The level manager hosts the read: the race replaces this screen.
+  LevelManager::LoadLevelMeta(engine::Handle<engine::Component>(LevelManager::instance()), levelId)
+      .Then([args](const LevelManager::MetaRef& meta) mutable {
+        args.levelMeta = meta;
+        EventMode::StartRace(std::move(args)).Fail([](const Tessolt::Value& reason) {
+          engine::Log::Warning("Racing the board's run: " + Tessolt::ValueText(reason));
+        });
+      })
+      .Fail([](const Tessolt::Value& reason) {
+        engine::Log::Warning("Racing the board's run: " + Tessolt::ValueText(reason));
+      });
+  if (markAway) isAwayOnVersus = true;
+}
+
+void EventLeaderboardMenu::OnClickWatch(const Page::Score& score) {
+  if (!event_) return;
+  const int fingers = engine::Input::touchCount();
+  const std::optional<std::vector<Page::Score>> rows = watching_.Tap(score, fingers);
+  if (fingers >= 3) ShowRows();  // the chosen rows' marks
+  if (!rows) return;
+  const std::string board = event_->GetTrackBoardId(trackIndex_).ToString();
+  const std::optional<float> best = yourBestTime_;
+  const std::string levelId = event_->tracks[size_t(trackIndex_)];
+  LevelManager::LoadLevelMeta(engine::Handle<engine::Component>(LevelManager::instance()), levelId)
+      .Then([board, best, rows](const LevelManager::MetaRef& meta) {
+        PlayLeaderboardMode::WatchRace(board, meta, best, *rows, {}).Fail([](const Tessolt::Value& reason) {
+          engine::Log::Warning("Watching the board's runs: " + Tessolt::ValueText(reason));
+        });
+      })
+      .Fail([](const Tessolt::Value& reason) {
+        engine::Log::Warning("Watching the board's runs: " + Tessolt::ValueText(reason));
+      });
 }
 
 void EventLeaderboardMenu::ShowMessage(const std::string& text) {

@@ -13,6 +13,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/ErrorUtil.h"
+#include "net/HighscoreManager.h"
 #include "net/endpoints/GameEndpoints.h"
 #include "platform/notifications/Notifications.h"
 #include "progression/events/RaceEventsManager.h"
@@ -109,7 +110,12 @@ void EventPrizesMenu::Init(std::shared_ptr<RaceEvent> event) {
 
 void EventPrizesMenu::Update() {
   Menu<EventPrizesMenu>::Update();
-  if (!raceEvent || !shouldDownloadRank) return;
+  if (!raceEvent) return;
+  if (isWaitingForUpload && !EventFinish::HasQueuedUpload(*raceEvent)) {
+    isWaitingForUpload = false;
+    shouldDownloadRank = true;
+  }
+  if (!shouldDownloadRank) return;
   shouldDownloadRank = false;
   ShowMessage(LocalizationManager::GetTranslation("General/Loading"));
   engine::Handle<engine::Component> self(this);
@@ -148,18 +154,16 @@ void EventPrizesMenu::OnRankUpdated(int64_t rank, int64_t total) {
   }
   if (claimGroup) claimGroup->SetActive(false);
   if (!ended) return;
+  if (EventFinish::HasQueuedUpload(*raceEvent)) {
+    // The rank may not hold the last run yet: ask again once it is up.
+    isWaitingForUpload = true;
+    return;
+  }
   // Nothing to claim: the event is closed for the player all the same.
-  namespace E = ZarnNet::API::Events;
   engine::Handle<engine::Component> self(this);
-  const int64_t id = raceEvent->id;
-  const std::string group = raceEvent->groupId.value_or(std::string());
-  E::FinishRaceEvent::SendRequest(self,
-                                  [id, group](E::FinishRaceEventRequest& r) {
-                                    r.eventId = id;
-                                    r.groupId = group;
-                                  })
-      .Then([self](const auto&) {
-        if (auto* menu = static_cast<EventPrizesMenu*>(self.Get())) menu->MarkFinished();
+  EventFinish::Send(self, *raceEvent)
+      .Then([self] {
+        if (auto* menu = static_cast<EventPrizesMenu*>(self.Get())) EventFinish::MarkFinished(*menu->raceEvent);
       })
       .Fail([self](const Tessolt::Value& failure) {
         engine::Log::Warning("Finishing the event: " + Tessolt::ValueText(failure));
@@ -167,15 +171,35 @@ void EventPrizesMenu::OnRankUpdated(int64_t rank, int64_t total) {
       });
 }
 
-void EventPrizesMenu::MarkFinished() {
-  if (!raceEvent) return;
-  if (raceEvent->userStats) raceEvent->userStats->didFinish = true;
+Tessolt::Promise<> EventFinish::Send(const engine::Handle<engine::Component>& listener, const RaceEvent& event) {
+  namespace E = ZarnNet::API::Events;
+  Tessolt::Deferred<> done;
+  const int64_t id = event.id;
+  const std::string group = event.groupId.value_or(std::string());
+  E::FinishRaceEvent::SendRequest(listener, [id, group](E::FinishRaceEventRequest& r) {
+    r.eventId = id;
+    r.groupId = group;
+  }).Then([done](const auto&) {
+      done.Resolve();
+    }).Fail([done](const Tessolt::Value& failure) { done.Reject(failure); });
+  return done.Promise();
+}
+
+void EventFinish::MarkFinished(RaceEvent& event) {
+  if (event.userStats) event.userStats->didFinish = true;
   // The screens were given copies: the cached list is what they read next time.
   for (const auto& cached : RaceEventsManager::raceEvents())
-    if (cached && cached->id == raceEvent->id && cached->groupId == raceEvent->groupId) {
-      if (!cached->userStats) cached->userStats = raceEvent->userStats.value_or(RaceEvent::UserStats{});
+    if (cached && cached.get() != &event && cached->id == event.id && cached->groupId == event.groupId) {
+      if (!cached->userStats) cached->userStats = event.userStats.value_or(RaceEvent::UserStats{});
       cached->userStats->didFinish = true;
     }
+}
+
+bool EventFinish::HasQueuedUpload(const RaceEvent& event) {
+  for (size_t i = 0; i < event.tracks.size(); ++i)
+    if (ZarnNet::HighscoreManager::HasUnsynchedScore(event.GetTrackBoardId(static_cast<int32_t>(i)).ToString()))
+      return true;
+  return false;
 }
 
 void EventPrizesMenu::OnClickClaim() {
@@ -183,20 +207,13 @@ void EventPrizesMenu::OnClickClaim() {
   const bool ended = raceEvent->HasEnded(TimeUtil::serverTime());
   if (ended && playerRank > 0 && !raceEvent->hasClaimedPrize()) {
     isClaimingPrize = true;
-    namespace E = ZarnNet::API::Events;
     engine::Handle<engine::Component> self(this);
-    const int64_t id = raceEvent->id;
-    const std::string group = raceEvent->groupId.value_or(std::string());
-    E::FinishRaceEvent::SendRequest(self,
-                                    [id, group](E::FinishRaceEventRequest& r) {
-                                      r.eventId = id;
-                                      r.groupId = group;
-                                    })
-        .Then([self](const auto&) {
+    EventFinish::Send(self, *raceEvent)
+        .Then([self] {
           auto* menu = static_cast<EventPrizesMenu*>(self.Get());
           if (!menu) return;
           RaceEventEndings::NotifyChampionshipEnding(*menu->raceEvent, static_cast<int32_t>(menu->playerRank));
-          menu->MarkFinished();
+          EventFinish::MarkFinished(*menu->raceEvent);
           menu->ClaimRewards();
           RaceEventsManager::SaveCache();
           if (menu->claimGroup) menu->claimGroup->SetActive(false);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Object.h"
+#include "foundation/promise/Promise.h"
 #include "progression/events/RaceEventPrizes.h"
 #include "ui/framework/Menu.h"
 #include "userdata/RaceEvent.h"
@@ -32,6 +34,17 @@ struct EventPrizeRows {
   }
 };
 
+// The finish request both prize views send, and what its answer changes.
+struct EventFinish {
+  // "glimra/events/finishraceevent" for the event's id and group; resolves on the answer.
+  static Tessolt::Promise<> Send(const engine::Handle<engine::Component>& listener, const RaceEvent& event);
+  // didFinish on the event and on its cached record, which the screens read next time.
+  static void MarkFinished(RaceEvent& event);
+  // A run of one of the event's tracks still waits to upload: finishing now would rank the
+  // player without it.
+  static bool HasQueuedUpload(const RaceEvent& event);
+};
+
 class EventPrizesMenu : public Menu<EventPrizesMenu> {
  public:
   static constexpr const char* menuName = "EventPrizesMenu";
@@ -51,6 +64,7 @@ class EventPrizesMenu : public Menu<EventPrizesMenu> {
   bool isClaimingPrize = false;
   std::vector<MergedEventPrize> prizes;
   int32_t playerPrizeIndex = -1;
+  bool isWaitingForUpload = false;  // the automatic finish held back by a queued run
 
   static void RegisterTemplate();
   std::string localizedTitle() const override;
@@ -73,5 +87,4 @@ class EventPrizesMenu : public Menu<EventPrizesMenu> {
   void ShowRows();
   void ShowMessage(const std::string& text);
   void ShowClaimFailure();
-  void MarkFinished();
 };

@@ -29,6 +29,7 @@
 #include "level/LevelMeta.h"
 #include "level/manager/LevelManager.h"
 #include "menus/events/EventLeaderboardMenu.h"
+#include "menus/events/EventPrizesList.h"
 #include "menus/events/EventPrizesMenu.h"
 #include "menus/events/CardScrollEntry.h"
 #include "menus/events/EventContentDownloader.h"
@@ -143,6 +144,23 @@ void EventTracksMenu::RegisterTemplate() {
     prizes->onClick.AddListener([owner] {
       if (owner) static_cast<EventTracksMenu*>(owner.Get())->OnClickPrizes();
     });
+    menu->prizeArrow = PositionArrow::Make(*widgets::Box(
+        prizes->transform(), {.name = "PrizeArrow", .anchor = {0, 0.5f}, .position = {-30, 0}, .size = {30, 50}}));
+    engine::Button* overall = L::Button(*page,
+                                        {.name = "OverallLeaderboardButton",
+                                         .anchor = {1, 1},
+                                         .pivot = {1, 1},
+                                         .position = {-380, -180},
+                                         .size = {300, 70}},
+                                        LocalizationManager::GetTranslation("Menus/Events/Overall"));
+    overall->onClick.AddListener([owner] {
+      if (owner) static_cast<EventTracksMenu*>(owner.Get())->OnClickOverallLeaderboard();
+    });
+    menu->prizesList = EventPrizesList::Make(*page);
+    menu->prizesList->onClickRace = [owner] {
+      auto* m = static_cast<EventTracksMenu*>(owner.Get());
+      if (m && m->selectedTrackEntry) m->OnClickRace(m->selectedTrackEntry->trackIndex);
+    };
 
     engine::RectTransform* error = widgets::Box(*rt, {.name = "ErrorPage", .size = {1400, 400}, .active = false});
     menu->errorPage = &error->gameObject();
@@ -202,6 +220,7 @@ engine::Component* EventTracksMenu::downloader() {
 void EventTracksMenu::Init(const RaceEvent& event) {
   Menus().lastViewedEvent = std::make_shared<const RaceEvent>(event);
   event_ = std::make_shared<RaceEvent>(event);
+  if (prizesList) prizesList->Init(event_);
   UpdateTitle();
   SetText(overallTimeLabel, "--:--.--");
   SetText(topRankLabel, "-");
@@ -331,7 +350,9 @@ void EventTracksMenu::BuildCards(const LevelManager::MetaMap& metas) {
               if (t) t->ShowDefaultBackground();
         });
   }
-  if (!trackRanks.empty()) ApplyTrackRanks(trackRanks);
+  // The known ranks go onto the new cards only: the overall rank was taken when they came.
+  for (const auto& track : tracks)
+    if (track && !trackRanks.empty()) track->UpdateLeaderboardRanks(trackRanks);
   LoadBestTimes();
   CheckRanks();
   TryShowTrackScreen();
@@ -421,7 +442,28 @@ void EventTracksMenu::ApplyTrackRanks(const std::vector<BoardRank>& ranks) {
 
 void EventTracksMenu::SetOverallRank(const BoardRank& global) {
   overallRank = global;
-  SetText(topRankLabel, global.ToUiString());
+  if (!event_) return;
+  if (prizesList) prizesList->OnRankUpdated(global.rank, global.totalPlayers);
+  SetText(topRankLabel,
+          showGlobalRanksOnly ? global.ToEventUiStringStylized(true) : global.ToEventUIPercentStringStylized(true));
+  if (prizesRoot) prizesRoot->SetActive(event_->hasPrizes());
+  if (!event_->hasPrizes()) return;
+  const std::vector<MergedEventPrize> prizes = RaceEventPrizes::GetAllMergedEventPrizes(*event_);
+  const MergedEventPrize mine = RaceEventPrizes::GetMergedEventPrizesForRank(*event_, global.rank, global.totalPlayers);
+  const int32_t index = EventPrizeRows::PlayerIndex(prizes, mine);
+  auto& events = PlayerData().events;
+  auto& stats = events.data.GetEventStats(event_->id, event_->groupId.value_or(std::string()));
+  if (prizeArrow) prizeArrow->SetStatus(stats.GetPrizeRankImprovement(index));
+  if (events.isLoaded) events.Save();
+  if (event_->HasEnded(TimeUtil::serverTime()) && global.rank > 0) {
+    RaceEventEndings::NotifyChampionshipEnding(*event_, static_cast<int32_t>(global.rank));
+    RaceEventEndings::NotifyEventEnding(*event_, static_cast<int32_t>(global.rank));
+  }
+}
+
+void EventTracksMenu::OnClickOverallLeaderboard() {
+  if (!event_) return;
+  if (auto* board = Menu<EventLeaderboardMenu>::Open()) board->InitOverall(event_, 0);
 }
 
 void EventTracksMenu::CheckRanks() {
@@ -489,6 +531,11 @@ void EventTracksMenu::Update() {
     DownloadLeaderboardRanks();
   }
   if (rankRetry.Advance(engine::Time::deltaTime())) DownloadLeaderboardRanks();
+  // A finish held back for a queued run: the ranks again once it is up.
+  if (prizesList && prizesList->isWaitingForUpload && !EventFinish::HasQueuedUpload(*event_)) {
+    prizesList->isWaitingForUpload = false;
+    DownloadLeaderboardRanks();
+  }
   UpdateCarousel();
   timer += engine::Time::deltaTime();
   // Once after the end, so the prize can be claimed on the final rank.
@@ -552,8 +599,7 @@ std::string EventTracksMenu::StatusLine() const {
   return fmt::format("event {} page {} cards {} selected {} time {} rank {}",
                      event_ ? std::to_string(event_->id) : std::string("none"), state, tracks.size(),
                      selected ? std::to_string(selected->trackIndex) : std::string("-"),
-                     overallTimeLabel ? overallTimeLabel->text() : std::string("-"),
-                     topRankLabel ? topRankLabel->text() : std::string("-"));
+                     overallTimeLabel ? overallTimeLabel->text() : std::string("-"), overallRank.ToUiString());
 }
 
 std::vector<std::string> EventTracksMenu::CardLines() const {

@@ -21,7 +21,9 @@
 #include "userdata/RaceEvent.h"
 
 class EventMode;
+class EventPrizesList;
 class EventTrackCard;
+class PositionArrow;
 class EventTrackInfo;
 namespace engine {
 class Button;
@@ -46,6 +48,8 @@ class EventTracksMenu : public Menu<EventTracksMenu> {
   engine::Text* overallTimeLabel = nullptr;
   engine::Text* topRankLabel = nullptr;
   engine::GameObject* prizesRoot = nullptr;  // shown for an event with prizes
+  PositionArrow* prizeArrow = nullptr;       // the move of the player's prize since last time
+  EventPrizesList* prizesList = nullptr;
   engine::GameObject* errorPage = nullptr;
   engine::Text* errorLabel = nullptr;
   engine::GameObject* trackPage = nullptr;
@@ -93,6 +97,8 @@ class EventTracksMenu : public Menu<EventTracksMenu> {
   void DownloadLeaderboardRanks();
   // The all-tracks answer: each card's ranks, and the overall rank of a one-track event.
   void ApplyTrackRanks(const std::vector<BoardRank>& ranks);
+  // The overall global rank: the prize panel's claim or finish, the rank label, the prize arrow,
+  // and the event's endings once it is over.
   void SetOverallRank(const BoardRank& global);
   void CheckRanks();
   void TryShowTrackScreen();
@@ -100,7 +106,8 @@ class EventTracksMenu : public Menu<EventTracksMenu> {
   void BeforeEnter() override;
   void Update() override;
   const std::vector<std::string>& allowChildrenOfTypes() const override;
-  // "event ID page loading|loaded|error cards N selected I time T rank R"
+  // "event ID page loading|loaded|error cards N selected I time T rank R" (R the overall rank
+  // plain, as "1/4" or "-")
   std::string StatusLine() const;
   // A line a card: "track I ID sessions LABEL race shown|hidden buy shown|hidden time T rank R
   // arrow up|down|none"
@@ -114,6 +121,7 @@ class EventTracksMenu : public Menu<EventTracksMenu> {
   void OnClickTryAgain();
   // The event's prize table and the claim.
   void OnClickPrizes();
+  void OnClickOverallLeaderboard();
   // Starts the event race on the track; rejects with the failure text.
   Tessolt::Promise<EventMode*> StartTrack(int32_t trackIndex);
   std::string localizedTitle() const override;

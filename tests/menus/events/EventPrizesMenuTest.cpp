@@ -1,11 +1,13 @@
 // The event prize screen: the rows a rank reaches (a position prize before the percentages that
 // also hold the rank, the closing row below every prize), when the claim shows, the claim
-// granting the rank's merged prize only, and a failed claim granting nothing.
+// granting the rank's merged prize only, and a failed claim granting nothing; an ended event's
+// automatic finish waits while a run of it is queued for upload, then asks for the rank again.
 #include <gtest/gtest.h>
 
 #include "menus/events/EventPrizesMenu.h"
 #include "menus/events/JamEventFixture.h"
 #include "menus/mainmenu/MenuFixture.h"
+#include "net/HighscoreManager.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
@@ -108,6 +110,28 @@ TEST_F(EventPrizesMenuTest, TheClaimGrantsTheRanksMergedPrizeOnlyAndAFailedClaim
   // Rank 1 also lies in the top tenth; only the position prize is the rank's.
   menu->ClaimRewards();
   EXPECT_EQ(wallet.GetTotalSoft() - before, 1000);
+}
+
+TEST_F(EventPrizesMenuTest, TheAutomaticFinishWaitsForAQueuedRunThenAsksForTheRankAgain) {
+  auto event = Autumn(true);
+  const std::string board = event->GetTrackBoardId(0).ToString();
+  bool saved = false;
+  ZarnNet::HighscoreManager::AddHighscore("forest_loop", event->GetTrackBoardId(0), std::nullopt, 70.0f,
+                                          ZarnNet::HighscoreManager::BoardSettings::GlobalOnly, false, true)
+      .Finally([&saved] { saved = true; });
+  ASSERT_TRUE(engine::Engine::StepUntil([&saved] { return saved; }, 10));
+  EventPrizesMenu* menu = Open(event);
+  ASSERT_TRUE(menu);
+  Frames(30);  // the first rank download fails offline
+  menu->OnRankUpdated(50, 100);
+  EXPECT_TRUE(menu->isWaitingForUpload);
+  Frames(120);
+  EXPECT_EQ(Popup<>::current(), nullptr) << "no finish request while the run waits";
+  EXPECT_FALSE(menu->retryButton->activeSelf());
+  ZarnNet::HighscoreManager::RemoveHighscore(board);
+  // Offline the new rank download fails: its retry button shows.
+  ASSERT_TRUE(engine::Engine::StepUntil([menu] { return menu->retryButton->activeSelf(); }, 120));
+  EXPECT_FALSE(menu->isWaitingForUpload);
 }
 
 }  // namespace

@@ -2,19 +2,23 @@
 // the error page and is sent again only every 5 s, not each frame; the track page waits for both
 // the cards and the session counts. Each card takes its own ranks of the all-tracks answer; a time
 // without a rank is retried, and a region change clears the rank labels. The track panel changes
-// only when another card is centred, sliding out before it shows the new track.
+// only when another card is centred, sliding out before it shows the new track. The overall rank
+// sets the prize panel (race, claim or finish), the prize arrow and the rank label; an ended
+// event's automatic finish waits while a run of the event is still queued for upload.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "core/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "menus/events/EventPrizesList.h"
 #include "menus/events/EventRaceButton.h"
 #include "menus/events/EventTrackCard.h"
 #include "menus/events/EventTrackInfo.h"
 #include "menus/events/JamEventFixture.h"
 #include "menus/events/EventTracksMenu.h"
 #include "menus/mainmenu/MenuFixture.h"
+#include "net/HighscoreManager.h"
 #include "net/NetServices.h"
 #include "race/modes/EventMode.h"
 #include "ui/framework/StandardPopups.h"
@@ -30,6 +34,27 @@ using ZarnothUtils::TimeSpan;
 const DateTime kNow = kJamNow;
 
 RaceEvent Jam() { return JamEvent(); }
+
+EventPrize Line(const char* type, int64_t min, int64_t max, const char* soft) {
+  EventPrize p;
+  p.rewardType = "softCurrency";
+  p.rewardValue = soft;
+  p.positionMin = min;
+  p.positionMax = max;
+  p.positionType = type;
+  return p;
+}
+
+// A one-track event with prizes for first place and the top tenth.
+RaceEvent WithPrizes(int64_t id, bool ended) {
+  RaceEvent e = JamEvent();
+  e.id = id;
+  e.boardId = "prized" + std::to_string(id);
+  e.tracks = {"forest_loop"};
+  e.parsedEventPrizes = {Line("position", 1, 1, "1000"), Line("percentage", 1, 10, "100")};
+  if (ended) e.endDateTime = kNow - TimeSpan::FromMinutes(1);
+  return e;
+}
 
 class EventTracksMenuTest : public MainMenuTest {
  protected:
@@ -172,6 +197,76 @@ TEST_F(EventTracksMenuTest, ThePanelFollowsTheCentredCardOnlyWhenItChanges) {
   EXPECT_EQ(info->leaderboard->trackIndex, 0) << "the new content waits for the panel to be out";
   ASSERT_TRUE(engine::Engine::StepUntil([info] { return info->isVisible && !info->moving(); }, 120));
   EXPECT_EQ(info->leaderboard->trackIndex, 1);
+}
+
+TEST_F(EventTracksMenuTest, TheOverallRankSetsThePrizePanelTheArrowAndTheRankLabel) {
+  struct Case {
+    const char* name;
+    bool ended, claimed;
+    RaceEvent::Type type;
+    int64_t rank, total;
+    const char* panel;
+    const char* arrow;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"running, first", false, false, RaceEvent::Type::Jam, 1, 1, "prizelist status Locked claim hidden race shown",
+       "up", "100%"},
+      {"ended with the prize open", true, false, RaceEvent::Type::Jam, 1, 1,
+       "prizelist status Finished claim shown Claim race hidden", "up", "100%"},
+      {"ended, claimed", true, true, RaceEvent::Type::Jam, 5, 100, "prizelist status Claimed claim hidden race hidden",
+       "up", "5%"},
+      {"ended Repeated below every prize", true, false, RaceEvent::Type::Repeated, 50, 100,
+       "prizelist status Claimed claim shown Finish race hidden", "none", "50%"},
+  };
+  Menu<MainMenu>::OpenImmediate();
+  int64_t id = 9300;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RaceEvent event = WithPrizes(++id, c.ended);
+    event.typeEnum = c.type;
+    event.userStats = RaceEvent::UserStats{};
+    event.userStats->didFinish = c.claimed;
+    EventTracksMenu* menu = EventTracksMenu::OpenFor(event);
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(Settle());
+    Frames(30);  // the opening's own loads settled first
+    menu->SetOverallRank({"g", c.rank, c.total});
+    Frames(1);
+    EXPECT_EQ(menu->prizesList->StatusLine(), c.panel);
+    EXPECT_STREQ(menu->prizeArrow->Name(), c.arrow);
+    EXPECT_NE(menu->topRankLabel->text().find(c.label), std::string::npos) << menu->topRankLabel->text();
+    EXPECT_TRUE(menu->StatusLine().ends_with(" rank " + std::to_string(c.rank) + "/" + std::to_string(c.total)))
+        << menu->StatusLine();
+    Popup<>::DestroyAll();  // the offline finish's failure
+    menu->Close();
+    ASSERT_TRUE(Settle());
+  }
+}
+
+TEST_F(EventTracksMenuTest, AnEndedEventsFinishWaitsWhileARunOfItIsQueuedForUpload) {
+  RaceEvent event = WithPrizes(9401, true);
+  event.userStats = RaceEvent::UserStats{};
+  const std::string board = event.GetTrackBoardId(0).ToString();
+  bool saved = false;
+  ZarnNet::HighscoreManager::AddHighscore("forest_loop", event.GetTrackBoardId(0), std::nullopt, 70.0f,
+                                          ZarnNet::HighscoreManager::BoardSettings::GlobalOnly, false, true)
+      .Finally([&saved] { saved = true; });
+  ASSERT_TRUE(engine::Engine::StepUntil([&saved] { return saved; }, 10));
+  ASSERT_TRUE(ZarnNet::HighscoreManager::HasUnsynchedScore(board));
+  Menu<MainMenu>::OpenImmediate();
+  EventTracksMenu* menu = EventTracksMenu::OpenFor(event);
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(Settle());
+  Frames(30);
+  Popup<>::DestroyAll();
+  // Below every prize: nothing to claim, so the event would be closed for the player at once.
+  menu->SetOverallRank({"g", 50, 100});
+  EXPECT_TRUE(menu->prizesList->isWaitingForUpload);
+  Frames(120);
+  EXPECT_EQ(Popup<>::current(), nullptr) << "no finish request while the run waits";
+  ZarnNet::HighscoreManager::RemoveHighscore(board);  // as the upload leaves it
+  ASSERT_TRUE(engine::Engine::StepUntil([menu] { return !menu->prizesList->isWaitingForUpload; }, 10));
 }
 
 }  // namespace
