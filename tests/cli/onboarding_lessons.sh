@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The in-race lessons of the first career zone's tracks, in career races as a new player meets
 # them: on the preload track throttle alone sticks in the first pit, the jumping lesson pauses
-# the race and its restart hint restarts it; twelve restarts on a later track suggest the daily
-# dash.
+# the race and its restart hint restarts it; on the nitro track falling behind stops the race at
+# the nitro button; twelve restarts on a later track suggest the daily dash.
 #   onboarding_lessons.sh GLIMRA USERDATA CONTENT_DIR FIXTURES WORKDIR
 set -u
 glimra=$1 userdata=$2 content=$3 fixtures=$4 work=$5
@@ -24,6 +24,25 @@ line preload onboarding 3 | grep -q " event none .* restarts 1 " || fail "the hi
 line preload hud 2 | grep -q " restart shown" || fail "the restart button after the lesson: $(line preload hud 2)"
 run_exits show 0 "$userdata" onboarding "$P" show
 has show "mainOnboarding.hasSeenJumpingOnboarding true"
+
+# Nitro: throttle alone falls behind on Nitro Park; the lesson fills the tank and stops the race
+# with the nitro button over the dimming and the throttle and brake under it. Once seen (or
+# skipped, as a returning player's folder is), the next race there runs on unstopped.
+N="$work/N"
+run nitro --data-dir "$N" --dev-mode career 1 3 --input "$fixtures/nitro.txt" --frames 2900
+line nitro onboarding 7 | grep -q " event NITRO active no overlay dim agent BottomRight .* arrows 1 copies 3 " ||
+  fail "no nitro pause: $(line nitro onboarding 7)"
+line nitro onboarding 9 | grep -q " event none .* overlay none " || fail "the tap did not go on: $(line nitro onboarding 9)"
+run_exits show_n 0 "$userdata" onboarding "$N" show
+has show_n "mainOnboarding.hasSeenNitroOnboarding true"
+printf '%s\n' "0 key down Up" "30 print onboarding" "36 print onboarding" >"$work/held.txt"
+mkdir -p "$work/S"
+run_exits skip 0 "$userdata" onboarding "$work/S" skip
+for folder in N S; do
+  run "again$folder" --data-dir "$work/$folder" --dev-mode career 1 3 --input "$work/held.txt" --frames 2700
+  [ "$(grep -c "^onboarding .* event none .* overlay none " "$work/again$folder.out")" = 2 ] ||
+    fail "$folder: stopped again: $(grep "^onboarding" "$work/again$folder.out")"
+done
 
 # Other modes: twelve restarts on track 9, the suggestion answered yes: off to the daily dash.
 O="$work/O"
