@@ -267,6 +267,7 @@ OverlayOnboarding* OverlayOnboarding::Show() {
 
 void OverlayOnboarding::Revive() {
   destroying_ = false;
+  if (canvasGroup) canvasGroup->blocksRaycasts = true;
   hideFade_ = -1;
   canvasFadeInTimer = 0;
   DisableEverything();
@@ -285,6 +286,9 @@ void OverlayOnboarding::Hide(bool destroy) {
   overlay->hideFade_ = 0;
   if (destroy) {
     overlay->destroying_ = true;
+    // Gone for the game at once: its fade runs on game time, which a paused view (the rewind's)
+    // stops, and the fading layer must not keep the screen blocked meanwhile.
+    if (overlay->canvasGroup) overlay->canvasGroup->blocksRaycasts = false;
     Current() = {};
     Fading() = OverlayHandle(overlay);
   }

@@ -12,6 +12,7 @@
 #include "core/GameObject.h"
 #include "core/Time.h"
 #include "foundation/time/DateTime.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "menus/mainmenu/MenuFixture.h"
 #include "menus/onboarding/CareerOnboarding.h"
@@ -126,10 +127,13 @@ TEST_F(OnboardingTest, ShowKeepsAnOverlayAndRevivesOneThatIsFadingOutButNotOneGo
 
   OverlayOnboarding::Hide(true);
   EXPECT_TRUE(OverlayOnboarding::IsDestroyed());
+  ASSERT_NE(first->canvasGroup, nullptr);
+  EXPECT_FALSE(first->canvasGroup->blocksRaycasts) << "a layer fading out to go blocks no press";
   Frames(6);  // 0.1 s of the 0.25 s fade
   OverlayHandle fading(first);
   EXPECT_EQ(OverlayOnboarding::Show(), first) << "revived within the fade";
   EXPECT_FALSE(OverlayOnboarding::IsDestroyed());
+  EXPECT_TRUE(first->canvasGroup->blocksRaycasts);
   EXPECT_EQ(first->dimming(), OverlayOnboarding::Dimming::None) << "revived as new: everything off";
   Frames(30);
   ASSERT_TRUE(fading.Get()) << "the revival cancelled the destruction";
