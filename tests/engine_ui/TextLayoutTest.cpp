@@ -1,5 +1,5 @@
 // Text layout: made once and again only when what it depends on changes; wrapping at spaces,
-// breaking long words, line breaks, alignment and inline sprites.
+// breaking long words, line breaks, alignment, inline sprites and the visible-character limit.
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine_ui/UITest.h"
@@ -83,6 +83,29 @@ TEST_F(UITest, TextWrapsAtSpacesBreaksLongWordsAndHonoursLineBreaks) {
   EXPECT_EQ(text->lineCount(), 3) << "an empty line between";
   text->SetText("");
   EXPECT_EQ(text->textSize().x, 0);
+}
+
+TEST_F(UITest, AVisibleLimitDrawsTheFirstCharactersAndKeepsTheWholeTextsLayout) {
+  Canvas* canvas = MakeCanvas();
+  auto* rt = Child(*canvas, "label", {1000, 100});
+  auto* text = rt->gameObject().AddComponent<Text>();
+  text->fontSize = 20;
+  text->SetText("ab <color=#ff0000>cd</color>");
+  EXPECT_EQ(text->characterCount(), 5) << "the tags are no characters, the space is one";
+  const float width = text->textSize().x;
+  const uint64_t layouts = text->layoutCount();
+  const struct {
+    int32_t limit;
+    size_t quads;
+  } cases[] = {{-1, 4}, {0, 0}, {1, 1}, {3, 2}, {4, 3}, {5, 4}, {99, 4}};
+  for (const auto& c : cases) {
+    text->maxVisibleCharacters = c.limit;
+    UIGeometry g;
+    text->PopulateMesh(g, 1);
+    EXPECT_EQ(g.quads().size(), c.quads) << c.limit;
+  }
+  EXPECT_EQ(text->layoutCount(), layouts) << "a limit lays nothing out again";
+  EXPECT_FLOAT_EQ(text->textSize().x, width);
 }
 
 TEST_F(UITest, InlineSpritesTakeTheirWidthAndUnknownOnesNothing) {

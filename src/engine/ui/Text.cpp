@@ -270,7 +270,8 @@ void Text::Layout(float width, float height, float ppu) {
                           e.color,
                           own,
                           false,
-                          true});
+                          true,
+                          k});
       }
     }
     top -= l.height;
@@ -289,7 +290,8 @@ void Text::Layout(float width, float height, float ppu) {
                           own ? e.color : Color::white(),
                           own,
                           true,
-                          false});
+                          false,
+                          k});
         continue;
       }
       if (!e.fill || e.fill->width <= 0) continue;
@@ -299,13 +301,15 @@ void Text::Layout(float width, float height, float ppu) {
                         e.color,
                         !(e.color == kNoColor),
                         false,
-                        false});
+                        false,
+                        k});
     }
     top -= l.height;
   }
   size_ = {widest, total};
   unwrappedWidth_ = unwrapped;
   lineCount_ = static_cast<int>(lines.size());
+  characterCount_ = static_cast<int32_t>(els.size());
 
   key_.text = text_;
   key_.fontSize = fontSize;
@@ -338,8 +342,10 @@ void Text::PopulateMesh(UIGeometry& out, float pixelsPerUnit) {
     out.AddQuad(it.sprite ? sprites : glyphs, mat, r, it.uv, c);
   };
   const bool hasOutline = outlineWidth > 0;
+  const auto hidden = [this](const Item& it) { return maxVisibleCharacters >= 0 && it.index >= maxVisibleCharacters; };
   if (shadow) {
     for (const Item& it : items_) {
+      if (hidden(it)) continue;
       // The shadow takes the outline's shape where there is one.
       if (hasOutline ? !it.outline && !it.sprite : it.outline) continue;
       Color c = shadowColor;
@@ -348,6 +354,7 @@ void Text::PopulateMesh(UIGeometry& out, float pixelsPerUnit) {
     }
   }
   for (const Item& it : items_) {
+    if (hidden(it)) continue;
     Color c;
     if (it.outline) {
       c = outlineColor;
@@ -366,6 +373,11 @@ void Text::PopulateMesh(UIGeometry& out, float pixelsPerUnit) {
 Vector2 Text::textSize(float pixelsPerUnit) {
   EnsureLayout(pixelsPerUnit);
   return size_;
+}
+
+int32_t Text::characterCount() {
+  EnsureLayout(lastPpu_);
+  return characterCount_;
 }
 
 float Text::preferredWidth() {

@@ -63,6 +63,12 @@ class Text : public Graphic {
   // Width and height of the laid-out text, in units (lays out when needed).
   Vector2 textSize(float pixelsPerUnit = 1.0f);
   int lineCount() const { return lineCount_; }
+  // Only the first this many of the shown characters are drawn; negative: all. The layout stays
+  // the whole text's, so a text typed out does not move between lines as it grows.
+  int32_t maxVisibleCharacters = -1;
+  // The characters the layout shows: glyphs, spaces, line breaks and inline sprites, the tags
+  // not counted (lays out when needed).
+  int32_t characterCount();
 
  private:
   const SpriteAtlasRef& InlineAtlas() const;
@@ -73,6 +79,7 @@ class Text : public Graphic {
     bool ownColor;  // a colour tag: otherwise the text's colour
     bool sprite;    // from the sprite atlas (else the glyph atlas)
     bool outline;   // the outline pass of a glyph
+    int32_t index;  // the character's place in the text
   };
   struct Key {
     std::string text;
@@ -98,6 +105,7 @@ class Text : public Graphic {
   float unwrappedWidth_ = 0;
   float lastPpu_ = 1.0f;
   int lineCount_ = 0;
+  int32_t characterCount_ = 0;
   uint64_t layoutCount_ = 0;
 };
 

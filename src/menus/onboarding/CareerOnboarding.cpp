@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "level/LevelMeta.h"
+#include "level/manager/LevelManager.h"
 #include "level/builder/Level.h"
 #include "menus/onboarding/OverlayOnboarding.h"
 #include "menus/onboarding/VersionOnboarding.h"
@@ -18,7 +19,16 @@
 #include "race/sled/Snowmobile.h"
 #include "foundation/time/TimeUtil.h"
 #include "menus/mainmenu/GameModeMenu.h"
+#include "progression/career/CareerManager.h"
+#include "progression/career/CareerTrackDataManager.h"
 #include "progression/career/ContentGating.h"
+#include "race/core/Rewind.h"
+#include "race/core/hud/HUDRewind.h"
+#include "race/participant/PhysicsScaleWrapper.h"
+#include "race/participant/RaceTrack.h"
+#include "ui/UIServices.h"
+#include "userdata/Wallet.h"
+#include "userdata/sections/ZoneProgress.h"
 #include "ui/framework/Menu.h"
 #include "ui/framework/Popup.h"
 #include "userdata/sections/DailyDash.h"
@@ -323,7 +333,9 @@ bool OnboardingNitro::IsCorrectTrack() const {
 
 bool OnboardingNitro::WantsToActivate() {
   const GameMode* m = mode.Get();
-  return IsCorrectTrack() && m && m->allowNitro() && !PlayerCrashing(m);
+  // Once seen (or skipped) the lesson stays off: a returning player's race is not stopped again.
+  return IsCorrectTrack() && m && m->allowNitro() && !PlayerCrashing(m) &&
+         !CareerOnboarding::mainData().hasSeenNitroOnboarding;
 }
 
 bool OnboardingNitro::Trigger(std::vector<TutorialTriggerZone>& zones, int32_t d, int32_t place, bool grounded) {
@@ -397,8 +409,11 @@ engine::Routine OnboardingNitro::Run() {
     if (buttons->nitroButton) {
       OverlayOnboarding::Clone& copy =
           o->CloneOnTop(buttons->nitroButton->gameObject(), OverlayOnboarding::HighlightType::None, engine::Vector3{});
-      if (engine::GameObject* c = copy.copy.Get())
+      if (engine::GameObject* c = copy.copy.Get()) {
+        // Only shows where the button is: a tap on it is the tap that continues.
+        for (engine::Graphic* g : c->GetComponentsInChildren<engine::Graphic>(true)) g->raycastTarget = false;
         o->ShowArrow(&c->transform(), 180, {200, 0, 0}, OverlayOnboarding::ArrowColor::Yellow);
+      }
     }
     OverlayHandle overlay(o);
     engine::Handle<HUDGame> hudHandle(hud);
@@ -560,6 +575,373 @@ void OnboardingOtherModes::ExitToEventMenu() {
   m->ExitToMenu();
 }
 
+// ---------------------------------------------------------------- rewind
+
+namespace {
+
+// Past the first tracks of zone 1, or any later zone, in a career race.
+bool PastTheFirstTracks(const GameMode* m) {
+  return RaceFacts::IsCareer(m) && (RaceFacts::Zone(m) > 1 || RaceFacts::TrackNumber(m) > 7);
+}
+
+ZarnothUtils::DateTime ServerTimeIfPossible() {
+  using ZarnothUtils::TimeUtil;
+  return TimeUtil::hasServerTime() ? TimeUtil::serverTime() : ZarnothUtils::DateTime::UtcNow();
+}
+
+// Dims again after a step, the copies and the guide gone.
+void Redim(OverlayOnboarding* o) {
+  if (!o) return;
+  o->DisableEverything();
+  o->BlockScreenWithBackground(false, 0);
+}
+
+}  // namespace
+
+bool OnboardingRewind::Rewindable(const Crash& c) {
+  if (!c.crashing || c.finished || c.viewOpen || !c.rewindAllowed || c.rewinds < 1) return false;
+  if (c.raceTime < kEarlyCrashSeconds && c.distance > kEarlyCrashDistance) return false;
+  return c.finishDistance - c.distance > kFinishMargin;
+}
+
+OnboardingRewind::Crash OnboardingRewind::CurrentCrash() const {
+  Crash c;
+  const GameMode* m = mode.Get();
+  const Player* p = CurrentPlayer(m);
+  if (!p) return c;
+  c.crashing = p->isCrashing();
+  c.finished = p->finished();
+  c.viewOpen = m->rewind && m->rewind->isShowing;
+  c.rewindAllowed = m->isRewindEnabled();
+  c.rewinds = PlayerData().wallet().rewindAmount();
+  c.raceTime = p->raceTime();
+  c.distance = p->distanceTraveled();
+  c.finishDistance = p->level ? p->level->finishLinePosition() : 0;
+  return c;
+}
+
+bool OnboardingRewind::IsCorrectTrack() const { return PastTheFirstTracks(mode.Get()); }
+
+bool OnboardingRewind::WantsToActivate() {
+  return IsCorrectTrack() && !CareerOnboarding::mainData().hasSeenRewindOnboarding && Rewindable(CurrentCrash());
+}
+
+bool OnboardingRewind::WantToHideRewindButton() const {
+  const GameMode* m = mode.Get();
+  return RaceFacts::IsCareer(m) && RaceFacts::Zone(m) == 1 && !CareerOnboarding::mainData().hasSeenRewindOnboarding;
+}
+
+engine::Routine OnboardingRewind::Run() {
+  if (OverlayOnboarding* o = OverlayOnboarding::Show()) o->BlockScreenTransparent(false, 0);
+  co_await engine::WaitForSecondsRealtime{0.2f};
+  GameMode* m = mode.Get();
+  HUDGame* hud = gameHUD.Get();
+  RaceButtonHandler* buttons = hud ? hud->raceButtonHandler : nullptr;
+  engine::GameObject* rewindObject = buttons && buttons->rewind ? &buttons->rewind->gameObject() : nullptr;
+  if (rewindObject) rewindObject->SetActive(true);
+  if (OverlayOnboarding* o = OverlayOnboarding::current()) {
+    o->FadeInCanvas(0.5f);
+    Redim(o);
+  }
+  const Player* p = CurrentPlayer(m);
+  if (!m || !hud || !rewindObject || !rewindObject->activeInHierarchy() || !hud->isRewindButtonEnabled() || !p ||
+      p->distanceTraveled() < 10 || m->gameInput.restart() || m->isExiting) {
+    OverlayOnboarding::Hide(true);
+    routine_ = {};
+    co_return;
+  }
+  OverlayOnboarding* o = OverlayOnboarding::Show();
+  CareerOnboarding::PauseGame(m);
+  auto tapped = std::make_shared<bool>(false);
+  {
+    OverlayHandle overlay(o);
+    o->ShowAgent(OverlayOnboarding::AgentPlacement::BottomLeft, OverlayOnboarding::AgentPose::ArmUnderline,
+                 OverlayOnboarding::AgentType::OpenMouth, "Onboarding/Career/Rewind1", [overlay, tapped] {
+                   if (OverlayOnboarding* ov = overlay.Get())
+                     ov->ShowTapAnywhereToContinue([overlay, tapped] {
+                       Redim(overlay.Get());
+                       *tapped = true;
+                     });
+                 });
+  }
+  auto gone = [this] { return !mode.Get() || !gameHUD.Get() || OverlayOnboarding::IsDestroyed(); };
+  auto tappedOrGone = [tapped, gone] { return *tapped || gone(); };
+  co_await engine::WaitUntil(tappedOrGone);
+  // An overlay taken away mid-lesson leaves the race as it stood, the lesson unseen.
+  auto abandon = [this] {
+    if (GameMode* gm = mode.Get()) CareerOnboarding::UnpauseGame(gm);
+    OverlayOnboarding::Hide(true);
+    routine_ = {};
+  };
+  if (gone()) {
+    abandon();
+    co_return;
+  }
+
+  o = OverlayOnboarding::current();
+  auto opened = std::make_shared<bool>(false);
+  {
+    OverlayHandle overlay(o);
+    engine::Handle<HUDGame> hudHandle(hud);
+    o->ShowAgent(OverlayOnboarding::AgentPlacement::BottomLeft, OverlayOnboarding::AgentPose::ArmPoint,
+                 OverlayOnboarding::AgentType::ClosedMouth, "Onboarding/Career/Rewind2");
+    if (buttons->restart) o->CloneBehind(buttons->restart->gameObject());
+    // The copy passes its press to the real button, which opens the rewind view.
+    OverlayOnboarding::Clone& copy =
+        o->CloneOnTop(*rewindObject, OverlayOnboarding::HighlightType::None, {}, {}, [overlay, hudHandle, opened] {
+          Redim(overlay.Get());
+          SetHudCamera(hudHandle.Get(), true);
+          *opened = true;
+        });
+    if (engine::GameObject* c = copy.copy.Get())
+      o->ShowArrow(&c->transform(), 90, {0, -140, 0}, OverlayOnboarding::ArrowColor::Yellow);
+  }
+  auto openedOrGone = [opened, gone] { return *opened || gone(); };
+  co_await engine::WaitUntil(openedOrGone);
+  if (!*opened) {
+    abandon();
+    co_return;
+  }
+
+  auto& main = CareerOnboarding::mainData();
+  if (!main.hasSeenRewindOnboarding) {
+    main.hasSeenRewindOnboarding = true;
+    VersionOnboarding::Save();
+  }
+  if ((o = OverlayOnboarding::current())) {
+    o->ShowAgent(OverlayOnboarding::AgentPlacement::BottomLeft, OverlayOnboarding::AgentPose::ArmUnderline,
+                 OverlayOnboarding::AgentType::ClosedMouth, "Onboarding/Career/Rewind3");
+    if (buttons->restart) o->CloneBehind(buttons->restart->gameObject());
+    if (engine::RectTransform* handle = hud->rewindWidgets.handle)
+      o->CloneOnTop(handle->gameObject(), OverlayOnboarding::HighlightType::None, {}, [](engine::Transform& c) {
+        for (engine::Button* b : c.gameObject().GetComponentsInChildren<engine::Button>(true))
+          b->gameObject().SetActive(false);
+        c.gameObject().SetActive(true);
+      });
+  }
+  // The rewind view takes the overlay away at the slider's first drag; a view closed without
+  // one ends the lesson too.
+  auto dragged = [this, gone] {
+    HUDGame* h = gameHUD.Get();
+    return gone() || h->rewindView().isSliderScrolling() || !h->rewindView().isActive;
+  };
+  co_await engine::WaitUntil(dragged);
+  if (GameMode* gm = mode.Get(); gm && gm->gameCore) gm->gameCore->allowPlayerToThrottle = true;
+  OverlayOnboarding::Hide(true);
+  routine_ = {};
+}
+
+// ---------------------------------------------------------------- nitro for an advert
+
+bool OnboardingNitroReminder::HaveValidTime(bool serverTimeKnown, int64_t nowTicks, int64_t lastGiftTicks) {
+  if (!serverTimeKnown) return false;
+  return lastGiftTicks == 0 || nowTicks > lastGiftTicks + ZarnothUtils::TimeSpan::TicksPerDay;
+}
+
+bool OnboardingNitroReminder::IsCorrectTrack() const {
+  const GameMode* m = mode.Get();
+  if (!RaceFacts::IsCareer(m)) return CareerOnboarding::mainData().hasSeenNitroOnboarding;
+  return PastTheFirstTracks(m);
+}
+
+bool OnboardingNitroReminder::WantsToActivate() {
+  if (!IsCorrectTrack() || CareerOnboarding::restartCounter() <= restartsBeforeShow - 1 || haveShownThisGame ||
+      PlayerCrashing(mode.Get()))
+    return false;
+  if (!HaveValidTime(ZarnothUtils::TimeUtil::hasServerTime(), ServerTimeIfPossible().Ticks(),
+                     CareerOnboarding::mainData().lastNitroGiftTimestamp))
+    return false;
+  if (PlayerData().nitro.data.nitroLeftInTank > 0) return false;
+  const auto& available = UIServices::Get().isRewardedAvailable;
+  return available && available();
+}
+
+void OnboardingNitroReminder::Activate() {
+  if (!mode.Get()) return;
+  held_ = true;
+  OnboardingEvent::Activate();
+}
+
+engine::Routine OnboardingNitroReminder::Run() {
+  if (OverlayOnboarding* o = OverlayOnboarding::Show()) o->BlockScreenTransparent(false, 0);
+  if (GameMode* m = mode.Get(); m && m->gameCore) {
+    m->gameCore->allowPlayerInput = false;
+    m->gameCore->allowPlayerToThrottle = false;
+  }
+  auto startAllowed = [this] {
+    GameMode* m = mode.Get();
+    return !m || !m->gameCore || m->gameCore->allowPlayerToThrottle;
+  };
+  co_await engine::WaitUntil(startAllowed);
+  co_await engine::WaitForSecondsRealtime{1.0f};
+  HUDGame* hud = gameHUD.Get();
+  GameMode* m = mode.Get();
+  if (!hud || !m) {
+    Finish();
+    co_return;
+  }
+  CareerOnboarding::PauseGame(m);
+  OverlayOnboarding* o = OverlayOnboarding::current();
+  if (!o) o = OverlayOnboarding::Show();
+  if (!o) {
+    Finish();
+    co_return;
+  }
+  o->BlockScreenWithBackground(false, 0);
+  o->FadeInCanvas(0.5f);
+  o->ShowAgent(OverlayOnboarding::AgentPlacement::BottomRight, OverlayOnboarding::AgentPose::ArmPoint,
+               OverlayOnboarding::AgentType::OpenMouth, "Onboarding/Career/NitroReminder");
+  o->ShowWatchNitroAd(kNitroForAdvert, hud, [alive = std::weak_ptr<bool>(alive_), this](bool completed) {
+    if (alive.expired() || !held_) return;
+    if (completed) {
+      CareerOnboarding::mainData().lastNitroGiftTimestamp = ServerTimeIfPossible().Ticks();
+      VersionOnboarding::Save();
+    }
+    Finish();
+  });
+  // The lesson stays held until the panel answers.
+}
+
+void OnboardingNitroReminder::Finish() {
+  OverlayOnboarding::Hide(true);
+  if (HUDGame* hud = gameHUD.Get())
+    if (hud->raceButtonHandler) hud->raceButtonHandler->ReleaseButtons();
+  if (GameMode* m = mode.Get()) CareerOnboarding::UnpauseGame(m);
+  haveShownThisGame = true;
+  CareerOnboarding::restartCounter() = 0;
+  held_ = false;
+  routine_ = {};
+}
+
+// ---------------------------------------------------------------- water
+
+bool OnboardingWater::Drowning(bool waterAtX, std::optional<float> surface, float shoulderY) {
+  return waterAtX && surface && *surface - shoulderY > kDrowningDepth;
+}
+
+bool OnboardingWater::PlayerIsDrowning() const {
+  const Player* p = CurrentPlayer(mode.Get());
+  if (!p || !p->physicsWrapper || !p->level) return false;
+  const engine::Vector2 shoulder = p->physicsWrapper->snowmobile.rider.shoulder.position();
+  return Drowning(p->level->MaterialAt(shoulder.x).water > 0, p->level->WaterSurfaceAt(shoulder.x), shoulder.y);
+}
+
+bool OnboardingWater::IsLessonTrack(const std::vector<std::pair<bool, bool>>& tracks, int32_t current) {
+  int32_t wins = 0;
+  bool isCurrent = false;
+  for (size_t i = 0; i < tracks.size() && wins < kWinsToStop + 1; ++i) {
+    const auto [water, won] = tracks[i];
+    if (!water) continue;
+    if (won) ++wins;
+    if (static_cast<int32_t>(i) + 1 == current) isCurrent = true;
+  }
+  return wins < kWinsToStop && isCurrent;
+}
+
+bool OnboardingWater::IsCorrectTrack() const {
+  const GameMode* m = mode.Get();
+  if (!RaceFacts::IsCareer(m) || RaceFacts::Zone(m) != kWaterZone) return false;
+  const int32_t n = CareerManager::GetZoneNumTracks(kWaterZone);
+  auto& zones = PlayerData().careerZoneProgress;
+  auto* progress = zones.size() >= static_cast<size_t>(kWaterZone) ? &zones[kWaterZone - 1].data : nullptr;
+  std::vector<std::pair<bool, bool>> tracks;
+  for (int32_t number = 1; number <= n; ++number) {
+    const auto id = CareerTrackDataManager::GetCachedLevelId(kWaterZone, number);
+    const auto meta = id ? LevelManager::GetCachedLevelMeta(*id) : nullptr;
+    const auto* track = progress ? progress->GetTrackProgress(number - 1) : nullptr;
+    tracks.emplace_back(meta && meta->hasWater, track && track->won);
+  }
+  return IsLessonTrack(tracks, RaceFacts::TrackNumber(m));
+}
+
+bool OnboardingWater::WantsToActivate() {
+  const Player* p = CurrentPlayer(mode.Get());
+  return IsCorrectTrack() && !CareerOnboarding::mainData().hasSeenWaterOnboarding && p && !p->finished() &&
+         p->isCrashing() && PlayerIsDrowning();
+}
+
+engine::Routine OnboardingWater::Run() {
+  if (OverlayOnboarding* o = OverlayOnboarding::Show()) o->BlockScreenTransparent(false, 0);
+  co_await engine::WaitForSecondsRealtime{0.2f};
+  if (OverlayOnboarding* o = OverlayOnboarding::current()) {
+    o->FadeInCanvas(0.5f);
+    Redim(o);
+  }
+  GameMode* m = mode.Get();
+  HUDGame* hud = gameHUD.Get();
+  if (!m || !hud || m->isExiting || m->gameInput.restart()) {
+    OverlayOnboarding::Hide(true);
+    routine_ = {};
+    co_return;
+  }
+  OverlayOnboarding* o = OverlayOnboarding::Show();
+  CareerOnboarding::PauseGame(m);
+  engine::Time::SetTimeScale(0);
+  auto tapped = std::make_shared<bool>(false);
+  if (o) {
+    OverlayHandle overlay(o);
+    o->ShowAgent(OverlayOnboarding::AgentPlacement::BottomLeft, OverlayOnboarding::AgentPose::ArmUnderline,
+                 OverlayOnboarding::AgentType::ClosedMouth, "Onboarding/Career/WaterHint", [overlay, tapped] {
+                   if (OverlayOnboarding* ov = overlay.Get())
+                     ov->ShowTapAnywhereToContinue([overlay, tapped] {
+                       Redim(overlay.Get());
+                       *tapped = true;
+                     });
+                 });
+  }
+  auto gone = [this] { return !mode.Get() || !gameHUD.Get() || OverlayOnboarding::IsDestroyed(); };
+  auto tappedOrGone = [tapped, gone] { return *tapped || gone(); };
+  co_await engine::WaitUntil(tappedOrGone);
+
+  auto restarted = std::make_shared<bool>(false);
+  RaceButtonHandler* buttons = hud->raceButtonHandler;
+  o = OverlayOnboarding::current();
+  if (*tapped && o && buttons && buttons->restart) {
+    o->ShowAgent(OverlayOnboarding::AgentPlacement::BottomLeft, OverlayOnboarding::AgentPose::ArmPoint,
+                 OverlayOnboarding::AgentType::OpenMouth, "Onboarding/Career/WaterTryAgain");
+    engine::Handle<HUDGame> hudHandle(hud);
+    // The race input is blocked while paused: the press ends the lesson first, then restarts.
+    auto press = [alive = std::weak_ptr<bool>(alive_), this, hudHandle, restarted] {
+      if (alive.expired() || *restarted) return;
+      *restarted = true;
+      Finish();
+      if (HUDGame* h = hudHandle.Get()) h->OnClickRestart();
+    };
+    OverlayOnboarding::Clone& copy = o->CloneOnTop(
+        buttons->restart->gameObject(), OverlayOnboarding::HighlightType::None, {}, [press](engine::Transform& c) {
+          if (!c.gameObject().GetComponent<engine::Button>())
+            c.gameObject().AddComponent<engine::Button>()->onClick.AddListener(press);
+        });
+    if (engine::GameObject* c = copy.copy.Get())
+      o->ShowArrow(&c->transform(), 0, {-140, 0, 0}, OverlayOnboarding::ArrowColor::Yellow);
+    auto restartedOrGone = [restarted, gone] { return *restarted || gone(); };
+    co_await engine::WaitUntil(restartedOrGone);
+  }
+  if (!*restarted) {
+    // The overlay or the race went first: the race as it stood, the lesson unseen.
+    engine::Time::SetTimeScale(1);
+    if (GameMode* gm = mode.Get()) CareerOnboarding::UnpauseGame(gm);
+    OverlayOnboarding::Hide(true);
+    routine_ = {};
+  }
+}
+
+void OnboardingWater::Finish() {
+  engine::Time::SetTimeScale(1);
+  SetHudCamera(gameHUD.Get(), true);
+  auto& main = CareerOnboarding::mainData();
+  if (!main.hasSeenWaterOnboarding) {
+    main.hasSeenWaterOnboarding = true;
+    VersionOnboarding::Save();
+  }
+  if (GameMode* m = mode.Get()) {
+    CareerOnboarding::UnpauseGame(m);
+    if (m->gameCore) m->gameCore->allowPlayerToThrottle = true;
+  }
+  OverlayOnboarding::Hide(true);
+  routine_ = {};
+}
+
 // ---------------------------------------------------------------- the registry
 
 void CareerOnboarding::Initialize(HUDGame* hud) {
@@ -570,9 +952,11 @@ void CareerOnboarding::Initialize(HUDGame* hud) {
   r.anyStarted = false;
   r.events.push_back(std::make_unique<OnboardingHUD>());
   r.events.push_back(std::make_unique<OnboardingJumping>());
-  // NITRO waits: it stops every career race on Nitro Park whose player never uses nitro, which
-  // the track challenges' scripted races there cannot pass yet.
+  r.events.push_back(std::make_unique<OnboardingNitro>());
+  r.events.push_back(std::make_unique<OnboardingRewind>());
+  r.events.push_back(std::make_unique<OnboardingNitroReminder>());
   r.events.push_back(std::make_unique<OnboardingOtherModes>());
+  r.events.push_back(std::make_unique<OnboardingWater>());
   for (auto& event : r.events) event->Initialize(hud);
 }
 
@@ -623,10 +1007,8 @@ void CareerOnboarding::ReportWrongType(OnboardingEventType type) {
 }
 
 bool CareerOnboarding::WantToHideRewindButton() {
-  const OnboardingEvent* rewind = Find(OnboardingEventType::REWIND);
-  if (!rewind) return false;
-  const GameMode* m = rewind->mode.Get();
-  return m && RaceFacts::IsCareer(m) && RaceFacts::Zone(m) == 1 && !mainData().hasSeenRewindOnboarding;
+  const auto* rewind = dynamic_cast<const OnboardingRewind*>(Find(OnboardingEventType::REWIND));
+  return rewind && rewind->WantToHideRewindButton();
 }
 
 bool CareerOnboarding::WantToHideNitroButton() {

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Object.h"
@@ -147,6 +149,79 @@ class OnboardingOtherModes : public OnboardingEvent {
  private:
   void Finish();
   bool held_ = false;
+};
+
+// At the first rewindable crash past the first tracks: pauses the race, points at the rewind
+// button, opens the rewind view through it and shows the slider's handle.
+class OnboardingRewind : public OnboardingEvent {
+ public:
+  // No lesson for a crash this early in a race that has got going, nor this near the finish.
+  static constexpr float kEarlyCrashSeconds = 7, kEarlyCrashDistance = 10, kFinishMargin = 10;
+  // What the start rule weighs about the crash.
+  struct Crash {
+    bool crashing = false, finished = false, viewOpen = false, rewindAllowed = false;
+    int64_t rewinds = 0;
+    float raceTime = 0, distance = 0, finishDistance = 0;
+  };
+  static bool Rewindable(const Crash& crash);
+  OnboardingEventType type() const override { return OnboardingEventType::REWIND; }
+  bool WantsToActivate() override;
+  bool IsActive() const override { return running(); }
+  bool IsCorrectTrack() const override;
+  bool WantToHideRewindButton() const;
+
+ protected:
+  engine::Routine Run() override;
+
+ private:
+  Crash CurrentCrash() const;
+};
+
+// Offers nitro for an advert to a player who keeps restarting with an empty tank.
+class OnboardingNitroReminder : public OnboardingEvent {
+ public:
+  static constexpr int32_t restartsBeforeShow = 10;
+  static constexpr int32_t kNitroForAdvert = 100;
+  OnboardingEventType type() const override { return OnboardingEventType::NitroReminder; }
+  bool WantsToActivate() override;
+  void Activate() override;
+  bool IsActive() const override { return held_; }
+  bool IsCorrectTrack() const override;
+  // The server time is known and `nowTicks` lies more than a day past the last gift (0: never).
+  static bool HaveValidTime(bool serverTimeKnown, int64_t nowTicks, int64_t lastGiftTicks);
+
+  bool haveShownThisGame = false;
+
+ protected:
+  engine::Routine Run() override;
+
+ private:
+  void Finish();
+  bool held_ = false;
+};
+
+// Explains the way out when the rider drowns on one of zone 6's water tracks.
+class OnboardingWater : public OnboardingEvent {
+ public:
+  static constexpr int32_t kWaterZone = 6, kWinsToStop = 3;
+  static constexpr float kDrowningDepth = 0.3f;
+  OnboardingEventType type() const override { return OnboardingEventType::WATER; }
+  bool WantsToActivate() override;
+  bool IsActive() const override { return running(); }
+  bool IsCorrectTrack() const override;
+  bool PlayerIsDrowning() const;
+  // Water at the shoulder's x whose surface lies more than the drowning depth above it.
+  static bool Drowning(bool waterAtX, std::optional<float> surface, float shoulderY);
+  // The zone's tracks in order as (has water, won); whether `current` (1-based) is a water track
+  // met before the wins reach the stop.
+  static bool IsLessonTrack(const std::vector<std::pair<bool, bool>>& tracks, int32_t current);
+
+ protected:
+  engine::Routine Run() override;
+
+ private:
+  // Time scale 1, the flag saved, the race released, the overlay gone.
+  void Finish();
 };
 
 struct CareerOnboarding {

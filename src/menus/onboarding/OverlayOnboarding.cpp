@@ -46,23 +46,12 @@ std::string Translated(const std::string& term) {
   return term;
 }
 
-// Code points: what the bubble shows one at a time.
+// Code points: what a bubble without a label counts.
 int32_t CountCharacters(const std::string& s) {
   int32_t n = 0;
   for (unsigned char c : s)
     if ((c & 0xC0) != 0x80) ++n;
   return n;
-}
-std::string Prefix(const std::string& s, int32_t characters) {
-  size_t i = 0;
-  int32_t n = 0;
-  for (; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-      if (n == characters) break;
-      ++n;
-    }
-  }
-  return s.substr(0, i);
 }
 
 void SetActive(engine::GameObject* go, bool on) {
@@ -91,7 +80,8 @@ void OverlayUiAgent::SetAgentText(const std::string& localizationTerm, std::func
   ShowTextBubble(true);
   enableQuickText = false;
   text_ = Translated(localizationTerm);
-  count_ = CountCharacters(text_);
+  if (textBubbleLabel) textBubbleLabel->SetText(text_);
+  count_ = textBubbleLabel ? textBubbleLabel->characterCount() : CountCharacters(text_);
   if (isInstant) {
     visible_ = count_;
     ShowVisible();
@@ -106,7 +96,10 @@ void OverlayUiAgent::SetAgentText(const std::string& localizationTerm, std::func
 }
 
 void OverlayUiAgent::ShowVisible() {
-  if (textBubbleLabel) textBubbleLabel->SetText(Prefix(text_, visible_));
+  if (!textBubbleLabel) return;
+  // The whole text laid out once, its characters shown as they are typed.
+  textBubbleLabel->SetText(text_);
+  textBubbleLabel->maxVisibleCharacters = visible_ >= count_ ? -1 : visible_;
 }
 
 void OverlayUiAgent::Update() {
@@ -267,6 +260,7 @@ OverlayOnboarding* OverlayOnboarding::Show() {
 
 void OverlayOnboarding::Revive() {
   destroying_ = false;
+  if (canvasGroup) canvasGroup->blocksRaycasts = true;
   hideFade_ = -1;
   canvasFadeInTimer = 0;
   DisableEverything();
@@ -285,6 +279,9 @@ void OverlayOnboarding::Hide(bool destroy) {
   overlay->hideFade_ = 0;
   if (destroy) {
     overlay->destroying_ = true;
+    // Gone for the game at once: its fade runs on game time, which a paused view (the rewind's)
+    // stops, and the fading layer must not keep the screen blocked meanwhile.
+    if (overlay->canvasGroup) overlay->canvasGroup->blocksRaycasts = false;
     Current() = {};
     Fading() = OverlayHandle(overlay);
   }

@@ -3,12 +3,16 @@
 // its one-shot taps and answers, and the registry's order, counter and type checks.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Time.h"
+#include "foundation/time/DateTime.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "menus/mainmenu/MenuFixture.h"
 #include "menus/onboarding/CareerOnboarding.h"
@@ -123,10 +127,13 @@ TEST_F(OnboardingTest, ShowKeepsAnOverlayAndRevivesOneThatIsFadingOutButNotOneGo
 
   OverlayOnboarding::Hide(true);
   EXPECT_TRUE(OverlayOnboarding::IsDestroyed());
+  ASSERT_NE(first->canvasGroup, nullptr);
+  EXPECT_FALSE(first->canvasGroup->blocksRaycasts) << "a layer fading out to go blocks no press";
   Frames(6);  // 0.1 s of the 0.25 s fade
   OverlayHandle fading(first);
   EXPECT_EQ(OverlayOnboarding::Show(), first) << "revived within the fade";
   EXPECT_FALSE(OverlayOnboarding::IsDestroyed());
+  EXPECT_TRUE(first->canvasGroup->blocksRaycasts);
   EXPECT_EQ(first->dimming(), OverlayOnboarding::Dimming::None) << "revived as new: everything off";
   Frames(30);
   ASSERT_TRUE(fading.Get()) << "the revival cancelled the destruction";
@@ -244,9 +251,10 @@ TEST_F(OnboardingTest, TheLessonsAreAskedInTheirOrderAndAWrongTypeIsReportedNotC
   CareerOnboarding::Initialize(nullptr);
   std::vector<OnboardingEventType> order;
   for (const OnboardingEvent* e : CareerOnboarding::events()) order.push_back(e->type());
-  ASSERT_GE(order.size(), 2u);
-  for (size_t i = 1; i < order.size(); ++i) EXPECT_LT(static_cast<int>(order[i - 1]), static_cast<int>(order[i]));
-  EXPECT_EQ(order.front(), OnboardingEventType::HUD);
+  using T = OnboardingEventType;
+  // The reminder comes before the suggestion, and water last.
+  EXPECT_EQ(order,
+            (std::vector<T>{T::HUD, T::JUMPING, T::NITRO, T::REWIND, T::NitroReminder, T::OtherModes, T::WATER}));
   EXPECT_NE(CareerOnboarding::GetOnboardingEventAs<OnboardingJumping>(OnboardingEventType::JUMPING), nullptr);
   EXPECT_EQ(CareerOnboarding::GetOnboardingEventAs<OnboardingJumping>(OnboardingEventType::HUD), nullptr);
   EXPECT_EQ(CareerOnboarding::GetOnboardingEventAs<OnboardingJumping>(OnboardingEventType::WATER), nullptr);
@@ -308,6 +316,99 @@ TEST(OnboardingNitro, TheZonesStopPlayersByPlaceInOrderAndOnlyWithBothRunnersDow
   ASSERT_TRUE(OnboardingNitro::Trigger(zones, 700, 2, true));
   EXPECT_TRUE(zones[1].lastResult);
   EXPECT_FALSE(zones[2].lastResult) << "the forced zone was checked after the second held";
+}
+
+TEST(OnboardingRewind, OnlyARewindableCrashAwayFromTheStartRushAndTheFinishStartsTheLesson) {
+  OnboardingRewind::Crash base;
+  base.crashing = true;
+  base.rewindAllowed = true;
+  base.rewinds = 1;
+  base.raceTime = 20;
+  base.distance = 200;
+  base.finishDistance = 600;
+  const struct {
+    const char* what;
+    void (*change)(OnboardingRewind::Crash&);
+    bool starts;
+  } cases[] = {
+      {"a crash mid-race", [](OnboardingRewind::Crash&) {}, true},
+      {"not crashing", [](OnboardingRewind::Crash& c) { c.crashing = false; }, false},
+      {"finished", [](OnboardingRewind::Crash& c) { c.finished = true; }, false},
+      {"the view open", [](OnboardingRewind::Crash& c) { c.viewOpen = true; }, false},
+      {"no rewinding in the mode", [](OnboardingRewind::Crash& c) { c.rewindAllowed = false; }, false},
+      {"no rewinds", [](OnboardingRewind::Crash& c) { c.rewinds = 0; }, false},
+      {"within 7 s past 10 units",
+       [](OnboardingRewind::Crash& c) {
+         c.raceTime = 6.9f;
+         c.distance = 10.5f;
+       },
+       false},
+      {"within 7 s before 10 units",
+       [](OnboardingRewind::Crash& c) {
+         c.raceTime = 3;
+         c.distance = 9;
+       },
+       true},
+      {"at 7 s past 10 units",
+       [](OnboardingRewind::Crash& c) {
+         c.raceTime = 7;
+         c.distance = 40;
+       },
+       true},
+      {"10 units from the finish", [](OnboardingRewind::Crash& c) { c.distance = 590; }, false},
+      {"just over 10 units from it", [](OnboardingRewind::Crash& c) { c.distance = 589.5f; }, true},
+  };
+  for (const auto& c : cases) {
+    OnboardingRewind::Crash crash = base;
+    c.change(crash);
+    EXPECT_EQ(OnboardingRewind::Rewindable(crash), c.starts) << c.what;
+  }
+}
+
+TEST(OnboardingNitroReminder, TheAdvertWaitsADayOfServerTimeSinceTheLastGift) {
+  constexpr int64_t day = ZarnothUtils::TimeSpan::TicksPerDay, now = 700 * day;
+  const struct {
+    bool known;
+    int64_t last;
+    bool valid;
+  } cases[] = {{true, 0, true},          {false, 0, false},         {true, now - day - 1, true},
+               {true, now - day, false}, {true, now - 1000, false}, {true, now + day, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(OnboardingNitroReminder::HaveValidTime(c.known, now, c.last), c.valid) << c.known << " " << c.last;
+}
+
+TEST(OnboardingWater, TheRiderDrownsOnlyWithWaterMoreThanTheDepthAboveTheShoulder) {
+  const struct {
+    bool water;
+    std::optional<float> surface;
+    float shoulder;
+    bool drowning;
+  } cases[] = {{true, 5.0f, 4.6f, true},   {true, 1.5f, 1.25f, false},        {true, 5.0f, 4.75f, false},
+               {false, 5.0f, 3.0f, false}, {true, std::nullopt, 3.0f, false}, {true, 5.0f, 6.0f, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(OnboardingWater::Drowning(c.water, c.surface, c.shoulder), c.drowning)
+        << c.water << " " << c.surface.value_or(-1) << " " << c.shoulder;
+}
+
+TEST(OnboardingWater, TheLessonRunsOnAWaterTrackUntilThreeWaterTracksAreWon) {
+  using Tracks = std::vector<std::pair<bool, bool>>;  // (has water, won)
+  const Tracks dry{{false, false}, {false, true}, {false, false}};
+  const Tracks twoWon{{true, true}, {false, true}, {true, true}, {true, false}, {true, false}};
+  const Tracks threeWon{{true, true}, {true, true}, {true, true}, {true, false}};
+  const struct {
+    const char* what;
+    const Tracks& tracks;
+    int32_t current;
+    bool runs;
+  } cases[] = {
+      {"no water anywhere", dry, 2, false},
+      {"a water track, two won", twoWon, 4, true},
+      {"a won water track, two won", twoWon, 1, true},
+      {"a dry track among water ones", twoWon, 2, false},
+      {"three water tracks won", threeWon, 4, false},
+      {"a track beyond the zone", twoWon, 9, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OnboardingWater::IsLessonTrack(c.tracks, c.current), c.runs) << c.what;
 }
 
 }  // namespace

@@ -222,8 +222,10 @@ void HUDGame::OnLoadLevel(int32_t zoneNumber, const GameMode* m) {
   }
   hasStartedRace = false;
   shouldUpdateAnimator = true;
+  // Hidden until the rewind lesson has taught it.
+  const auto& hideRewind = RaceServices::Get().wantToHideRewindButton;
   if (raceButtonHandler && raceButtonHandler->rewind)
-    raceButtonHandler->rewind->gameObject().SetActive(m && m->isRewindEnabled());
+    raceButtonHandler->rewind->gameObject().SetActive(m && m->isRewindEnabled() && !(hideRewind && hideRewind()));
 }
 
 void HUDGame::OnStartRace() { HUDCallLog::Add("HUDGame.OnStartRace"); }
