@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The garage tutorial driven as a new player meets it: two zone-1 wins, the career menu points at
 # the sled garage, the engine is bought with the silver handed out on the press and fitted once
-# delivered, the track bought with the gold handed out the same way, and the closing message.
+# delivered, the track bought with the gold handed out the same way, and the closing message,
+# every press on the tutorial layer's copies of the controls.
 # The wallet ends as it began and the sled wears both rare parts. Then it never shows again, and
 # not for a player with one win or without the server's clock.
 #   glimra_garage_onboarding.sh GLIMRA SERVER USERDATA CAREER CONTENT_DIR FIXTURES WORKDIR
@@ -25,7 +26,7 @@ D="$work/D"
 new_player "$D" 2
 "$userdata" wallet "$D" show >"$work/before.out"
 
-run garage --data-dir "$D" --backend "$server_url" --input "$fixtures/onboarding/garage.txt" --frames 3360
+run garage --data-dir "$D" --backend "$server_url" --input "$fixtures/onboarding/garage.txt" --frames 3700
 grep '^step \|^say ' "$work/garage.out" >"$work/steps.out" || true
 expected="step GoToSledGarage
 say Onboarding/Garage/ShowIntroduction1
@@ -40,8 +41,24 @@ say Onboarding/Garage/DeliveryTime
 step GetGoldAndClickUpgrade
 say Onboarding/Garage/GiveGold
 step GetGoldAndClickUpgrade
+say Onboarding/Garage/UpgradeWellDone
+step GetGoldAndClickUpgrade
 say Onboarding/Garage/UpgradeWellDone"
 [ "$(cat "$work/steps.out")" = "$expected" ] || fail "the steps: $(cat "$work/steps.out")"
+# What the tutorial layer shows at each print: the garage prompt's two copies (the track's
+# recommended power and the garage button), one copy a step after, none once the closing message
+# is tapped away.
+grep -o ' overlay [a-z]* agent [A-Za-z]* .* arrows [0-9] copies [0-9]' "$work/garage.out" |
+  sed 's/ typed [0-9/]*//' >"$work/overlay.out" || true
+expected_overlay=" overlay dim agent BottomRight arrows 1 copies 2
+ overlay dim agent BottomRight arrows 1 copies 1
+ overlay dim agent BottomLeft arrows 1 copies 1
+ overlay dim agent BottomLeft arrows 0 copies 1
+ overlay dim agent none arrows 1 copies 1
+ overlay dim agent BottomLeft arrows 1 copies 1
+ overlay dim agent BottomLeft arrows 0 copies 0
+ overlay none agent none arrows 0 copies 0"
+[ "$(cat "$work/overlay.out")" = "$expected_overlay" ] || fail "the layer: $(cat "$work/overlay.out")"
 "$userdata" wallet "$D" show >"$work/after.out"
 for currency in soft hard; do
   [ "$(grep "^$currency " "$work/before.out" | cut -d' ' -f2)" = "$(grep "^$currency " "$work/after.out" | cut -d' ' -f2)" ] ||

@@ -11,6 +11,8 @@ fresh "$work"
 game=("$glimra" --headless --content-dir "$data")
 D="$work/D"
 run terms --data-dir "$D" --input "$fixtures/startup/accept_terms.txt" --frames 300
+# The player's own purchases, not the garage tutorial's guided ones.
+garage_tutorial_done "$D"
 "$userdata" wallet "$D" earn soft 4900 >/dev/null
 start_server "$server" "$work/server.sqlite"
 game+=(--backend "$server_url")

@@ -696,7 +696,7 @@ void CareerMenu::OnUnlockZoneAnimationDone() {
 
 void CareerMenu::RunOnboardingHints() {
   // One prompt a visit: the menu runs this again once it has opened a zone.
-  if (GarageOnboarding::overlayShown) return;
+  if (GarageOnboarding::HoldsOverlay()) return;
   SetHighlightPlayButton(Onboarding::MainMenuOnboarding::WantToAnimateRaceButton());
   // A tutorial already on screen (the nitro gift from an earlier opening) keeps it alone.
   if (!Onboarding::OverlayOnboarding::IsDestroyed()) return;

@@ -15,13 +15,16 @@
 #include "menus/career/CareerMenu.h"
 #include "menus/garage/BikeMenu.h"
 #include "menus/garage/GarageBikePartUpgradePanel.h"
+#include "menus/garage/GaragePurchaseSledWidget.h"
 #include "menus/garage/GarageSledPartButtons.h"
 #include "menus/mainmenu/MainMenu.h"
+#include "menus/onboarding/OverlayOnboarding.h"
 #include "menus/store/CurrencyButton.h"
 #include "menus/topbar/TopBar.h"
 #include "ui/framework/Menu.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/widgets/AnimatedWidgets.h"
+#include "ui/widgets/CurrencyParticlesToTopBar.h"
 #include "userdata/Analytics.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
@@ -29,17 +32,23 @@
 #include "userdata/sections/Onboarding.h"
 #include "userdata/sections/ZoneProgress.h"
 
-using ZarnNet::Glimra::UserData::Onboarding;
+using OnboardingData = ZarnNet::Glimra::UserData::Onboarding;
 
 std::string GarageOnboarding::lastShownOnboarding;
 std::string GarageOnboarding::lastSaid;
 engine::RoutineHandle GarageOnboarding::activeRoutine;
 engine::Handle<engine::Component> GarageOnboarding::activeRoutineOwner;
-bool GarageOnboarding::overlayShown = false;
 
 namespace {
 
-Onboarding::Garage& Flags() { return PlayerData().onboarding.data.garage; }
+using Overlay = Onboarding::OverlayOnboarding;
+using Place = Overlay::AgentPlacement;
+using Pose = Overlay::AgentPose;
+using Mouth = Overlay::AgentType;
+using Colour = Overlay::ArrowColor;
+using Mark = Overlay::HighlightType;
+
+OnboardingData::Garage& Flags() { return PlayerData().onboarding.data.garage; }
 void SaveFlags() { PlayerData().onboarding.Save(); }
 
 bool Active(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
@@ -53,12 +62,35 @@ const ZarnNet::Glimra::UserData::ZoneProgress* Zone(size_t index) {
   return index < zones.size() ? &zones[index].data : nullptr;
 }
 
-void Show() { GarageOnboarding::overlayShown = true; }
+// The layer the garage steps drew on, so that the garage's hook only closes its own.
+Onboarding::OverlayHandle& Ours() {
+  static Onboarding::OverlayHandle ours;
+  return ours;
+}
 
-void Say(const std::string& term) {
+Overlay* Show() {
+  Overlay* o = Overlay::Show();
+  Ours() = o;
+  return o;
+}
+
+// The guide at `place` typing `term`; `done` runs once it is typed.
+void Say(Overlay& o, Place place, Pose pose, const std::string& term, std::function<void()> done = {}) {
   GarageOnboarding::lastSaid = term;
   engine::Log::Info("Garage tutorial: the guide says " + term);
+  o.ShowAgent(place, pose, Mouth::OpenMouth, term, std::move(done));
 }
+
+// A dimmed layer ready for the next text: shown, emptied and blocking.
+Overlay* Dimmed() {
+  Overlay* o = Show();
+  if (!o) return nullptr;
+  o->DisableEverything();
+  o->BlockScreenWithBackground(false, 0);
+  return o;
+}
+
+engine::GameObject* ObjectOf(engine::Component* c) { return c ? &c->gameObject() : nullptr; }
 
 bool MenusMoving() { return MenuTransition::isTransitioning(); }
 
@@ -87,45 +119,90 @@ engine::GameObject* PartButton(BikeMenu& garage, size_t index) {
   return &row->bikePartToggleButtons[index]->gameObject();
 }
 
-// The career prompt re-arms when its routine ends before it has pointed at the garage (the player
-// left the career menu within its wait).
-struct ReArmUnlessDone {
+// A price button's own object (the face the player presses), holding its CurrencyButton.
+engine::GameObject* FaceOf(CurrencyButton* price) {
+  engine::Transform* parent = price ? price->transform().parent() : nullptr;
+  return parent ? &parent->gameObject() : nullptr;
+}
+
+// A career prompt whose routine ends before it has pointed at the garage (the player left the
+// career menu within its wait) takes its still empty layer away, which would otherwise keep
+// every later prompt and the back key off; the garage prompt also comes again next visit.
+struct DropUnlessDone {
+  bool reArm = false;
   bool done = false;
-  ~ReArmUnlessDone() {
+  ~DropUnlessDone() {
     if (done) return;
     GarageOnboarding::OnRoutineCompleted();
-    GarageOnboarding::lastShownOnboarding.clear();
-    Flags().hasSeenGoToSledGarage = false;
-    SaveFlags();
+    if (reArm) {
+      GarageOnboarding::lastShownOnboarding.clear();
+      Flags().hasSeenGoToSledGarage = false;
+      SaveFlags();
+    }
+    if (Overlay* o = Overlay::current(); o && o == Ours().Get()) {
+      o->DisableEverything();
+      o->ClearClones();
+      Overlay::Hide(true);
+    }
   }
 };
 
 engine::Routine GoToSledGarageMenu(engine::Handle<engine::Transform> button, engine::Handle<engine::Component> owner,
                                    engine::Handle<engine::GameObject> recommendedPower) {
-  ReArmUnlessDone rearm;
-  Show();
+  DropUnlessDone drop{.reArm = true};
+  if (Overlay* o = Show()) o->BlockScreenTransparent(false, 0);
   auto settled = [] { return !MenusMoving(); };
   co_await engine::WaitUntil{settled};
   co_await engine::WaitForSecondsRealtime{GarageOnboarding::kCareerPromptDelay};
   const bool stillThere = button.Get() && recommendedPower.Get() && owner.Get() && Menu<>::current() &&
                           &Menu<>::current()->gameObject() == &owner.Get()->gameObject();
-  if (!stillThere) co_return;
-  rearm.done = true;
-  Say("Onboarding/Garage/ShowIntroduction1");
+  Overlay* o = Overlay::current();
+  if (!stillThere || !o) co_return;
+  drop.done = true;
+  o->BlockScreenWithBackground(false, 0);
+  o->FadeInCanvas(0.5f);
+  o->CloneOnTop(*recommendedPower.Get(), Mark::Ring, engine::Vector3{0.35f, 0.7f, 0.5f});
+  o->ShowArrow(button.Get(), 90, {100, -150, 0}, Colour::Yellow);
+  Onboarding::OverlayHandle overlay(o);
+  o->CloneOnTop(button.Get()->gameObject(), Mark::None, {}, {}, [overlay] {
+    if (Overlay* ov = overlay.Get()) {
+      ov->DisableEverything();
+      ov->ClearClones();
+    }
+  });
+  Say(*o, Place::BottomRight, Pose::ArmUnderline, "Onboarding/Garage/ShowIntroduction1");
   GarageOnboarding::OnRoutineCompleted();
 }
 
-engine::Routine ShowUpgradeReminderInternal() {
-  Show();
+engine::Routine ShowUpgradeReminderInternal(engine::Handle<engine::Transform> button) {
+  DropUnlessDone drop;
+  if (Overlay* o = Show()) o->BlockScreenTransparent(false, 0);
   auto settled = [] { return !MenusMoving(); };
   co_await engine::WaitUntil{settled};
   co_await engine::WaitForSecondsRealtime{GarageOnboarding::kCareerPromptDelay};
-  Say("Onboarding/Career/UpgradeReminder");
+  Overlay* o = Overlay::current();
+  if (!o) co_return;
+  drop.done = true;
+  o->BlockScreenWithBackground(false, 0);
+  o->FadeInCanvas(0.5f);
+  if (engine::Transform* b = button.Get()) {
+    o->ShowArrow(b, 90, {100, -150, 0}, Colour::Yellow);
+    Onboarding::OverlayHandle overlay(o);
+    o->CloneOnTop(b->gameObject(), Mark::None, {}, {}, [overlay] {
+      if (Overlay* ov = overlay.Get()) {
+        ov->DisableEverything();
+        ov->ClearClones();
+        Overlay::Hide(true);
+      }
+    });
+  }
+  GarageOnboarding::lastSaid = "Onboarding/Career/UpgradeReminder";
+  o->ShowAgent(Place::BottomRight, Pose::ArmPoint, Mouth::OpenMouth, "Onboarding/Career/UpgradeReminder");
   GarageOnboarding::OnRoutineCompleted();
 }
 
-engine::Routine ShowSled2OnboardingInternal() {
-  Show();
+engine::Routine ShowSled2OnboardingInternal(engine::Handle<engine::Transform> button) {
+  if (Overlay* o = Show()) o->BlockScreenTransparent(false, 0);
   auto settled = [] { return !MenusMoving(); };
   co_await engine::WaitUntil{settled};
   co_await engine::WaitForSecondsRealtime{0.3f};
@@ -134,30 +211,76 @@ engine::Routine ShowSled2OnboardingInternal() {
     return !career || !career->isPlayingAnimation();
   };
   co_await engine::WaitUntil{animated};
-  Say("Onboarding/Garage/Sled2OnboardingIntro");
-  auto inGarage = [] { return Menu<>::IsOfType(Menu<>::current(), "BikeMenu") && !MenusMoving(); };
+  Overlay* o = Overlay::current();
+  if (!o) co_return;
+  o->BlockScreenWithBackground(false, 0);
+  o->FadeInCanvas(0.5f);
+  auto clicked = std::make_shared<bool>(false);
+  Onboarding::OverlayHandle overlay(o);
+  if (engine::Transform* b = button.Get()) {
+    o->CloneOnTop(b->gameObject(), Mark::None, {}, {}, [overlay, clicked] {
+      *clicked = true;
+      if (Overlay* ov = overlay.Get()) {
+        ov->DisableEverything();
+        ov->BlockScreenTransparent(false, 0);
+      }
+    });
+  }
+  GarageOnboarding::lastSaid = "Onboarding/Garage/Sled2OnboardingIntro";
+  o->ShowAgent(Place::BottomRight, Pose::ArmPoint, Mouth::OpenMouth, "Onboarding/Garage/Sled2OnboardingIntro");
+  if (engine::Transform* b = button.Get()) o->ShowArrow(b, 90, {100, -150, 0}, Colour::Yellow);
+  auto inGarage = [clicked] { return *clicked && Menu<>::IsOfType(Menu<>::current(), "BikeMenu") && !MenusMoving(); };
   co_await engine::WaitUntil{inGarage};
   co_await engine::WaitForSecondsRealtime{0.4f};
   auto* garage = dynamic_cast<BikeMenu*>(Menu<>::current());
-  if (!garage) {
+  o = Overlay::current();
+  if (!garage || !o) {
     // Left again before the scroll: nothing to point at.
-    GarageOnboarding::Hide();
+    if (o) {
+      o->DisableEverything();
+      Overlay::Hide(true);
+    }
     GarageOnboarding::OnRoutineCompleted();
     co_return;
   }
   garage->ScrollToSledTier(2);
   co_await engine::WaitForSecondsRealtime{0.3f};
-  Say("Onboarding/Garage/Sled2OnboardingDesc");
-  GarageOnboarding::Hide();
-  GarageOnboarding::OnRoutineCompleted();
+  o = Overlay::current();
+  if (!o) co_return;
+  o->BlockScreenWithBackground(false, 0);
+  o->FadeInCanvas(0.5f);
+  garage = dynamic_cast<BikeMenu*>(Menu<>::current());
+  if (engine::GameObject* widget = garage ? ObjectOf(garage->purchaseWidget) : nullptr) {
+    o->CloneOnTop(*widget, Mark::None);
+    o->ShowArrow(&widget->transform(), -90, {0, 140, 0}, Colour::Yellow);
+  }
+  Say(*o, Place::BottomRight, Pose::ArmUnderline, "Onboarding/Garage/Sled2OnboardingDesc");
+  o->ShowTapAnywhereToContinue([overlay] {
+    // Closed, not left emptied: an empty layer would keep the back key off in the garage.
+    if (Overlay* ov = overlay.Get()) {
+      ov->DisableEverything();
+      Overlay::Hide(true);
+    }
+    GarageOnboarding::OnRoutineCompleted();
+  });
 }
 
-engine::Routine ClickEngineInBikeMenuInternal(engine::Handle<BikeMenu> garage) {
-  Show();
+engine::Routine ClickEngineInBikeMenuInternal(engine::Handle<engine::GameObject> engineButton,
+                                              engine::Handle<BikeMenu> garage) {
+  if (Overlay* o = Show()) o->BlockScreenTransparent(false, 0);
   auto settled = [] { return !MenusMoving(); };
   co_await engine::WaitUntil{settled};
   co_await engine::WaitForSecondsRealtime{0.5f};
-  Say("Onboarding/Garage/SledHas2Parts");
+  if (Overlay* o = Overlay::current()) {
+    o->ClearClones();
+    o->FadeInCanvas(0.5f);
+    o->BlockScreenWithBackground(false, 0);
+    if (engine::GameObject* b = engineButton.Get()) {
+      o->ShowArrow(&b->transform(), -90, {15, 120, 0}, Colour::Yellow);
+      o->CloneOnTop(*b, Mark::Square, engine::Vector3{0.35f, 0.35f, 0.35f});
+    }
+    Say(*o, Place::BottomRight, Pose::ArmUnderline, "Onboarding/Garage/SledHas2Parts");
+  }
   auto engineChosen = [garage] {
     BikeMenu* g = garage.Get();
     GarageSledPartButtons* row = g ? g->sledPartButtons : nullptr;
@@ -179,9 +302,9 @@ engine::Routine ClickEngineInBikeMenuInternal(engine::Handle<BikeMenu> garage) {
 
 bool GarageOnboarding::ShouldSkipOnboarding() {
   if (!ZarnothUtils::TimeUtil::hasServerTime()) return false;
-  const auto version = static_cast<Onboarding::Version>(PlayerData().onboarding.data.onboardingVersion);
-  if (version != Onboarding::Version::StartInRace_GarageOnboarding &&
-      version != Onboarding::Version::StartInMainMenu_GarageOnboarding)
+  const auto version = static_cast<OnboardingData::Version>(PlayerData().onboarding.data.onboardingVersion);
+  if (version != OnboardingData::Version::StartInRace_GarageOnboarding &&
+      version != OnboardingData::Version::StartInMainMenu_GarageOnboarding)
     return true;
   return BikeUpgrades().GetBestOwnedBikeTier() > 1;
 }
@@ -219,11 +342,11 @@ bool GarageOnboarding::WantToShowUpgradeReminder() {
   return true;
 }
 
-void GarageOnboarding::ShowUpgradeReminder(engine::Transform*, engine::Component& owner) {
+void GarageOnboarding::ShowUpgradeReminder(engine::Transform* garageButton, engine::Component& owner) {
   lastShownOnboarding = "GoToSledGarage";
   Flags().hasSeenUpgradeReminder = true;
   SaveFlags();
-  StartRoutine(&owner, ShowUpgradeReminderInternal());
+  StartRoutine(&owner, ShowUpgradeReminderInternal(engine::Handle<engine::Transform>(garageButton)));
 }
 
 bool GarageOnboarding::WantToShowSled2Onboarding() {
@@ -237,13 +360,13 @@ bool GarageOnboarding::WantToShowSled2Onboarding() {
   return zone2->isUnlocked();
 }
 
-void GarageOnboarding::ShowSled2Onboarding(engine::Transform*) {
+void GarageOnboarding::ShowSled2Onboarding(engine::Transform* garageButton) {
   lastShownOnboarding = "Sled2Onboarding";
   Flags().hasSeenSled2Onboarding = true;
   SaveFlags();
   // On the top bar, so that it outlives the career menu.
   ::TopBar* bar = ::TopBar::instance();
-  StartRoutine(bar, ShowSled2OnboardingInternal());
+  StartRoutine(bar, ShowSled2OnboardingInternal(engine::Handle<engine::Transform>(garageButton)));
 }
 
 bool GarageOnboarding::WantToUpgradeAllPartsToRare() { return false; }
@@ -263,8 +386,9 @@ void GarageOnboarding::OnSledGarageLoaded(BikeMenu& garage) {
   }
   Flags().hasSeenGoToSledGarage = true;
   SaveFlags();
-  // A career prompt's layer would otherwise stay, empty, with nothing to follow it.
-  if (!started && overlayShown && lastShownOnboarding == "GoToSledGarage") Hide();
+  // The career prompt's emptied layer would otherwise stay with nothing to follow it, keeping the
+  // back key and the popups off.
+  if (!started && HoldsOverlay() && lastShownOnboarding == "GoToSledGarage") Hide();
 }
 
 bool GarageOnboarding::WantToPointAtEngine(engine::GameObject* partButton) {
@@ -281,11 +405,12 @@ bool GarageOnboarding::WantToPointAtEngine(engine::GameObject* partButton) {
   return !Flags().hasSeenGetSilverAndUpgrade;
 }
 
-void GarageOnboarding::PointAtEngineInBikeMenu(engine::GameObject*, BikeMenu& garage) {
+void GarageOnboarding::PointAtEngineInBikeMenu(engine::GameObject* engineButton, BikeMenu& garage) {
   lastShownOnboarding = "PointAtEngineInBikeMenu";
   garage.OnClickUpgrade();
   if (garage.sledPartButtons) garage.sledPartButtons->SelectFullSet();
-  StartRoutine(&garage, ClickEngineInBikeMenuInternal(engine::Handle<BikeMenu>(&garage)));
+  StartRoutine(&garage, ClickEngineInBikeMenuInternal(engine::Handle<engine::GameObject>(engineButton),
+                                                      engine::Handle<BikeMenu>(&garage)));
 }
 
 bool GarageOnboarding::WantToPointAtTrack() {
@@ -296,39 +421,78 @@ bool GarageOnboarding::WantToPointAtTrack() {
   return best.count(BikePartType::Engine) != 0;
 }
 
-void GarageOnboarding::PointAtTrackInBikeMenu(engine::GameObject*, BikeMenu& garage) {
+void GarageOnboarding::PointAtTrackInBikeMenu(engine::GameObject* trackButton, BikeMenu& garage) {
   lastShownOnboarding = "PointAtBarInBikeMenu";
   garage.OnClickUpgrade();
   if (garage.sledPartButtons) garage.sledPartButtons->SelectFullSet();
-  Show();
+  Overlay* o = Dimmed();
+  if (!o || !trackButton) return;
+  o->ShowArrow(&trackButton->transform(), -90, {15, 120, 0}, Colour::Yellow);
+  o->CloneOnTop(*trackButton, Mark::Square, engine::Vector3{0.35f, 0.35f, 0.35f});
 }
 
 bool GarageOnboarding::WantToShowGetSilverAndUpgrade(const BikePart& part, engine::Component& garage) {
   if (ShouldSkipOnboarding()) return false;
   if (BikeUpgrades().OwnsBikePart(part.type, 1, BikePartRarity::Rare)) return false;
-  if (overlayShown && lastShownOnboarding == "GetSilverAndClickUpgrade") return false;
+  if (!Overlay::IsDestroyed() && lastShownOnboarding == "GetSilverAndClickUpgrade") return false;
   BikeMenu* g = GarageOf(garage);
   if (!g || !g->upgradePanel || !Active(&g->upgradePanel->gameObject())) return false;
   return IsRarePart(part, BikePartType::Engine) && !Flags().hasSeenGetSilverAndUpgrade;
 }
 
+namespace {
+
+engine::Routine GetSilverAndClickUpgradeInternal(engine::Handle<GarageBikePartUpgradePanel> handle) {
+  if (Overlay* o = Dimmed()) {
+    Onboarding::OverlayHandle overlay(o);
+    Say(*o, Place::BottomLeft, Pose::ArmUnderline, "Onboarding/Garage/GiveSilver", [overlay, handle] {
+      Overlay* ov = overlay.Get();
+      GarageBikePartUpgradePanel* p = handle.Get();
+      engine::GameObject* face = p ? FaceOf(p->softButton) : nullptr;
+      if (!ov || !face) return;
+      ov->ShowArrow(&face->transform(), -90, {175, 150, 0}, Colour::Green);
+      ov->CloneOnTop(*face, Mark::None);
+    });
+  }
+  co_await engine::NextFrame{};
+  GarageOnboarding::OnRoutineCompleted();
+}
+
+// The handed-out currency flies from the price button to its counter on the top bar.
+void FlyToTopBar(GarageBikePartUpgradePanel& panel, bool hard, int32_t amount) {
+  ::TopBar* bar = ::TopBar::instance();
+  engine::GameObject* face = FaceOf(hard ? panel.hardButton : panel.softButton);
+  if (!bar || !bar->currencyParticles || !face) return;
+  engine::Vector3 from = face->transform().position();
+  if (hard) {
+    from = {from.x - 150, from.y + 100, from.z};
+    bar->currencyParticles->PlayHardCurrencyToTopBar(from, bar->hardLabel ? &bar->hardLabel->transform() : nullptr,
+                                                     amount);
+  } else {
+    from = {from.x, from.y + 100, from.z};
+    bar->currencyParticles->PlaySoftCurrencyToTopBar(from, bar->softLabel ? &bar->softLabel->transform() : nullptr,
+                                                     100);
+  }
+}
+
+}  // namespace
+
 void GarageOnboarding::GetSilverAndClickUpgrade(engine::Component& panelComponent, engine::Component&) {
   GarageBikePartUpgradePanel* panel = PanelOf(panelComponent);
   if (!panel) return;
   lastShownOnboarding = "GetSilverAndClickUpgrade";
-  // A newer step stops an older one still waiting (the engine step).
-  if (activeRoutine.IsRunning()) activeRoutine.Stop();
-  OnRoutineCompleted();
-  Show();
-  Say("Onboarding/Garage/GiveSilver");
   engine::Handle<GarageBikePartUpgradePanel> handle(panel);
+  // The grant goes with the press, not with the text: leaving before the press must not grant
+  // the silver a second time on the next visit.
   Arm(
       *panel, PanelButton::Soft,
       [handle] {
         // The silver is the price the button shows, handed out only while the step is unseen.
         GarageBikePartUpgradePanel* p = handle.Get();
         if (!p || !p->softButton || Flags().hasSeenGetSilverAndUpgrade) return;
-        PlayerData().wallet().EarnSoft(p->softButton->storedPrice.soft, std::string(kSource), "");
+        const int64_t amount = p->softButton->storedPrice.soft;
+        PlayerData().wallet().EarnSoft(amount, std::string(kSource), "");
+        FlyToTopBar(*p, false, static_cast<int32_t>(amount));
       },
       [handle] {
         GarageBikePartUpgradePanel* p = handle.Get();
@@ -339,13 +503,15 @@ void GarageOnboarding::GetSilverAndClickUpgrade(engine::Component& panelComponen
         StartRoutine(p, EquipUpgradedEngineInternal(
                             handle, engine::Handle<BikeMenu>(dynamic_cast<BikeMenu*>(Menu<>::current()))));
       });
+  // A newer step stops an older one still waiting (the engine step).
+  StartRoutine(panel, GetSilverAndClickUpgradeInternal(handle));
 }
 
 bool GarageOnboarding::WantToShowEquipEngine(engine::Component& panelComponent, const BikePart& part,
                                              engine::Component& garage) {
   if (ShouldSkipOnboarding()) return false;
   if (BikeUpgrades().OwnsBikePart(part.type, 1, BikePartRarity::Rare) && part.isEquipped()) return false;
-  if (overlayShown && lastShownOnboarding == "EquipUpgradedEngine") return false;
+  if (!Overlay::IsDestroyed() && lastShownOnboarding == "EquipUpgradedEngine") return false;
   GarageBikePartUpgradePanel* panel = PanelOf(panelComponent);
   BikeMenu* g = GarageOf(garage);
   if (!panel || !Active(panel->fitButtonNode) || !g || !g->upgradePanel || !Active(&g->upgradePanel->gameObject()))
@@ -363,24 +529,42 @@ void GarageOnboarding::EquipUpgradedEngine(engine::Component& panelComponent, en
 engine::Routine GarageOnboarding::EquipUpgradedEngineInternal(engine::Handle<GarageBikePartUpgradePanel> panel,
                                                               engine::Handle<BikeMenu> garage) {
   lastShownOnboarding = "EquipUpgradedEngine";
-  Show();
   Disarm();
-  Say("Onboarding/Garage/DeliveryTime");
+  Overlay* o = Dimmed();
+  if (!o) co_return;
+  o->ClearClones();
+  Say(*o, Place::BottomLeft, Pose::ArmUnderline, "Onboarding/Garage/DeliveryTime", [] {});
+  // The countdown's own label is copied, not the row around it: that row holds the pay-now
+  // button, and a press on a copy is passed on.
+  engine::Handle<engine::GameObject> countdown, copy;
+  if (GarageBikePartUpgradePanel* p = panel.Get(); p && p->timeLeftLabel) {
+    countdown = engine::Handle<engine::GameObject>(&p->timeLeftLabel->gameObject());
+    copy = o->CloneOnTop(p->timeLeftLabel->gameObject(), Mark::None).copy;
+    if (copy.Get()) copy->SetActive(false);
+  }
   const float deadline = engine::Time::realtimeSinceStartup() + kDeliveryDeadlineSeconds;
-  for (;;) {
-    GarageBikePartUpgradePanel* p = panel.Get();
-    if (!p || !Active(p->deliveringNode)) break;
+  while (copy.Get() && countdown.Get() && countdown->activeInHierarchy()) {
+    const auto* from = countdown->GetComponent<engine::Text>();
+    if (auto* to = copy->GetComponentInChildren<engine::Text>(true); from && to) to->SetText(from->text());
+    co_await engine::NextFrame{};
+    if (copy.Get() && !copy->activeSelf()) copy->SetActive(true);
     if (engine::Time::realtimeSinceStartup() > deadline) {
       ShowDeliveryFailedMessage();
       co_return;
     }
-    co_await engine::NextFrame{};
   }
   auto fitShown = [panel] { return !panel.Get() || Active(panel.Get()->fitButtonNode); };
   co_await engine::WaitUntil{fitShown};
   GarageBikePartUpgradePanel* p = panel.Get();
-  if (!p) co_return;
+  o = Overlay::current();
+  if (!p || !o) co_return;
+  o->ClearClones();
+  engine::GameObject* fit = p->fitButtonNode;
+  if (engine::Transform* button = fit->transform().Find("FitButton")) fit = &button->gameObject();
+  o->CloneOnTop(*fit, Mark::None);
+  o->ShowArrow(&fit->transform(), 0, {-200, -210, 0}, Colour::Yellow);
   Arm(*p, PanelButton::Fit, {}, [garage] {
+    if (Overlay* ov = Overlay::current()) ov->DisableEverything();
     if (WantToPointAtTrack() && garage.Get()) {
       PointAtTrackInBikeMenu(PartButton(*garage.Get(), 1), *garage.Get());
     } else {
@@ -402,15 +586,15 @@ void GarageOnboarding::GetGoldAndClickUpgrade(engine::Component& panelComponent)
   GarageBikePartUpgradePanel* panel = PanelOf(panelComponent);
   if (!panel || !panel->hardButton) return;
   lastShownOnboarding = "GetGoldAndClickUpgrade";
-  Show();
-  Say("Onboarding/Garage/GiveGold");
   engine::Handle<GarageBikePartUpgradePanel> handle(panel);
   Arm(
       *panel, PanelButton::Hard,
       [handle] {
         GarageBikePartUpgradePanel* p = handle.Get();
         if (!p || !p->hardButton || Flags().hasSeenGetGoldAndUpgrade) return;
-        PlayerData().wallet().EarnHard(p->hardButton->storedPrice.hard, std::string(kSource), "");
+        const int64_t amount = p->hardButton->storedPrice.hard;
+        PlayerData().wallet().EarnHard(amount, std::string(kSource), "");
+        FlyToTopBar(*p, true, static_cast<int32_t>(amount));
       },
       [] {
         Flags().hasSeenGetGoldAndUpgrade = true;
@@ -418,30 +602,57 @@ void GarageOnboarding::GetGoldAndClickUpgrade(engine::Component& panelComponent)
         Hide();
         ShowTutorialCompleteMessage();
       });
+  Overlay* o = Dimmed();
+  if (!o) return;
+  Onboarding::OverlayHandle overlay(o);
+  Say(*o, Place::BottomLeft, Pose::ArmUnderline, "Onboarding/Garage/GiveGold", [overlay, handle] {
+    Overlay* ov = overlay.Get();
+    GarageBikePartUpgradePanel* p = handle.Get();
+    engine::GameObject* face = p ? FaceOf(p->hardButton) : nullptr;
+    if (!ov || !face) return;
+    ov->ShowArrow(&face->transform(), -90, {-175, 180, 0}, Colour::Green);
+    ov->CloneOnTop(*face, Mark::None);
+  });
 }
 
 void GarageOnboarding::ShowDeliveryFailedMessage() {
-  Show();
   Disarm();
-  Say("Onboarding/Garage/ProblemWithDelivery");
-  // No flag changes: the shipment keeps running and the steps follow again from their gates.
-  Hide();
-  if (Menu<>* current = Menu<>::current()) current->OnClose();
-  if (::TopBar* bar = ::TopBar::instance()) bar->ShowNoneSelected();
-  Menu<MainMenu>::Open();
+  Overlay* o = Dimmed();
+  if (!o) return;
+  Onboarding::OverlayHandle overlay(o);
+  Say(*o, Place::BottomLeft, Pose::ArmUnderline, "Onboarding/Garage/ProblemWithDelivery", [overlay] {
+    Overlay* ov = overlay.Get();
+    if (!ov) return;
+    // No flag changes: the shipment keeps running and the steps follow again from their gates.
+    ov->ShowTapAnywhereToContinue([overlay] {
+      if (Overlay* now = overlay.Get()) now->ClearClones();
+      Hide();
+      if (Menu<>* current = Menu<>::current()) current->OnClose();
+      if (::TopBar* bar = ::TopBar::instance()) bar->ShowNoneSelected();
+      Menu<MainMenu>::Open();
+    });
+  });
 }
 
 void GarageOnboarding::ShowTutorialCompleteMessage() {
   if (Flags().hasSeenGarageCompleteMessage) return;
-  Show();
-  Say("Onboarding/Garage/UpgradeWellDone");
-  Flags().hasSeenGetGoldAndUpgrade = true;
-  SaveFlags();
-  Hide();
-  Flags().hasSeenGarageCompleteMessage = true;
-  SaveFlags();
-  if (Analytics::isReadyToEnableFirebaseMessaging()) Analytics::EnableFirebaseMessaging();
-  if (::TopBar* bar = ::TopBar::instance()) bar->SetHighlightBackButton(true);
+  Overlay* o = Dimmed();
+  if (!o) return;
+  Onboarding::OverlayHandle overlay(o);
+  Say(*o, Place::BottomLeft, Pose::ArmUnderline, "Onboarding/Garage/UpgradeWellDone", [overlay] {
+    Overlay* ov = overlay.Get();
+    if (!ov) return;
+    ov->ShowTapAnywhereToContinue([overlay] {
+      Flags().hasSeenGetGoldAndUpgrade = true;
+      SaveFlags();
+      if (Overlay* now = overlay.Get()) now->ClearClones();
+      Hide();
+      Flags().hasSeenGarageCompleteMessage = true;
+      SaveFlags();
+      if (Analytics::isReadyToEnableFirebaseMessaging()) Analytics::EnableFirebaseMessaging();
+      if (::TopBar* bar = ::TopBar::instance()) bar->SetHighlightBackButton(true);
+    });
+  });
 }
 
 void GarageOnboarding::Press(GarageBikePartUpgradePanel& panel, PanelButton button,
@@ -474,8 +685,14 @@ void GarageOnboarding::OnRoutineCompleted() {
 }
 
 void GarageOnboarding::Hide() {
-  overlayShown = false;
   Disarm();
+  if (HoldsOverlay()) Overlay::Hide(true);
+  Ours() = {};
+}
+
+bool GarageOnboarding::HoldsOverlay() {
+  Overlay* o = Overlay::current();
+  return o && !Overlay::IsDestroyed() && o == Ours().Get();
 }
 
 void GarageOnboarding::Reset() {

@@ -6,9 +6,10 @@
 // menu, the sled garage and its part-upgrade panel call it from their hooks, and its progress is
 // the garage record of the Onboarding save section, saved at each change.
 //
-// The steps run on the real controls: a step that hands out currency does so on the player's
-// press of the price button, before the purchase runs (the price the button shows, once per
-// flag), and what follows the press runs after it.
+// The steps talk through the tutorial layer: the guide's text, arrows, and copies on top of the
+// real controls whose presses reach those controls. A step that hands out currency does so on the
+// player's press of the price button, before the purchase runs (the price the button shows, once
+// per flag), and what follows the press runs after it.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,13 +36,11 @@ struct GarageOnboarding {
 
   // The step last started ("" when none); only two values are ever compared.
   static std::string lastShownOnboarding;
-  // The guide's last text term ("" when none).
+  // The term the guide was last given ("" when none).
   static std::string lastSaid;
   // The running step's routine and the object it runs on.
   static engine::RoutineHandle activeRoutine;
   static engine::Handle<engine::Component> activeRoutineOwner;
-  // The tutorial's layer: shown by a step, destroyed by Hide.
-  static bool overlayShown;
 
   static bool ShouldSkipOnboarding();
   static bool haveDiscoveredUpgrades();
@@ -82,7 +81,10 @@ struct GarageOnboarding {
 
   static void StartRoutine(engine::Component* owner, engine::Routine routine);
   static void OnRoutineCompleted();
+  // Destroys the tutorial layer when a garage step drew it, and forgets the armed press.
   static void Hide();
+  // The tutorial layer exists and a garage step drew it.
+  static bool HoldsOverlay();
   // Forgets the run-time state (a new session).
   static void Reset();
   // "step NAME|none" and "say TERM|none".

@@ -456,6 +456,21 @@ void OverlayOnboarding::HideArrow2() {
 
 namespace {
 
+// A rect transform's position lasts only through its layout values, so the world point is turned
+// into the anchored position that puts the pivot there.
+void PlaceAt(engine::Transform& t, engine::Vector3 world) {
+  engine::RectTransform* rt = engine::AsRect(t);
+  engine::RectTransform* parent = t.parent() ? engine::AsRect(*t.parent()) : nullptr;
+  if (!rt || !parent) {
+    t.SetPosition(world);
+    return;
+  }
+  const engine::Vector3 local = parent->transform().InverseTransformPoint(world);
+  const engine::Rect area = parent->rect();
+  const engine::Vector2 anchor = rt->anchorMin();
+  rt->SetAnchoredPosition({local.x - (area.x + anchor.x * area.width), local.y - (area.y + anchor.y * area.height)});
+}
+
 // A look-alike of the source's rectangle at its place: its picture and label, and, for a copy
 // on top, a button per button of the source in the same order.
 engine::GameObject* MakeCopy(engine::GameObject& source, engine::Transform& parent, bool interactive,
@@ -466,7 +481,7 @@ engine::GameObject* MakeCopy(engine::GameObject& source, engine::Transform& pare
     rt->SetSizeDelta(src->rect().size());
     rt->SetPivot(src->pivot());
   }
-  copy->transform().SetPosition(source.transform().position());
+  PlaceAt(copy->transform(), source.transform().position());
   copy->transform().SetLocalScale(source.transform().localScale());
   auto* image = copy->AddComponent<engine::Image>();
   if (const auto* srcImage = source.GetComponent<engine::Image>()) {
@@ -481,7 +496,9 @@ engine::GameObject* MakeCopy(engine::GameObject& source, engine::Transform& pare
                                         {.fontSize = label->fontSize, .bold = true, .text = label->text()});
     text->color = label->color;
   }
-  if (interactive && copyButtons && !source.GetComponentsInChildren<engine::Button>().empty())
+  if (interactive && copyButtons &&
+      (!source.GetComponentsInChildren<engine::Button>().empty() ||
+       !source.GetComponentsInChildren<engine::Toggle>().empty()))
     copyButtons->push_back(copy->AddComponent<engine::Button>());
   return copy.Get();
 }
@@ -528,13 +545,25 @@ OverlayOnboarding::Clone& OverlayOnboarding::CloneOnTop(engine::GameObject& sour
       if (onClickButton) onClickButton();
     });
   }
+  // A toggle's copy (a part or tab toggle) passes the press on as the toggle's own press.
+  if (sourceButtons.empty() && !copyButtons.empty()) {
+    const std::vector<engine::Toggle*> sourceToggles = source.GetComponentsInChildren<engine::Toggle>();
+    if (!sourceToggles.empty()) {
+      engine::Handle<engine::Toggle> target(sourceToggles.front());
+      copyButtons.front()->onClick.AddListener([original, target, onClickButton] {
+        if (!original.Get() || !target.Get()) return;
+        target->OnSubmit();
+        if (onClickButton) onClickButton();
+      });
+    }
+  }
   if (highlightType != HighlightType::None) {
     engine::RectTransform* shape = highlights[static_cast<size_t>(highlightType) - 1];
     if (shape) {
       const engine::RectTransform* rt = engine::AsRect(copy->transform());
       shape->gameObject().SetActive(true);
       shape->SetSizeDelta(rt->sizeDelta());
-      shape->transform().SetPosition(copy->transform().position());
+      PlaceAt(shape->transform(), copy->transform().position());
       shape->transform().SetAsFirstSibling();
       if (highlightSize) {
         const engine::Vector3 s = shape->transform().localScale();
@@ -648,7 +677,7 @@ void OverlayOnboarding::Update() {
       it = clones.erase(it);
       continue;
     }
-    copy->transform().SetPosition(original->transform().position());
+    PlaceAt(copy->transform(), original->transform().position());
     if (it->highlightType == HighlightType::Frame && highlightObjectFrameImg) {
       const float t = std::fmod(engine::Time::time() * 2, 2.0f);
       const float f = t < 1 ? t : 2 - t;

@@ -283,7 +283,8 @@ TEST_F(CareerMenuPicturesTest, TheOnboardingHintsComeInTheirOrderOneAtATime) {
     EXPECT_EQ(shown, *c.hint ? std::vector<std::string>{c.hint} : std::vector<std::string>{});
     EXPECT_EQ(menu->highlightPlayButton(), c.highlighted);
     EXPECT_EQ(PlayerData().onboarding.data.careerTracksMenu.hasSeenNitroGiftOnboarding, c.gift);
-    EXPECT_EQ(!Onboarding::OverlayOnboarding::IsDestroyed(), c.gift);
+    // Every prompt draws on the tutorial layer.
+    EXPECT_EQ(!Onboarding::OverlayOnboarding::IsDestroyed(), c.gift || *c.hint);
     Onboarding::OverlayOnboarding::Hide(true);
     ZarnothUtils::TimeUtil::ResetState();
   }
@@ -316,6 +317,17 @@ TEST_F(CareerMenuPicturesTest, TheGaragePromptComesBackWhenTheCareerMenuIsLeftWi
     EXPECT_EQ(PlayerData().onboarding.data.garage.hasSeenGoToSledGarage, !leave);
     EXPECT_EQ(GarageOnboarding::lastSaid, leave ? "" : "Onboarding/Garage/ShowIntroduction1");
     EXPECT_EQ(GarageOnboarding::lastShownOnboarding, leave ? "" : "GoToSledGarage");
+    // Staying: the garage button and the track's recommended power copied on the dimming.
+    // Leaving: the layer goes, or it would keep the next visit's prompt and the back key off.
+    using Overlay = Onboarding::OverlayOnboarding;
+    EXPECT_EQ(Overlay::IsDestroyed(), leave);
+    if (!leave) {
+      ASSERT_NE(Overlay::current(), nullptr);
+      EXPECT_EQ(Overlay::current()->copies(), 2);
+      EXPECT_EQ(Overlay::current()->shownArrows(), 1);
+      EXPECT_EQ(Overlay::current()->dimming(), Overlay::Dimming::Dim);
+    }
+    Overlay::Hide(true);
     ZarnothUtils::TimeUtil::ResetState();
   }
 }

@@ -26,6 +26,7 @@
 #include "menus/garage/GarageProPassButton.h"
 #include "menus/garage/GarageTabs.h"
 #include "menus/onboarding/GarageOnboarding.h"
+#include "menus/onboarding/OverlayOnboarding.h"
 #include "menus/store/StoreMenu.h"
 #include "menus/topbar/TopBar.h"
 #include "menuscene/MenuBackground.h"
@@ -293,7 +294,16 @@ TEST_F(BikeMenuTest, TheSilverStepPaysThePurchaseOnThePressOnceAndGivesUpOnALate
   ASSERT_GT(panel->softButton->storedPrice.soft, soft) << "the player cannot pay alone";
   auto* softButton = panel->softButton->transform().parent()->gameObject().GetComponent<engine::Button>();
   ASSERT_TRUE(softButton);
-  softButton->onClick.Invoke();
+  // The guide types its text, then the price button's copy on the dimming takes the press.
+  using Overlay = Onboarding::OverlayOnboarding;
+  ASSERT_TRUE(
+      engine::Engine::StepUntil([] { return Overlay::current() && Overlay::current()->copies() == 1; }, 60 * 5));
+  EXPECT_EQ(Overlay::current()->dimming(), Overlay::Dimming::Dim);
+  EXPECT_EQ(Overlay::current()->shownArrows(), 1);
+  engine::GameObject* copy = Overlay::current()->clones.back().copy.Get();
+  ASSERT_TRUE(copy && copy->GetComponent<engine::Button>());
+  EXPECT_EQ(wallet.softAmount(), soft) << "nothing handed out with the text";
+  copy->GetComponent<engine::Button>()->onClick.Invoke();
   EXPECT_EQ(wallet.softAmount(), soft) << "handed out and spent";
   EXPECT_TRUE(wallet.OwnsItem("engine_t1_rare"));
   EXPECT_TRUE(PlayerData().onboarding.data.garage.hasSeenGetSilverAndUpgrade);
@@ -311,9 +321,18 @@ TEST_F(BikeMenuTest, TheSilverStepPaysThePurchaseOnThePressOnceAndGivesUpOnALate
   EXPECT_EQ(GarageOnboarding::lastSaid, "Onboarding/Garage/DeliveryTime");
   EXPECT_TRUE(engine::Engine::StepUntil(
       [] { return GarageOnboarding::lastSaid == "Onboarding/Garage/ProblemWithDelivery"; }, 60 * 2));
+  // The guide's message waits for a tap; then the main menu.
+  ASSERT_TRUE(engine::Engine::StepUntil(
+      [] {
+        Overlay* o = Overlay::current();
+        return o && o->entireScreenInvisibleButton && o->entireScreenInvisibleButton->gameObject().activeSelf();
+      },
+      60 * 5));
+  EXPECT_TRUE(Menu<>::IsOfType(Menu<>::current(), "BikeMenu"));
+  Overlay::current()->entireScreenInvisibleButton->onClick.Invoke();
   menutest::Settle();
   EXPECT_TRUE(Menu<>::IsOfType(Menu<>::current(), "MainMenu"));
-  EXPECT_FALSE(GarageOnboarding::overlayShown);
+  EXPECT_TRUE(Overlay::IsDestroyed());
   GarageOnboarding::Reset();
 }
 

@@ -13,6 +13,7 @@
 #include "core/Time.h"
 #include "foundation/time/DateTime.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "menus/mainmenu/MenuFixture.h"
 #include "menus/onboarding/CareerOnboarding.h"
@@ -227,6 +228,38 @@ TEST_F(OnboardingTest, ACopyPassesItsPressOnUntilItsSourceIsGone) {
   EXPECT_EQ(after, 1) << "nothing runs once the source is gone";
   EXPECT_NE(kept.Get(), nullptr) << "the copy stays in place";
   EXPECT_EQ(o->copies(), 0) << "a copy whose source is gone is no longer followed";
+}
+
+// A copy sits over its source, here an off-centre toggle of another canvas, after the canvases
+// have laid out (where the press lands); its press switches the toggle on as the toggle's own.
+TEST_F(OnboardingTest, ACopySitsOverItsSourceAndPassesAToggleItsPress) {
+  OverlayOnboarding* o = OverlayOnboarding::Show();
+  ASSERT_NE(o, nullptr);
+  engine::Handle<engine::GameObject> screen = engine::CreateUIObject("OtherCanvas");
+  // Scaled as every screen of the game is.
+  screen->AddComponent<engine::Canvas>();
+  screen->AddComponent<engine::CanvasScaler>();
+  engine::Handle<engine::GameObject> source = engine::CreateUIObject("PartToggle_Engine", &screen->transform());
+  engine::RectTransform* rt = engine::AsRect(source->transform());
+  rt->SetSizeDelta({150, 110});
+  rt->SetAnchoredPosition({-300, 200});
+  auto* toggle = source->AddComponent<engine::Toggle>();
+  Frames(1);
+  engine::GameObject* copy = o->CloneOnTop(*source, OverlayOnboarding::HighlightType::Square).copy.Get();
+  ASSERT_NE(copy, nullptr);
+  Frames(2);
+  engine::Canvas::ForceUpdateCanvases();
+  engine::Vector3 from[4], to[4];
+  rt->GetWorldCorners(from);
+  engine::AsRect(copy->transform())->GetWorldCorners(to);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(to[i].x, from[i].x, 0.5f) << i;
+    EXPECT_NEAR(to[i].y, from[i].y, 0.5f) << i;
+  }
+  ASSERT_NE(copy->GetComponent<engine::Button>(), nullptr);
+  copy->GetComponent<engine::Button>()->onClick.Invoke();
+  EXPECT_TRUE(toggle->isOn());
+  engine::Destroy(screen.Get());
 }
 
 // ---------------------------------------------------------------- the registry
