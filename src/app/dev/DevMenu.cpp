@@ -16,6 +16,7 @@
 #include "app/dev/DevReferralList.h"
 #include "menus/duels/VersusLoadingScreen.h"
 #include "race/modes/versus/VersusMode.h"
+#include "menus/duels/VersusEndRaceMenu.h"
 #include "menus/accounts/ExistingProfileWarning.h"
 #include "menus/accounts/LoginPopup.h"
 #include "app/dev/DevScene.h"
@@ -383,6 +384,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintVersusLoading;
           } else if (rest == "duel") {
             step.kind = Step::Kind::PrintDuel;
+          } else if (rest == "duelend") {
+            step.kind = Step::Kind::PrintDuelEnd;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -407,7 +410,7 @@ Script Script::Parse(const std::string& text) {
                 "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\", "
                 "\"T print prizes\", \"T print account\", \"T print delete\", \"T print sound\", \"T print avatar\", "
                 "\"T print offers\", "
-                "\"T print versusloading\", \"T print duel\")");
+                "\"T print versusloading\", \"T print duel\", \"T print duelend\")");
           }
         } else {
           try {
@@ -681,6 +684,8 @@ void ScriptPlayer::Update() {
       Say("versusloading " + (loading ? loading->StatusLine() : std::string("hidden")));
     } else if (step.kind == Step::Kind::PrintDuel) {
       Say(VersusMode::StatusLineOfCurrent());
+    } else if (step.kind == Step::Kind::PrintDuelEnd) {
+      Say(VersusEndRaceMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {
