@@ -36,6 +36,8 @@
 //                     one): "duel STATE left S last C opponent NAME best T ghost I result R";
 //   "T print duelend" prints the duel's end-of-race screen's line (VersusEndRaceMenu::StatusLine,
 //                     "duelend none" when it is not the current menu);
+//   "T print dueltab" prints the duel page's line (VersusTab::StatusLine, "dueltab none" without
+//                     one on screen);
 //   "T text S"        types S (the rest of the line) into the focused text field;
 //   "T crash-before-confirm" kills the game (SIGKILL) once a money purchase's grant is written,
 //                     before the store hears of it (DevStore.h);
@@ -151,7 +153,8 @@ struct Step {
     PrintAvatar,
     PrintVersusLoading,
     PrintDuel,
-    PrintDuelEnd
+    PrintDuelEnd,
+    PrintDuelTab
   };
   double time = 0;
   Kind kind = Kind::Input;
