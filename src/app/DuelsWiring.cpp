@@ -1,6 +1,7 @@
 #include "app/DuelsWiring.h"
 
 #include "menus/duels/VersusDeleter.h"
+#include "menus/duels/VersusEndRaceMenu.h"
 #include "menus/duels/VersusLoadingScreen.h"
 #include "menus/duels/VersusMatchmaker.h"
 #include "net/NetServices.h"
@@ -8,6 +9,7 @@
 #include "progression/ProgressionServices.h"
 #include "progression/duels/VersusBotNames.h"
 #include "race/RaceServices.h"
+#include "race/modes/versus/VersusMode.h"
 #include "ui/UIServices.h"
 #include "userdata/UserDataServices.h"
 
@@ -20,6 +22,10 @@ void WireDuelServices() {
   });
   UIServices::Edit([](UIServices& s) { s.duelMatchmakingShowing = [] { return VersusLoadingScreen::isShowing(); }; });
   ProgressionServices::Edit([](ProgressionServices& s) {
+    s.isFriendlyDuel = [] {
+      const VersusMode* mode = VersusMode::current();
+      return mode && mode->isFriendlyChallenge();
+    };
     s.startDuelMatchmaking = [] {
       if (!VersusMatchmaker::current()) VersusMatchmaker::Matchmake();
     };
@@ -30,6 +36,9 @@ void WireDuelServices() {
       VersusDeleter::DeleteChallenge(mine, theirs);
     };
     s.duelDeleteBotChallenge = [](const std::string& mine) { VersusDeleter::DeleteBotChallenge(mine); };
+    s.createVersusEndRaceScreen = [](GameMode& mode) -> VersusEndRaceScreen* {
+      return VersusEndRaceMenu::CreateEndRaceMenu(mode);
+    };
   });
   UserDataServices::Edit([](UserDataServices& s) {
     s.isDebuggingChallengeSeconds = [] {

@@ -185,6 +185,7 @@ void WirePopups() {
 #include "menus/dailydash/DailyDashEndRaceMenu.h"
 #include "race/RaceServices.h"
 #include "menus/events/LeagueQualifyEventEndRaceMenu.h"
+#include "menus/duels/VersusEndRaceMenu.h"
 
 namespace glimra::app {
 
@@ -193,6 +194,7 @@ void RegisterEndRaceScreens() {
   PreloadedEndracePodium::RegisterTemplate();
   DailyDashEndRaceMenu::RegisterTemplate();
   LeagueQualifyEventEndRaceMenu::RegisterTemplate();
+  VersusEndRaceMenu::RegisterTemplate();
 }
 
 void WireEndRace() {

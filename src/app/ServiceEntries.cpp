@@ -134,12 +134,12 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(adsLevelCompleted), E(adsRaceStarting), E(menuBackgroundLoaded), E(returnToCurrentBike), S(modsGameMode),
       E(openPausePopup), E(wantToHideRewindButton), E(isAnyOnboardingEventActive), E(openEndRaceScreen),
       E(createEndRaceScreen), E(createPodiumPreloader), E(createDailyDashEndRaceScreen), E(createEventEndRaceScreen),
-      E(openLeagueEndRaceScreen), E(onboardingHudCreated), E(onboardingHudDestroyed), E(onboardingRaceWillStart),
-      E(onboardingGameRestart), E(onboardingPlayerCrash), E(onboardingCareerModeEnded), E(onboardingIsCorrectTrack),
-      E(hideOnboardingOverlay), E(showRaceMessage), E(raceMessageHasSeen), E(raceMessageSetHasSeen),
-      E(restoreLastViewedEvent), E(openDrillyardTeacherPopup), E(openDrillyardEndRaceMenu), E(adsSetAutoRequest),
-      E(openSledList), E(openSledGarage), E(openModsGarageFromRace), E(duelAbortCancel), E(duelDeleteChallenge),
-      E(duelDeleteBotChallenge));
+      E(openLeagueEndRaceScreen), E(createVersusEndRaceScreen), E(onboardingHudCreated), E(onboardingHudDestroyed),
+      E(onboardingRaceWillStart), E(onboardingGameRestart), E(onboardingPlayerCrash), E(onboardingCareerModeEnded),
+      E(onboardingIsCorrectTrack), E(hideOnboardingOverlay), E(showRaceMessage), E(raceMessageHasSeen),
+      E(raceMessageSetHasSeen), E(restoreLastViewedEvent), E(openDrillyardTeacherPopup), E(openDrillyardEndRaceMenu),
+      E(adsSetAutoRequest), E(openSledList), E(openSledGarage), E(openModsGarageFromRace), E(duelAbortCancel),
+      E(duelDeleteChallenge), E(duelDeleteBotChallenge));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
@@ -220,7 +220,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.playerTeam", 21},
       {"UIServices.teamEventRace", 21},
       {"UIServices.openTeamInfo", 21},
-      {"ProgressionServices.isFriendlyDuel", 20},
   };
   return waiting;
 }

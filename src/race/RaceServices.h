@@ -33,6 +33,7 @@ class DrillyardTeacherPopupView;
 class EndRaceScreen;
 class EventEndRaceScreen;
 class LeagueEndRaceScreen;
+class VersusEndRaceScreen;
 class ModsGameMode;
 class PodiumPreloader;
 struct RaceControlSettings;
@@ -150,7 +151,8 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
   // The end-of-race screens (the menus layer, race/core/EndRaceScreen.h): the generic screen
   // opened as the current menu; the career screen's inactive template; the podium preloader
   // (null when its template is missing); the daily dash screen, inactive; the event screen,
-  // hidden and bound to its mode; the league screen opened as the current menu. Optional; empty or null: no screen
+  // hidden and bound to its mode; the league screen opened as the current menu; the duel screen,
+  // hidden and bound to its mode. Optional; empty or null: no screen
   // (logged).
   std::function<EndRaceScreen*()> openEndRaceScreen;
   std::function<EndRaceScreen*()> createEndRaceScreen;
@@ -158,6 +160,7 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
   std::function<DailyDashEndRaceScreen*()> createDailyDashEndRaceScreen;
   std::function<EventEndRaceScreen*(GameMode& mode)> createEventEndRaceScreen;
   std::function<LeagueEndRaceScreen*()> openLeagueEndRaceScreen;
+  std::function<VersusEndRaceScreen*(GameMode& mode)> createVersusEndRaceScreen;
 
   // The pre-race message of an event race (the menus' race message popup): opens it with the
   // fallback text, the term key read after "JamMessage/", the seconds before it can be closed and

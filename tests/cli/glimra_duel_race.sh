@@ -5,7 +5,9 @@
 # and once the window is over the duel settles, shows a win and deletes the challenge. The
 # requests are logged in order, the uploaded blob is a finished run, the duel section holds the
 # new trophies and tier, one won match and no current duel, and analytics name the race by the
-# hash of the two ids. --dev-answers needs a developer start and a readable file.
+# hash of the two ids. The end-of-race screen shows the win with both trophy changes, and its Menu
+# button leads back to the menus with the top bar. --dev-answers needs a developer start and a
+# readable file.
 #   glimra_duel_race.sh GLIMRA GLIMRA_SERVER GLIMRA_DUMP GLIMRA_USERDATA SOURCE_DIR WORKDIR
 set -euo pipefail
 glimra=$1 server=$2 dump=$3 userdata=$4 source=$5 work=$6
@@ -31,9 +33,14 @@ grep -q -- 'no answer for "matchmakechallenge"' "$work/answers_empty.err" ||
   fail "a path without answers: $(cat "$work/answers_empty.err")"
 
 run race --dev-menu DevDuels --dev-duel-seconds 60 --dev-answers "$answers" --input "$fixtures/duels/race.txt" \
-  --frames 7300
+  --frames 7800
 line=$(grep '^duel ' "$work/race.out" || true)
 grep -q ' result win$' <<<"$line" || fail "the duel's result: $line"
+end=$(grep '^duelend ' "$work/race.out" || true)
+[ "$end" = "duelend result win you 20 +30 opponent 40 -15 first you buttons watch menu garage newrace" ] ||
+  fail "the end-of-race screen: $end"
+grep -qx 'menus MainMenu DevDuels | popups' "$work/race.out" || fail "after Menu: $(grep '^menus' "$work/race.out")"
+grep -q '^topbar shown ' "$work/race.out" || fail "the top bar after Menu: $(grep '^topbar' "$work/race.out")"
 
 requests="$D/dev-requests.jsonl"
 paths=$(jq -r '.path | sub(".*/"; "")' "$requests" | paste -sd ' ')

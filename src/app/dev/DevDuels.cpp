@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "foundation/time/TimeUtil.h"
 #include "menus/duels/VersusMatchmaker.h"
+#include "menus/duels/VersusTab.h"
 #include "ui/framework/UIResources.h"
 
 namespace {
@@ -13,14 +14,16 @@ engine::Handle<engine::GameObject> Build() {
   auto* menu = DevMenuScreens::MenuRoot<DevDuels>(root, "DevDuels");
   engine::GameObject* card = DevMenuScreens::AddPanel(
       root->transform(), {.name = "Card", .position = {0, -40}, .size = {800, 500}}, DevMenuScreens::kPanelColor);
-  const char* names[] = {DevDuels::kMatchmake, DevDuels::kResume};
-  for (int i = 0; i < 2; ++i) {
+  const char* names[] = {DevDuels::kMatchmake, DevDuels::kResume, DevDuels::kDuelTab};
+  for (int i = 0; i < 3; ++i) {
     const std::string action = names[i];
     DevMenuScreens::AddButton(
         card->transform(),
-        {.name = action, .position = {-160.0f + 320.0f * static_cast<float>(i), 0}, .size = {280, 100}},
+        {.name = action, .position = {-320.0f + 320.0f * static_cast<float>(i), 0}, .size = {280, 100}},
         [menu, action] { menu->OnClickAction(action); });
   }
+  menu->card = card;
+  menu->tab = VersusTab::Build(root->transform());
   return root;
 }
 
@@ -34,6 +37,12 @@ void DevDuels::BeforeEnter() {
 
 void DevDuels::OnClickAction(const std::string& action) {
   engine::Log::Debug("Developer duels menu: " + action);
+  if (action == kDuelTab) {
+    // The page the events menu's duel tab would show.
+    if (card) card->SetActive(false);
+    if (tab) tab->gameObject().SetActive(true);
+    return;
+  }
   if (VersusMatchmaker::current()) return;
   if (action == kMatchmake || action == kResume) VersusMatchmaker::Matchmake();
 }

@@ -1,15 +1,24 @@
 #pragma once
 // The developer menu of the duels (`--dev-menu DevDuels`): "Matchmake" starts a duel's
 // matchmaking as the duel goal does; "Resume" the same with the saved duel in place (the
-// matchmaker resumes whenever the duel section holds a current challenge).
+// matchmaker resumes whenever the duel section holds a current challenge); "DuelTab" shows the
+// duel page (`VersusTab`) in place of the buttons.
 #include <string>
 
 #include "ui/framework/Menu.h"
+
+class VersusTab;
+namespace engine {
+class GameObject;
+}
 
 class DevDuels : public Menu<DevDuels> {
  public:
   static constexpr const char* kMatchmake = "Matchmake";
   static constexpr const char* kResume = "Resume";
+  static constexpr const char* kDuelTab = "DuelTab";
+  engine::GameObject* card = nullptr;
+  VersusTab* tab = nullptr;
 
   std::string localizedTitle() const override { return "Duels"; }
   // The developer start asks for no server time; human matchmaking waits for one.

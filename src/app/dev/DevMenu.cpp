@@ -16,6 +16,8 @@
 #include "app/dev/DevReferralList.h"
 #include "menus/duels/VersusLoadingScreen.h"
 #include "race/modes/versus/VersusMode.h"
+#include "menus/duels/VersusEndRaceMenu.h"
+#include "menus/duels/VersusTab.h"
 #include "menus/accounts/ExistingProfileWarning.h"
 #include "menus/accounts/LoginPopup.h"
 #include "app/dev/DevScene.h"
@@ -383,6 +385,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintVersusLoading;
           } else if (rest == "duel") {
             step.kind = Step::Kind::PrintDuel;
+          } else if (rest == "duelend") {
+            step.kind = Step::Kind::PrintDuelEnd;
+          } else if (rest == "dueltab") {
+            step.kind = Step::Kind::PrintDuelTab;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -407,7 +413,7 @@ Script Script::Parse(const std::string& text) {
                 "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\", "
                 "\"T print prizes\", \"T print account\", \"T print delete\", \"T print sound\", \"T print avatar\", "
                 "\"T print offers\", "
-                "\"T print versusloading\", \"T print duel\")");
+                "\"T print versusloading\", \"T print duel\", \"T print duelend\", \"T print dueltab\")");
           }
         } else {
           try {
@@ -681,6 +687,10 @@ void ScriptPlayer::Update() {
       Say("versusloading " + (loading ? loading->StatusLine() : std::string("hidden")));
     } else if (step.kind == Step::Kind::PrintDuel) {
       Say(VersusMode::StatusLineOfCurrent());
+    } else if (step.kind == Step::Kind::PrintDuelEnd) {
+      Say(VersusEndRaceMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintDuelTab) {
+      Say(VersusTab::StatusLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

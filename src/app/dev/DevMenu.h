@@ -34,6 +34,10 @@
 //                     "versusloading hidden" before it was ever made);
 //   "T print duel"    prints the duel race's line (VersusMode::StatusLine, "duel none" without
 //                     one): "duel STATE left S last C opponent NAME best T ghost I result R";
+//   "T print duelend" prints the duel's end-of-race screen's line (VersusEndRaceMenu::StatusLine,
+//                     "duelend none" when it is not the current menu);
+//   "T print dueltab" prints the duel page's line (VersusTab::StatusLine, "dueltab none" without
+//                     one on screen);
 //   "T text S"        types S (the rest of the line) into the focused text field;
 //   "T crash-before-confirm" kills the game (SIGKILL) once a money purchase's grant is written,
 //                     before the store hears of it (DevStore.h);
@@ -148,7 +152,9 @@ struct Step {
     PrintSound,
     PrintAvatar,
     PrintVersusLoading,
-    PrintDuel
+    PrintDuel,
+    PrintDuelEnd,
+    PrintDuelTab
   };
   double time = 0;
   Kind kind = Kind::Input;

@@ -54,6 +54,13 @@ EventEndRaceScreen* EventEndRaceScreen::Create(GameMode& mode) {
   return made;
 }
 
+VersusEndRaceScreen* VersusEndRaceScreen::Create(GameMode& mode) {
+  const auto& factory = RaceServices::Get().createVersusEndRaceScreen;
+  VersusEndRaceScreen* made = factory ? factory(mode) : nullptr;
+  if (!made) engine::Log::Error("No duel end-of-race screen: the duel ends without it");
+  return made;
+}
+
 LeagueEndRaceScreen* LeagueEndRaceScreen::Open() {
   return Made<LeagueEndRaceScreen>(RaceServices::Get().openLeagueEndRaceScreen, "league end-of-race screen");
 }

@@ -170,6 +170,22 @@ class EventEndRaceScreen {
   virtual void Destroy() = 0;
 };
 
+// The duel's end-of-race screen (VersusEndRaceMenu): both times while the opponent may still
+// race, the duel's clock, then the settled result.
+class VersusEndRaceScreen {
+ public:
+  virtual ~VersusEndRaceScreen() = default;
+  // Hidden and bound to the duel mode; null when start-up left the factory empty.
+  static VersusEndRaceScreen* Create(GameMode& mode);
+  // At each finish (or the window's end); one already open stays as it is.
+  virtual void OpenAfterFinish() = 0;
+  // Once the duel is settled and recorded; the reward the win gave, or none.
+  virtual void ShowResult(const std::optional<Reward>& reward) = 0;
+  virtual void Close() = 0;
+  // The mode leaves: the screen goes with it.
+  virtual void Destroy() = 0;
+};
+
 // A finished league qualification race (LeagueQualifyEventEndRaceMenu).
 struct LeagueEndRace {
   GameMode* mode = nullptr;

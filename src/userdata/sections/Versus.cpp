@@ -105,6 +105,14 @@ bool Versus::isCurrentChallengeUpdated() const {
   return currentChallengeId.empty() ||
          (!currentChallenge().is_null() && IdOf(currentChallenge()) == currentChallengeId);
 }
+std::optional<int64_t> Versus::CurrentChallengeNumber(std::string_view field) const {
+  const ZarnothUtils::Json& c = currentChallenge();
+  if (!c.is_object()) return std::nullopt;
+  const auto it = c.find(std::string(field));
+  if (it == c.end() || !it->is_number()) return std::nullopt;
+  return it->get<int64_t>();
+}
+
 bool Versus::isCurrentOpponentChallengeUpdated() const {
   return currentOpponentChallengeId.empty() ||
          (!currentOpponentChallenge().is_null() && IdOf(currentOpponentChallenge()) == currentOpponentChallengeId);

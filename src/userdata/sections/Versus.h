@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -65,6 +66,8 @@ struct Versus : public IUserData {
   void setCurrentBotChallenge(ZarnothUtils::Json challenge);
 
   bool isCurrentChallengeUpdated() const;
+  // A whole-number field of the current challenge ("status", "challengeSeconds"); none without one.
+  std::optional<int64_t> CurrentChallengeNumber(std::string_view field) const;
   bool isCurrentOpponentChallengeUpdated() const;
   bool isCurrentBotChallengeUpdated() const;
   bool isNewSeason() const;

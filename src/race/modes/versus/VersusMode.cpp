@@ -20,6 +20,7 @@
 #include "progression/duels/VersusRewards.h"
 #include "progression/missions/MissionManager.h"
 #include "race/RaceServices.h"
+#include "race/core/EndRaceScreen.h"
 #include "race/core/PausePopup.h"
 #include "race/core/hud/HUD.h"
 #include "race/modes/versus/BundledBotChallenge.h"
@@ -180,6 +181,7 @@ Tessolt::Promise<VersusMode*> VersusMode::LoadGame(const std::string& levelId, b
                     ZarnNet::Net().isAdDownloadingEnabled = false;
                     mode->gameCore->Restart();
                     mode->isLoaded = true;
+                    if (!mode->endRaceMenu) mode->endRaceMenu = VersusEndRaceScreen::Create(*mode);
                     mode->gameCore->allowPlayerToThrottle = false;
                     if (HUDGame* hud = RacingHud()) hud->ShowMidScreenText("Preparing the race...", 6, 1);
                     mode->InitNameTags();
@@ -415,6 +417,7 @@ void VersusMode::OpenEndRaceMenu() {
   gameCore->allowPlayerInput = false;
   didFinishRace = true;
   finishRaceRoutine = {};
+  if (endRaceMenu) endRaceMenu->OpenAfterFinish();
 }
 
 // ---------------------------------------------------------------- runs
@@ -490,6 +493,7 @@ void VersusMode::Restart() {
 
 void VersusMode::OnRestart(float distanceTraveled) {
   GameMode::OnRestart(distanceTraveled);
+  if (endRaceMenu) endRaceMenu->Close();
   if (finishRaceRoutine) StopRoutine(finishRaceRoutine);
   finishRaceRoutine = {};
   gameCore->allowPlayerInput = true;
@@ -511,6 +515,21 @@ void VersusMode::OnStartRace() {
 }
 
 void VersusMode::OnApplicationPause(bool pausing) { PlayMode<VersusMode>::OnApplicationPause(pausing); }
+
+void VersusMode::ExitToMenu() {
+  if (isExiting) return;
+  std::function<void()> then = std::move(onExitToMenuCompleted);
+  onExitToMenuCompleted = nullptr;
+  ExitToMenuThen(std::move(then));
+}
+
+void VersusMode::Unload(const std::function<void()>& onComplete) {
+  if (endRaceMenu) {
+    endRaceMenu->Destroy();
+    endRaceMenu = nullptr;
+  }
+  PlayMode<VersusMode>::Unload(onComplete);
+}
 
 // ---------------------------------------------------------------- the backend
 
@@ -847,6 +866,7 @@ void VersusMode::UpdateShowResult() {
   if (compared > 0) stats.data.VersusLoss();
   stats.data.versusMatchesPlayed = responseRaceCount;
   if (stats.isLoaded) stats.Save();
+  if (endRaceMenu) endRaceMenu->ShowResult(reward);
 }
 
 // ---------------------------------------------------------------- developer print

@@ -23,6 +23,8 @@
 #include "userdata/Analytics.h"
 #include "userdata/Reward.h"
 
+class VersusEndRaceScreen;
+
 class VersusMode : public PlayMode<VersusMode> {
  public:
   static constexpr const char* templateName = "VersusMode";
@@ -79,6 +81,8 @@ class VersusMode : public PlayMode<VersusMode> {
   // The compared result once shown: below 0 won, 0 drawn, above 0 lost.
   std::optional<int> shownResult;
   std::optional<Reward> shownReward;
+  // Made hidden while the level loads; opened at each finish and told the result.
+  VersusEndRaceScreen* endRaceMenu = nullptr;
 
   // Loads the level and riders; resolves with the mode once the race waits for its start, or
   // rejects with a text (the mode gone).
@@ -123,6 +127,10 @@ class VersusMode : public PlayMode<VersusMode> {
   void OnRestart(float distanceTraveled) override;
   void OnStartRace() override;
   void OnApplicationPause(bool pausing) override;
+  // The menus rebuilt, then `onExitToMenuCompleted` (the end screen's garage, say).
+  void ExitToMenu() override;
+  using PlayMode<VersusMode>::Unload;
+  void Unload(const std::function<void()>& onComplete) override;
   engine::Routine DelayedFinishRace() override;
 
  private:

@@ -1,0 +1,455 @@
+#include "menus/duels/VersusTab.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Object.h"
+#include "core/Scene.h"
+#include "core/Time.h"
+#include "engine/ui/DrawnGraphics.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/localization/LocalizationUtil.h"
+#include "foundation/remote/GameABTests.h"
+#include "foundation/remote/SettingDate.h"
+#include "foundation/time/TimeUtil.h"
+#include "menus/duels/VersusMatchmaker.h"
+#include "net/NetServices.h"
+#include "net/endpoints/DuelEndpoints.h"
+#include "progression/duels/VersusRanking.h"
+#include "progression/duels/VersusRewards.h"
+#include "ui/framework/PopupLayout.h"
+#include "ui/framework/StandardPopups.h"
+#include "ui/widgets/WidgetArt.h"
+#include "userdata/Analytics.h"
+#include "userdata/MyUserData.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/sections/Versus.h"
+
+namespace Duel = ZarnNet::API::Keltrin::Versus;
+using ZarnothUtils::DateTime;
+using ZarnothUtils::TimeUtil;
+
+namespace {
+void SetShown(engine::GameObject* go, bool shown) {
+  if (go) go->SetActive(shown);
+}
+void SetText(engine::Text* label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+std::string Tr(std::string_view term) { return LocalizationManager::GetTranslation(term); }
+}  // namespace
+
+// ---------------------------------------------------------------- the progress bar
+
+float VersusProgressBar::ValueFor(int32_t trophies, const std::vector<int32_t>& floors) {
+  if (floors.empty() || floors.back() <= 0) return 0;
+  return std::clamp(static_cast<float>(trophies) / static_cast<float>(floors.back()), 0.0f, 1.0f);
+}
+
+void VersusProgressBar::SetTrophyCount(int32_t count, const std::vector<int32_t>& floors) {
+  if (floors.empty()) return;
+  trophies = count;
+  tierTrophiesFloor = floors;
+  const float top = static_cast<float>(std::max(1, floors.back()));
+  SetText(trophyCount, fmt::format("<sprite name=trophy>{}", count));
+  const float width = bar ? bar->rect().width : 0;
+  if (progressArrow) {
+    auto at = progressArrow->anchoredPosition();
+    at.x = std::min(width, width * static_cast<float>(count) / top);
+    progressArrow->SetAnchoredPosition(at);
+  }
+  value_ = ValueFor(count, floors);
+  if (fill) fill->SetSizeDelta({width * value_, fill->sizeDelta().y});
+  if (!isInitialized && rewardTemplate) {
+    for (size_t i = 0; i < floors.size(); ++i) {
+      engine::RectTransform* marker =
+          widgets::Box(*rewardTemplate->parent(), {.name = fmt::format("Reward {}", i),
+                                                   .anchor = {0, 0.5f},
+                                                   .position = {width * static_cast<float>(floors[i]) / top, 40},
+                                                   .size = rewardTemplate->sizeDelta()});
+      widgets::Label(*marker, {.fontSize = 24, .text = std::to_string(floors[i])});
+    }
+    rewardTemplate->gameObject().SetActive(false);
+    gameObject().SetActive(true);
+    isInitialized = true;
+  }
+}
+
+// ---------------------------------------------------------------- the race button
+
+std::optional<int32_t> VersusRaceButton::SecondsLeft(bool hasServerTime, bool hasChallenge, int32_t challengeSeconds,
+                                                     double secondsSinceStart) {
+  if (!hasServerTime || !hasChallenge) return std::nullopt;
+  return challengeSeconds - static_cast<int32_t>(std::ceil(static_cast<float>(secondsSinceStart)));
+}
+
+const char* VersusRaceButton::StateName(State s) {
+  switch (s) {
+    case State::Loading:
+      return "loading";
+    case State::PlayNew:
+      return "playnew";
+    case State::Waiting:
+      return "waiting";
+    case State::NoConnection:
+      return "noconnection";
+    case State::Finished:
+      return "finished";
+    default:
+      return "none";
+  }
+}
+
+void VersusRaceButton::Show(State s) {
+  state_ = s;
+  SetShown(loadingRoot, s == State::Loading);
+  SetShown(playNewRoot, s == State::PlayNew);
+  SetShown(waitingRoot, s == State::Waiting);
+  SetShown(noConnectionRoot, s == State::NoConnection);
+  if (s == State::Waiting) UpdateTimeLeft();
+}
+
+void VersusRaceButton::InitState() {
+  auto& section = PlayerData().versus.data;
+  const bool mineMissing = !section.currentChallengeId.empty() && !section.isCurrentChallengeUpdated();
+  const bool theirsMissing =
+      !section.currentOpponentChallengeId.empty() && !section.isCurrentOpponentChallengeUpdated();
+  if (mineMissing || theirsMissing) {
+    Show(State::Loading);
+    if (isFetching_) return;
+    isFetching_ = true;
+    engine::Handle<engine::Component> self(this);
+    auto fetch = section.FetchChallenges(self);
+    fetch.Done([self] {
+      if (!self) return;
+      auto* button = static_cast<VersusRaceButton*>(self.Get());
+      button->isFetching_ = false;
+      button->InitState();
+    });
+    fetch.Fail([self](const Tessolt::Value&) {
+      if (!self) return;
+      auto* button = static_cast<VersusRaceButton*>(self.Get());
+      button->isFetching_ = false;
+      button->Show(State::NoConnection);
+    });
+    return;
+  }
+  if (section.currentChallengeId.empty()) {
+    Show(State::PlayNew);
+    return;
+  }
+  if (section.CurrentChallengeNumber("status") == static_cast<int64_t>(Duel::Challenge::Status::Rewarded)) {
+    Show(State::Finished);
+    return;
+  }
+  Show(State::Waiting);
+}
+
+void VersusRaceButton::UpdateTimeLeft() {
+  auto& section = PlayerData().versus.data;
+  const auto window = static_cast<int32_t>(section.CurrentChallengeNumber("challengeSeconds").value_or(0));
+  const bool known = TimeUtil::hasServerTime();
+  const double since = known ? (TimeUtil::serverTime() - section.timerStartedDate).TotalSeconds() : 0;
+  const std::optional<int32_t> left = SecondsLeft(known, !section.currentChallengeId.empty(), window, since);
+  if (!left || *left != lastSecondsLeft) lastSecondsLeft = left && *left > 0 ? *left : 0;
+  const std::string term = lastSecondsLeft > 0 ? timeLeftTerm : waitTerm;
+  std::string text = Tr(term);
+  if (lastSecondsLeft > 0)
+    text = LocalizationUtil::Translate(
+        term, std::map<std::string, std::string>{
+                  {"0", "#ffffff"},
+                  {"1", TimeUtil::ToUIString(ZarnothUtils::TimeSpan::FromSeconds(static_cast<double>(lastSecondsLeft)),
+                                             -10, true)}});
+  if (term != timeLeftTermShown || lastSecondsLeft > 0) SetText(timeLeftLabel, text);
+  timeLeftTermShown = term;
+  if (resumeButton) resumeButton->SetInteractable(lastSecondsLeft > 0);
+}
+
+void VersusRaceButton::Update() {
+  if (state_ == State::Waiting) UpdateTimeLeft();
+}
+
+void VersusRaceButton::StartMatchmaking() {
+  if (!VersusMatchmaker::current()) VersusMatchmaker::Matchmake();
+}
+
+void VersusRaceButton::OnClickRace() {
+  auto& section = PlayerData().versus;
+  const int32_t season = section.data.season;
+  if (season >= 2 && section.data.didShowPlacementIntroSeason != season) {
+    section.data.didShowPlacementIntroSeason = season;
+    section.Save();
+    AlertPopup* alert = AlertPopup::ShowNonLocalized(
+        DialogType::Ok, LocalizationUtil::Translate("Popup/AlertPopup/NextVersusSeasonTitle", {std::to_string(season)}),
+        Tr("Popup/AlertPopup/NextVersusSeasonText"), "", "", 30);
+    Analytics::EventTrigger("duel", "next_versus_season_popup", "season_" + std::to_string(season));
+    engine::Handle<engine::Component> self(this);
+    if (alert)
+      alert->promise()
+          .Then([self](int32_t) {
+            if (self) static_cast<VersusRaceButton*>(self.Get())->StartMatchmaking();
+          })
+          .Fail([](const Tessolt::Value&) {});
+    else
+      StartMatchmaking();
+    return;
+  }
+  StartMatchmaking();
+}
+
+void VersusRaceButton::OnClickResume() { StartMatchmaking(); }
+
+// ---------------------------------------------------------------- the tab
+
+std::optional<int32_t> VersusTab::SeasonDaysLeft(const std::string& endDate, const DateTime& now) {
+  auto parsed = GameSettingDates::Parse(endDate, ZarnothUtils::DateTimeKind::Utc);
+  if (!parsed) return std::nullopt;
+  const double days = (parsed.value() - now).TotalDays();
+  return static_cast<int32_t>(std::rint(days));
+}
+
+VersusTab* VersusTab::Build(engine::Transform& parent) {
+  using widgets::Box;
+  using widgets::Label;
+  engine::RectTransform* root = Box(parent, {.name = "VersusTab", .stretch = widgets::Insets{}});
+  root->gameObject().SetActive(false);
+  auto* tab = root->gameObject().AddComponent<VersusTab>();
+  auto label = [](engine::Transform& p, widgets::BoxDef box, float size, std::string text = {}) {
+    return Label(*Box(p, box), {.fontSize = size, .text = std::move(text)});
+  };
+  engine::RectTransform* rank = Box(*root, {.name = "RankPanel", .position = {-500, 200}, .size = {500, 300}});
+  widgets::Panel(*rank, {.color = {0.16f, 0.24f, 0.4f, 1}, .plain = true});
+  tab->rankPanel = &rank->gameObject();
+  tab->rankLabel = label(*rank, {.name = "RankLabel", .position = {0, 80}, .size = {460, 70}}, 44);
+  tab->trophyCount = label(*rank, {.name = "TrophyCount", .position = {0, -20}, .size = {460, 70}}, 44);
+  engine::RectTransform* next = Box(*root, {.name = "NextRank", .position = {0, 200}, .size = {400, 200}});
+  tab->nextRankRoot = &next->gameObject();
+  tab->nextRankLabel = label(*next, {.name = "NextRankLabel", .position = {0, 40}, .size = {380, 60}}, 36);
+  tab->nextRankTrophyCount = label(*next, {.name = "NextRankTrophies", .position = {0, -30}, .size = {380, 60}}, 36);
+  tab->nextRankRoot->SetActive(false);
+  tab->countdownText =
+      label(*root, {.name = "Countdown", .anchor = {0.5f, 1}, .position = {0, -80}, .size = {900, 60}}, 34);
+  engine::RectTransform* placement =
+      Box(*root, {.name = "PlacementPanel", .position = {-500, 200}, .size = {500, 200}});
+  tab->placementPanel = &placement->gameObject();
+  tab->placementLabel = label(*placement, {.name = "Progress", .position = {0, 60}, .size = {300, 60}}, 36);
+  for (int i = 0; i < 6; ++i) {
+    engine::RectTransform* pip = Box(*placement, {.name = fmt::format("Pip{}", i),
+                                                  .position = {-200.0f + 80.0f * static_cast<float>(i), -30},
+                                                  .size = {60, 40}});
+    tab->placementPips[static_cast<size_t>(i)] = pip->gameObject().AddComponent<engine::Image>();
+    pip->gameObject().AddComponent<engine::PlainColour>();
+  }
+  tab->placementPanel->SetActive(false);
+  // The bar over the floors.
+  engine::RectTransform* barRoot =
+      Box(*root, {.name = "ProgressBar", .position = {0, -60}, .size = {1400, 60}, .active = false});
+  tab->progressBar = barRoot->gameObject().AddComponent<VersusProgressBar>();
+  tab->progressBar->bar = barRoot;
+  widgets::Panel(*barRoot, {.color = {0.2f, 0.2f, 0.25f, 1}, .plain = true});
+  tab->progressBar->fill = Box(*barRoot, {.name = "Fill", .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .size = {0, 60}});
+  widgets::Panel(*tab->progressBar->fill, {.color = {0.3f, 0.8f, 0.35f, 1}, .plain = true});
+  tab->progressBar->progressArrow =
+      Box(*barRoot, {.name = "Arrow", .anchor = {0, 0.5f}, .position = {0, -50}, .size = {40, 40}});
+  widgets::Label(*tab->progressBar->progressArrow, {.fontSize = 30, .text = "^"});
+  tab->progressBar->trophyCount =
+      label(*barRoot, {.name = "TrophyCount", .anchor = {0, 0.5f}, .position = {-100, 0}, .size = {180, 50}}, 30);
+  tab->progressBar->rewardTemplate = Box(*barRoot, {.name = "RewardTemplate", .anchor = {0, 0.5f}, .size = {100, 40}});
+  // The race button's states.
+  engine::RectTransform* button =
+      Box(*root, {.name = "VersusRaceButton", .anchor = {0.5f, 0}, .position = {0, 200}, .size = {700, 160}});
+  auto* race = button->gameObject().AddComponent<VersusRaceButton>();
+  tab->raceButton = race;
+  auto state = [&](const char* name) {
+    return &Box(*button, {.name = name, .stretch = widgets::Insets{}, .active = false})->gameObject();
+  };
+  race->playNewRoot = state("PlayNew");
+  race->loadingRoot = state("Loading");
+  race->waitingRoot = state("Waiting");
+  race->noConnectionRoot = state("NoConnection");
+  label(*engine::AsRect(*race->loadingRoot), {.name = "Label", .size = {600, 80}}, 40, "...");
+  engine::Handle<engine::Component> self(race);
+  race->playNewButton = PopupLayout::Button(*engine::AsRect(*race->playNewRoot),
+                                            {.name = "RaceButton", .size = {500, 120}}, Tr("Menus/VersusTab/Race"));
+  race->playNewButton->onClick.AddListener([self] {
+    if (self) static_cast<VersusRaceButton*>(self.Get())->OnClickRace();
+  });
+  race->resumeButton = PopupLayout::Button(*engine::AsRect(*race->waitingRoot),
+                                           {.name = "ResumeButton", .position = {0, 30}, .size = {500, 100}},
+                                           Tr("Menus/VersusTab/Resume"));
+  race->resumeButton->onClick.AddListener([self] {
+    if (self) static_cast<VersusRaceButton*>(self.Get())->OnClickResume();
+  });
+  race->timeLeftLabel =
+      label(*engine::AsRect(*race->waitingRoot), {.name = "TimeLeft", .position = {0, -50}, .size = {600, 50}}, 30);
+  engine::Button* retry = PopupLayout::Button(*engine::AsRect(*race->noConnectionRoot),
+                                              {.name = "RetryButton", .size = {500, 120}}, Tr("Menus/VersusTab/Retry"));
+  retry->onClick.AddListener([self] {
+    if (self) static_cast<VersusRaceButton*>(self.Get())->OnClickRetry();
+  });
+  tab->enterNewSeasonButton = PopupLayout::Button(
+      *root, {.name = "EnterNewSeasonButton", .anchor = {0.5f, 0}, .position = {0, 200}, .size = {500, 120}},
+      Tr("Menus/VersusTab/NextSeason"));
+  engine::Handle<engine::Component> alive(tab);
+  tab->enterNewSeasonButton->onClick.AddListener([alive] {
+    if (alive) static_cast<VersusTab*>(alive.Get())->OnClickEnterNewSeason();
+  });
+  tab->enterNewSeasonButton->gameObject().SetActive(false);
+  // Creation: an empty rank until one is known.
+  SetText(tab->trophyCount, "");
+  SetText(tab->rankLabel, "");
+  return tab;
+}
+
+void VersusTab::OnEnable() { Activate(); }
+
+void VersusTab::Activate() {
+  auto& section = PlayerData().versus;
+  if (section.data.isNewSeason() && section.data.matchResults.empty()) {
+    section.data.EnterNewSeason();
+    section.Save();
+  }
+  if (section.data.tier > 0) SetTrophyCount(section.data.tier, section.data.trophies);
+  DownloadTrophyCount();
+  const bool waiting = section.data.isNewSeason();
+  if (raceButton) {
+    raceButton->gameObject().SetActive(!waiting);
+    raceButton->InitState();
+  }
+  if (enterNewSeasonButton) enterNewSeasonButton->gameObject().SetActive(waiting);
+  UpdateCountdown();
+  const bool placing = section.data.willHavePlacementRace();
+  SetShown(rankPanel, !placing);
+  SetShown(placementPanel, placing);
+  if (placing) {
+    const auto& wins = section.data.placementWins;
+    for (size_t i = 0; i < placementPips.size(); ++i)
+      if (placementPips[i])
+        placementPips[i]->color =
+            i < wins.size() ? (wins[i] ? engine::Color{0.2f, 0.8f, 0.3f, 1} : engine::Color{0.85f, 0.2f, 0.2f, 1})
+                            : engine::Color{0.35f, 0.38f, 0.45f, 1};
+    SetText(placementLabel, fmt::format("{}/{}", wins.size(), ZarnNet::Glimra::UserData::Versus::maxPlacementMatches));
+  }
+}
+
+void VersusTab::UpdateCountdown() {
+  if (countdownHidden) return;
+  const std::string endDate = GameABTests::duel().seasonEndDate.Get();
+  const std::optional<int32_t> days = SeasonDaysLeft(endDate, TimeUtil::serverTime());
+  if (!days) {
+    engine::Log::Error("Missing end date (VersusTab.OnEnable)");
+    return;
+  }
+  if (*days < 0) {
+    // Hidden for the tab's life: a later activation only turns the text back on.
+    if (countdownText) countdownText->gameObject().SetActive(false);
+    countdownHidden = true;
+    countdown.reset();
+    return;
+  }
+  const char* term = *days >= 1 ? seasonEndsTerm : seasonSoonEndsTerm;
+  countdown = std::pair<std::string, int32_t>{term, *days};
+  SetText(countdownText, LocalizationUtil::Translate(term, {std::to_string(*days)}));
+}
+
+bool VersusTab::SetTrophyCount(int32_t tier, int32_t trophies) {
+  auto& section = PlayerData().versus;
+  bool changed = false;
+  if (section.data.tier != tier || section.data.trophies != trophies) {
+    section.data.tier = tier;
+    section.data.trophies = trophies;
+    section.Save();
+    changed = true;
+  }
+  shownTier = tier;
+  const std::optional<VersusRanking::Ranking> ranking = VersusRanking::GetRanking(tier);
+  SetText(trophyCount, std::to_string(trophies));
+  if (ranking) SetText(rankLabel, Tr(ranking->localizationKey));
+  nextTier.reset();
+  const int32_t number = ranking ? ranking->tierNumber : tier;
+  if (tierTrophiesFloor && number < VersusRanking::maxRank() &&
+      number < static_cast<int32_t>(tierTrophiesFloor->size())) {
+    nextTier = number + 1;
+    SetShown(nextRankRoot, true);
+    SetText(nextRankTrophyCount, std::to_string((*tierTrophiesFloor)[static_cast<size_t>(number)]));
+    if (auto nextRanking = VersusRanking::GetRanking(number + 1))
+      SetText(nextRankLabel, Tr(nextRanking->localizationKey));
+  } else {
+    SetShown(nextRankRoot, false);
+  }
+  if (tierTrophiesFloor && progressBar) progressBar->SetTrophyCount(trophies, *tierTrophiesFloor);
+  return changed;
+}
+
+void VersusTab::DownloadTrophyCount() {
+  const int32_t season = PlayerData().versus.data.season;
+  engine::Handle<engine::Component> self(this);
+  Duel::GetTrophies::SendRequest(ZarnNet::Listener(this), false, [season](Duel::GetTrophiesRequest& r) {
+    r.season = season;
+  }).Fail([](const Tessolt::Value&) {
+    }).Done([self, season](const std::shared_ptr<Duel::GetTrophiesResponse>& answer) {
+    if (!self || !answer) return;
+    auto* tab = static_cast<VersusTab*>(self.Get());
+    auto& section = PlayerData().versus;
+    if (section.data.season != season) return;
+    tab->tierTrophiesFloor = answer->tierTrophiesFloor;
+    const bool placementChanged = section.data.SetPlacementWins(answer->trophyCount.placementWins);
+    const bool saved = tab->SetTrophyCount(answer->trophyCount.tier, answer->trophyCount.trophies);
+    if (placementChanged) {
+      if (!saved) section.Save();
+      tab->Activate();
+    }
+    VersusRewards::GiveRankUpRewards(answer->trophyCount.tier, season);
+  });
+}
+
+void VersusTab::WonOrLostTrophies(int32_t wonOrLost) {
+  auto& section = PlayerData().versus.data;
+  section.trophies = std::max(0, section.trophies + wonOrLost);
+  SetTrophyCount(section.tier, section.trophies);
+  DownloadTrophyCount();
+}
+
+void VersusTab::OnClickEnterNewSeason() {
+  const int32_t season = GameABTests::duel().season.Get();
+  AlertPopup* alert = AlertPopup::ShowNonLocalized(
+      DialogType::YesNo,
+      LocalizationUtil::Translate("Popup/AlertPopup/NextVersusSeasonTitle", {std::to_string(season)}),
+      Tr("Popup/AlertPopup/NextVersusSeasonText"), Tr("Menus/VersusTab/NextSeason"), Tr("General/Button/Close"), 30);
+  if (!alert) return;
+  engine::Handle<engine::Component> self(this);
+  alert->promise()
+      .Then([self](int32_t answer) {
+        if (!self || answer != static_cast<int32_t>(DialogResult::Yes)) return;
+        auto& section = PlayerData().versus;
+        section.data.EnterNewSeason();
+        section.data.didShowPlacementIntroSeason = section.data.season;
+        section.Save();
+        static_cast<VersusTab*>(self.Get())->Activate();
+      })
+      .Fail([](const Tessolt::Value&) {});
+}
+
+std::string VersusTab::StatusLine() {
+  VersusTab* tab = nullptr;
+  for (VersusTab* t : engine::FindObjectsOfType<VersusTab>(false))
+    if (t->gameObject().activeInHierarchy()) tab = t;
+  if (!tab) return "dueltab none";
+  const auto& section = PlayerData().versus.data;
+  const std::string countdown =
+      tab->countdown ? fmt::format("{} {}", tab->countdown->first, tab->countdown->second) : std::string("hidden");
+  return fmt::format("dueltab tier {} trophies {} next {} bar {} countdown {} button {}", section.tier,
+                     section.trophies, tab->nextTier ? std::to_string(*tab->nextTier) : std::string("-"),
+                     tab->progressBar && tab->progressBar->isInitialized
+                         ? fmt::format("{:g}", tab->progressBar->value())
+                         : std::string("-"),
+                     countdown, tab->raceButton ? VersusRaceButton::StateName(tab->raceButton->state()) : "none");
+}

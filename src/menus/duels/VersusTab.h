@@ -1,0 +1,136 @@
+#pragma once
+// The duel page: the player's rank with its trophies, the next rank, a bar over every rank's
+// trophy floor, the season countdown, the placement progress of a new season and the duel race
+// button. Each activation reads the duel section, asks the backend for the trophies and floors
+// ("keltrin/versus/gettrophies") and decides the button's state.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Math.h"
+#include "foundation/time/DateTime.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+class Transform;
+}  // namespace engine
+
+// The trophies over every rank's floor: an arrow and a value of trophies ÷ the last floor, with a
+// marker per floor made the first time.
+class VersusProgressBar : public engine::Component {
+ public:
+  engine::RectTransform* bar = nullptr;
+  engine::RectTransform* progressArrow = nullptr;
+  engine::RectTransform* fill = nullptr;
+  engine::Text* trophyCount = nullptr;
+  engine::RectTransform* rewardTemplate = nullptr;
+  int32_t trophies = 0;
+  std::vector<int32_t> tierTrophiesFloor;
+  bool isInitialized = false;
+
+  // trophies ÷ the last floor, within 0 and 1; 0 without floors.
+  static float ValueFor(int32_t trophies, const std::vector<int32_t>& floors);
+  // Nothing without floors.
+  void SetTrophyCount(int32_t trophies, const std::vector<int32_t>& floors);
+  float value() const { return value_; }
+
+ private:
+  float value_ = 0;
+};
+
+// The running duel from the menus: a new race, the running one's time left and resume.
+class VersusRaceButton : public engine::Component {
+ public:
+  enum class State { None, Loading, PlayNew, Waiting, NoConnection, Finished };
+  static constexpr const char* timeLeftTerm = "Menus/MainMenu/VersusTimeLeft";
+  static constexpr const char* waitTerm = "Menus/MainMenu/VersusWait";
+
+  engine::GameObject* playNewRoot = nullptr;
+  engine::GameObject* loadingRoot = nullptr;
+  engine::GameObject* waitingRoot = nullptr;
+  engine::GameObject* noConnectionRoot = nullptr;
+  engine::Button* playNewButton = nullptr;
+  engine::Button* resumeButton = nullptr;
+  engine::Text* timeLeftLabel = nullptr;
+  std::string timeLeftTermShown;
+  int32_t lastSecondsLeft = 0;
+
+  // The window's seconds less those since its start, rounded up in single precision; none
+  // without a server time or a running duel.
+  static std::optional<int32_t> SecondsLeft(bool hasServerTime, bool hasChallenge, int32_t challengeSeconds,
+                                            double secondsSinceStart);
+
+  void InitState();
+  void UpdateTimeLeft();
+  void OnClickRace();
+  void OnClickResume();
+  void OnClickRetry() { InitState(); }
+  State state() const { return state_; }
+  static const char* StateName(State s);
+
+ protected:
+  void Update() override;
+
+ private:
+  void Show(State s);
+  void StartMatchmaking();
+  State state_ = State::None;
+  bool isFetching_ = false;
+};
+
+class VersusTab : public engine::Component {
+ public:
+  static constexpr const char* seasonEndsTerm = "Menus/VersusTab/SeasonEnds";
+  static constexpr const char* seasonSoonEndsTerm = "Menus/VersusTab/SeasonSoonEnds";
+
+  engine::Text* trophyCount = nullptr;
+  engine::Text* rankLabel = nullptr;
+  engine::GameObject* rankPanel = nullptr;
+  engine::GameObject* nextRankRoot = nullptr;
+  engine::Text* nextRankTrophyCount = nullptr;
+  engine::Text* nextRankLabel = nullptr;
+  engine::Text* countdownText = nullptr;
+  engine::GameObject* placementPanel = nullptr;
+  engine::Text* placementLabel = nullptr;
+  std::array<engine::Image*, 6> placementPips{};
+  engine::Button* enterNewSeasonButton = nullptr;
+  VersusRaceButton* raceButton = nullptr;
+  VersusProgressBar* progressBar = nullptr;
+  std::optional<std::vector<int32_t>> tierTrophiesFloor;
+  // The countdown's term and days as last shown; none once hidden for good.
+  std::optional<std::pair<std::string, int32_t>> countdown;
+  bool countdownHidden = false;
+  int32_t shownTier = 0;
+  std::optional<int32_t> nextTier;
+
+  // Days to the season's end from `now`, halves to even; none for a text not of
+  // "yyyy-MM-dd HH:mm".
+  static std::optional<int32_t> SeasonDaysLeft(const std::string& endDate, const ZarnothUtils::DateTime& now);
+
+  // The page under `parent`, inactive until shown.
+  static VersusTab* Build(engine::Transform& parent);
+  // The activation steps; also run again after a changed placement list.
+  void Activate();
+  // Stores a changed rank in the duel section (true then) and shows it.
+  bool SetTrophyCount(int32_t tier, int32_t trophies);
+  void DownloadTrophyCount();
+  void WonOrLostTrophies(int32_t wonOrLost);
+  void OnClickEnterNewSeason();
+
+  // "dueltab tier T trophies N next T2 bar V countdown TERM DAYS|hidden button STATE" of the tab
+  // on screen ("dueltab none" without one).
+  static std::string StatusLine();
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  void UpdateCountdown();
+};
