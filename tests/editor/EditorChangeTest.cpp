@@ -39,7 +39,7 @@ struct Session : editortest::Editor {
   void Select(float a, float b) { context.selection.Select(a, b, true); }
 };
 
-TEST(ClipboardTest, CutLeavesCornersAndUndoRedoRestore) {
+TEST(EditorClipboardTest, CutLeavesCornersAndUndoRedoRestore) {
   Session s;
   const std::vector<Pt> original = Snapshot(s.track());
   s.Select(20, 30);
@@ -69,7 +69,7 @@ TEST(ClipboardTest, CutLeavesCornersAndUndoRedoRestore) {
   EXPECT_EQ(s.log.undoStack().size(), 1u);
 }
 
-TEST(ClipboardTest, TooShortRefusalIsStrictlyUnderThirty) {
+TEST(EditorClipboardTest, TooShortRefusalIsStrictlyUnderThirty) {
   struct Case {
     float width;
     bool refused;
@@ -93,7 +93,7 @@ TEST(ClipboardTest, TooShortRefusalIsStrictlyUnderThirty) {
   }
 }
 
-TEST(ClipboardTest, DeleteStopsShortOfTheLapEnds) {
+TEST(EditorClipboardTest, DeleteStopsShortOfTheLapEnds) {
   Session s;
   s.Select(0, 20);
   s.clipboard.Delete(false);
@@ -105,7 +105,7 @@ TEST(ClipboardTest, DeleteStopsShortOfTheLapEnds) {
   EXPECT_TRUE(s.context.selection.isZeroWidth());
 }
 
-TEST(ClipboardTest, PasteInsertsAtTheTracksHeightAndLeavesACursor) {
+TEST(EditorClipboardTest, PasteInsertsAtTheTracksHeightAndLeavesACursor) {
   Session s;
   s.Select(0, 10);
   s.clipboard.Copy();
@@ -135,7 +135,7 @@ TEST(ClipboardTest, PasteInsertsAtTheTracksHeightAndLeavesACursor) {
   EXPECT_NEAR(s.track().points.back()->position.y, heightAt60, 1e-3f);
 }
 
-TEST(ClipboardTest, NothingToDoDoesNothing) {
+TEST(EditorClipboardTest, NothingToDoDoesNothing) {
   Session s;
   s.clipboard.Mirror(true);  // nothing copied
   s.Select(10, 10);
@@ -150,7 +150,7 @@ TEST(ClipboardTest, NothingToDoDoesNothing) {
   EXPECT_EQ(s.track().points.size(), 7u);
 }
 
-TEST(ChangeLogTest, ANewChangeDropsTheUndoneOnes) {
+TEST(EditorChangeLogTest, ANewChangeDropsTheUndoneOnes) {
   Session s;
   for (float x : {10.0f, 20.0f, 30.0f}) {
     s.Select(x, x + 2);
@@ -167,7 +167,7 @@ TEST(ChangeLogTest, ANewChangeDropsTheUndoneOnes) {
   EXPECT_EQ(s.log.undoStack().size(), 2u);
 }
 
-TEST(ChangeLogTest, MinimumLapAddsAPointAndClampsTheLapOffset) {
+TEST(EditorChangeLogTest, MinimumLapAddsAPointAndClampsTheLapOffset) {
   {  // an emptied track gets a first point at the origin and one 30 on
     Session s;
     s.track().lapOffset = -50.0f;
@@ -198,7 +198,7 @@ TEST(ChangeLogTest, MinimumLapAddsAPointAndClampsTheLapOffset) {
   }
 }
 
-TEST(ChangeLogTest, StartStaysAtTheOriginAndTheViewMovesWithIt) {
+TEST(EditorChangeLogTest, StartStaysAtTheOriginAndTheViewMovesWithIt) {
   Session s;
   s.context.camera = {25, 3, -10};
   s.context.markers = {{30, 1, 0}};
