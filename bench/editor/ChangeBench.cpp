@@ -25,8 +25,8 @@ std::shared_ptr<LevelData> BenchLevel() {
     // Rolling ground with a basin every 60 units, marked as water from its bank.
     const float y = 3.0f * std::sin(x * 0.105f) + 0.5f * std::sin(x * 0.7f);
     const bool water = i % 30 >= 10 && i % 30 < 16;
-    points.push_back(MakeTrackPoint({x, y, 0}, {-0.7f, 0, 0}, {0.7f, 0, 0},
-                                    water ? TrackMaterial::Water : TrackMaterial::Packed));
+    points.push_back(
+        MakeTrackPoint({x, y, 0}, {-0.7f, 0, 0}, {0.7f, 0, 0}, water ? TrackMaterial::Water : TrackMaterial::Packed));
   }
   const float first = points.front()->position.y;
   for (const TrackPointRef& p : points) p->position.y -= first;

@@ -31,12 +31,11 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
   constexpr TrackMaterial packed = TrackMaterial::Packed, water = TrackMaterial::Water;
   const std::pair<const char*, std::vector<uint8_t>> files[] = {
-      {"lap.data.glmx", Level({Point(0, 0, packed), Point(10, 1, packed), Point(20, 0.4f, packed),
-                               Point(30, 2, packed), Point(40, 1.2f, packed), Point(50, 1.6f, packed),
-                               Point(60, 0.8f, packed)})},
-      {"basin.data.glmx", Level({Point(0, 0, packed), Point(10, 0, packed), Point(20, 0, water, {2, -2, 0}),
-                                 Point(30, -3, water), Point(40, 2, packed), Point(50, 2, packed),
-                                 Point(60, 1, packed)})},
+      {"lap.data.glmx", Level({Point(0, 0, packed), Point(10, 1, packed), Point(20, 0.4f, packed), Point(30, 2, packed),
+                               Point(40, 1.2f, packed), Point(50, 1.6f, packed), Point(60, 0.8f, packed)})},
+      {"basin.data.glmx",
+       Level({Point(0, 0, packed), Point(10, 0, packed), Point(20, 0, water, {2, -2, 0}), Point(30, -3, water),
+              Point(40, 2, packed), Point(50, 2, packed), Point(60, 1, packed)})},
   };
   for (const auto& [name, bytes] : files) {
     std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);

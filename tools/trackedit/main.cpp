@@ -88,8 +88,8 @@ int Points(const fs::path& file) {
   const TrackData& t = *level->trackData;
   for (const TrackPointRef& p : t.points) {
     std::cout << Num(p->position.x) << ' ' << Num(p->position.y) << ' ' << MaterialName(p->material) << ' '
-              << Num(p->controlLocalLeft.x) << ' ' << Num(p->controlLocalLeft.y) << ' '
-              << Num(p->controlLocalRight.x) << ' ' << Num(p->controlLocalRight.y) << '\n';
+              << Num(p->controlLocalLeft.x) << ' ' << Num(p->controlLocalLeft.y) << ' ' << Num(p->controlLocalRight.x)
+              << ' ' << Num(p->controlLocalRight.y) << '\n';
   }
   std::cout << "lap " << Num(t.lapLength()) << " laps " << t.laps << '\n';
   return 0;
@@ -156,7 +156,8 @@ int Apply(const fs::path& in, const fs::path& opsFile, const fs::path& out) {
     } else {
       throw std::runtime_error("unknown op \"" + name + "\"");
     }
-    for (size_t i = alerts; i < editor.alerts.size(); ++i) std::cout << "refused " << editor.alerts[i].titleTerm << '\n';
+    for (size_t i = alerts; i < editor.alerts.size(); ++i)
+      std::cout << "refused " << editor.alerts[i].titleTerm << '\n';
   }
   WriteBytes(out, LevelDataFormat::Write(*level));
   return 0;

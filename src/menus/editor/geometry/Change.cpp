@@ -154,7 +154,8 @@ void Change::Undo() {
   if (!isDone) return;
   TrackData& track = editor->track();
   editor->SelectTool(selectedTool);
-  const float left = clipAfter.selectedArea.xMin + std::min(clipBefore.absoluteLeft() - clipBefore.selectionLeft(), 0.0f);
+  const float left =
+      clipAfter.selectedArea.xMin + std::min(clipBefore.absoluteLeft() - clipBefore.selectionLeft(), 0.0f);
   const float right =
       clipAfter.selectedArea.xMax() + std::max(clipBefore.absoluteRight() - clipBefore.selectionRight(), 0.0f);
   const EditContext::CameraOffset view = editor->CaptureCameraOffset();

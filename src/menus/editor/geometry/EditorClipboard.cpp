@@ -59,8 +59,8 @@ void EditorClipboard::PasteClip(bool overWriteSelection, bool flip) {
   for (const TrackPointRef& p : clip.trackPoints) p->position.x += s;
   clip.selectedArea.xMin = selection.localLeft();
   const Rect r = selection.selectionRectLocal();
-  change.clipBefore =
-      TrackClip::CreateFromTrackWithMargins(editor->track(), {r.xMin, r.yMin, overWriteSelection ? r.width : 0.0f, r.height}, false);
+  change.clipBefore = TrackClip::CreateFromTrackWithMargins(
+      editor->track(), {r.xMin, r.yMin, overWriteSelection ? r.width : 0.0f, r.height}, false);
   change.clipAfter = std::move(clip);
   change.edgeHandlingMode = Change::EdgeHandlingMode::Elevate;
   const int lap = selection.selectedLap;

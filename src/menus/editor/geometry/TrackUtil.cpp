@@ -93,8 +93,7 @@ bool TrackUtil::RemoveRedundantTrackPoints(TrackData& track, float epsilon) {
   return RemoveRedundantTrackPoints(track.points, 0.0f, std::numeric_limits<float>::max(), epsilon);
 }
 
-bool TrackUtil::RemoveRedundantTrackPoints(std::vector<TrackPointRef>& points, float minX, float maxX,
-                                           float epsilon) {
+bool TrackUtil::RemoveRedundantTrackPoints(std::vector<TrackPointRef>& points, float minX, float maxX, float epsilon) {
   if (points.size() < 3) return false;
   bool removed = false;
   size_t i = 0;
