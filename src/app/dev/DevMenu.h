@@ -34,6 +34,8 @@
 //                     "versusloading hidden" before it was ever made);
 //   "T print duel"    prints the duel race's line (VersusMode::StatusLine, "duel none" without
 //                     one): "duel STATE left S last C opponent NAME best T ghost I result R";
+//   "T print teamfinder", "T print teammenu", "T print createteam", "T print manage" print the
+//                     team screens' lines (app/dev/DevTeams.h);
 //   "T text S"        types S (the rest of the line) into the focused text field;
 //   "T crash-before-confirm" kills the game (SIGKILL) once a money purchase's grant is written,
 //                     before the store hears of it (DevStore.h);
@@ -148,7 +150,8 @@ struct Step {
     PrintSound,
     PrintAvatar,
     PrintVersusLoading,
-    PrintDuel
+    PrintDuel,
+    PrintTeams
   };
   double time = 0;
   Kind kind = Kind::Input;
