@@ -82,7 +82,7 @@ grep -q 'Congratulations, you are in a team!' "$work/myteam.out" || fail "no con
 C="$work/C"
 player "$C" 1030 1000 gp-cal
 run_exits create 0 teams "$C" --dev-answers "$fixtures/created.json" --input "$fixtures/create.txt"
-has create "createteam step 0 logo Bear_TeamIcon Circle_TeamBackground bg 1B2A49FF icon F1C40FFF padlock -1 create Disabled"
+has create "createteam step 0 logo Bear_TeamIcon TeamBackground_Circle bg 1B2A49FF icon F1C40FFF padlock -1 create Disabled"
 grep -q '^createteam step 1 .* icon F1C40FFF padlock 7 ' "$work/create.out" || fail "the padlock: $(cat "$work/create.out")"
 [ "$(grep -c '^createteam step 1 .* bg 2C3E50FF icon F1C40FFF padlock 7 ' "$work/create.out")" = 2 ] ||
   fail "the icon took the background's colour: $(cat "$work/create.out")"
