@@ -87,7 +87,7 @@ engine::Handle<engine::GameObject> Build() {
   auto leave = WidgetTemplates::BuildNormalizedButton(
       *membersPanel, "LeaveButton", LocalizationManager::GetTranslation("Teams/Teams_manageTeam_leaveTeam"),
       NormalizedButton::Status::Negative, {300, 80});
-  engine::AsRect(leave.button->transform())->SetAnchoredPosition({0, -310});
+  engine::AsRect(leave.button->transform())->SetAnchoredPosition({-400, -310});
   popup->leaveButton = leave.button;
   leave.button->onClick.AddListener([self] {
     if (auto* p = self.Get()) p->OnClickLeave();
@@ -119,7 +119,7 @@ engine::Handle<engine::GameObject> Build() {
   auto update = WidgetTemplates::BuildNormalizedButton(
       *settings, "UpdateButton", LocalizationManager::GetTranslation("Teams/Teams_manageTeam_update"),
       NormalizedButton::Status::Proceed, {300, 80});
-  engine::AsRect(update.button->transform())->SetAnchoredPosition({0, -290});
+  engine::AsRect(update.button->transform())->SetAnchoredPosition({400, -310});
   popup->updateButton = update.button;
   update.button->onClick.AddListener([self] {
     if (auto* p = self.Get()) p->OnClickUpdateTeamInfo();
