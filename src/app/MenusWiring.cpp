@@ -16,6 +16,7 @@ void RegisterMenus() {
   RegisterGarageWidgetPopups();
   RegisterModChestScreens();
   RegisterLoginScreens();
+  RegisterTeamScreens();
 }
 
 void WireMenus() {
@@ -28,6 +29,7 @@ void WireMenus() {
   WireMissionScreens();
   WireModChestScreens();
   WireLoginScreens();
+  WireTeamScreens();
 }
 
 }  // namespace glimra::app
@@ -406,6 +408,41 @@ void WireLoginScreens() {
     ui.reloadMainMenu = [] { LoginPopup::ReloadMainMenu(); };
   });
   ProgressionServices::Edit([](ProgressionServices& p) { p.showLoginPopup = [] { LoginPopup::Open(); }; });
+}
+
+}  // namespace glimra::app
+
+// ---------------------------------------------------------------------------------------------
+// The team screens.
+#include "menus/teams/CreateTeamPopup.h"
+#include "menus/teams/ManageTeamMembersPopup.h"
+#include "menus/teams/TeamFinderMenu.h"
+#include "menus/teams/TeamMenu.h"
+#include "race/RaceServices.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/sections/Teams.h"
+
+namespace glimra::app {
+
+void RegisterTeamScreens() {
+  TeamFinderMenu::Register();
+  TeamMenu::Register();
+  CreateTeamPopup::RegisterTemplate();
+  ManageTeamMembersPopup::RegisterTemplate();
+}
+
+void WireTeamScreens() {
+  RaceServices::Edit([](RaceServices& race) {
+    race.playerTeam = [](ZarnNet::API::Keltrin::Team& team) {
+      const auto& section = PlayerData().teams;
+      if (!section.isLoaded || !section.data.isInTeam()) return false;
+      const auto& d = section.data;
+      team = ZarnNet::API::Keltrin::Team(ZarnNet::SavedTeam{d.teamId.str(), d.teamName.str(), d.teamLogo.str(),
+                                                            d.teamLogoBackground.str(), d.teamLogoColor.str(),
+                                                            d.teamLogoBackgroundColor.str()});
+      return true;
+    };
+  });
 }
 
 }  // namespace glimra::app

@@ -38,6 +38,9 @@ void RegisterGarageWidgetPopups();
 void RegisterModChestScreens();
 void WireModChestScreens();
 void RegisterLoginScreens();
+// The team screens (menus/teams) and the race panel's player team.
+void RegisterTeamScreens();
+void WireTeamScreens();
 void WireLoginScreens();
 void WireCareerScreens();
 // The daily goals screen, the achievement list and the mission toast (menus/missions).

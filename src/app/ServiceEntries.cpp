@@ -217,7 +217,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"PhysicsServices.slowerScrubs", 25},
       {"UserDataServices.isEditingModeRunning", 23},
       {"UserDataServices.developerWinRaceTime", 25},
-      {"RaceServices.playerTeam", 21},
       {"UIServices.teamEventRace", 21},
       {"UIServices.openTeamInfo", 21},
   };

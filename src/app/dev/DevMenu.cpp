@@ -92,6 +92,7 @@
 #include "ui/framework/Popup.h"
 #include "menus/onboarding/GarageOnboarding.h"
 #include "menuscene/MenuBackground.h"
+#include "app/dev/DevTeams.h"
 #include "menus/onboarding/CareerOnboarding.h"
 
 namespace {
@@ -389,6 +390,9 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintDuelEnd;
           } else if (rest == "dueltab") {
             step.kind = Step::Kind::PrintDuelTab;
+          } else if (rest == "teamfinder" || rest == "teammenu" || rest == "createteam" || rest == "manage") {
+            step.kind = Step::Kind::PrintTeams;
+            step.name = rest;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -413,7 +417,8 @@ Script Script::Parse(const std::string& text) {
                 "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\", "
                 "\"T print prizes\", \"T print account\", \"T print delete\", \"T print sound\", \"T print avatar\", "
                 "\"T print offers\", "
-                "\"T print versusloading\", \"T print duel\", \"T print duelend\", \"T print dueltab\")");
+                "\"T print versusloading\", \"T print duel\", \"T print duelend\", \"T print dueltab\", "
+                "\"T print teamfinder\", \"T print teammenu\", \"T print createteam\", \"T print manage\")");
           }
         } else {
           try {
@@ -691,6 +696,8 @@ void ScriptPlayer::Update() {
       Say(VersusEndRaceMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintDuelTab) {
       Say(VersusTab::StatusLine());
+    } else if (step.kind == Step::Kind::PrintTeams) {
+      for (const std::string& line : DevTeams::Lines(step.name)) Say(line);
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {

@@ -24,6 +24,7 @@
 #include "app/dev/DevAvatars.h"
 #include "app/dev/DevPrompts.h"
 #include "app/dev/DevDuels.h"
+#include "app/dev/DevTeams.h"
 #include "app/dev/DevReferralList.h"
 #include "app/dev/DevPromotions.h"
 #include "app/dev/DevMainMenuOffers.h"
@@ -234,6 +235,7 @@ void Register(std::function<void(const std::string&, int)> settled) {
   DevGarageMenu::Register();
   DevSkillSchool::Register();
   DevDuels::Register();
+  DevTeams::Register();
   UIServices::Edit([settled = std::move(settled)](UIServices& ui) {
     ui.popupSettled = [settled](std::string_view type, int32_t result) { settled(std::string(type), result); };
   });

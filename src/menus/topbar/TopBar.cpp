@@ -47,6 +47,9 @@
 #include "userdata/sections/PlayerProgression.h"
 #include "userdata/sections/StoreInfo.h"
 #include "userdata/sections/Teams.h"
+#include "menus/teams/TeamFinderMenu.h"
+#include "net/ZNRequestHandler.h"
+#include "net/endpoints/TeamEndpoints.h"
 
 TopBarStoreMenu::~TopBarStoreMenu() = default;
 TopBarGarageMenu::~TopBarGarageMenu() = default;
@@ -544,6 +547,11 @@ void TopBar::OnClickDailyDash() {
 }
 
 void TopBar::OnClickTeams() {
+  // The team list is served only where a developer start answers it; elsewhere teams stay locked.
+  if (ZarnNet::ZNRequestHandler::HasDevAnswer(ZarnNet::API::Keltrin::ListTeams().servletPath())) {
+    if (TeamFinderMenu* finder = TeamFinderMenu::Open()) finder->Init();
+    return;
+  }
   AlertPopup::Show(DialogType::Ok, "Popup/AlertPopup/Locked", "Popup/AlertPopup/FeatureLocked", std::nullopt);
 }
 
@@ -863,6 +871,7 @@ engine::Handle<engine::GameObject> TopBar::Build() {
   bar->shopButton =
       TabButton(*regular, "StoreButton", 3 * kTabStep, "topbar_store", "Menu/TopBar/Store", bar, &TopBar::OnClickStore);
   bar->storeNotification = Dot(*engine::AsRect(bar->shopButton->gameObject()));
+  TabButton(*regular, "TeamsButton", 4 * kTabStep, "team_maker_logo", "Menu/TopBar/Teams", bar, &TopBar::OnClickTeams);
   auto* minimal = widgets::Box(*rt, {.name = "TabsMinimal", .position = {14, 0}, .size = {680, 120}});
   bar->tabsMinimal = &minimal->gameObject();
   minimal->gameObject().SetActive(false);

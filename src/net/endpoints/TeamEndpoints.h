@@ -208,6 +208,18 @@ struct JoinTeamApplication : Servlet<JoinTeamApplication, JoinTeamApplicationReq
   std::string servletPath() const override { return "keltrin/teams/jointeamapplication"; }
 };
 
+// Removes a member from the team; the member-management popup's kick waits for its answer.
+struct KickTeamMemberRequest {
+  std::string teamId;
+  std::string userToKickId;
+
+  ZN_FIELDS(teamId, userToKickId)
+};
+
+struct KickTeamMember : Servlet<KickTeamMember, KickTeamMemberRequest, EmptyResponse> {
+  std::string servletPath() const override { return "keltrin/teams/kickteammember"; }
+};
+
 struct LeaveTeamRequest {
   std::string teamId;
   std::string userId;

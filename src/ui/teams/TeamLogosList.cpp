@@ -20,10 +20,12 @@ engine::SpriteRef ByName(const std::vector<engine::SpriteRef>& list, std::string
   return list.front();
 }
 
-constexpr const char* kIcons[] = {"Eagle_TeamIcon", "Panther_TeamIcon", "Wolf_TeamIcon",
-                                  "Bear_TeamIcon",  "Star_TeamIcon",    "Flame_TeamIcon"};
-constexpr const char* kBackgrounds[] = {"Shield_TeamBackground", "Circle_TeamBackground", "Hexagon_TeamBackground",
-                                        "Diamond_TeamBackground"};
+constexpr const char* kIcons[] = {"Eagle_TeamIcon", "Panther_TeamIcon", "Wolf_TeamIcon",  "Bear_TeamIcon",
+                                  "Star_TeamIcon",  "Flame_TeamIcon",   "Fox_TeamIcon",   "Moose_TeamIcon",
+                                  "Owl_TeamIcon",   "Lynx_TeamIcon",    "Raven_TeamIcon", "Seal_TeamIcon"};
+constexpr const char* kBackgrounds[] = {"TeamBackground_Shield",  "TeamBackground_Circle", "TeamBackground_Hexagon",
+                                        "TeamBackground_Diamond", "TeamBackground_Square", "TeamBackground_Triangle",
+                                        "TeamBackground_Star",    "TeamBackground_Wave"};
 
 }  // namespace
 

@@ -93,8 +93,8 @@ TEST_F(TeamWidgetsTest, IconsAndBackgroundsAreFoundByNameWithTheirFallbacks) {
 
 TEST_F(TeamWidgetsTest, TheShippedCatalogueHasEveryLogoInBothSizes) {
   const auto& shipped = *TeamLogosList::Shipped();
-  ASSERT_EQ(shipped.logoIcons.size(), 6u);
-  ASSERT_EQ(shipped.logoBackgrounds.size(), 4u);
+  ASSERT_EQ(shipped.logoIcons.size(), 12u);
+  ASSERT_EQ(shipped.logoBackgrounds.size(), 8u);
   EXPECT_TRUE(shipped.zarnothLogo && shipped.zarnothLogoLarge);
   for (const auto& icon : shipped.logoIcons) EXPECT_TRUE(TeamLogosList::LoadLarge("LargeTeamIcons", icon->name));
   for (const auto& bg : shipped.logoBackgrounds)
@@ -141,11 +141,11 @@ TEST_F(TeamWidgetsTest, TheLargeLogoFallsBackToTheFirstNamesWithAWarning) {
   TeamLogo* logo = TeamLogo::Make(canvas->transform(), {.name = "Large", .size = {128, 128}});
   logo->teamId = "kept";
   engine::LogCapture log;
-  logo->InitWithLargeIcon("", "Frost", "No_Such_Icon", "Hexagon_TeamBackground", {0, 0, 1, 0.2f}, {1, 1, 1, 1});
+  logo->InitWithLargeIcon("", "Frost", "No_Such_Icon", "TeamBackground_Hexagon", {0, 0, 1, 0.2f}, {1, 1, 1, 1});
   EXPECT_EQ(logo->teamId, "kept");
   EXPECT_TRUE(logo->iconImage->enabled());
   EXPECT_EQ(Name(logo->iconImage->sprite), "LargeTeamIcons_Eagle_TeamIcon");
-  EXPECT_EQ(Name(logo->bgImage->sprite), "LargeTeamBackgrounds_Hexagon_TeamBackground");
+  EXPECT_EQ(Name(logo->bgImage->sprite), "LargeTeamBackgrounds_TeamBackground_Hexagon");
   EXPECT_FLOAT_EQ(logo->bgImage->color.a, 1);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
                            "Failed to load team logo from resources! Tried to load No_Such_Icon, using "

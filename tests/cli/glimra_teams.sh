@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The team screens from the main menu, their switched-off endpoints answered by --dev-answers:
+# the top bar's teams button (locked without a team list), the finder's rows, sorting and search,
+# a list naming the player's team, founding a team (the palette's padlock, the fee paid only
+# after the answer, the store without the fee, the level gate) and the team menu with its member
+# management under the viewer's rights.
+#   glimra_teams.sh GLIMRA GLIMRA_SERVER GLIMRA_USERDATA SOURCE_DIR WORKDIR
+set -euo pipefail
+glimra=$1 server=$2 userdata=$3 source=$4 work=$5
+source "$source/tests/cli/common.sh"
+fresh "$work"
+soft() { "$userdata" wallet "$1" show | sed -n 's/^soft \([0-9]*\) .*/\1/p'; }
+fixtures="$source/tests/fixtures/teams"
+key="$work/signin.key"
+(umask 077 && printf "teams-key-%s-0123456789abcdef" "$RANDOM$RANDOM" >"$key")
+start_server "$server" "$work/server.db" --signin-key-file "$key"
+backend="${server_url%/}"
+
+# player DIR XP SOFT NAME [TEAM]: a folder signed in as NAME with that much experience added and
+# exactly SOFT soft currency (and that Team section record). Each wallet scenario has its own
+# player, as the game's sync carries a wallet to the server.
+player() {
+  run_exits "terms_$(basename "$1")" 0 "$glimra" --headless --content-dir "$source/data" --data-dir "$1" \
+    --backend "$backend" --frames 300 --input "$source/tests/fixtures/startup/accept_terms.txt"
+  "$userdata" sync "$1" --backend "$backend" --player "$4" --signin-key-file "$key" ${5:+--set Teams+Data "$5"} \
+    >"$1.sync" 2>&1 || fail "sync: $(cat "$1.sync")"
+  "$userdata" progression "$1" add-xp "$2" >"$1.xp" 2>&1 || fail "add-xp: $(cat "$1.xp")"
+  local have
+  have=$(soft "$1")
+  if [ "$3" -gt "$have" ]; then
+    "$userdata" wallet "$1" earn soft $(($3 - have)) >"$1.soft" 2>&1 || fail "earn: $(cat "$1.soft")"
+  elif [ "$3" -lt "$have" ]; then
+    "$userdata" wallet "$1" spend soft $((have - $3)) >"$1.soft" 2>&1 || fail "spend: $(cat "$1.soft")"
+  fi
+  [ "$(soft "$1")" = "$3" ] || fail "soft of $1: $(soft "$1")"
+}
+requests() { [ -f "$1/dev-requests.jsonl" ] && jq -r '.path | sub(".*/"; "")' "$1/dev-requests.jsonl" | paste -sd ' ' || true; }
+teams() { "$glimra" --headless --content-dir "$source/data" --data-dir "$1" --backend "$backend" --dev-menu DevTeams \
+  "${@:2}"; }
+
+D="$work/D"
+player "$D" 1030 1000 gp-ana
+
+# Without answers the top bar's button shows the locked alert, and the finder its retry panel.
+run_exits locked 0 teams "$D" --input "$fixtures/locked.txt"
+grep -q '^menus .* | popups AlertPopup$' "$work/locked.out" || fail "the teams button: $(cat "$work/locked.out")"
+grep -q 'Popup/AlertPopup/Locked\|Locked' "$work/locked.out" || fail "not the locked alert: $(cat "$work/locked.out")"
+run_exits offline 0 teams "$D" --input "$fixtures/finder_offline.txt"
+[ "$(grep -c '^teamfinder retry rows 0 order 1$' "$work/offline.out")" = 2 ] ||
+  fail "the finder without answers: $(cat "$work/offline.out")"
+
+# The list's rows (joinable first, then by type and size, as no friend is in any), the
+# member-count sort three times and a search submitted twice.
+F="$work/F"
+cp -r "$D" "$F"
+run_exits finder 0 teams "$F" --dev-answers "$fixtures/list.json" --input "$fixtures/finder.txt"
+mapfile -t heads < <(grep -A1 '^teamfinder ' "$work/finder.out" | grep '^team ' || true)
+grep -qx 'teamfinder list rows 5 order 1' "$work/finder.out" || fail "the first list: $(cat "$work/finder.out")"
+rows=$(awk '/^teamfinder list rows 5 order 1$/{f=1;next} f&&/^team /{print;n++} n==5{exit}' "$work/finder.out")
+expected='team Polar 10/50 Join Proceed
+team Callers 49/50 Apply Proceed
+team Full 50/50 View Tertiary
+team Strong 30/50 View Tertiary
+team Closed 20/50 View Tertiary'
+[ "$rows" = "$expected" ] || fail "the rows: $rows"
+[ "${heads[1]}" = "team Full 50/50 View Tertiary" ] && [ "${heads[2]}" = "team Polar 10/50 Join Proceed" ] &&
+  [ "${heads[3]}" = "team Full 50/50 View Tertiary" ] || fail "the member-count sort: ${heads[*]}"
+grep -qx 'teamfinder list rows 1 order 4' "$work/finder.out" || fail "the search: $(cat "$work/finder.out")"
+[ "$(requests "$F" | tr ' ' '\n' | grep -c '^listteams$')" = 2 ] || fail "the list requests: $(requests "$F")"
+jq -s -e '[.[] | select(.path | endswith("listteams"))] | .[0].data.excludeClosedTeams == true and
+          .[1].data.teamName == "ice" and (.[1].data.excludeClosedTeams | not)' "$F/dev-requests.jsonl" >/dev/null ||
+  fail "the list requests' fields: $(cat "$F/dev-requests.jsonl")"
+
+# A list answer naming the player's team: the congratulation alert over the team menu.
+M="$work/M"
+cp -r "$D" "$M"
+run_exits myteam 0 teams "$M" --dev-answers "$fixtures/myteam.json" --input "$fixtures/myteam.txt"
+grep -q '^menus .* TeamMenu | popups AlertPopup$' "$work/myteam.out" || fail "my team: $(cat "$work/myteam.out")"
+grep -q 'Congratulations, you are in a team!' "$work/myteam.out" || fail "no congratulation: $(cat "$work/myteam.out")"
+
+# Founding a team: the palette, the padlock, the request's colours and the fee after the answer.
+C="$work/C"
+player "$C" 1030 1000 gp-cal
+run_exits create 0 teams "$C" --dev-answers "$fixtures/created.json" --input "$fixtures/create.txt"
+has create "createteam step 0 logo Bear_TeamIcon TeamBackground_Circle bg 1B2A49FF icon F1C40FFF padlock -1 create Disabled"
+grep -q '^createteam step 1 .* icon F1C40FFF padlock 7 ' "$work/create.out" || fail "the padlock: $(cat "$work/create.out")"
+[ "$(grep -c '^createteam step 1 .* bg 2C3E50FF icon F1C40FFF padlock 7 ' "$work/create.out")" = 2 ] ||
+  fail "the icon took the background's colour: $(cat "$work/create.out")"
+jq -s -e '.[] | select(.path | endswith("createteam")) | .data.teamBackgroundColor == "2C3E50FF" and
+          .data.teamIconColor == "F1C40FFF" and .data.teamName == "IceRiders"' "$C/dev-requests.jsonl" >/dev/null ||
+  fail "the create request: $(cat "$C/dev-requests.jsonl")"
+[ "$(soft "$C")" = 0 ] || fail "soft after founding: $(soft "$C")"
+grep -q '^menus .* TeamMenu | popups$' "$work/create.out" || fail "no team menu after founding: $(cat "$work/create.out")"
+
+# Without an answer: the error popup and nothing paid; with 999 soft the store and no request.
+N="$work/N"
+player "$N" 1030 1000 gp-nia
+run_exits create_failed 0 teams "$N" --input "$fixtures/create.txt"
+grep -q 'popups .*GenericErrorPopup' "$work/create_failed.out" || fail "no error popup: $(cat "$work/create_failed.out")"
+[ "$(soft "$N")" = 1000 ] || fail "soft after a failed founding: $(soft "$N")"
+P="$work/P"
+player "$P" 1030 999 gp-pia
+run_exits create_poor 0 teams "$P" --dev-answers "$fixtures/created.json" --input "$fixtures/create.txt"
+grep -q 'popups .*ShowStoreOffersPopup' "$work/create_poor.out" || fail "no store: $(cat "$work/create_poor.out")"
+[ -z "$(requests "$P")" ] || fail "requests at 999 soft: $(requests "$P")"
+L="$work/L"
+player "$L" 1029 1000 gp-lev
+run_exits create_level 0 teams "$L" --input "$fixtures/create_gate.txt"
+grep -q 'You must be at least level 10 to create a team.' "$work/create_level.out" ||
+  fail "no level gate: $(cat "$work/create_level.out")"
+
+# The team menu on a saved team and its management: ana, a manager, acts only on the member cy.
+T="$work/T"
+player "$T" 1030 0 gp-ana '{"teamId":"t1","teamName":"Northern"}'
+# The save folder is named by the signed-in user id.
+ana=$(basename "$(dirname "$(dirname "$(find "$T" -name "*-Teams+Data.glmx" | head -n1)")")")
+sed "s/\"ANA\"/\"$ana\"/" "$fixtures/getteam.json" >"$work/getteam.json"
+run_exits menu 0 teams "$T" --dev-answers "$work/getteam.json" --input "$fixtures/menu.txt"
+grep -q '^teammenu team tab chat ' "$work/menu.out" || fail "the team menu: $(cat "$work/menu.out")"
+has menu "manage bo promote off demote off kick off"
+has menu "manage ana promote off demote off kick off"
+has menu "manage dee promote off demote off kick off"
+has menu "manage cy promote on demote off kick on"
+echo "ok: the team finder, team creation and the team menu with its management"
