@@ -2,11 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "menus/editor/drafts/DraftManager.h"
+#include "net/Credential.h"
+#include "net/NetObjects.h"
+#include "shared/ClientSignIn.h"
 #include "shared/FreshNet.h"
+#include "shared/ServerProcess.h"
 #include "shared/Pump.h"
 
 using namespace LevelEditor;
@@ -154,6 +159,96 @@ TEST_F(DraftWorkerFailureTest, DeletionGoesFirstAndAFailurePausesBothQueuesThirt
   EXPECT_TRUE(store->deleteQueue.empty());
   ASSERT_TRUE(testkit::Pump([&] { return !store->isProcessing; }));
   EXPECT_EQ(store->lastRequestFailure, now);
+}
+
+}  // namespace
+
+namespace {
+
+// A draft's life against a real glimra-server: upload and re-keying, the list merge, and which
+// copy a load reads.
+class DraftServerSync : public DraftManagerTest {
+ protected:
+  void SetUp() override {
+    DraftManagerTest::SetUp();
+    glimra::testkit::FreshNet();
+    keyFile_ = (dir / "signin.key").string();
+    std::ofstream(keyFile_) << "draft-sync-key-" << std::random_device{}() << "-0123456789abcdef0123456789";
+    fs::permissions(keyFile_, fs::perms::owner_read | fs::perms::owner_write);
+    server_.emplace(std::vector<std::string>{"--signin-key-file", keyFile_});
+    if (server_->port() == 0) GTEST_SKIP() << "glimra-server is not built";
+    engine::Application::SetBackendUrl(server_->url());
+    const auto login = testkit::SignInThroughClient(platform::SignInKey::FromFile(keyFile_), "ana");
+    ASSERT_TRUE(login);
+    ZarnNet::Net().credential = std::make_shared<ZarnNet::Credential>(*login);
+  }
+  void TearDown() override {
+    server_.reset();
+    engine::Application::SetBackendUrl("");
+    DraftManagerTest::TearDown();
+  }
+  static std::vector<uint8_t> LevelFile() {
+    std::vector<uint8_t> data(64, 0);
+    const uint8_t head[] = {0xCE, 0xFA, 0x55, 0x0A, 5, 0, 0, 0};
+    std::copy(std::begin(head), std::end(head), data.begin());
+    return data;
+  }
+  template <class T>
+  static std::optional<T> Await(Tessolt::Promise<T> promise) {
+    std::optional<T> result;
+    bool failed = false;
+    promise.Fail([&](const Tessolt::Value&) { failed = true; }).Done([&](const T& r) { result = r; });
+    testkit::Pump([&] { return result || failed; });
+    return result;
+  }
+
+  std::string keyFile_;
+  std::optional<testkit::ServerProcess> server_;
+};
+
+TEST_F(DraftServerSync, TheFirstUploadRekeysAndLoadsPickTheFresherCopy) {
+  DraftManager* store = DraftManager::instance();
+  auto meta = std::make_shared<DraftMeta>(DraftMeta::New());
+  meta->name = "Snow Hill";
+  const std::string localId = meta->id, filename = meta->filename;
+  store->Save(meta, LevelFile());
+  engine::Engine::StepFrames(2);
+  editorOpen = false;
+  ASSERT_TRUE(testkit::Pump([&] { return store->uploadQueue.empty() && !store->isProcessing; }));
+  ASSERT_TRUE(meta->isUploaded);
+  EXPECT_NE(meta->id, localId);
+  EXPECT_EQ(meta->id.size(), 32u);
+  EXPECT_EQ(meta->filename, filename);
+  EXPECT_EQ(store->Find(meta->id), meta);
+  EXPECT_EQ(store->Find(localId), nullptr);
+  const auto onDisk = folder.LoadManifest();
+  ASSERT_EQ(onDisk.size(), 1u);
+  EXPECT_EQ(onDisk[0].id, meta->id);
+  EXPECT_TRUE(onDisk[0].isUploaded);
+
+  // The server's copy is newer than the never-edited local record: its metadata wins.
+  meta->name = "renamed here";
+  bool merged = false;
+  store->FetchManifestFromServer(DraftManager::Listener(store)).Done([&] { merged = true; });
+  ASSERT_TRUE(testkit::Pump([&] { return merged; }));
+  EXPECT_EQ(store->manifest.size(), 1u);
+  EXPECT_EQ(meta->name, "Snow Hill");
+
+  const auto fresh = Await(store->LoadFile(meta, folder.filePath(*meta)));
+  ASSERT_TRUE(fresh);
+  EXPECT_FALSE(fresh->wasDownloaded);
+  // Synced 21 s ago, its last edit before that.
+  meta->lastSynced = meta->lastSynced - ZarnothUtils::TimeSpan::FromSeconds(21);
+  meta->modified = meta->lastSynced;
+  const auto stale = Await(store->LoadFile(meta, folder.filePath(*meta)));
+  ASSERT_TRUE(stale);
+  EXPECT_TRUE(stale->wasDownloaded);
+  EXPECT_EQ(stale->bytes, LevelFile());
+  // Unsent edits keep the local copy first however old the last sync is.
+  meta->modified = ZarnothUtils::DateTime::UtcNow();
+  const auto edited = Await(store->LoadFile(meta, folder.filePath(*meta)));
+  ASSERT_TRUE(edited);
+  EXPECT_FALSE(edited->wasDownloaded);
 }
 
 }  // namespace
