@@ -6,6 +6,8 @@
 
 #include "core/Application.h"
 #include "core/Engine.h"
+#include "level/LevelData.h"
+#include "level/LevelDataFormat.h"
 #include "menus/editor/drafts/DraftManager.h"
 #include "net/Credential.h"
 #include "net/NetObjects.h"
@@ -249,6 +251,24 @@ TEST_F(DraftServerSync, TheFirstUploadRekeysAndLoadsPickTheFresherCopy) {
   const auto edited = Await(store->LoadFile(meta, folder.filePath(*meta)));
   ASSERT_TRUE(edited);
   EXPECT_FALSE(edited->wasDownloaded);
+}
+
+TEST_F(DraftServerSync, PublishingSendsTheTrackAsALevelOfThePlayers) {
+  std::ifstream in(std::string(GLIMRA_FIXTURES_DIR) + "/editor/lap.data.glmx", std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto level = LevelDataFormat::Read(std::make_shared<LevelMeta>(), bytes);
+  ASSERT_TRUE(level);
+  DraftManager* store = DraftManager::instance();
+  DraftMeta meta = DraftMeta::New();
+  meta.targetSnowmobileTier = 0;
+  std::optional<std::string> id;
+  bool failed = false;
+  store->Publish(meta, *level, "Snow Hill", 1)
+      .Fail([&](const Tessolt::Value&) { failed = true; })
+      .Done([&](const std::string& levelId) { id = levelId; });
+  ASSERT_TRUE(testkit::Pump([&] { return id || failed; }));
+  ASSERT_TRUE(id) << "refused";
+  EXPECT_EQ(id->rfind("u-", 0), 0u);
 }
 
 }  // namespace

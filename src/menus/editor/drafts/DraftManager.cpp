@@ -8,7 +8,9 @@
 #include "foundation/files/FileUtil.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/time/TimeUtil.h"
+#include "level/LevelData.h"
 #include "level/LevelDataFormat.h"
+#include "menus/editor/geometry/TrackUtil.h"
 #include "net/endpoints/GameEndpoints.h"
 
 namespace LevelEditor {
@@ -350,6 +352,46 @@ Tessolt::Promise<DraftManager::LoadResult> DraftManager::LoadFile(const MetaRef&
         })
         .Done([deferred](const LoadResult& r) { deferred.Resolve(r); });
   }
+  return deferred.Promise();
+}
+
+Tessolt::Promise<std::string> DraftManager::Publish(const DraftMeta& meta, const LevelData& levelData,
+                                                    const std::string& name, int32_t laps) {
+  Tessolt::Deferred<std::string> deferred;
+  // The file sent and the flags sent come from the same balanced copy.
+  auto copy = LevelData::CloneForDraft(levelData);
+  TrackUtil::BalanceWater(*copy->trackData);
+  bool powder = false, ice = false, ramps = false, water = false;
+  copy->trackData->GetTrackPropertyFlags(powder, ice, ramps, water);
+  std::vector<uint8_t> bytes = LevelDataFormat::Write(*copy);
+  API::PublishLevel::SendRequest(
+      Listener(this),
+      [&](API::PublishLevelRequest& r) {
+        r.name = name;
+        r.laps = laps;
+        r.targetSnowmobileTier = std::max(1, meta.targetSnowmobileTier);
+        r.environment = meta.environment.value_or("");
+        r.environmentVariation = meta.environmentVariation.value_or("");
+        r.hasPowderSnow = powder;
+        r.hasIce = ice;
+        r.hasRamps = ramps;
+        r.hasWater = water;
+      },
+      API::PublishLevel::HandleResponse{}, std::vector<ZarnNet::ZNFile>{ZarnNet::ZNFile{"level", std::move(bytes)}})
+      .Fail([deferred](const Tessolt::Value& reason) {
+        const std::string message = ReasonText(reason);
+        engine::Log::Error(message);
+        deferred.Reject(message);
+      })
+      .Done([deferred](const std::shared_ptr<API::PublishLevelResponse>& answer) {
+        if (!answer || answer->levelId.empty()) {
+          engine::Log::Error("Publishing answered without a level id");
+          deferred.Reject(std::string("no level id"));
+          return;
+        }
+        engine::Log::Info("Success: " + answer->levelId);
+        deferred.Resolve(answer->levelId);
+      });
   return deferred.Promise();
 }
 

@@ -61,6 +61,9 @@ class DraftManager : public ZarnothUtils::SceneSingleton<DraftManager> {
   Tessolt::Promise<LoadResult> LoadFile(const MetaRef& meta, const std::string& path);
   Tessolt::Promise<LoadResult> LoadLocalFile(const std::string& path);
   Tessolt::Promise<LoadResult> DownloadDraftFromServer(const std::string& id);
+  // Publishes the level as a track everyone can race; the level id. The draft stays as it is.
+  Tessolt::Promise<std::string> Publish(const DraftMeta& meta, const LevelData& levelData, const std::string& name,
+                                        int32_t laps);
   // Runs the queue steps now.
   void ForceUpdate();
 
