@@ -169,5 +169,7 @@ void RegisterFeedbackEndpoints(Backend& backend);
 // Deleting the signed-in account with all it owns (RegisterCoreEndpoints registers it).
 void RegisterAccountDeletion(Backend& backend);
 inline constexpr std::size_t kMaxFeedbackBytes = 4000;
+// The players' track drafts (signed in, each caller's own) and publishing one as a level.
+void RegisterDraftEndpoints(Backend& backend);
 
 }  // namespace glimra::server

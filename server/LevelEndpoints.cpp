@@ -146,6 +146,18 @@ bool IsSafeLevelId(const std::string& id) {
   });
 }
 
+void CheckLevelData(const std::string& data) {
+  if (data.empty() || data.size() > LevelLimits::maxDataBytes)
+    throw std::invalid_argument("the level data file is empty or larger than 16 MiB");
+  if (!LooksLikeLevelData(data)) throw std::invalid_argument("the level data file has no level file header");
+  // The game's reader refuses a track out of order or beyond its bounds: such a level is never stored.
+  try {
+    ZarnothUtils::LevelFileCheck::CheckFile(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+  } catch (const ZarnothUtils::LevelFileCheck::Error& e) {
+    throw std::invalid_argument(std::string("the level data file is refused: ") + e.what());
+  }
+}
+
 LevelStore::LevelStore(Database& db, bool createSchema) : db_(db) {
   if (!createSchema) return;
   // The rating is kept in millionths so the table holds whole numbers only.
@@ -197,15 +209,7 @@ std::string LevelStore::Publish(const nlohmann::json& meta, const std::string& d
   if (!meta.is_object()) throw std::invalid_argument("the level record is not a JSON object");
   const std::string id = TextField(meta, "id", "");
   if (!IsSafeLevelId(id)) throw std::invalid_argument("the level id must be 1 to 64 of A-Z, a-z, 0-9, _ and -");
-  if (data.empty() || data.size() > LevelLimits::maxDataBytes)
-    throw std::invalid_argument("the level data file is empty or larger than 16 MiB");
-  if (!LooksLikeLevelData(data)) throw std::invalid_argument("the level data file has no level file header");
-  // The game's reader refuses a track out of order or beyond its bounds: such a level is never stored.
-  try {
-    ZarnothUtils::LevelFileCheck::CheckFile(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
-  } catch (const ZarnothUtils::LevelFileCheck::Error& e) {
-    throw std::invalid_argument(std::string("the level data file is refused: ") + e.what());
-  }
+  CheckLevelData(data);
   const std::int64_t laps = IntField(meta, "laps", 1, 0, LevelLimits::maxLaps);
   const std::int64_t tier = IntField(meta, "targetSnowmobileTier", 1, 0, 100);
   const std::vector<std::uint8_t> blob(data.begin(), data.end());

@@ -31,6 +31,10 @@ struct LevelLimits {
 // Level ids: 1 to 64 of [A-Za-z0-9_-].
 bool IsSafeLevelId(const std::string& id);
 
+// A level data file the store may keep: within the size limit, with its header, and a track the
+// game's reader takes. Throws std::invalid_argument with the reason.
+void CheckLevelData(const std::string& data);
+
 class LevelStore {
  public:
   // Creates the table when missing unless told the schema is already in place.

@@ -192,6 +192,7 @@ int main(int argc, char** argv) {
     glimra::server::Backend backend({dbPath, requestLog, {}, std::move(signInKey), {}});
     glimra::server::RegisterCoreEndpoints(backend);
     glimra::server::RegisterLevelEndpoints(backend);
+    glimra::server::RegisterDraftEndpoints(backend);
     scoreOptions.filesDir = filesDir;
     glimra::server::RegisterScoreEndpoints(backend, scoreOptions);
     glimra::server::RegisterUserDataEndpoints(backend);
