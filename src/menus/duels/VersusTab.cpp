@@ -203,8 +203,7 @@ void VersusRaceButton::UpdateTimeLeft() {
 
 void VersusRaceButton::Update() {
   if (state_ == State::Waiting) UpdateTimeLeft();
-  if (waitsForDeleter_ && (!versusDeleter_ || static_cast<VersusDeleter*>(versusDeleter_.Get())->isDone()))
-    InitState();
+  if (waitsForDeleter_ && (!versusDeleter_ || static_cast<VersusDeleter*>(versusDeleter_.Get())->isDone())) InitState();
 }
 
 bool VersusRaceButton::isPlayingAgainstBot() const {

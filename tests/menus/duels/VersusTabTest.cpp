@@ -179,8 +179,8 @@ TEST_F(VersusTabTest, ARewardedDuelIsToldToTheMissionsOnceAndLeavesTheSection) {
       EXPECT_EQ(button->state(), State::Loading) << c.name << ": waits for the deleter";
       continue;
     }
-    EXPECT_TRUE(engine::Engine::StepUntil(
-        [] { return dynamic_cast<GenericErrorPopup*>(Popup<>::current()) != nullptr; }, 60))
+    EXPECT_TRUE(
+        engine::Engine::StepUntil([] { return dynamic_cast<GenericErrorPopup*>(Popup<>::current()) != nullptr; }, 60))
         << c.name << ": the claim needs the server's time";
     EXPECT_FALSE(section.currentChallengeId.empty()) << c.name;
     // The claim retried once the clock is known: the duel goes, nothing is counted again.
