@@ -20,11 +20,15 @@
 #include "foundation/remote/GameABTests.h"
 #include "foundation/remote/SettingDate.h"
 #include "foundation/time/TimeUtil.h"
+#include "menus/duels/VersusDeleter.h"
 #include "menus/duels/VersusMatchmaker.h"
+#include "net/Json.h"
 #include "net/NetServices.h"
 #include "net/endpoints/DuelEndpoints.h"
 #include "progression/duels/VersusRanking.h"
 #include "progression/duels/VersusRewards.h"
+#include "progression/missions/MissionManager.h"
+#include "ui/framework/Popup.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/widgets/WidgetArt.h"
@@ -45,6 +49,24 @@ void SetText(engine::Text* label, const std::string& text) {
   if (label) label->SetText(text);
 }
 std::string Tr(std::string_view term) { return LocalizationManager::GetTranslation(term); }
+
+// A duel record as the duel section stores it; none when absent or unreadable.
+template <typename T>
+std::optional<T> ReadSaved(const ZarnothUtils::Json& stored) {
+  if (stored.is_null()) return std::nullopt;
+  try {
+    return ZarnNet::Json::FromJson<T>(nlohmann::json::parse(stored.dump()));
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("Versus: a saved duel record cannot be read: ") + e.what());
+    return std::nullopt;
+  }
+}
+
+ZarnothUtils::Json ToJson(const Duel::Challenge& challenge) {
+  ZarnothUtils::Json j = ZarnothUtils::Json::object();
+  challenge.WriteJson(j);
+  return j;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- the progress bar
@@ -118,6 +140,12 @@ void VersusRaceButton::Show(State s) {
 }
 
 void VersusRaceButton::InitState() {
+  if (waitsForDeleter_ && versusDeleter_ && !static_cast<VersusDeleter*>(versusDeleter_.Get())->isDone()) {
+    Show(State::Loading);
+    return;
+  }
+  waitsForDeleter_ = false;
+  versusDeleter_ = {};
   auto& section = PlayerData().versus.data;
   const bool mineMissing = !section.currentChallengeId.empty() && !section.isCurrentChallengeUpdated();
   const bool theirsMissing =
@@ -147,7 +175,7 @@ void VersusRaceButton::InitState() {
     return;
   }
   if (section.CurrentChallengeNumber("status") == static_cast<int64_t>(Duel::Challenge::Status::Rewarded)) {
-    Show(State::Finished);
+    SetFinishedState();
     return;
   }
   Show(State::Waiting);
@@ -175,6 +203,86 @@ void VersusRaceButton::UpdateTimeLeft() {
 
 void VersusRaceButton::Update() {
   if (state_ == State::Waiting) UpdateTimeLeft();
+  if (waitsForDeleter_ && (!versusDeleter_ || static_cast<VersusDeleter*>(versusDeleter_.Get())->isDone())) InitState();
+}
+
+bool VersusRaceButton::isPlayingAgainstBot() const {
+  const auto& section = PlayerData().versus.data;
+  return section.currentBotChallengeId >= 1 || !section.currentBotChallenge().is_null();
+}
+
+void VersusRaceButton::GiveRewards(const Duel::Challenge& mine, const std::optional<Duel::Challenge>& opponent) {
+  if (mine.status != Duel::Challenge::Status::Rewarded && mine.status != Duel::Challenge::Status::ToBeDeleted) return;
+  if (!mine.id.empty() && mine.id == rewardedChallengeId_) return;
+  rewardedChallengeId_ = mine.id;
+  const int32_t change = mine.trophiesWonOrLost;
+  if (change != 0) SetText(trophiesLabel, change > 0 ? fmt::format("+{}", change) : std::to_string(change));
+  const bool won = mine.won || change > 0;
+  auto& section = PlayerData().versus;
+  section.data.AddMatchResult(ToJson(mine), won);
+  section.Save();
+  if (versusTab) versusTab->WonOrLostTrophies(change);
+  // The only report of this duel's missions: the claim that may follow tells them nothing.
+  auto& missions = MissionManager::instance();
+  const auto myTime = static_cast<float>(mine.finishTime.value_or(0));
+  const auto theirTime = opponent ? static_cast<float>(opponent->finishTime.value_or(0)) : 0.0f;
+  missions.OnFinishTimesCollected(myTime, theirTime, mine.levelId, GameModeType::Versus);
+  missions.OnFinishDuelMatch(won, myTime);
+}
+
+void VersusRaceButton::SetFinishedState() {
+  Show(State::Finished);
+  auto& section = PlayerData().versus.data;
+  const std::optional<Duel::Challenge> mine = ReadSaved<Duel::Challenge>(section.currentChallenge());
+  if (!mine) {
+    DeleteAndClear();
+    return;
+  }
+  bool claim = false;
+  if (isPlayingAgainstBot()) {
+    const auto bot = ReadSaved<Duel::BotChallenge>(section.currentBotChallenge());
+    const bool botTimed = bot && !bot->finishTimes.empty();
+    std::optional<Duel::Challenge> botSide;
+    if (botTimed) {
+      botSide.emplace();
+      botSide->finishTime = bot->finishTimes.back();
+    }
+    GiveRewards(*mine, botSide);
+    if (!botTimed)
+      claim = true;
+    else if (mine->finishTime)
+      claim = botSide->finishTime && *mine->finishTime < *botSide->finishTime;
+  } else {
+    const auto theirs = ReadSaved<Duel::Challenge>(section.currentOpponentChallenge());
+    GiveRewards(*mine, theirs);
+    claim = !theirs || mine->CompareTo(*theirs) < 0;
+  }
+  if (claim)
+    OnClickClaim();
+  else
+    DeleteAndClear();
+}
+
+void VersusRaceButton::OnClickClaim() {
+  if (PlayerData().versus.data.currentChallengeId.empty()) return;
+  if (!TimeUtil::hasServerTime()) {
+    if (auto* popup = Popup<GenericErrorPopup>::Open())
+      popup->Init(Tr("Popup/GenericErrorPopup/NoConnection"), Tr("Popup/GenericErrorPopup/CheckConnection"), {});
+    return;
+  }
+  DeleteAndClear();
+}
+
+void VersusRaceButton::DeleteAndClear() {
+  auto& section = PlayerData().versus.data;
+  const std::string mine = section.currentChallengeId.str();
+  VersusDeleter* deleter = isPlayingAgainstBot()
+                               ? VersusDeleter::DeleteBotChallenge(mine)
+                               : VersusDeleter::DeleteChallenge(mine, section.currentOpponentChallengeId.str());
+  versusDeleter_ = engine::Handle<engine::Component>(deleter);
+  waitsForDeleter_ = true;
+  ZarnNet::Glimra::UserData::Versus::ClearChallenge();
+  InitState();
 }
 
 void VersusRaceButton::StartMatchmaking() {
@@ -268,6 +376,7 @@ VersusTab* VersusTab::Build(engine::Transform& parent) {
       Box(*root, {.name = "VersusRaceButton", .anchor = {0.5f, 0}, .position = {0, 200}, .size = {700, 160}});
   auto* race = button->gameObject().AddComponent<VersusRaceButton>();
   tab->raceButton = race;
+  race->versusTab = tab;
   auto state = [&](const char* name) {
     return &Box(*button, {.name = name, .stretch = widgets::Insets{}, .active = false})->gameObject();
   };
@@ -290,6 +399,7 @@ VersusTab* VersusTab::Build(engine::Transform& parent) {
   });
   race->timeLeftLabel =
       label(*engine::AsRect(*race->waitingRoot), {.name = "TimeLeft", .position = {0, -50}, .size = {600, 50}}, 30);
+  race->trophiesLabel = label(*button, {.name = "Trophies", .position = {0, 120}, .size = {300, 50}}, 36);
   engine::Button* retry = PopupLayout::Button(*engine::AsRect(*race->noConnectionRoot),
                                               {.name = "RetryButton", .size = {500, 120}}, Tr("Menus/VersusTab/Retry"));
   retry->onClick.AddListener([self] {

@@ -13,6 +13,12 @@
 #include "core/Math.h"
 #include "foundation/time/DateTime.h"
 
+namespace ZarnNet::API::Keltrin::Versus {
+struct Challenge;
+}
+
+class VersusTab;
+
 namespace engine {
 class Button;
 class GameObject;
@@ -59,6 +65,8 @@ class VersusRaceButton : public engine::Component {
   engine::Button* playNewButton = nullptr;
   engine::Button* resumeButton = nullptr;
   engine::Text* timeLeftLabel = nullptr;
+  engine::Text* trophiesLabel = nullptr;
+  VersusTab* versusTab = nullptr;
   std::string timeLeftTermShown;
   int32_t lastSecondsLeft = 0;
 
@@ -72,6 +80,12 @@ class VersusRaceButton : public engine::Component {
   void OnClickRace();
   void OnClickResume();
   void OnClickRetry() { InitState(); }
+  // The rewarded duel's result: the trophy change, the match result and the missions, told once.
+  void GiveRewards(const ZarnNet::API::Keltrin::Versus::Challenge& mine,
+                   const std::optional<ZarnNet::API::Keltrin::Versus::Challenge>& opponent);
+  // Gives the rewards, then a won duel waits for its claim and any other is deleted at once.
+  void SetFinishedState();
+  void OnClickClaim();
   State state() const { return state_; }
   static const char* StateName(State s);
 
@@ -81,7 +95,14 @@ class VersusRaceButton : public engine::Component {
  private:
   void Show(State s);
   void StartMatchmaking();
+  void DeleteAndClear();
+  bool isPlayingAgainstBot() const;
   State state_ = State::None;
+  // The deleter this button waits for; InitState runs again once it has gone.
+  engine::Handle<engine::Component> versusDeleter_;
+  bool waitsForDeleter_ = false;
+  // The challenge whose rewards were given, so a claim retried later gives nothing twice.
+  std::string rewardedChallengeId_;
   bool isFetching_ = false;
 };
 

@@ -3,6 +3,9 @@
 // the duel section.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -12,6 +15,10 @@
 #include "engine/ui/Text.h"
 #include "menus/duels/VersusTab.h"
 #include "menus/mainmenu/MenuFixture.h"
+#include "progression/missions/MissionManager.h"
+#include "shared/TempDir.h"
+#include "ui/framework/Popup.h"
+#include "ui/framework/StandardPopups.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/Versus.h"
 
@@ -109,12 +116,82 @@ TEST_F(VersusTabTest, TheRaceButtonFollowsTheDuelSection) {
   EXPECT_EQ(button->lastSecondsLeft, 90);
   EXPECT_TRUE(button->resumeButton->interactable());
 
+  // Rewarded without an opponent's record: given, claimed and handed to the deleter.
   section.setCurrentChallenge(ZarnothUtils::Json{{"id", "c1"}, {"status", 2}, {"challengeSeconds", 120}});
   button->InitState();
-  EXPECT_EQ(button->state(), State::Finished);
-  for (engine::GameObject* r :
-       {button->playNewRoot, button->loadingRoot, button->waitingRoot, button->noConnectionRoot})
+  EXPECT_TRUE(section.currentChallengeId.empty());
+  EXPECT_EQ(button->state(), State::Loading);
+  for (engine::GameObject* r : {button->playNewRoot, button->waitingRoot, button->noConnectionRoot})
     EXPECT_FALSE(r->activeSelf()) << r->name;
+}
+
+// The duels the missions were told of, from their call log (closed first so it is all written).
+int DuelReports(const std::filesystem::path& log) {
+  MissionManager::instance().SetLogFile(log.string());
+  std::ifstream in(log);
+  int n = 0;
+  for (std::string line; std::getline(in, line);)
+    if (line.find("\"OnFinishDuelMatch\"") != std::string::npos) ++n;
+  return n;
+}
+
+TEST_F(VersusTabTest, ARewardedDuelIsToldToTheMissionsOnceAndLeavesTheSection) {
+  testkit::TempDir dir("versusrewards");
+  struct Case {
+    const char* name;
+    double mine, theirs;
+    int32_t change;
+    bool serverTime;
+    const char* label;
+    bool kept;
+  };
+  for (const Case& c : {Case{"won", 50, 60, 30, true, "+30", false}, Case{"lost", 70, 60, -15, true, "-15", false},
+                        Case{"won without server time", 50, 60, 30, false, "+30", true},
+                        Case{"lost without server time", 70, 60, -15, false, "-15", false}}) {
+    const auto log = dir.path() / fmt::format("{}.jsonl", c.name);
+    MissionManager::instance().SetLogFile(log.string());
+    Popup<>::DestroyAll();
+    VersusTab* tab = VersusTab::Build(root->transform());
+    VersusRaceButton* button = tab->raceButton;
+    auto& section = PlayerData().versus.data;
+    section.matchResults.clear();
+    section.trophies = 100;
+    section.setCurrentChallenge(ZarnothUtils::Json{{"id", "c1"},
+                                                   {"status", 2},
+                                                   {"challengeSeconds", 120},
+                                                   {"finishTime", c.mine},
+                                                   {"trophiesWonOrLost", c.change},
+                                                   {"levelId", "t1"}});
+    section.setCurrentOpponentChallenge(
+        ZarnothUtils::Json{{"id", "o1"}, {"status", 2}, {"finishTime", c.theirs}, {"levelId", "t1"}});
+    if (c.serverTime)
+      KnowServerTime(kNow);
+    else
+      ZarnothUtils::TimeUtil::SetHasServerTime(false);
+    button->InitState();
+    EXPECT_EQ(button->trophiesLabel->text(), c.label) << c.name;
+    EXPECT_EQ(section.trophies, 100 + c.change) << c.name;
+    ASSERT_EQ(section.matchResults.size(), 1u) << c.name;
+    EXPECT_EQ(section.matchResults.front().won, c.change > 0) << c.name;
+    EXPECT_EQ(DuelReports(log), 1) << c.name;
+    EXPECT_EQ(!section.currentChallengeId.empty(), c.kept) << c.name;
+    if (!c.kept) {
+      EXPECT_EQ(button->state(), State::Loading) << c.name << ": waits for the deleter";
+      continue;
+    }
+    EXPECT_TRUE(
+        engine::Engine::StepUntil([] { return dynamic_cast<GenericErrorPopup*>(Popup<>::current()) != nullptr; }, 60))
+        << c.name << ": the claim needs the server's time";
+    EXPECT_FALSE(section.currentChallengeId.empty()) << c.name;
+    // The claim retried once the clock is known: the duel goes, nothing is counted again.
+    KnowServerTime(kNow);
+    button->OnClickClaim();
+    EXPECT_TRUE(section.currentChallengeId.empty()) << c.name;
+    EXPECT_EQ(section.matchResults.size(), 1u) << c.name;
+    EXPECT_EQ(section.trophies, 100 + c.change) << c.name;
+    EXPECT_EQ(DuelReports(log), 1) << c.name;
+  }
+  MissionManager::instance().SetLogFile("");
 }
 
 }  // namespace
