@@ -45,9 +45,13 @@ onboarding_record() {
   sed '1s/^\xEF\xBB\xBF//' "$file" | jq '.savedValue |= (fromjson | '"$2"' | tojson)' >"$file.new"
   mv "$file.new" "$file"
 }
-# garage_tutorial_done DIR: a player who has been through the garage tutorial, so that buying
-# parts in the garage is the player's own.
-garage_tutorial_done() { onboarding_record "$1" '.garage |= with_entries(.value = true)'; }
+# garage_tutorial_done DIR: a player who has been through the garage tutorial and the mod chest
+# and mod garage tutorials that follow it, so that buying parts and opening chests are the
+# player's own.
+garage_tutorial_done() {
+  onboarding_record "$1" '.garage |= with_entries(.value = true)
+    | .modsOnboarding.hasDoneUnboxing = true | .modsOnboarding.hasDoneGarage = true'
+}
 
 # start_server SERVER DB [ARGS...]: starts glimra-server on a free port (with ARGS); sets
 # server_pid and server_url.

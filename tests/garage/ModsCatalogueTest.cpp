@@ -258,5 +258,6 @@ TEST_F(ModsCatalogueTest, ShippedTablesHoldWhatTheGameNeeds) {
   EXPECT_NEAR(hours("rare_chest"), 8.0, 1.0);
   EXPECT_EQ(hours("legendary_chest"), 24.0);
   EXPECT_LT(hours("onboarding_chest") * 60, 1.0);
-  EXPECT_EQ(ModItems().GetModChestData("onboarding_chest")->goldCostToUnlock, 0);
+  // The mod chest tutorial hands out this price and has it paid.
+  EXPECT_GT(ModItems().GetModChestData("onboarding_chest")->goldCostToUnlock, 0);
 }

@@ -91,6 +91,8 @@
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
 #include "menus/onboarding/GarageOnboarding.h"
+#include "menus/onboarding/ModBoxOnboarding.h"
+#include "menus/onboarding/ModGarageOnboarding.h"
 #include "menuscene/MenuBackground.h"
 #include "app/dev/DevTeams.h"
 #include "menus/onboarding/CareerOnboarding.h"
@@ -580,7 +582,11 @@ void ScriptPlayer::Update() {
     } else if (step.kind == Step::Kind::PrintOnboarding) {
       Say(Onboarding::CareerOnboarding::StatusLine());
       std::istringstream lines(GarageOnboarding::StatusLine());
-      for (std::string line; std::getline(lines, line);) Say(line);
+      // A running mod tutorial's step is the one to report.
+      const std::string& modStep =
+          ModBoxOnboarding::onboardingObj.Get() ? ModBoxOnboarding::runningStep : ModGarageOnboarding::runningStep;
+      for (std::string line; std::getline(lines, line);)
+        Say(!modStep.empty() && line.starts_with("step ") ? "step " + modStep : line);
     } else if (step.kind == Step::Kind::PrintGarage) {
       BikeMenu* garage = OpenGarage();
       Say(garage ? garage->StatusLine() : "garage none");

@@ -27,6 +27,7 @@
 #include "menus/garage/SledModUpgradePopup.h"
 #include "menus/garage/SledPurchase.h"
 #include "menus/onboarding/GarageOnboarding.h"
+#include "menus/onboarding/ModGarageOnboarding.h"
 #include "menus/store/StoreMenu.h"
 #include "menuscene/MenuBackground.h"
 #include "platform/notifications/Notifications.h"
@@ -434,6 +435,7 @@ void BikeMenu::FinishLoading() {
   showBikePartAfterLoad_ = false;
   showModsAfterLoad_ = false;
   GarageOnboarding::OnSledGarageLoaded(*this);
+  if (ModGarageOnboarding::WantsToStart()) ModGarageOnboarding::StartOnboarding();
 }
 
 void BikeMenu::OnEnter() {}

@@ -1,5 +1,6 @@
 #include "menus/garage/ModUnboxingPopup.h"
 
+#include <memory>
 #include <utility>
 
 #include "core/GameObject.h"
@@ -18,6 +19,7 @@
 #include "menus/garage/GarageModsCards.h"
 #include "menus/garage/ModBoxCard.h"
 #include "menus/garage/ModUnboxingAnimations.h"
+#include "menus/onboarding/OverlayOnboarding.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/AnimatedWidgets.h"
@@ -225,7 +227,31 @@ engine::Routine ModUnboxingPopup::GuidedEnding(float delay) {
         .SetTarget(this);
   }
   co_await engine::WaitForSecondsRealtime{0.6f};
-  // The tutorial overlay that would ask for a tap is not there yet: the close button returns now.
+  if (!closeButton) co_return;
+  // The guide asks for a tap, then points at the close button, which only then appears.
+  if (Onboarding::OverlayOnboarding* o = Onboarding::OverlayOnboarding::Show()) {
+    auto tapped = std::make_shared<bool>(false);
+    Onboarding::OverlayHandle overlay(o);
+    engine::Handle<engine::Transform> target(&closeButton->transform());
+    o->ShowAgent(Onboarding::OverlayOnboarding::AgentPlacement::BottomRightBubbleTops,
+                 Onboarding::OverlayOnboarding::AgentPose::ArmUnderline,
+                 Onboarding::OverlayOnboarding::AgentType::OpenMouth, "Onboarding/Mods/AfterUnboxing",
+                 [overlay, tapped, target] {
+                   Onboarding::OverlayOnboarding* ov = overlay.Get();
+                   if (!ov) return;
+                   ov->ShowTapAnywhereToContinue([overlay, tapped, target] {
+                     *tapped = true;
+                     Onboarding::OverlayOnboarding* o2 = overlay.Get();
+                     if (!o2) return;
+                     o2->UnblockScreen();
+                     o2->HideSpeachBubble();
+                     if (target.Get())
+                       o2->ShowArrow(target.Get(), 90, {0, -150, 0}, Onboarding::OverlayOnboarding::ArrowColor::Yellow);
+                   });
+                 });
+    auto ready1 = [tapped, overlay] { return *tapped || !overlay.Get(); };
+    co_await engine::WaitUntil{ready1};
+  }
   if (!closeButton) co_return;
   engine::Transform* button = &closeButton->transform();
   closeButton->gameObject().SetActive(true);
@@ -241,6 +267,10 @@ engine::Routine ModUnboxingPopup::GuidedEnding(float delay) {
 
 void ModUnboxingPopup::OnClickOK() {
   Close();
+  if (isOnboardingChest && Onboarding::OverlayOnboarding::current() && !Onboarding::OverlayOnboarding::IsDestroyed()) {
+    Onboarding::OverlayOnboarding::current()->DisableEverything();
+    Onboarding::OverlayOnboarding::Hide(true);
+  }
   auto done = std::move(onCloseUnboxing);
   onCloseUnboxing = nullptr;
   if (done) done();

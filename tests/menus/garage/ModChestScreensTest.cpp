@@ -22,6 +22,7 @@
 #include "menus/garage/ModUnboxingAnimations.h"
 #include "menus/garage/ModUnboxingPopup.h"
 #include "menus/missions/DailyGoalsMenu.h"
+#include "menus/onboarding/OverlayOnboarding.h"
 #include "shared/FreshGarage.h"
 #include "menus/store/ShowStoreOffersPopup.h"
 #include "ui/widgets/AnimatedWidgets.h"
@@ -478,7 +479,17 @@ TEST_F(UnboxingPopupTest, TheOnboardingChestsCloseButtonReturnsAtItsGuidedEnding
   Frames(60);
   EXPECT_FALSE(popup->closeButton->gameObject().activeSelf()) << "not before the ending";
   for (int i = 0; i < 360; ++i) engine::Engine::StepFrame();
+  // The guide asks for a tap first; only that tap brings the button back, pointed at.
+  Onboarding::OverlayOnboarding* overlay = Onboarding::OverlayOnboarding::current();
+  ASSERT_TRUE(overlay);
+  EXPECT_FALSE(popup->closeButton->gameObject().activeSelf()) << "not before the tap";
+  ASSERT_TRUE(overlay->entireScreenInvisibleButton->gameObject().activeSelf()) << "the text is typed";
+  overlay->entireScreenInvisibleButton->onClick.Invoke();
+  engine::Engine::StepFrame();
   EXPECT_TRUE(popup->closeButton->gameObject().activeSelf());
+  EXPECT_EQ(overlay->shownArrows(), 1);
+  popup->OnClickOK();
+  EXPECT_TRUE(Onboarding::OverlayOnboarding::IsDestroyed()) << "closing takes the guide away";
 }
 
 }  // namespace
