@@ -176,7 +176,9 @@ void VersusEndRaceMenu::RegisterTemplate() {
     m->topBar = &top->gameObject();
     m->clockGreen =
         &label(*top, {.name = "ClockGreen", .position = {-170, 0}, .size = {60, 60}}, 40, "o")->gameObject();
-    m->clockRed = &label(*top, {.name = "ClockRed", .position = {-170, 0}, .size = {60, 60}}, 40, "o")->gameObject();
+    // The red clock stands in the green one's place once the window is over: one shows at a time.
+    m->clockRed = &label(*top, {.name = "ClockRed", .position = {-170, 0}, .size = {60, 60}, .active = false}, 40, "o")
+                       ->gameObject();
     static_cast<engine::Text*>(m->clockGreen->GetComponent<engine::Text>())->color = {0.3f, 0.9f, 0.35f, 1};
     static_cast<engine::Text*>(m->clockRed->GetComponent<engine::Text>())->color = {0.95f, 0.3f, 0.25f, 1};
     m->challengeTimeLabel = label(*top, {.name = "ChallengeTime", .position = {40, 0}, .size = {300, 80}}, 56);
@@ -265,8 +267,10 @@ void VersusEndRaceMenu::RegisterTemplate() {
              Action{"StoreButton", "Menus/EndRaceMenu/Store", &VersusEndRaceMenu::storeButton,
                     &VersusEndRaceMenu::OnClickStore, 750},
          }) {
-      engine::Button* button =
-          L::Button(*actions, {.name = a.name, .position = {a.x, 0}, .size = {280, 100}}, Tr(a.term));
+      // A friendly duel's continue takes the new duel's place: the result shows one of them.
+      const bool friendly = a.button == &VersusEndRaceMenu::friendlyContinueButton;
+      engine::Button* button = L::Button(
+          *actions, {.name = a.name, .position = {a.x, 0}, .size = {280, 100}, .active = !friendly}, Tr(a.term));
       m->*a.button = button;
       auto click = a.click;
       button->onClick.AddListener([self, click] {
