@@ -24,32 +24,38 @@ namespace {
 class DraftManagerTest : public ::testing::Test {
  protected:
   fs::path dir = fs::temp_directory_path() / ("draftmanager-" + NewDraftId());
-  DraftFolder folder{dir.string()};
+  std::string savedPath_;
 
   void SetUp() override {
     engine::Engine::Reset();
     fs::create_directories(dir);
-    DraftManager::folderOverride = dir.string();
-    // No editor, but keep the worker from reaching a backend in these tests.
-    DraftManager::isEditorOpen = [] { return editorOpen; };
+    savedPath_ = engine::Application::PersistentDataPath();
+    engine::Application::SetPersistentDataPath(dir.string());
     editorOpen = true;
   }
   void TearDown() override {
     engine::Engine::Reset();
-    DraftManager::folderOverride.reset();
-    DraftManager::isEditorOpen = nullptr;
+    engine::Application::SetPersistentDataPath(savedPath_);
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
   static inline bool editorOpen = true;
+  // The player's drafts folder under the test's data folder, as the store finds it now.
+  static DraftFolder Folder() { return DraftFolder::User(); }
+  // The store, kept from reaching a backend while `editorOpen` holds (no editor is open).
+  static DraftManager* Store() {
+    DraftManager* store = DraftManager::instance();
+    store->isEditorOpen = [] { return editorOpen; };
+    return store;
+  }
 };
 
 TEST_F(DraftManagerTest, StartUpQueuesOnlyPendingDeletions) {
   DraftMeta deleted, local, uploaded;
   deleted.isDeleted = true;
   uploaded.isUploaded = true;
-  ASSERT_TRUE(folder.SaveManifest({local, deleted, uploaded}));
-  DraftManager* store = DraftManager::instance();
+  ASSERT_TRUE(Folder().SaveManifest({local, deleted, uploaded}));
+  DraftManager* store = Store();
   ASSERT_NE(store, nullptr);
   ASSERT_EQ(store->manifest.size(), 3u);
   ASSERT_EQ(store->deleteQueue.size(), 1u);
@@ -58,7 +64,7 @@ TEST_F(DraftManagerTest, StartUpQueuesOnlyPendingDeletions) {
 }
 
 TEST_F(DraftManagerTest, SaveTakesTwoFramesAndQueuesOnce) {
-  DraftManager* store = DraftManager::instance();
+  DraftManager* store = Store();
   ASSERT_TRUE(store->manifest.empty());
   auto meta = std::make_shared<DraftMeta>(DraftMeta::New());
   int saved = 0;
@@ -69,21 +75,21 @@ TEST_F(DraftManagerTest, SaveTakesTwoFramesAndQueuesOnce) {
   engine::Engine::StepFrames(2);
   EXPECT_EQ(saved, 2);
   EXPECT_EQ(store->uploadQueue.size(), 1u);
-  EXPECT_EQ(folder.ReadFile(*meta), std::optional(std::vector<uint8_t>{4, 5}));
-  const auto onDisk = folder.LoadManifest();
+  EXPECT_EQ(Folder().ReadFile(*meta), std::optional(std::vector<uint8_t>{4, 5}));
+  const auto onDisk = Folder().LoadManifest();
   ASSERT_EQ(onDisk.size(), 1u);
   EXPECT_EQ(onDisk[0].id, meta->id);
 }
 
 TEST_F(DraftManagerTest, NeverUploadedDraftsGoWithoutARequest) {
-  DraftManager* store = DraftManager::instance();
+  DraftManager* store = Store();
   auto kept = std::make_shared<DraftMeta>(DraftMeta::New());
   auto gone = std::make_shared<DraftMeta>(DraftMeta::New());
   store->Save(kept, std::vector<uint8_t>{1});
   store->Save(gone, std::vector<uint8_t>{2});
   engine::Engine::StepFrames(2);
   store->Delete(gone->id);
-  EXPECT_TRUE(folder.LoadManifest()[1].isDeleted);
+  EXPECT_TRUE(Folder().LoadManifest()[1].isDeleted);
   store->deleteQueue.erase(std::remove(store->deleteQueue.begin(), store->deleteQueue.end(), kept),
                            store->deleteQueue.end());
   // Only the delete step may run: the upload queue is emptied of requests first.
@@ -93,12 +99,12 @@ TEST_F(DraftManagerTest, NeverUploadedDraftsGoWithoutARequest) {
   EXPECT_FALSE(store->isProcessing);
   ASSERT_EQ(store->manifest.size(), 1u);
   EXPECT_EQ(store->manifest[0], kept);
-  EXPECT_FALSE(folder.ReadFile(*gone).has_value());
-  EXPECT_EQ(folder.LoadManifest().size(), 1u);
+  EXPECT_FALSE(Folder().ReadFile(*gone).has_value());
+  EXPECT_EQ(Folder().LoadManifest().size(), 1u);
 }
 
 TEST_F(DraftManagerTest, ADeletedDraftLeavesTheUploadQueueUnsent) {
-  DraftManager* store = DraftManager::instance();
+  DraftManager* store = Store();
   auto meta = std::make_shared<DraftMeta>(DraftMeta::New());
   store->Save(meta, std::vector<uint8_t>{1});
   engine::Engine::StepFrames(2);
@@ -127,7 +133,7 @@ class DraftWorkerFailureTest : public DraftManagerTest {
 };
 
 TEST_F(DraftWorkerFailureTest, DeletionGoesFirstAndAFailurePausesBothQueuesThirtySeconds) {
-  DraftManager* store = DraftManager::instance();
+  DraftManager* store = Store();
   auto upload = std::make_shared<DraftMeta>(DraftMeta::New());
   auto remove = std::make_shared<DraftMeta>(DraftMeta::New());
   remove->isUploaded = true;
@@ -209,7 +215,7 @@ class DraftServerSync : public DraftManagerTest {
 };
 
 TEST_F(DraftServerSync, TheFirstUploadRekeysAndLoadsPickTheFresherCopy) {
-  DraftManager* store = DraftManager::instance();
+  DraftManager* store = Store();
   auto meta = std::make_shared<DraftMeta>(DraftMeta::New());
   meta->name = "Snow Hill";
   const std::string localId = meta->id, filename = meta->filename;
@@ -223,7 +229,7 @@ TEST_F(DraftServerSync, TheFirstUploadRekeysAndLoadsPickTheFresherCopy) {
   EXPECT_EQ(meta->filename, filename);
   EXPECT_EQ(store->Find(meta->id), meta);
   EXPECT_EQ(store->Find(localId), nullptr);
-  const auto onDisk = folder.LoadManifest();
+  const auto onDisk = Folder().LoadManifest();
   ASSERT_EQ(onDisk.size(), 1u);
   EXPECT_EQ(onDisk[0].id, meta->id);
   EXPECT_TRUE(onDisk[0].isUploaded);
@@ -236,19 +242,19 @@ TEST_F(DraftServerSync, TheFirstUploadRekeysAndLoadsPickTheFresherCopy) {
   EXPECT_EQ(store->manifest.size(), 1u);
   EXPECT_EQ(meta->name, "Snow Hill");
 
-  const auto fresh = Await(store->LoadFile(meta, folder.filePath(*meta)));
+  const auto fresh = Await(store->LoadFile(meta, Folder().filePath(*meta)));
   ASSERT_TRUE(fresh);
   EXPECT_FALSE(fresh->wasDownloaded);
   // Synced 21 s ago, its last edit before that.
   meta->lastSynced = meta->lastSynced - ZarnothUtils::TimeSpan::FromSeconds(21);
   meta->modified = meta->lastSynced;
-  const auto stale = Await(store->LoadFile(meta, folder.filePath(*meta)));
+  const auto stale = Await(store->LoadFile(meta, Folder().filePath(*meta)));
   ASSERT_TRUE(stale);
   EXPECT_TRUE(stale->wasDownloaded);
   EXPECT_EQ(stale->bytes, LevelFile());
   // Unsent edits keep the local copy first however old the last sync is.
   meta->modified = ZarnothUtils::DateTime::UtcNow();
-  const auto edited = Await(store->LoadFile(meta, folder.filePath(*meta)));
+  const auto edited = Await(store->LoadFile(meta, Folder().filePath(*meta)));
   ASSERT_TRUE(edited);
   EXPECT_FALSE(edited->wasDownloaded);
 }
@@ -258,7 +264,7 @@ TEST_F(DraftServerSync, PublishingSendsTheTrackAsALevelOfThePlayers) {
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto level = LevelDataFormat::Read(std::make_shared<LevelMeta>(), bytes);
   ASSERT_TRUE(level);
-  DraftManager* store = DraftManager::instance();
+  DraftManager* store = Store();
   DraftMeta meta = DraftMeta::New();
   meta.targetSnowmobileTier = 0;
   std::optional<std::string> id;

@@ -35,7 +35,7 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
-DraftFolder DraftManager::folder() const { return folderOverride ? DraftFolder(*folderOverride) : DraftFolder::User(); }
+DraftFolder DraftManager::folder() const { return DraftFolder::User(); }
 
 void DraftManager::Init() {
   engine::DontDestroyOnLoad(gameObject());

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,7 +35,7 @@ class DraftManager : public ZarnothUtils::SceneSingleton<DraftManager> {
   };
 
   // Whether an editor is open; the worker waits while it is. Set by the editor screen.
-  static inline bool (*isEditorOpen)() = nullptr;
+  std::function<bool()> isEditorOpen;
 
   std::vector<MetaRef> manifest;
   std::deque<MetaRef> uploadQueue;
@@ -45,8 +46,7 @@ class DraftManager : public ZarnothUtils::SceneSingleton<DraftManager> {
   ZarnothUtils::DateTime lastServerDeleteTime;
   ZarnothUtils::DateTime lastRequestFailure;
 
-  // The folder the store works in; the player's drafts folder unless a test gives another.
-  static inline std::optional<std::string> folderOverride;
+  // The folder the store works in: the player's drafts folder.
   DraftFolder folder() const;
 
   MetaRef Find(const std::string& id) const;

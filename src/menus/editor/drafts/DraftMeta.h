@@ -10,8 +10,7 @@
 
 #include "foundation/files/Path.h"
 #include "foundation/time/DateTime.h"
-
-enum class LevelEnvironmentType : int32_t;
+#include "level/manager/LevelManager.h"
 
 namespace LevelEditor {
 
