@@ -53,11 +53,9 @@ bool UnboxingShowing() {
   return Popup<>::isShowingPopup() && dynamic_cast<ModUnboxingPopup*>(Popup<>::current()) != nullptr;
 }
 
-Overlay* Existing() { return Overlay::IsDestroyed() ? nullptr : Overlay::current(); }
-
 // The existing layer, else a new one shown, dimmed and faded in.
 Overlay* Take() {
-  if (Overlay* o = Existing()) return o;
+  if (Overlay* o = Overlay::current()) return o;
   Overlay* o = Overlay::Show();
   if (!o) return nullptr;
   o->BlockScreenWithBackground(false, 0);
@@ -136,7 +134,7 @@ engine::Routine DoModBoxCardClick(engine::Handle<engine::Component> cardRef, std
 
 // The guide types `term` and waits for a tap anywhere (or the layer going).
 engine::Routine SayAndWaitForTap(Place place, std::string term) {
-  Overlay* o = Existing();
+  Overlay* o = Overlay::current();
   if (!o) co_return;
   auto done = std::make_shared<bool>(false);
   Onboarding::OverlayHandle overlay(o);
@@ -161,7 +159,7 @@ engine::Routine GoToModChests(Self self) {
                                  {0, -150, 0}, true);
     auto ready4 = [] { return DailyGoals() != nullptr; };
     co_await engine::WaitUntil{ready4};
-    if (Overlay* o = Existing()) {
+    if (Overlay* o = Overlay::current()) {
       o->DisableEverything();
       Overlay::Hide(true);
     }
@@ -173,7 +171,7 @@ engine::Routine PresentModBox(Self self) {
   if (Overlay* o = Overlay::Show()) o->BlockScreenTransparent(false, 0);
   auto settled = [] { return MenusSettled(); };
   co_await engine::WaitUntil{settled};
-  if (Overlay* o = Existing()) {
+  if (Overlay* o = Overlay::current()) {
     o->BlockScreenWithBackground(false, 0);
     o->FadeInCanvas(1);
   }
@@ -183,11 +181,11 @@ engine::Routine PresentModBox(Self self) {
 }
 
 engine::Routine TellPlayerToStartUnlock(Self self) {
-  if (Overlay* o = Existing()) o->BlockScreenWithBackground(false, 0);
+  if (Overlay* o = Overlay::current()) o->BlockScreenWithBackground(false, 0);
   if (Overlay* o = Overlay::Show()) o->BlockScreenTransparent(false, 0);
   auto settled = [] { return MenusSettled(); };
   co_await engine::WaitUntil{settled};
-  if (Overlay* o = Existing()) {
+  if (Overlay* o = Overlay::current()) {
     o->BlockScreenWithBackground(false, 0);
     o->FadeInCanvas(0.5f);
   }
@@ -206,7 +204,7 @@ engine::Routine TellPlayerToStartUnlock(Self self) {
 }
 
 engine::Routine TellPlayerToPayToUnlock(Self self) {
-  if (Overlay* o = Existing()) {
+  if (Overlay* o = Overlay::current()) {
     o->BlockScreenWithBackground(false, 0);
   } else if (Overlay* shown = Overlay::Show()) {
     shown->BlockScreenWithBackground(false, 0);
@@ -237,7 +235,7 @@ engine::Routine TellPlayerToPayToUnlock(Self self) {
       return !c || !c->chest || ModChestRules::isBeingUnlocked(c->chest);
     };
     co_await engine::WaitUntil{ready6};
-    if (Overlay* o = Existing()) {
+    if (Overlay* o = Overlay::current()) {
       o->DisableEverything();
       Overlay::Hide(true);
     }
@@ -262,7 +260,7 @@ engine::Routine GoToGarageAfterUnboxing(Self self) {
                                true, {100, -200, 0}, true);
   auto ready9 = [] { return Menu<>::IsOfType(Menu<>::current(), "BikeMenu"); };
   co_await engine::WaitUntil{ready9};
-  if (Overlay* o = Existing()) {
+  if (Overlay* o = Overlay::current()) {
     o->DisableEverything();
     Overlay::Hide(true);
   }
@@ -299,7 +297,7 @@ bool ModBoxOnboarding::WantsToStart() {
                             .chest = FindOnboardingChest() != nullptr,
                             .unboxingDone = Flags().hasDoneUnboxing,
                             .running = onboardingObj.Get() != nullptr,
-                            .overlay = Existing() != nullptr});
+                            .overlay = Overlay::current() != nullptr});
 }
 
 void ModBoxOnboarding::StartOnboarding() {

@@ -54,10 +54,8 @@ GarageModsPanel* ModsPanel() {
 
 std::shared_ptr<ModItem> RollCage() { return ModItems().GetModItem(ModGarageOnboarding::kRollCage); }
 
-Overlay* Existing() { return Overlay::IsDestroyed() ? nullptr : Overlay::current(); }
-
 Overlay* Take(bool blockExisting = false) {
-  if (Overlay* o = Existing()) {
+  if (Overlay* o = Overlay::current()) {
     if (blockExisting) o->BlockScreenWithBackground(false, 0);
     return o;
   }
@@ -155,7 +153,7 @@ engine::Routine GotoModsTab(Self self) {
       return !g || g->GetStatus() == BikeMenu::GarageStatus::Mods;
     };
     co_await engine::WaitUntil{ready4};
-    if (Overlay* o = Existing()) o->DisableEverythingExceptBackground();
+    if (Overlay* o = Overlay::current()) o->DisableEverythingExceptBackground();
   }
   Continue(self);
 }
@@ -171,7 +169,7 @@ engine::Routine GotoFrames(Self self) {
       return !p || p->tab == Tab::Chassi;
     };
     co_await engine::WaitUntil{ready5};
-    if (Overlay* o = Existing()) o->DisableEverythingExceptBackground();
+    if (Overlay* o = Overlay::current()) o->DisableEverythingExceptBackground();
   }
   Continue(self);
 }
@@ -250,7 +248,7 @@ bool ModGarageOnboarding::WantsToStart() {
                             .unboxingDone = Flags().hasDoneUnboxing,
                             .garageDone = Flags().hasDoneGarage,
                             .running = onboardingObj.Get() != nullptr,
-                            .overlay = Existing() != nullptr});
+                            .overlay = Overlay::current() != nullptr});
 }
 
 void ModGarageOnboarding::StartOnboarding() {
@@ -265,7 +263,7 @@ void ModGarageOnboarding::StartOnboarding() {
 
 void ModGarageOnboarding::EndOnboarding() {
   runningStep.clear();
-  if (Existing()) Overlay::Hide(true);
+  if (Overlay::current()) Overlay::Hide(true);
   if (onboardingObj.Get()) engine::Destroy(onboardingObj);
   onboardingObj = {};
 }

@@ -33,6 +33,16 @@ std::string TypeName(int type) {
   return type >= 0 && type < 3 ? kNames[type] : std::to_string(type);
 }
 
+// A request's failure: the busy flag cleared, the error shown, the caller told.
+std::function<void(const Tessolt::Value&)> Failed(engine::Handle<TeamManagement> self,
+                                                  std::function<void(bool)> callback) {
+  return [self, callback](const Tessolt::Value& reason) {
+    if (auto* me = self.Get()) me->isWaitingResponse = false;
+    ErrorPopup(reason);
+    if (callback) callback(false);
+  };
+}
+
 }  // namespace
 
 std::string TeamManagement::ColorToHex(engine::Color color) {
@@ -106,11 +116,7 @@ void TeamManagement::UpdateTeam(const std::string& teamId, const std::string& te
                                r.message = teamMessage;
                                r.recruitmentMessage = recruitmentMessage;
                              })
-      .Fail([self, callback](const Tessolt::Value& reason) {
-        if (auto* me = self.Get()) me->isWaitingResponse = false;
-        ErrorPopup(reason);
-        if (callback) callback(false);
-      })
+      .Fail(Failed(self, callback))
       .Done([self, callback](const std::shared_ptr<K::UpdateTeamResponse>& answer) {
         if (auto* me = self.Get()) me->isWaitingResponse = false;
         if (answer) StoreTeam(answer->team);
@@ -128,11 +134,7 @@ void TeamManagement::PromoteTeamMember(const std::string& teamId, const Member& 
                                       r.teamId = teamId;
                                       r.userToPromoteId = id;
                                     })
-      .Fail([self, callback](const Tessolt::Value& reason) {
-        if (auto* me = self.Get()) me->isWaitingResponse = false;
-        ErrorPopup(reason);
-        if (callback) callback(false);
-      })
+      .Fail(Failed(self, callback))
       .Done([self, callback](const std::shared_ptr<K::PromoteTeamMemberResponse>&) {
         if (auto* me = self.Get()) me->isWaitingResponse = false;
         if (callback) callback(true);
@@ -149,11 +151,7 @@ void TeamManagement::DemoteTeamMember(const std::string& teamId, const Member& m
                                      r.teamId = teamId;
                                      r.userToDemoteId = id;
                                    })
-      .Fail([self, callback](const Tessolt::Value& reason) {
-        if (auto* me = self.Get()) me->isWaitingResponse = false;
-        ErrorPopup(reason);
-        if (callback) callback(false);
-      })
+      .Fail(Failed(self, callback))
       .Done([self, callback](const std::shared_ptr<K::DemoteTeamMemberResponse>&) {
         if (auto* me = self.Get()) me->isWaitingResponse = false;
         if (callback) callback(true);
@@ -170,11 +168,7 @@ void TeamManagement::KickTeamMember(const Team& team, const Member& member, std:
                                    r.teamId = teamId;
                                    r.userToKickId = id;
                                  })
-      .Fail([self, callback](const Tessolt::Value& reason) {
-        if (auto* me = self.Get()) me->isWaitingResponse = false;
-        ErrorPopup(reason);
-        if (callback) callback(false);
-      })
+      .Fail(Failed(self, callback))
       .Done([self, callback](const std::shared_ptr<ZarnNet::EmptyResponse>&) {
         if (auto* me = self.Get()) me->isWaitingResponse = false;
         if (callback) callback(true);
