@@ -30,6 +30,7 @@
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"
 #include "app/EntryPoint.h"
+#include "app/ZarnLogger.h"
 #include "app/StartupChecks.h"
 #include "core/Application.h"
 #include "core/Engine.h"
@@ -196,6 +197,8 @@ int Run(const Options& opt) {
   // mode) up to the point where the harness takes over.
   const bool wantsHarness = !opt.devLevel.empty() || !opt.devRace.levelId.empty() || opt.devAi.has_value() ||
                             !opt.devMenu.empty() || !opt.devMode.empty() || opt.uiAudit;
+  // The hidden file logger is there from the load on (it leaves at once unless switched on).
+  glimra::app::ZarnLogger::CreateAtLoad();
   Consent().ipServiceUrl = opt.ipService;
   Consent().geoipServiceUrl = opt.geoipService;
   Tessolt::Promise<> startup =

@@ -16,6 +16,14 @@ namespace startup {
 struct StandinFailures;
 }  // namespace startup
 
+class ZarnLogger;
+
+// The hidden file logger made at load, and its pause switch (nothing sets it here).
+struct FileLoggerState {
+  engine::Handle<ZarnLogger> instance;
+  bool isPaused = false;
+};
+
 struct StartupState {
   // The entry point made last (null once it is gone).
   engine::Handle<EntryPoint> current;
@@ -30,6 +38,8 @@ struct AppObjects : engine::ServicesRecord<AppObjects> {
   std::shared_ptr<StartupState> startup;
   // Empty: startup::InstalledStandinFailures() makes one on first use.
   std::shared_ptr<startup::StandinFailures> standinFailures;
+  // Empty: made on the file logger's first use.
+  std::shared_ptr<FileLoggerState> fileLogger;
 
   std::vector<std::string_view> MissingRequired() const { return {}; }
 };

@@ -1,7 +1,12 @@
 #include "core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <thread>
+#include <vector>
+
+#include "core/LogFeeds.h"
 
 namespace engine {
 namespace {
@@ -17,6 +22,30 @@ LogSink& Sink() {
 bool& DebugEnabled() {
   static bool enabled = false;
   return enabled;
+}
+
+struct Feed {
+  int id;
+  bool mainThreadOnly;
+  LogFeed feed;
+};
+std::vector<Feed>& Feeds() {
+  static std::vector<Feed> feeds;
+  return feeds;
+}
+int& NextFeedId() {
+  static int next = 1;
+  return next;
+}
+
+// Static initialisation runs on the thread that starts the program.
+const std::thread::id kMainThread = std::this_thread::get_id();
+
+int AddFeed(LogFeed feed, bool mainThreadOnly) {
+  std::lock_guard lock(LogMutex());
+  const int id = NextFeedId()++;
+  Feeds().push_back({id, mainThreadOnly, std::move(feed)});
+  return id;
 }
 
 }  // namespace
@@ -37,6 +66,11 @@ const char* ToString(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
   std::lock_guard lock(LogMutex());
+  if (!Feeds().empty()) {
+    const bool mainThread = std::this_thread::get_id() == kMainThread;
+    for (const Feed& f : Feeds())
+      if (mainThread || !f.mainThreadOnly) f.feed(level, text, mainThread);
+  }
   if (Sink()) {
     Sink()(level, text);
     return;
@@ -54,6 +88,16 @@ bool Log::debugEnabled() {
   std::lock_guard lock(LogMutex());
   return DebugEnabled();
 }
+
+int LogFeeds::AddMainThreadFeed(LogFeed feed) { return AddFeed(std::move(feed), true); }
+int LogFeeds::AddAllThreadsFeed(LogFeed feed) { return AddFeed(std::move(feed), false); }
+
+void LogFeeds::Remove(int id) {
+  std::lock_guard lock(LogMutex());
+  std::erase_if(Feeds(), [id](const Feed& f) { return f.id == id; });
+}
+
+bool LogFeeds::onMainThread() { return std::this_thread::get_id() == kMainThread; }
 
 void Log::SetSink(LogSink sink) {
   std::lock_guard lock(LogMutex());
