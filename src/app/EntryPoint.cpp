@@ -35,6 +35,7 @@
 #include "core/Time.h"
 #include "engine/Graphics.h"
 #include "engine/render/RenderHelpers.h"
+#include "foundation/util/DebugStopwatch.h"
 #include "foundation/build/BuildInfo.h"
 #include "foundation/files/DownloadableAssetManager.h"
 #include "foundation/files/GamePaths.h"
@@ -174,6 +175,7 @@ engine::Routine EntryPoint::Boot() {
   }
   Startup().hasStarted = true;
   Startup().stage = StartupStage::Running;
+  const ZarnothUtils::DebugStopwatch stopwatch;
   // The back key is heard from the first frame on, in every kind of start.
   BackButtonHandler::EnsureExistance();
   if (BackButtonHandler* back = BackButtonHandler::instance()) back->quitsWhereNothingTakesIt = developerStart_;
@@ -215,6 +217,7 @@ engine::Routine EntryPoint::Boot() {
   if (Analytics::isFirebaseRemoteConfigUpToDate() && ConsentManager::hasResolvedConsent())
     AdsManager::UpdateNativeAdsAvailability();
   RemoteBillboardLoader::EnsureExistance();
+  stopwatch.Report("Start-up waited for its assets and consent");
   LoadCredentials(Startup().isFirstStartup);
 }
 

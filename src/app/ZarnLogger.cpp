@@ -62,17 +62,17 @@ std::vector<std::string> ZarnLogger::ExistingSessionFiles() {
   return files;
 }
 
-std::string_view ZarnLogger::LogTypeName(engine::LogLevel level) {
+ZarnothUtils::LogType ZarnLogger::TypeOf(engine::LogLevel level) {
   switch (level) {
     case engine::LogLevel::Error:
-      return "Error";
+      return ZarnothUtils::LogType::Error;
     case engine::LogLevel::Warning:
-      return "Warning";
+      return ZarnothUtils::LogType::Warning;
     case engine::LogLevel::Debug:
     case engine::LogLevel::Info:
-      return "Log";
+      break;
   }
-  return "Log";
+  return ZarnothUtils::LogType::Log;
 }
 
 std::string ZarnLogger::IndentStacktrace(std::string_view stacktrace) {
@@ -86,8 +86,8 @@ std::string ZarnLogger::IndentStacktrace(std::string_view stacktrace) {
 
 std::string ZarnLogger::FormatEntry(const Log& log) {
   // The device's default date and time form (en-US here).
-  return "[" + log.utcTimestamp.ToString("M/d/yyyy h:mm:ss tt") + "] <" + std::string(LogTypeName(log.logType)) + "> " +
-         log.condition + "\n" + log.stacktrace + "\n";
+  return "[" + log.utcTimestamp.ToString("M/d/yyyy h:mm:ss tt") + "] <" +
+         std::string(ZarnothUtils::LogTypeName(log.logType)) + "> " + log.condition + "\n" + log.stacktrace + "\n";
 }
 
 void ZarnLogger::Awake() {
@@ -127,7 +127,7 @@ void ZarnLogger::Rotate() {
 }
 
 void ZarnLogger::Capture(engine::LogLevel level, std::string_view text, bool threaded) {
-  Log log{DateTime::UtcNow(), level, std::string(text), IndentStacktrace({})};
+  Log log{DateTime::UtcNow(), TypeOf(level), std::string(text), IndentStacktrace({})};
   if (!threaded) {
     if (logs_.size() >= maxQueuedLines) logs_.pop_front();
     logs_.push_back(std::move(log));

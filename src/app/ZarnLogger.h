@@ -18,6 +18,7 @@
 #include "core/Log.h"
 #include "foundation/files/Path.h"
 #include "foundation/time/DateTime.h"
+#include "foundation/util/Log.h"
 
 namespace glimra::app {
 
@@ -25,7 +26,7 @@ class ZarnLogger : public engine::Component {
  public:
   struct Log {
     ZarnothUtils::DateTime utcTimestamp;
-    engine::LogLevel logType = engine::LogLevel::Info;
+    ZarnothUtils::LogType logType = ZarnothUtils::LogType::Log;
     std::string condition;
     // Two tabs first and after every line break.
     std::string stacktrace;
@@ -51,8 +52,8 @@ class ZarnLogger : public engine::Component {
   // The session files that exist, from session0.log to session9.log (full paths).
   static std::vector<std::string> ExistingSessionFiles();
 
-  // The platform's log type names: "Error", "Assert", "Warning", "Log", "Exception".
-  static std::string_view LogTypeName(engine::LogLevel level);
+  // The log type a line of the platform log has (debug and information lines are "Log").
+  static ZarnothUtils::LogType TypeOf(engine::LogLevel level);
   // The indented form of a stack trace ("\t\t" when empty).
   static std::string IndentStacktrace(std::string_view stacktrace);
   // The two lines a captured line becomes in the file.

@@ -6,6 +6,7 @@
 #include "core/Assert.h"
 #include "core/Log.h"
 #include "foundation/levelfile/LevelFileCheck.h"
+#include "foundation/util/DebugStopwatch.h"
 
 using ZarnothUtils::BinaryReader;
 using ZarnothUtils::BinaryWriter;
@@ -288,6 +289,7 @@ void LevelDataFormat::ReadTrackCacheSample(TrackData& track, Reader& reader, int
 
 std::shared_ptr<LevelData> LevelDataFormat::Read(std::shared_ptr<LevelMeta> meta, Stream& input,
                                                  int forceReplayVersion) {
+  const ZarnothUtils::DebugStopwatch stopwatch;
   ReadState state = ReadUpToReplays(meta, input);
   BinaryReader br(input);
   Reader reader(br, state.byteSwapped);
@@ -297,6 +299,7 @@ std::shared_ptr<LevelData> LevelDataFormat::Read(std::shared_ptr<LevelMeta> meta
   // Without the race layer's codec (level-only tools and tests) the level comes without its runs.
   if (state.header.replaysPointer != 0 && LevelReplays::HasCodec()) {
     const int32_t n = BeginReplays(state, input, reader);
+    const ZarnothUtils::DebugStopwatch replaysStopwatch;
     for (int32_t i = 0; i < n; ++i) {
       try {
         state.levelData->replays.push_back(
@@ -308,6 +311,7 @@ std::shared_ptr<LevelData> LevelDataFormat::Read(std::shared_ptr<LevelMeta> meta
         break;
       }
     }
+    replaysStopwatch.Report("Replays read", n);
   }
 
   if (state.header.trackCachePointer != 0) {
@@ -320,6 +324,7 @@ std::shared_ptr<LevelData> LevelDataFormat::Read(std::shared_ptr<LevelMeta> meta
     });
   }
 
+  stopwatch.Report("Level data read", state.levelData->replays.size());
   if (replaysComplete) return state.levelData;
   if (forceReplayVersion < 0) {
     engine::Log::Error("Failed to read replays. Attempting repair...");

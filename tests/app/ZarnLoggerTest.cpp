@@ -148,11 +148,13 @@ TEST_F(FileLogger, WritesEveryTenSecondsAndWhenTheClockWentBack) {
 }
 
 TEST_F(FileLogger, LinesComeInPairsWithTheTimeAndTheIndentedStack) {
-  EXPECT_EQ(ZarnLogger::FormatEntry({g_now, engine::LogLevel::Warning, "low fuel", ZarnLogger::IndentStacktrace("")}),
+  EXPECT_EQ(ZarnLogger::FormatEntry(
+                {g_now, ZarnLogger::TypeOf(engine::LogLevel::Warning), "low fuel", ZarnLogger::IndentStacktrace("")}),
             "[1/1/2027 5:48:35 AM] <Warning> low fuel\n\t\t\n");
   EXPECT_EQ(ZarnLogger::IndentStacktrace("a()\nb()"), "\t\ta()\n\t\tb()");
-  EXPECT_EQ(ZarnLogger::LogTypeName(engine::LogLevel::Debug), "Log");
-  EXPECT_EQ(ZarnLogger::LogTypeName(engine::LogLevel::Error), "Error");
+  EXPECT_EQ(ZarnLogger::FormatEntry({g_now, ZarnLogger::TypeOf(engine::LogLevel::Debug), "d", "\t\t"}),
+            "[1/1/2027 5:48:35 AM] <Log> d\n\t\t\n");
+  EXPECT_EQ(ZarnLogger::TypeOf(engine::LogLevel::Error), ZarnothUtils::LogType::Error);
 }
 
 TEST_F(FileLogger, TheSignedInPasswordNeverReachesAFile) {
