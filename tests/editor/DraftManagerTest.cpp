@@ -14,7 +14,9 @@
 #include "net/NetObjects.h"
 #include "shared/ClientSignIn.h"
 #include "shared/FreshNet.h"
+#include "net/GlobalSettings.h"
 #include "shared/ServerProcess.h"
+#include "shared/ServicesScope.h"
 #include "shared/Pump.h"
 
 using namespace LevelEditor;
@@ -276,6 +278,8 @@ class DraftServerSync : public DraftManagerTest {
   void SetUp() override {
     DraftManagerTest::SetUp();
     glimra::testkit::FreshNet();
+    // The game's clock learns the server time from every answer: uploads are stamped with it.
+    clock_.emplace([](ZarnNet::NetServices& s) { ZarnNet::GlobalSettings::FillNetServices(s); });
     keyFile_ = (dir / "signin.key").string();
     std::ofstream(keyFile_) << "draft-sync-key-" << std::random_device{}() << "-0123456789abcdef0123456789";
     fs::permissions(keyFile_, fs::perms::owner_read | fs::perms::owner_write);
@@ -288,6 +292,7 @@ class DraftServerSync : public DraftManagerTest {
   }
   void TearDown() override {
     server_.reset();
+    clock_.reset();
     engine::Application::SetBackendUrl("");
     DraftManagerTest::TearDown();
   }
@@ -307,6 +312,7 @@ class DraftServerSync : public DraftManagerTest {
   }
 
   std::string keyFile_;
+  std::optional<ServicesScope<ZarnNet::NetServices>> clock_;
   std::optional<testkit::ServerProcess> server_;
 };
 
@@ -339,6 +345,18 @@ TEST_F(DraftServerSync, TheFirstUploadRekeysAndLoadsPickTheFresherCopy) {
   ASSERT_TRUE(testkit::Pump([&] { return merged.has_value(); }));
   EXPECT_EQ(merged->size(), 1u);
   EXPECT_EQ(meta->name, "Snow Hill");
+
+  // A later run reads the manifest's whole seconds; its merge leaves the draft without unsent edits.
+  engine::Engine::Reset();
+  store = Store();
+  merged.reset();
+  store->GetManifest(DraftManager::Listener(store)).Done([&](const std::vector<DraftManager::MetaRef>& d) {
+    merged = d;
+  });
+  ASSERT_TRUE(testkit::Pump([&] { return merged.has_value(); }));
+  ASSERT_EQ(store->manifest.size(), 1u);
+  meta = store->manifest[0];
+  EXPECT_LE(meta->modified, meta->lastSynced);
 
   const auto fresh = Await(store->LoadFile(meta, Folder().filePath(*meta)));
   ASSERT_TRUE(fresh);

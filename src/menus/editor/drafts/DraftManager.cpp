@@ -268,8 +268,13 @@ Tessolt::Promise<> DraftManager::FetchManifestFromServer(const Listener& listene
             meta->id = server.id;
             me->manifest.push_back(meta);
           }
-          const DateTime created = TimeUtil::ServerMillisToDateTime(server.created).ToUniversalTime();
-          const DateTime modified = TimeUtil::ServerMillisToDateTime(server.modified).ToUniversalTime();
+          // At the manifest's whole seconds: a server date then compares the same before and after
+          // the manifest is saved and read again, and never lands after the upload's lastSynced.
+          const auto seconds = [](int64_t ms) {
+            return TimeUtil::ServerMillisToDateTime(ms - ms % 1000).ToUniversalTime();
+          };
+          const DateTime created = seconds(server.created);
+          const DateTime modified = seconds(server.modified);
           if (modified > meta->modified) {
             meta->created = created;
             meta->modified = modified;
