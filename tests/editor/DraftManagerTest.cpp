@@ -9,6 +9,7 @@
 #include "core/Engine.h"
 #include "level/LevelData.h"
 #include "level/LevelDataFormat.h"
+#include "level/environments/Environments.h"
 #include "menus/editor/drafts/DraftManager.h"
 #include "net/Credential.h"
 #include "net/NetObjects.h"
@@ -389,6 +390,25 @@ TEST_F(DraftServerSync, PublishingSendsTheTrackAsALevelOfThePlayers) {
   ASSERT_TRUE(testkit::Pump([&] { return id || failed; }));
   ASSERT_TRUE(id) << "refused";
   EXPECT_EQ(id->rfind("u-", 0), 0u);
+
+  // The published level back as a new draft of the player's, through the level manager.
+  const std::string savedContent = engine::Application::ContentPath();
+  engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
+  LevelEnvironments::RegisterAll();
+  auto published = std::make_shared<LevelMeta>();
+  published->id = *id;
+  published->environment = "Sweden";
+  bool cloned = false;
+  store->Clone(DraftManager::Listener(store), published, "Snow Hill 2")
+      .Fail([&](const Tessolt::Value&) { failed = true; })
+      .Done([&] { cloned = true; });
+  testkit::Pump([&] { return cloned || failed; });
+  engine::Application::SetContentPath(savedContent);
+  ASSERT_TRUE(cloned);
+  ASSERT_EQ(store->manifest.size(), 1u);
+  EXPECT_EQ(store->manifest[0]->name, "Snow Hill 2");
+  EXPECT_EQ(store->manifest[0]->environment, std::optional<std::string>("Sweden"));
+  EXPECT_EQ(Folder().ReadFile(*store->manifest[0]), std::optional(LapFile()));
 }
 
 }  // namespace

@@ -196,8 +196,11 @@ int Sync() {
     return Failed(failure);
   // The store queues a draft when it is saved; a command of its own is a later run, so drafts
   // with unsent edits are queued here, as the next save would.
+  // A draft merged from the server without a file here has nothing to send.
   for (const auto& meta : store.manifest) {
-    const bool unsent = !meta->isUploaded || meta->modified > meta->lastSynced;
+    std::error_code ec;
+    const bool here = fs::exists(store.folder().filePath(*meta), ec);
+    const bool unsent = here && (!meta->isUploaded || meta->modified > meta->lastSynced);
     const bool queued = std::find(store.uploadQueue.begin(), store.uploadQueue.end(), meta) != store.uploadQueue.end();
     if (!meta->isDeleted && unsent && !queued) store.uploadQueue.push_back(meta);
   }
