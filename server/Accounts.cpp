@@ -329,6 +329,13 @@ std::optional<Account> Accounts::FindByProvider(Provider provider, std::string_v
   return ReadAccount(st);
 }
 
+void Accounts::SetAuthentication(std::int64_t rowId, ZarnNet::Authentication authentication) {
+  db_.Prepare("UPDATE users SET authentication = ?1 WHERE id = ?2")
+      .Bind(1, static_cast<std::int64_t>(authentication))
+      .Bind(2, rowId)
+      .Run();
+}
+
 bool Accounts::Rename(std::int64_t rowId, std::string_view username) {
   return db_.Transaction([&] {
     auto other = db_.Prepare("SELECT 1 FROM users WHERE username = ?1 AND id <> ?2");

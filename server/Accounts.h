@@ -80,6 +80,8 @@ class Accounts {
   std::optional<Account> Find(std::string_view userId);
   // The account attached to the provider id; none creates nothing.
   std::optional<Account> FindByProvider(Provider provider, std::string_view providerId);
+  // The account's role; it reaches the game with the next login answer.
+  void SetAuthentication(std::int64_t rowId, ZarnNet::Authentication authentication);
   // Renames the account; false when another account holds the name (in any letter case).
   bool Rename(std::int64_t rowId, std::string_view username);
   // The account's public properties (the profile frame), by key.

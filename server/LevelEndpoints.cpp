@@ -261,12 +261,37 @@ std::optional<std::string> LevelStore::Data(const std::string& id) {
 
 std::vector<PublishedLevel> LevelStore::ByCreator(const std::string& creatorId, PublishedLevel::Order order,
                                                   std::int64_t offset, std::int64_t limit) {
-  Statement st = db_.Prepare(std::string(GLIMRA_LEVEL_COLUMNS "WHERE creator_id = ?1 ") + OrderClause(order) +
-                             " LIMIT ?2 OFFSET ?3");
-  st.Bind(1, creatorId).Bind(2, limit).Bind(3, offset);
+  return Page(&creatorId, order, offset, limit);
+}
+
+std::vector<PublishedLevel> LevelStore::All(PublishedLevel::Order order, std::int64_t offset, std::int64_t limit) {
+  return Page(nullptr, order, offset, limit);
+}
+
+std::vector<PublishedLevel> LevelStore::Page(const std::string* creatorId, PublishedLevel::Order order,
+                                             std::int64_t offset, std::int64_t limit) {
+  Statement st = db_.Prepare(std::string(GLIMRA_LEVEL_COLUMNS) + (creatorId ? "WHERE creator_id = ?3 " : "") +
+                             OrderClause(order) + " LIMIT ?1 OFFSET ?2");
+  st.Bind(1, limit).Bind(2, offset);
+  if (creatorId) st.Bind(3, *creatorId);
   std::vector<PublishedLevel> levels;
   while (st.Step()) levels.push_back(ReadLevel(st));
   return levels;
+}
+
+bool LevelStore::Delete(const std::string& id) {
+  return db_.Transaction([&] {
+    Statement st = db_.Prepare("DELETE FROM published_levels WHERE id = ?1");
+    st.Bind(1, id).Run();
+    if (db_.Changes() == 0) return false;
+    db_.Prepare("DELETE FROM level_progress WHERE level_id = ?1").Bind(1, id).Run();
+    return true;
+  });
+}
+
+bool LevelStore::Immortalize(const std::string& id) {
+  db_.Prepare("UPDATE published_levels SET is_immortalized = 1 WHERE id = ?1").Bind(1, id).Run();
+  return db_.Changes() > 0;
 }
 
 void RegisterLevelEndpoints(Backend& backend) {
@@ -304,32 +329,59 @@ void RegisterLevelEndpoints(Backend& backend) {
                       return reply;
                     }});
 
+  // One page of levels: the order, up to pageSize of them from the cursor on, and a cursor only
+  // when another page follows.
+  const auto page = [storeOf](RequestContext& ctx, const std::string* creatorId) {
+    LevelStore store = storeOf(ctx);
+    const auto order = ReadOrder(ctx.data);
+    const std::int64_t pageSize = ReadPageSize(ctx.data);
+    const std::int64_t offset = ReadCursor(ctx.data);
+    // One row more than the page tells whether another page follows.
+    auto levels =
+        creatorId ? store.ByCreator(*creatorId, order, offset, pageSize + 1) : store.All(order, offset, pageSize + 1);
+    ZarnNet::API::GetPublishedLevelsFromUserResponse answer;
+    if (static_cast<std::int64_t>(levels.size()) > pageSize) {
+      levels.resize(static_cast<std::size_t>(pageSize));
+      answer.cursor = std::to_string(offset + pageSize);
+    }
+    if (ctx.user)
+      for (auto& level : levels) store.FillProgress(level, ctx.user->userId);
+    answer.levels = std::move(levels);
+    Reply reply;
+    answer.WriteJson(reply.fields);
+    reply.fields.erase("serverTime");
+    reply.fields.erase("result");
+    return reply;
+  };
+
   // An empty user id names the signed-in caller.
-  backend.Register("glimra/getpublishedlevelsfromuser",
-                   {false, [storeOf](RequestContext& ctx) {
-                      LevelStore store = storeOf(ctx);
-                      std::string userId = ctx.OptionalString("userId");
-                      if (userId.empty() && ctx.user) userId = ctx.user->userId;
-                      if (userId.empty()) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Missing parameter: userId");
-                      const auto order = ReadOrder(ctx.data);
-                      const std::int64_t pageSize = ReadPageSize(ctx.data);
-                      const std::int64_t offset = ReadCursor(ctx.data);
-                      // One row more than the page tells whether another page follows.
-                      auto levels = store.ByCreator(userId, order, offset, pageSize + 1);
-                      ZarnNet::API::GetPublishedLevelsFromUserResponse answer;
-                      if (static_cast<std::int64_t>(levels.size()) > pageSize) {
-                        levels.resize(static_cast<std::size_t>(pageSize));
-                        answer.cursor = std::to_string(offset + pageSize);
-                      }
-                      if (ctx.user)
-                        for (auto& level : levels) store.FillProgress(level, ctx.user->userId);
-                      answer.levels = std::move(levels);
-                      Reply reply;
-                      answer.WriteJson(reply.fields);
-                      reply.fields.erase("serverTime");
-                      reply.fields.erase("result");
-                      return reply;
-                    }});
+  backend.Register("glimra/getpublishedlevelsfromuser", {false, [page](RequestContext& ctx) {
+                                                           std::string userId = ctx.OptionalString("userId");
+                                                           if (userId.empty() && ctx.user) userId = ctx.user->userId;
+                                                           if (userId.empty())
+                                                             throw ApiError(ResponseStatus::WRONG_PARAMETERS,
+                                                                            "Missing parameter: userId");
+                                                           return page(ctx, &userId);
+                                                         }});
+
+  backend.Register("glimra/getpublishedlevels", {false, [page](RequestContext& ctx) { return page(ctx, nullptr); }});
+
+  // The level's creator or a moderator deletes it; an immortalised level is kept and says so.
+  backend.Register(
+      "glimra/deletepublishedlevel",
+      {true, [storeOf](RequestContext& ctx) {
+         LevelStore store = storeOf(ctx);
+         const std::string id = ctx.RequireString("levelId");
+         if (!IsSafeLevelId(id)) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad level id");
+         const auto level = store.Find(id);
+         if (!level) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "No published level with id " + id);
+         if (level->creatorId != ctx.user->userId && ctx.user->authentication == ZarnNet::Authentication::User)
+           throw ApiError(ResponseStatus::BELONGS_TO_OTHER_USER, "The level belongs to another user");
+         Reply reply;
+         reply.fields["isImmortalized"] = level->isImmortalized;
+         if (!level->isImmortalized) store.Delete(id);
+         return reply;
+       }});
 
   // Sent by the track statistics' upload: attempts since the last call and the medal reached.
   backend.Register("glimra/updatelevelprogress",

@@ -59,13 +59,23 @@ class LevelStore {
   std::vector<ZarnNet::API::PublishedLevel> ByCreator(const std::string& creatorId,
                                                       ZarnNet::API::PublishedLevel::Order order, std::int64_t offset,
                                                       std::int64_t limit);
+  // The same page over every published level.
+  std::vector<ZarnNet::API::PublishedLevel> All(ZarnNet::API::PublishedLevel::Order order, std::int64_t offset,
+                                                std::int64_t limit);
+  // Removes the level with its players' attempts; false when there is none.
+  bool Delete(const std::string& id);
+  // Marks the level as one that is never deleted; false when there is none.
+  bool Immortalize(const std::string& id);
 
  private:
+  std::vector<ZarnNet::API::PublishedLevel> Page(const std::string* creatorId,
+                                                 ZarnNet::API::PublishedLevel::Order order, std::int64_t offset,
+                                                 std::int64_t limit);
   Database& db_;
 };
 
-// "glimra/getpublishedlevelsfromids", "glimra/getpublishedlevelsfromuser", "glimra/downloadlevel" and
-// "glimra/updatelevelprogress".
+// "glimra/getpublishedlevelsfromids", "glimra/getpublishedlevelsfromuser", "glimra/getpublishedlevels",
+// "glimra/downloadlevel", "glimra/updatelevelprogress" and "glimra/deletepublishedlevel".
 void RegisterLevelEndpoints(Backend& backend);
 
 }  // namespace glimra::server

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -95,6 +96,39 @@ int PublishLevel(glimra::server::Backend& backend, const std::string& metaPath, 
   }
 }
 
+// Gives an account (by user id or name) a role; the game learns it at the player's next login.
+int GrantRole(glimra::server::Backend& backend, const std::string& user, const std::string& role) {
+  static const std::pair<const char*, ZarnNet::Authentication> roles[] = {
+      {"user", ZarnNet::Authentication::User},
+      {"moderator", ZarnNet::Authentication::Moderator},
+      {"admin", ZarnNet::Authentication::Admin}};
+  const auto named = std::find_if(std::begin(roles), std::end(roles), [&](const auto& r) { return role == r.first; });
+  if (named == std::end(roles)) {
+    std::cerr << "glimra-server: --grant-role: the role is user, moderator or admin, not " << role << "\n";
+    return glimra::cli::kUsage;
+  }
+  glimra::server::Accounts accounts(backend.db());
+  auto account = accounts.Find(user);
+  if (!account) account = accounts.FindByName(user);
+  if (!account) {
+    std::cerr << "glimra-server: --grant-role: no account " << user << "\n";
+    return 1;
+  }
+  accounts.SetAuthentication(account->rowId, named->second);
+  std::printf("granted %s %s\n", account->userId.c_str(), named->first);
+  return 0;
+}
+
+int Immortalize(glimra::server::Backend& backend, const std::string& levelId) {
+  glimra::server::LevelStore store(backend.db());
+  if (!glimra::server::IsSafeLevelId(levelId) || !store.Immortalize(levelId)) {
+    std::cerr << "glimra-server: --immortalize: no published level " << levelId << "\n";
+    return 1;
+  }
+  std::printf("immortalized %s\n", levelId.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,8 +179,16 @@ int main(int argc, char** argv) {
   std::string publishEvent;
   app.add_option("--publish-event", publishEvent,
                  "store the race event (or list of events) of a JSON file, replacing one of the same id, and exit");
+  std::vector<std::string> grantRole;
+  app.add_option("--grant-role", grantRole,
+                 "give an account (USER: its id or name) the role user, moderator or admin "
+                 "and exit; the player has it from the next sign-in")
+      ->expected(2);
+  std::string immortalize;
+  app.add_option("--immortalize", immortalize, "keep a published level from ever being deleted and exit");
   GLIMRA_CLI_PARSE(app, argc, argv);
-  const bool publishOnly = !publish.empty() || !publishCareer.empty() || !publishEvent.empty();
+  const bool publishOnly =
+      !publish.empty() || !publishCareer.empty() || !publishEvent.empty() || !grantRole.empty() || !immortalize.empty();
 
   // Everything that can be refused is checked before the database is created.
   std::error_code ec;
@@ -198,6 +240,8 @@ int main(int argc, char** argv) {
     glimra::server::RegisterUserDataEndpoints(backend);
     glimra::server::RegisterCareerEndpoints(backend);
     glimra::server::RegisterEventEndpoints(backend);
+    if (!grantRole.empty()) return GrantRole(backend, grantRole[0], grantRole[1]);
+    if (!immortalize.empty()) return Immortalize(backend, immortalize);
     if (!publishEvent.empty()) return glimra::server::PublishEvents(backend, publishEvent);
     if (!publish.empty()) return PublishLevel(backend, publish[0], publish[1]);
     if (!publishCareer.empty()) return glimra::server::PublishCareer(backend, publishCareer);

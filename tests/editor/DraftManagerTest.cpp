@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <any>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -8,12 +9,15 @@
 #include "core/Engine.h"
 #include "level/LevelData.h"
 #include "level/LevelDataFormat.h"
+#include "level/environments/Environments.h"
 #include "menus/editor/drafts/DraftManager.h"
 #include "net/Credential.h"
 #include "net/NetObjects.h"
 #include "shared/ClientSignIn.h"
 #include "shared/FreshNet.h"
+#include "net/GlobalSettings.h"
 #include "shared/ServerProcess.h"
+#include "shared/ServicesScope.h"
 #include "shared/Pump.h"
 
 using namespace LevelEditor;
@@ -115,6 +119,101 @@ TEST_F(DraftManagerTest, ADeletedDraftLeavesTheUploadQueueUnsent) {
   EXPECT_FALSE(store->isProcessing);
 }
 
+std::vector<uint8_t> LapFile() {
+  std::ifstream in(std::string(GLIMRA_FIXTURES_DIR) + "/editor/lap.data.glmx", std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// What a load promise gave: the level, or the rejection's text.
+struct Loaded {
+  DraftManager::LevelDataRef level;
+  std::optional<std::string> refusal;
+};
+Loaded AwaitLoad(Tessolt::Promise<DraftManager::LevelDataRef> promise) {
+  Loaded loaded;
+  bool settled = false;
+  promise
+      .Fail([&](const Tessolt::Value& reason) {
+        const auto* text = std::any_cast<std::string>(&reason);
+        loaded.refusal = text ? *text : "";
+        settled = true;
+      })
+      .Done([&](const DraftManager::LevelDataRef& level) {
+        loaded.level = level;
+        settled = true;
+      });
+  for (int i = 0; i < 20 && !settled; ++i) engine::Engine::StepFrames(1);
+  return loaded;
+}
+
+TEST_F(DraftManagerTest, ALoadedFileBecomesTheDraftsLevelAndABadOneIsRefusedWithItsReason) {
+  DraftManager* store = Store();
+  auto good = std::make_shared<DraftMeta>(DraftMeta::New());
+  good->name = "Snow Hill";
+  auto bad = std::make_shared<DraftMeta>(DraftMeta::New());
+  store->Save(good, LapFile());
+  store->Save(bad, std::vector<uint8_t>{0xCE, 0xFA, 0x55, 0x0A, 5, 0, 0, 0, 1, 2, 3});
+  engine::Engine::StepFrames(2);
+
+  // Both still queued: the device's copy is read.
+  const Loaded level = AwaitLoad(store->Load(good));
+  ASSERT_TRUE(level.level) << level.refusal.value_or("pending");
+  EXPECT_EQ(level.level->meta->name, std::optional<std::string>("Snow Hill"));
+  EXPECT_EQ(level.level->meta->id, std::optional<std::string>(good->id));
+  EXPECT_EQ(level.level->trackData->points.size(), 7u);
+  EXPECT_EQ(level.level->meta->laps, 1);
+
+  const Loaded refused = AwaitLoad(store->Load(bad));
+  EXPECT_FALSE(refused.level);
+  ASSERT_TRUE(refused.refusal);
+  EXPECT_NE(refused.refusal->find("does not read: "), std::string::npos) << *refused.refusal;
+
+  // The given file only; a missing one rejects without a text.
+  const Loaded shipped =
+      AwaitLoad(store->LoadLocalOnly(bad, std::string(GLIMRA_FIXTURES_DIR) + "/editor/lap.data.glmx"));
+  ASSERT_TRUE(shipped.level);
+  EXPECT_EQ(shipped.level->trackData->points.size(), 7u);
+  const Loaded missing = AwaitLoad(store->LoadLocalOnly(good, (dir / "none").string()));
+  EXPECT_EQ(missing.refusal, std::optional<std::string>(""));
+}
+
+TEST_F(DraftManagerTest, ACloneIsANewDraftWithTheSourcesEnvironmentAndTrack) {
+  DraftManager* store = Store();
+  auto source = std::make_shared<DraftMeta>(DraftMeta::New());
+  source->environment = "Forest";
+  source->targetSnowmobileTier = 3;
+  store->Save(source, LapFile());
+  engine::Engine::StepFrames(2);
+  bool cloned = false;
+  store->Clone(source, "Snow Hill 2").Done([&] { cloned = true; });
+  for (int i = 0; i < 20 && !cloned; ++i) engine::Engine::StepFrames(1);
+  ASSERT_TRUE(cloned);
+  ASSERT_EQ(store->manifest.size(), 2u);
+  const auto copy = store->manifest[1];
+  EXPECT_NE(copy->id, source->id);
+  EXPECT_NE(copy->filename, source->filename);
+  EXPECT_EQ(copy->name, "Snow Hill 2");
+  EXPECT_EQ(copy->environment, std::optional<std::string>("Forest"));
+  EXPECT_EQ(copy->targetSnowmobileTier, 1) << "the tier is not copied";
+  EXPECT_EQ(store->uploadQueue.size(), 2u);
+  const Loaded level = AwaitLoad(store->Load(copy));
+  ASSERT_TRUE(level.level);
+  EXPECT_EQ(level.level->trackData->points.size(), 7u);
+}
+
+TEST_F(DraftManagerTest, SignedOutTheManifestComesOnTheNextFrame) {
+  DraftManager* store = Store();
+  store->manifest.push_back(std::make_shared<DraftMeta>(DraftMeta::New()));
+  std::optional<std::vector<DraftManager::MetaRef>> drafts;
+  store->GetManifest(DraftManager::Listener(store)).Done([&](const std::vector<DraftManager::MetaRef>& d) {
+    drafts = d;
+  });
+  EXPECT_FALSE(drafts);
+  engine::Engine::StepFrames(1);
+  ASSERT_TRUE(drafts);
+  EXPECT_EQ(*drafts, store->manifest);
+}
+
 // Nothing listens on the backend's port, so every request fails.
 class DraftWorkerFailureTest : public DraftManagerTest {
  protected:
@@ -180,6 +279,8 @@ class DraftServerSync : public DraftManagerTest {
   void SetUp() override {
     DraftManagerTest::SetUp();
     glimra::testkit::FreshNet();
+    // The game's clock learns the server time from every answer: uploads are stamped with it.
+    clock_.emplace([](ZarnNet::NetServices& s) { ZarnNet::GlobalSettings::FillNetServices(s); });
     keyFile_ = (dir / "signin.key").string();
     std::ofstream(keyFile_) << "draft-sync-key-" << std::random_device{}() << "-0123456789abcdef0123456789";
     fs::permissions(keyFile_, fs::perms::owner_read | fs::perms::owner_write);
@@ -192,6 +293,7 @@ class DraftServerSync : public DraftManagerTest {
   }
   void TearDown() override {
     server_.reset();
+    clock_.reset();
     engine::Application::SetBackendUrl("");
     DraftManagerTest::TearDown();
   }
@@ -211,6 +313,7 @@ class DraftServerSync : public DraftManagerTest {
   }
 
   std::string keyFile_;
+  std::optional<ServicesScope<ZarnNet::NetServices>> clock_;
   std::optional<testkit::ServerProcess> server_;
 };
 
@@ -236,11 +339,25 @@ TEST_F(DraftServerSync, TheFirstUploadRekeysAndLoadsPickTheFresherCopy) {
 
   // The server's copy is newer than the never-edited local record: its metadata wins.
   meta->name = "renamed here";
-  bool merged = false;
-  store->FetchManifestFromServer(DraftManager::Listener(store)).Done([&] { merged = true; });
-  ASSERT_TRUE(testkit::Pump([&] { return merged; }));
-  EXPECT_EQ(store->manifest.size(), 1u);
+  std::optional<std::vector<DraftManager::MetaRef>> merged;
+  store->GetManifest(DraftManager::Listener(store)).Done([&](const std::vector<DraftManager::MetaRef>& d) {
+    merged = d;
+  });
+  ASSERT_TRUE(testkit::Pump([&] { return merged.has_value(); }));
+  EXPECT_EQ(merged->size(), 1u);
   EXPECT_EQ(meta->name, "Snow Hill");
+
+  // A later run reads the manifest's whole seconds; its merge leaves the draft without unsent edits.
+  engine::Engine::Reset();
+  store = Store();
+  merged.reset();
+  store->GetManifest(DraftManager::Listener(store)).Done([&](const std::vector<DraftManager::MetaRef>& d) {
+    merged = d;
+  });
+  ASSERT_TRUE(testkit::Pump([&] { return merged.has_value(); }));
+  ASSERT_EQ(store->manifest.size(), 1u);
+  meta = store->manifest[0];
+  EXPECT_LE(meta->modified, meta->lastSynced);
 
   const auto fresh = Await(store->LoadFile(meta, Folder().filePath(*meta)));
   ASSERT_TRUE(fresh);
@@ -260,9 +377,7 @@ TEST_F(DraftServerSync, TheFirstUploadRekeysAndLoadsPickTheFresherCopy) {
 }
 
 TEST_F(DraftServerSync, PublishingSendsTheTrackAsALevelOfThePlayers) {
-  std::ifstream in(std::string(GLIMRA_FIXTURES_DIR) + "/editor/lap.data.glmx", std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto level = LevelDataFormat::Read(std::make_shared<LevelMeta>(), bytes);
+  const auto level = LevelDataFormat::Read(std::make_shared<LevelMeta>(), LapFile());
   ASSERT_TRUE(level);
   DraftManager* store = Store();
   DraftMeta meta = DraftMeta::New();
@@ -275,6 +390,25 @@ TEST_F(DraftServerSync, PublishingSendsTheTrackAsALevelOfThePlayers) {
   ASSERT_TRUE(testkit::Pump([&] { return id || failed; }));
   ASSERT_TRUE(id) << "refused";
   EXPECT_EQ(id->rfind("u-", 0), 0u);
+
+  // The published level back as a new draft of the player's, through the level manager.
+  const std::string savedContent = engine::Application::ContentPath();
+  engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
+  LevelEnvironments::RegisterAll();
+  auto published = std::make_shared<LevelMeta>();
+  published->id = *id;
+  published->environment = "Sweden";
+  bool cloned = false;
+  store->Clone(DraftManager::Listener(store), published, "Snow Hill 2")
+      .Fail([&](const Tessolt::Value&) { failed = true; })
+      .Done([&] { cloned = true; });
+  testkit::Pump([&] { return cloned || failed; });
+  engine::Application::SetContentPath(savedContent);
+  ASSERT_TRUE(cloned);
+  ASSERT_EQ(store->manifest.size(), 1u);
+  EXPECT_EQ(store->manifest[0]->name, "Snow Hill 2");
+  EXPECT_EQ(store->manifest[0]->environment, std::optional<std::string>("Sweden"));
+  EXPECT_EQ(Folder().ReadFile(*store->manifest[0]), std::optional(LapFile()));
 }
 
 }  // namespace

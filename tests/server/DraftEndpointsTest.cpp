@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <regex>
 
 #include "Backend.h"
 #include "LevelEndpoints.h"
 #include "ServerTestSupport.h"
+#include "shared/ServerProcess.h"
 #include "shared/TempDir.h"
 
 namespace {
@@ -144,6 +146,80 @@ TEST_F(DraftEndpoints, APublishedLevelNamesItsCreator) {
   EXPECT_EQ(level->environment, "Norway");
   EXPECT_EQ(level->laps, 2);
   EXPECT_TRUE(level->hasWater);
+}
+
+// The creator deletes a level, a moderator any level, nobody an immortalised one.
+TEST_F(DraftEndpoints, PublishedLevelsGoWithTheirCreatorOrAModerator) {
+  const auto publish = [&](const json& login) {
+    const json answer = Upload(login, {{"name", "Snow Hill"}}, FakeLevelFile(), "level", "glimra/publishlevel");
+    EXPECT_EQ(answer["result"], "SUCCESS") << answer;
+    return answer["levelId"].get<std::string>();
+  };
+  glimra::server::LevelStore store(backend_->db(), false);
+  const std::string anns = publish(ann_), annsKept = publish(ann_), moderated = publish(ann_), immortal = publish(ann_);
+  ASSERT_TRUE(store.Immortalize(immortal));
+  const json mod = Login("gp-mod");
+  glimra::server::Accounts accounts(backend_->db());
+  accounts.SetAuthentication(accounts.Find(mod["userId"].get<std::string>())->rowId,
+                             ZarnNet::Authentication::Moderator);
+
+  const struct {
+    const char* what;
+    const json* login;
+    std::string id;
+    std::string result;
+    bool immortalized;
+    bool kept;
+  } cases[] = {
+      {"another player's level", &bob_, annsKept, "BELONGS_TO_OTHER_USER", false, true},
+      {"the creator's own", &ann_, anns, "SUCCESS", false, false},
+      {"a moderator's", &mod, moderated, "SUCCESS", false, false},
+      {"an immortalised one by its creator", &ann_, immortal, "SUCCESS", true, true},
+      {"an immortalised one by a moderator", &mod, immortal, "SUCCESS", true, true},
+      {"an unknown level", &ann_, "u-0000000000000000", "WRONG_PARAMETERS", false, false},
+      {"a path as level id", &ann_, "../x", "WRONG_PARAMETERS", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const json answer = Call("glimra/deletepublishedlevel", {{"levelId", c.id}}, c.login);
+    EXPECT_EQ(answer["result"], c.result) << answer;
+    if (c.result == "SUCCESS") {
+      EXPECT_EQ(answer["isImmortalized"], c.immortalized);
+    }
+    EXPECT_EQ(store.Find(c.id).has_value(), c.kept);
+  }
+  EXPECT_NE(Call("glimra/deletepublishedlevel", {{"levelId", annsKept}})["result"], "SUCCESS") << "signed in only";
+  EXPECT_TRUE(store.Find(annsKept).has_value());
+}
+
+TEST_F(DraftEndpoints, TheCommandLineGivesRolesForTheNextSignInAndKeepsLevelsForGood) {
+  if (!std::filesystem::exists(testkit::ServerBinary())) GTEST_SKIP() << "no glimra-server";
+  const std::string db = (dir_ / "db.sqlite").string();
+  const std::string bobId = bob_["userId"];
+  const struct {
+    std::vector<std::string> args;
+    int exit;
+  } commands[] = {
+      {{"--grant-role", "gp-ann", "moderator"}, 0},  // by name
+      {{"--grant-role", bobId, "admin"}, 0},         // by id
+      {{"--grant-role", "gp-ann", "root"}, 2},      {{"--grant-role", "nobody", "admin"}, 1},
+      {{"--immortalize", "u-0000000000000000"}, 1}, {{"--immortalize", "../x"}, 1},
+  };
+  for (const auto& c : commands) {
+    std::vector<std::string> args = {"--db", db};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(testkit::RunServerCommand(args), c.exit) << c.args[0] << " " << c.args[1];
+  }
+  EXPECT_EQ(ann_["authentication"], "User") << "the earlier sign-in keeps its role";
+  EXPECT_EQ(Login("gp-ann")["authentication"], "Moderator");
+  EXPECT_EQ(Login("gp-bob")["authentication"], "Admin");
+
+  const json level = Upload(bob_, {{"name", "Keep"}}, FakeLevelFile(), "level", "glimra/publishlevel");
+  const std::string id = level["levelId"];
+  EXPECT_EQ(testkit::RunServerCommand({"--db", db, "--immortalize", id}), 0);
+  const json answer = Call("glimra/deletepublishedlevel", {{"levelId", id}}, &bob_);
+  EXPECT_EQ(answer["isImmortalized"], true) << answer;
+  EXPECT_TRUE(glimra::server::LevelStore(backend_->db(), false).Find(id)->isImmortalized);
 }
 
 }  // namespace

@@ -47,9 +47,10 @@ class UserLevels : public ::testing::Test {
     Publish("a5", "Alder", "u-7", 50);
     Publish("b1", "Alder", "u-8", 10);
   }
-  json Call(const json& data, json userId = nullptr, json password = nullptr) {
+  json Call(const json& data, json userId = nullptr, json password = nullptr,
+            const char* path = "glimra/getpublishedlevelsfromuser") {
     const std::string text = servertest::Envelope(data, userId, password).dump();
-    return json::parse(backend_->Handle("glimra/getpublishedlevelsfromuser", &text, {}).body);
+    return json::parse(backend_->Handle(path, &text, {}).body);
   }
 
   static constexpr std::int64_t kNow = 1'700'000'000'000;
@@ -111,6 +112,30 @@ TEST_F(UserLevels, PagesComeInTheAskedOrderWithTiesByIdAndACursorUntilTheLastPag
     EXPECT_EQ(answer.cursor, c.cursor);
     for (const auto& l : answer.levels) EXPECT_EQ(l.creatorId, c.request["userId"]);
   }
+}
+
+TEST_F(UserLevels, EveryCreatorsLevelsPageTheSameWayForAnyone) {
+  PublishAll();
+  const std::vector<PageCase> cases = {
+      {"first page", {{"order", "NameAsc"}, {"pageSize", 2}}, {"a2", "a5"}, "2"},
+      {"next page", {{"order", "NameAsc"}, {"pageSize", 2}, {"cursor", "2"}}, {"b1", "a1"}, "4"},
+      {"last page", {{"order", "NameAsc"}, {"pageSize", 2}, {"cursor", "4"}}, {"a3", "a4"}, std::nullopt},
+      {"no order, no page size", json::object(), {"a1", "a2", "a3", "a4", "a5", "b1"}, std::nullopt},
+      // A user id is no filter here.
+      {"a user id", {{"userId", "u-8"}, {"order", "UploadedAsc"}, {"pageSize", 1}}, {"b1"}, "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const json body = Call(c.request, nullptr, nullptr, "glimra/getpublishedlevels");
+    ASSERT_EQ(body["result"], "SUCCESS") << body;
+    std::vector<std::string> ids;
+    for (const auto& l : body["levels"]) ids.push_back(l["id"]);
+    EXPECT_EQ(ids, c.ids);
+    EXPECT_EQ(body.contains("cursor") && !body["cursor"].is_null() ? std::optional<std::string>(body["cursor"])
+                                                                   : std::nullopt,
+              c.cursor);
+  }
+  EXPECT_EQ(Call({{"cursor", "abc"}}, nullptr, nullptr, "glimra/getpublishedlevels")["result"], "WRONG_PARAMETERS");
 }
 
 TEST_F(UserLevels, MalformedCursorsOrdersAndUsersAreWrongParameters) {

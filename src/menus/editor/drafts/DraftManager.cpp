@@ -10,6 +10,8 @@
 #include "foundation/time/TimeUtil.h"
 #include "level/LevelData.h"
 #include "level/LevelDataFormat.h"
+#include "level/manager/LevelManager.h"
+#include "net/GlobalSettings.h"
 #include "menus/editor/geometry/TrackUtil.h"
 #include "net/endpoints/GameEndpoints.h"
 
@@ -129,10 +131,11 @@ bool DraftManager::CanWork() const {
          TimeUtil::IsOlderThanSeconds(lastRequestFailure, failurePauseSeconds);
 }
 
-void DraftManager::RecordFailure(const std::string& message) {
-  engine::Log::Warning(message);
+void DraftManager::RecordFailure(const MetaRef& meta, const Tessolt::Value& reason) {
+  engine::Log::Warning(ReasonText(reason));
   isProcessing = false;
   lastRequestFailure = DateTime::UtcNow();
+  if (workerListener.failed) workerListener.failed(*meta, reason);
 }
 
 void DraftManager::Update() {
@@ -156,6 +159,7 @@ void DraftManager::DeleteStep() {
     folder().DeleteFile(*meta);
     SaveManifest();
     isProcessing = false;
+    if (workerListener.deleted) workerListener.deleted(*meta);
     return;
   }
   engine::Handle<DraftManager> self(this);
@@ -164,7 +168,7 @@ void DraftManager::DeleteStep() {
       .Fail([self, meta](const Tessolt::Value& reason) {
         DraftManager* me = self.Get();
         if (!me) return;
-        me->RecordFailure(ReasonText(reason));
+        me->RecordFailure(meta, reason);
         me->deleteQueue.push_back(meta);
       })
       .Done([self, meta](const std::shared_ptr<ZarnNet::EmptyResponse>&) {
@@ -176,6 +180,7 @@ void DraftManager::DeleteStep() {
         me->deletedDrafts.push_back(meta->id);
         me->lastServerDeleteTime = DateTime::UtcNow();
         me->SaveManifest();
+        if (me->workerListener.deleted) me->workerListener.deleted(*meta);
       });
 }
 
@@ -210,7 +215,7 @@ void DraftManager::UploadStep() {
       .Fail([self, meta](const Tessolt::Value& reason) {
         DraftManager* me = self.Get();
         if (!me) return;
-        me->RecordFailure(ReasonText(reason));
+        me->RecordFailure(meta, reason);
         me->uploadQueue.push_back(meta);
       })
       .Done([self, meta](const std::shared_ptr<API::UploadLevelDraftResponse>& answer) {
@@ -218,7 +223,7 @@ void DraftManager::UploadStep() {
         if (!me) return;
         // An answer without an id would leave the draft unreachable on the server.
         if (!answer || answer->draftId.empty()) {
-          me->RecordFailure("Upload of draft " + meta->name + " answered without a draft id");
+          me->RecordFailure(meta, std::string("Upload of draft " + meta->name + " answered without a draft id"));
           me->uploadQueue.push_back(meta);
           return;
         }
@@ -233,6 +238,7 @@ void DraftManager::UploadStep() {
         }
         meta->lastSynced = TimeUtil::serverTime().ToUniversalTime();
         me->SaveManifest();
+        if (me->workerListener.uploaded) me->workerListener.uploaded(*meta);
       });
 }
 
@@ -262,8 +268,13 @@ Tessolt::Promise<> DraftManager::FetchManifestFromServer(const Listener& listene
             meta->id = server.id;
             me->manifest.push_back(meta);
           }
-          const DateTime created = TimeUtil::ServerMillisToDateTime(server.created).ToUniversalTime();
-          const DateTime modified = TimeUtil::ServerMillisToDateTime(server.modified).ToUniversalTime();
+          // At the manifest's whole seconds: a server date then compares the same before and after
+          // the manifest is saved and read again, and never lands after the upload's lastSynced.
+          const auto seconds = [](int64_t ms) {
+            return TimeUtil::ServerMillisToDateTime(ms - ms % 1000).ToUniversalTime();
+          };
+          const DateTime created = seconds(server.created);
+          const DateTime modified = seconds(server.modified);
           if (modified > meta->modified) {
             meta->created = created;
             meta->modified = modified;
@@ -391,6 +402,99 @@ Tessolt::Promise<std::string> DraftManager::Publish(const DraftMeta& meta, const
         }
         engine::Log::Info("Success: " + answer->levelId);
         deferred.Resolve(answer->levelId);
+      });
+  return deferred.Promise();
+}
+
+Tessolt::Promise<std::vector<DraftManager::MetaRef>> DraftManager::GetManifest(const Listener& listener) {
+  Tessolt::Deferred<std::vector<MetaRef>> deferred;
+  engine::Handle<DraftManager> self(this);
+  const auto resolve = [self, deferred] {
+    if (DraftManager* me = self.Get())
+      deferred.Resolve(me->manifest);
+    else
+      deferred.Reject(Tessolt::Value());
+  };
+  if (ZarnNet::GlobalSettings::isLoggedIn()) {
+    FetchManifestFromServer(listener)
+        .Fail([deferred](const Tessolt::Value& reason) { deferred.Reject(reason); })
+        .Done(resolve);
+  } else {
+    Tessolt::PromiseFactory::StartNew(Listener(this), resolve);
+  }
+  return deferred.Promise();
+}
+
+DraftManager::LevelDataRef DraftManager::ReadLevelData(const DraftMeta& meta, const LoadResult& loaded) {
+  auto level = std::make_shared<LevelMeta>();
+  level->id = meta.id;
+  level->name = meta.name;
+  level->environment = meta.environment;
+  level->environmentVariation = meta.environmentVariation;
+  level->targetSnowmobileTier = meta.targetSnowmobileTier;
+  LevelDataRef data = LevelDataFormat::Read(level, loaded.bytes);
+  if (!data || !data->trackData) throw LevelDataFormatError("the file holds no track");
+  level->laps = data->trackData->laps;
+  return data;
+}
+
+Tessolt::Promise<DraftManager::LevelDataRef> DraftManager::ToLevelData(const MetaRef& meta,
+                                                                       Tessolt::Promise<LoadResult> loading) {
+  Tessolt::Deferred<LevelDataRef> deferred;
+  loading.Fail([deferred](const Tessolt::Value& reason) { deferred.Reject(reason); })
+      .Done([deferred, meta](const LoadResult& loaded) {
+        try {
+          deferred.Resolve(ReadLevelData(*meta, loaded));
+        } catch (const std::exception& e) {
+          const std::string text = "Draft " + meta->id + " does not read: " + e.what();
+          engine::Log::Warning(text);
+          deferred.Reject(text);
+        }
+      });
+  return deferred.Promise();
+}
+
+Tessolt::Promise<DraftManager::LevelDataRef> DraftManager::Load(const MetaRef& meta) {
+  return ToLevelData(meta, LoadFile(meta, folder().filePath(*meta)));
+}
+
+Tessolt::Promise<DraftManager::LevelDataRef> DraftManager::LoadLocalOnly(const MetaRef& meta, const std::string& path) {
+  return ToLevelData(meta, LoadLocalFile(path));
+}
+
+Tessolt::Promise<> DraftManager::Clone(const MetaRef& meta, const std::string& name) {
+  Tessolt::Deferred<> deferred;
+  engine::Handle<DraftManager> self(this);
+  Load(meta)
+      .Fail([deferred](const Tessolt::Value& reason) { deferred.Reject(reason); })
+      .Done([self, deferred, name, environment = meta->environment](const LevelDataRef& data) {
+        DraftManager* me = self.Get();
+        if (!me) return deferred.Reject(Tessolt::Value());
+        auto copy = std::make_shared<DraftMeta>(DraftMeta::New());
+        copy->name = name;
+        copy->environment = environment;
+        me->Save(copy, *LevelData::CloneForDraft(*data))
+            .Fail([deferred](const Tessolt::Value& reason) { deferred.Reject(reason); })
+            .Done([deferred] { deferred.Resolve(); });
+      });
+  return deferred.Promise();
+}
+
+Tessolt::Promise<> DraftManager::Clone(const Listener& listener, const std::shared_ptr<LevelMeta>& level,
+                                       const std::string& name) {
+  Tessolt::Deferred<> deferred;
+  engine::Handle<DraftManager> self(this);
+  LevelManager::LoadLevelData(listener, level)
+      .Fail([deferred](const Tessolt::Value& reason) { deferred.Reject(reason); })
+      .Done([self, deferred, name, environment = level->environment](const LevelDataRef& data) {
+        DraftManager* me = self.Get();
+        if (!me || !data) return deferred.Reject(Tessolt::Value());
+        auto copy = std::make_shared<DraftMeta>(DraftMeta::New());
+        copy->name = name;
+        copy->environment = environment;
+        me->Save(copy, *LevelData::CloneForDraft(*data))
+            .Fail([deferred](const Tessolt::Value& reason) { deferred.Reject(reason); })
+            .Done([deferred] { deferred.Resolve(); });
       });
   return deferred.Promise();
 }

@@ -17,6 +17,7 @@
 #include "menus/editor/drafts/DraftMeta.h"
 
 class LevelData;
+class LevelMeta;
 
 namespace LevelEditor {
 
@@ -24,6 +25,7 @@ class DraftManager : public ZarnothUtils::SceneSingleton<DraftManager> {
  public:
   using MetaRef = std::shared_ptr<DraftMeta>;
   using Listener = engine::Handle<engine::Component>;
+  using LevelDataRef = std::shared_ptr<LevelData>;
 
   static constexpr float failurePauseSeconds = 30;
   // A draft synced longer ago than this may have newer data on the server.
@@ -36,6 +38,14 @@ class DraftManager : public ZarnothUtils::SceneSingleton<DraftManager> {
 
   // Whether an editor is open; the worker waits while it is. Set by the editor screen.
   std::function<bool()> isEditorOpen;
+
+  // Told when a worker request has ended; tools report the queues' progress with it.
+  struct WorkerListener {
+    std::function<void(const DraftMeta&)> uploaded;
+    std::function<void(const DraftMeta&)> deleted;
+    std::function<void(const DraftMeta&, const Tessolt::Value& reason)> failed;
+  };
+  WorkerListener workerListener;
 
   std::vector<MetaRef> manifest;
   std::deque<MetaRef> uploadQueue;
@@ -56,8 +66,21 @@ class DraftManager : public ZarnothUtils::SceneSingleton<DraftManager> {
   Tessolt::Promise<> Save(const MetaRef& meta, std::vector<uint8_t> bytes);
   void Delete(const MetaRef& meta);
   void Delete(const std::string& id);
+  // The drafts, merged with the server's list first when signed in.
+  Tessolt::Promise<std::vector<MetaRef>> GetManifest(const Listener& listener);
   // Merges the server's list of drafts into the manifest.
   Tessolt::Promise<> FetchManifestFromServer(const Listener& listener);
+  // A new draft under the name with a copy of the draft's level.
+  Tessolt::Promise<> Clone(const MetaRef& meta, const std::string& name);
+  // A new draft under the name with a copy of a published level.
+  Tessolt::Promise<> Clone(const Listener& listener, const std::shared_ptr<LevelMeta>& level, const std::string& name);
+  // The draft's level, from the device or the server as LoadFile picks.
+  Tessolt::Promise<LevelDataRef> Load(const MetaRef& meta);
+  // The draft's level from the given file only.
+  Tessolt::Promise<LevelDataRef> LoadLocalOnly(const MetaRef& meta, const std::string& path);
+  // A loaded file as the draft's level: the record's metadata with the file's track and replays.
+  // Throws with the reader's reason for a file it refuses.
+  static LevelDataRef ReadLevelData(const DraftMeta& meta, const LoadResult& loaded);
   Tessolt::Promise<LoadResult> LoadFile(const MetaRef& meta, const std::string& path);
   Tessolt::Promise<LoadResult> LoadLocalFile(const std::string& path);
   Tessolt::Promise<LoadResult> DownloadDraftFromServer(const std::string& id);
@@ -80,7 +103,8 @@ class DraftManager : public ZarnothUtils::SceneSingleton<DraftManager> {
   bool CanWork() const;
   void DeleteStep();
   void UploadStep();
-  void RecordFailure(const std::string& message);
+  void RecordFailure(const MetaRef& meta, const Tessolt::Value& reason);
+  static Tessolt::Promise<LevelDataRef> ToLevelData(const MetaRef& meta, Tessolt::Promise<LoadResult> loading);
 
   std::vector<std::string> readErrorsLogged_;
 };
