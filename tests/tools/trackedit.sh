@@ -3,7 +3,8 @@
 # 19.8 and 20.2 whose handles point into the cut, undo gives the input's points back, redo the
 # cut's; a cut that would leave less than 30 is refused and the file stays as it was; balancing
 # the basin's water floods it from the bank at 20 to where the ground is back at the bank's
-# height. The fixtures are what their generator writes; bad input is refused with a reason.
+# height; two control points 0.05 apart are found as duplicates. The fixtures are what their
+# generator writes; bad input is refused with a reason.
 #   trackedit.sh GLIMRA_TRACKEDIT FIXTURES_GENERATOR FIXTURES_DIR WORK_DIR
 set -u
 tool=$1 gen=$2 fix=$3 work=$4
@@ -12,7 +13,7 @@ trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 "$gen" "$out/gen" || fail "the fixture generator failed"
-for f in lap basin; do
+for f in lap basin twins; do
   cmp -s "$out/gen/$f.data.glmx" "$fix/$f.data.glmx" || fail "$f.data.glmx is not what the generator writes"
 done
 
@@ -49,6 +50,10 @@ awk 'BEGIN { state = 0 }
      state == 1 { if ($1 <= 30 || $1 >= 40 || $2 < 0 || $2 > 0.3) exit 1; state = 2; next }
      state == 2 && $3 == "Water" { exit 1 }
      END { exit state != 2 }' "$out/water.txt" || fail "water: $(cat "$out/water.txt")"
+
+# The developer drawing's duplicate finder: two points 0.05 apart share a sample, the lap's none.
+[ "$("$tool" duplicates "$fix/twins.data.glmx")" = "duplicates yes" ] || fail "twins: no duplicates found"
+[ "$("$tool" duplicates "$fix/lap.data.glmx")" = "duplicates no" ] || fail "lap: duplicates found"
 
 # Refused input: an unknown op and a file that is no level, with the output left unwritten.
 echo '[{"op": "explode"}]' >"$out/bad.json"

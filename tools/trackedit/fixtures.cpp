@@ -1,6 +1,7 @@
 // glimra_trackedit_fixtures DIR: writes the editor tests' level files into DIR.
 //   lap.data.glmx: one lap of seven points 0, 10, … 60, gentle, the first at height 0.
 //   basin.data.glmx: a bank at 20 falling into a dip, marked as water up to the rise at 40.
+//   twins.data.glmx: the lap's points with a second point 0.05 after the one at 20.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
       {"basin.data.glmx",
        Level({Point(0, 0, packed), Point(10, 0, packed), Point(20, 0, water, {2, -2, 0}), Point(30, -3, water),
               Point(40, 2, packed), Point(50, 2, packed), Point(60, 1, packed)})},
+      {"twins.data.glmx",
+       Level({Point(0, 0, packed), Point(10, 1, packed), Point(20, 0.4f, packed), Point(20.05f, 0.4f, packed),
+              Point(30, 2, packed), Point(40, 1.2f, packed), Point(50, 1.6f, packed), Point(60, 0.8f, packed)})},
   };
   for (const auto& [name, bytes] : files) {
     std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);

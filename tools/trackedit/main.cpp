@@ -6,6 +6,8 @@
 //   which levelling button of the selection), split (x: world x), clean (epsilon, default 0.01),
 //   balance-water, undo, redo.
 // An edit the editor refuses prints "refused TERM" (the alert's title term) and changes nothing.
+// glimra-trackedit duplicates FILE: "duplicates yes" when two control points share one of the
+// developer drawing's 0.2 samples, else "duplicates no".
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "level/LevelDataFormat.h"
+#include "menus/devtools/DebugGraphicsUtils.h"
 #include "menus/editor/geometry/EditorClipboard.h"
 #include "menus/editor/geometry/LevelTerrain.h"
 #include "menus/editor/geometry/TrackUtil.h"
@@ -81,6 +84,13 @@ const char* MaterialName(TrackMaterial m) {
       return "Water";
   }
   return "Packed";
+}
+
+int Duplicates(const fs::path& file) {
+  const auto level = ReadLevel(file);
+  const bool found = devtools::DebugGraphicsUtils::RenderTrackPointDuplicateGraphics(level->trackData.get(), 0);
+  std::cout << "duplicates " << (found ? "yes" : "no") << '\n';
+  return 0;
 }
 
 int Points(const fs::path& file) {
@@ -165,6 +175,7 @@ int Apply(const fs::path& in, const fs::path& opsFile, const fs::path& out) {
 
 const char* const kUsage =
     "usage: glimra-trackedit points FILE\n"
+    "       glimra-trackedit duplicates FILE\n"
     "       glimra-trackedit apply IN OPS.json OUT\n"
     "OPS.json: a list of {\"op\": ...}: select (from, to), copy, cut, paste, mirror, delete,\n"
     "level-cliff (index), split (x), clean (epsilon), balance-water, undo, redo\n";
@@ -180,6 +191,7 @@ int main(int argc, char** argv) {
   try {
     if (args.size() == 2 && args[0] == "points") return Points(args[1]);
     if (args.size() == 4 && args[0] == "apply") return Apply(args[1], args[2], args[3]);
+    if (args.size() == 2 && args[0] == "duplicates") return Duplicates(args[1]);
   } catch (const std::exception& e) {
     std::cerr << "glimra-trackedit: " << e.what() << '\n';
     return 1;
