@@ -178,6 +178,7 @@ void EventTrackCardLeaderboard::LoadList() {
 }
 
 void EventTrackCardLeaderboard::ShowRows() {
+  isPlayerPinned = false;
   for (size_t i = 0; i < activeTabs.size() && i < tabRanks.size(); ++i)
     if (activeTabs[i] == selectedTab && tabRanks[i] && rows.tabRank) tabRanks[i]->rank = *rows.tabRank;
   if (rowsRoot)
@@ -190,35 +191,50 @@ void EventTrackCardLeaderboard::ShowRows() {
   ShowMessage({});
   if (!rowsRoot) return;
   auto* parent = engine::AsRect(rowsRoot->transform());
-  // A few rows from the scroll target, the player's among them.
+  // A few rows from the scroll target, the player's among them unless the top is asked for.
   size_t first = rows.scrollRow;
-  if (rows.me && *rows.me >= shownRows / 2) first = std::max(first, *rows.me - shownRows / 2);
+  if (!showTopPlayers && rows.me && *rows.me >= shownRows / 2) first = std::max(first, *rows.me - shownRows / 2);
   if (rows.scores.size() > shownRows)
     first = std::min(first, rows.scores.size() - shownRows);
   else
     first = 0;
-  for (size_t i = first; i < rows.scores.size() && i < first + shownRows; ++i) {
-    const Page::Score& score = rows.scores[i];
-    const int64_t rank = Page::RowRank(rows, i, selectedTab);
-    const bool valid = Page::IsValidTime(score.time, isOverall);
-    const bool me = rows.me && *rows.me == i;
-    engine::RectTransform* row = widgets::Box(*parent, {.name = "Score",
+  auto addRow = [&](const char* name, const Page::Score& score, int64_t rank, Page::Background background, bool valid,
+                    float y) {
+    engine::RectTransform* row = widgets::Box(*parent, {.name = name,
                                                         .anchor = {0.5f, 1},
                                                         .pivot = {0.5f, 1},
-                                                        .position = {0, -kRowHeight * float(i - first)},
+                                                        .position = {0, y},
                                                         .size = {kBoardWidth, kRowHeight - 4}});
-    const Page::Background background = Page::RowBackground(rank, valid, me);
+    const bool player = background >= Page::Background::Player;
     const engine::Color colour = background == Page::Background::Regular ? engine::Color{0.16f, 0.2f, 0.3f, 0.95f}
-                                 : me                                    ? engine::Color{0.85f, 0.55f, 0.15f, 0.95f}
+                                 : player                                ? engine::Color{0.85f, 0.55f, 0.15f, 0.95f}
                                                                          : engine::Color{0.75f, 0.65f, 0.2f, 0.95f};
     widgets::Panel(*row, {.color = colour, .plain = true});
-    auto label = [&](const char* name, float x, float w, std::string text) {
-      widgets::Label(*widgets::Box(*row, {.name = name, .position = {x, 0}, .size = {w, kRowHeight}}),
+    auto label = [&](const char* labelName, float x, float w, std::string text) {
+      widgets::Label(*widgets::Box(*row, {.name = labelName, .position = {x, 0}, .size = {w, kRowHeight}}),
                      {.fontSize = 28, .text = std::move(text)});
     };
     label("Position", -440, 120, Page::PositionText(rank, valid, selectedTab));
     label("UserName", -60, 560, score.user.username);
     label("Time", 380, 240, ZarnothUtils::RaceTimeUtil::FormatTime(std::optional<float>(score.time)));
+    return row;
+  };
+  for (size_t i = first; i < rows.scores.size() && i < first + shownRows; ++i) {
+    const int64_t rank = Page::RowRank(rows, i, selectedTab);
+    const bool valid = Page::IsValidTime(rows.scores[i].time, isOverall);
+    addRow("Score", rows.scores[i], rank, Page::RowBackground(rank, valid, rows.me && *rows.me == i), valid,
+           -kRowHeight * float(i - first));
+  }
+  // The player's row out of the window: pinned over the last one, styled by a single track's
+  // validity even on the overall board.
+  isPlayerPinned = rows.me && (*rows.me < first || *rows.me >= first + shownRows);
+  if (isPlayerPinned) {
+    const Page::Score& score = rows.scores[*rows.me];
+    const int64_t rank = Page::RowRank(rows, *rows.me, selectedTab);
+    const bool valid = Page::IsValidTime(score.time, false);
+    const size_t shown = std::min(shownRows, rows.scores.size());
+    addRow("PlayerEntry", score, rank, Page::PinnedBackground(rank, valid), valid,
+           -kRowHeight * float(shown > 0 ? shown - 1 : 0));
   }
 }
 

@@ -49,6 +49,7 @@ class EventTrackCardLeaderboard : public engine::Component {
   bool didDownloadRanks = false;
   std::optional<std::string> currentNation, currentRegion;
   EventLeaderboardPage::Rows rows;
+  bool isPlayerPinned = false;  // the player's row is out of view and pinned below
 
   static EventTrackCardLeaderboard* Make(engine::RectTransform& parent);
 
@@ -58,6 +59,8 @@ class EventTrackCardLeaderboard : public engine::Component {
   void OnClickFindMe();
   void OnClickShowTopOfLeaderboard();
   const BoardRank* SelectedRank() const;
+  // The rows of `rows` around the scroll target, and the player's pinned below when out of view.
+  void ShowRows();
 
  protected:
   void Update() override;
@@ -66,7 +69,6 @@ class EventTrackCardLeaderboard : public engine::Component {
   void Init();
   void DownloadRanks();
   void LoadList();
-  void ShowRows();
   void ShowMessage(const std::string& text);
   void UpdateButtons();
 };
