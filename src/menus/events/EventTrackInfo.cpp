@@ -11,6 +11,7 @@
 #include "foundation/util/ErrorUtil.h"
 #include "menus/events/EventLeaderboardLoader.h"
 #include "menus/events/EventLeaderboardMenu.h"
+#include "menus/events/EventLeaderboardTab.h"
 #include "menus/events/EventTrackCard.h"
 #include "net/GlobalSettings.h"
 #include "progression/events/RaceEventsManager.h"
@@ -42,16 +43,11 @@ EventTrackCardLeaderboard* EventTrackCardLeaderboard::Make(engine::RectTransform
       {.fontSize = 32, .bold = true}));
   for (size_t i = 0; i < std::size(kTabs); ++i) {
     const Page::Tab tab = kTabs[i];
-    engine::Button* b = L::Button(parent,
-                                  {.name = std::string(Page::Name(tab)) + "Tab",
-                                   .anchor = {0.5f, 1},
-                                   .position = {-340 + 340 * float(i), -90},
-                                   .size = {320, 60}},
-                                  LocalizationManager::GetTranslation(kTabTerms[i]));
-    b->onClick.AddListener([self, tab] {
-      if (self) self.Get()->OnClickTab(tab);
-    });
-    board->tabs.emplace_back(&b->gameObject());
+    board->tabs.push_back(engine::Handle<EventLeaderboardTab>(EventLeaderboardTab::Make(
+        parent, tab, kTabTerms[i], {.anchor = {0.5f, 1}, .position = {-340 + 340 * float(i), -90}, .size = {320, 60}},
+        [self, tab] {
+          if (self) self.Get()->OnClickTab(tab);
+        })));
   }
   engine::RectTransform* rows = widgets::Box(
       parent,
@@ -106,9 +102,12 @@ void EventTrackCardLeaderboard::Init() {
   selectedTab = chosen.selected;
   tabRanks.assign(activeTabs.size(), std::nullopt);
   for (size_t i = 0; i < std::size(kTabs) && i < tabs.size(); ++i) {
+    if (!tabs[i]) continue;
     const bool active = std::find(activeTabs.begin(), activeTabs.end(), kTabs[i]) != activeTabs.end();
-    tabs[i]->SetActive(active);
-    if (auto* b = tabs[i]->GetComponent<engine::Button>()) b->SetInteractable(kTabs[i] != selectedTab);
+    tabs[i]->gameObject().SetActive(active);
+    if (!active) continue;
+    tabs[i]->Init();
+    tabs[i]->SetHighlighted(kTabs[i] == selectedTab);
   }
   showTopPlayers = false;
   didDownloadRanks = false;
@@ -120,6 +119,12 @@ void EventTrackCardLeaderboard::Init() {
   ShowMessage(LocalizationManager::GetTranslation("General/Loading"));
   UpdateButtons();
   shouldDownloadRanks = true;
+}
+
+void EventTrackCardLeaderboard::UpdateTabRanks() {
+  for (size_t i = 0; i < activeTabs.size() && i < tabRanks.size(); ++i)
+    for (const auto& tab : tabs)
+      if (tab && tab->type == activeTabs[i] && tabRanks[i]) tab->SetRank(*tabRanks[i]);
 }
 
 const BoardRank* EventTrackCardLeaderboard::SelectedRank() const {
@@ -148,6 +153,7 @@ void EventTrackCardLeaderboard::DownloadRanks() {
         if (!board) return;
         board->didDownloadRanks = true;
         for (size_t i = 0; i < board->tabRanks.size() && i < answer.size(); ++i) board->tabRanks[i] = answer[i];
+        board->UpdateTabRanks();
         board->LoadList();
       })
       .Fail([shown](const Tessolt::Value& failure) {
@@ -181,6 +187,7 @@ void EventTrackCardLeaderboard::ShowRows() {
   isPlayerPinned = false;
   for (size_t i = 0; i < activeTabs.size() && i < tabRanks.size(); ++i)
     if (activeTabs[i] == selectedTab && tabRanks[i] && rows.tabRank) tabRanks[i]->rank = *rows.tabRank;
+  UpdateTabRanks();
   if (rowsRoot)
     for (int i = rowsRoot->transform().childCount() - 1; i >= 0; --i)
       engine::Destroy(&rowsRoot->transform().GetChild(i)->gameObject());
@@ -255,7 +262,7 @@ void EventTrackCardLeaderboard::OnClickTab(Tab tab) {
   selectedTab = tab;
   showTopPlayers = false;
   for (size_t i = 0; i < std::size(kTabs) && i < tabs.size(); ++i)
-    if (auto* b = tabs[i]->GetComponent<engine::Button>()) b->SetInteractable(kTabs[i] != selectedTab);
+    if (tabs[i]) tabs[i]->SetHighlighted(kTabs[i] == selectedTab);
   if (didDownloadRanks) LoadList();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "level/manager/LevelManager.h"
 #include "menus/events/EventLeaderboardPage.h"
+#include "menus/events/EventLeaderboardTab.h"
 #include "userdata/RaceEvent.h"
 
 class EventTrackCard;
@@ -35,7 +36,7 @@ class EventTrackCardLeaderboard : public engine::Component {
   engine::Handle<engine::Text> message;  // loading, nothing found or the failure
   engine::Handle<engine::GameObject> rowsRoot;
   engine::Handle<engine::GameObject> showTopPlayersButton, showYourPositionButton, worldCupInfoRoot;
-  std::vector<engine::Handle<engine::GameObject>> tabs;  // Global, National, Regional
+  std::vector<engine::Handle<EventLeaderboardTab>> tabs;  // Global, National, Regional
 
   std::shared_ptr<const RaceEvent> raceEvent;
   int32_t trackIndex = 0;
@@ -69,6 +70,7 @@ class EventTrackCardLeaderboard : public engine::Component {
   void Init();
   void DownloadRanks();
   void LoadList();
+  void UpdateTabRanks();
   void ShowMessage(const std::string& text);
   void UpdateButtons();
 };

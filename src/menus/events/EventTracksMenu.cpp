@@ -32,6 +32,7 @@
 #include "menus/events/EventPrizesList.h"
 #include "menus/events/EventPrizesMenu.h"
 #include "menus/events/EventPrizesScroller.h"
+#include "menus/popups/OutsidePopups.h"
 #include "menus/events/CardScrollEntry.h"
 #include "menus/events/EventContentDownloader.h"
 #include "menus/events/EventRaceButton.h"
@@ -166,6 +167,12 @@ void EventTracksMenu::RegisterTemplate() {
       list->SetAnchoredPosition({-60, -270});
       list->SetLocalScale({0.45f, 0.45f, 1});
     }
+    engine::Button* poll = L::Button(
+        *page, {.name = "PollButton", .anchor = {0, 1}, .pivot = {0, 1}, .position = {60, -250}, .size = {300, 70}},
+        LocalizationManager::GetTranslation("Popup/PollPopup/Vote"));
+    poll->onClick.AddListener([owner] {
+      if (owner) static_cast<EventTracksMenu*>(owner.Get())->OnClickPoll();
+    });
     menu->prizesList = EventPrizesList::Make(*page);
     menu->prizesList->onClickRace = [owner] {
       auto* m = static_cast<EventTracksMenu*>(owner.Get());
@@ -413,6 +420,15 @@ void EventTracksMenu::BeforeEnter() {
         })
         .Fail([](const Tessolt::Value&) {});
   }
+}
+
+void EventTracksMenu::OnEnter() {
+  Menu<EventTracksMenu>::OnEnter();
+  PlayerData().ShowDiskFullIfNeeded();
+}
+
+void EventTracksMenu::OnClickPoll() {
+  if (auto* poll = Popup<PollPopup>::Open()) poll->Initialize();
 }
 
 void EventTracksMenu::OnClickPrizes() {

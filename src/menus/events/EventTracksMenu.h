@@ -106,6 +106,8 @@ class EventTracksMenu : public Menu<EventTracksMenu> {
   void TryShowTrackScreen();
   void UpdateTitle();
   void BeforeEnter() override;
+  // Then the disk-full notice, once a run, when a save found the disk full.
+  void OnEnter() override;
   void Update() override;
   const std::vector<std::string>& allowChildrenOfTypes() const override;
   // "event ID page loading|loaded|error cards N selected I time T rank R" (R the overall rank
@@ -125,6 +127,7 @@ class EventTracksMenu : public Menu<EventTracksMenu> {
   // The event's prize table and the claim.
   void OnClickPrizes();
   void OnClickOverallLeaderboard();
+  void OnClickPoll();
   // Starts the event race on the track; rejects with the failure text.
   Tessolt::Promise<EventMode*> StartTrack(int32_t trackIndex);
   std::string localizedTitle() const override;
