@@ -3,8 +3,8 @@
 # ana, with her free session still unused, opens the track's board from the event's screen and
 # presses the row's versus button: the race against bo's run, with a longer pause than bo's (a
 # loss to that run, where a race beside no ghost is a win), ends on the event's end screen with
-# the new rank among the two and the loss's restart button; the session is started once and
-# bo's run downloaded once.
+# the new rank among the two and the loss's restart button, whose store opens over it and comes
+# back to it; the session is started once and bo's run downloaded once.
 set -euo pipefail
 glimra=$1 server=$2 userdata=$3 career=$4 source=$5 work=$6
 source "$source/tests/cli/common.sh"
@@ -35,13 +35,17 @@ done
 game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$backend")
 run terms --input "$fixtures/startup/accept_terms.txt" --frames 300
 : >"$work/L"
-run versus --input "$fixtures/events/versus_race.txt" --frames 6000
+run versus --input "$fixtures/events/versus_race.txt" --frames 6600
 has versus "board tab Global rank - page top rows 1"
 grep -qE '^1 bo [0-9:.]+ other$' "$work/versus.out" || fail "bo's row: $(grep -A1 '^board' "$work/versus.out")"
 grep -qxE 'eventend time 1:[0-9]{2}\.[0-9]{3} best none outcome Lose rank - newrank 100%\(#2\) button Menus/EventEndRaceMenu/Restart' \
   "$work/versus.out" ||
   fail "end screen: $(grep '^eventend\|^menus' "$work/versus.out")"
 grep -q '^menus .*EventEndRaceMenu' "$work/versus.out" || fail "not the event's end screen: $(grep '^menus' "$work/versus.out")"
+# Its store opens over it, and closing the store comes back to it.
+has versus "menus MainMenu GameModeMenu EventTracksMenu EventLeaderboardMenu MenuStash EventEndRaceMenu StoreMenu | popups"
+[ "$(grep '^menus' "$work/versus.out" | tail -n 1)" = "menus MainMenu GameModeMenu EventTracksMenu EventLeaderboardMenu MenuStash EventEndRaceMenu | popups" ] ||
+  fail "not back from the store: $(grep '^menus' "$work/versus.out")"
 [ "$(grep -c '"glimra/events/starteventrace"' "$work/L")" -eq 1 ] || fail "not one session start: $(cat "$work/L")"
 [ "$(grep -c '"glimra/gethighscoreblob"' "$work/L")" -eq 1 ] || fail "bo's run not downloaded once: $(cat "$work/L")"
 echo "ok: a versus race from the track's board row to the event's end screen"

@@ -3,7 +3,7 @@
 # session, prizes for first place and the top tenth) ending in an hour is raced by ana, then
 # published again as ended a minute ago; from the main menu the hub's past events card opens the
 # events menu, which asks the prize board's rank alone and, as ana's rank earns a prize, moves
-# the card to the first tab and opens the event's screen.
+# the card to the first tab and opens the event's screen, whose prize list has ana's row.
 #   glimra_events_past.sh GLIMRA GLIMRA_SERVER GLIMRA_USERDATA GLIMRA_CAREER SOURCE_DIR WORKDIR
 set -euo pipefail
 glimra=$1 server=$2 userdata=$3 career=$4 source=$5 work=$6
@@ -51,6 +51,7 @@ run past --input "$fixtures/events/past.txt" --frames 900
 out="$work/past.out"
 grep -q '^menus MainMenu GameModeMenu EventsMenu EventTracksMenu' "$out" || fail "the stack: $(grep '^menus' "$out")"
 grep -q "^events tab history active 9101 past none" "$out" || fail "the tabs: $(grep '^events' "$out")"
+has past "eventprizes rank 1 rows position 1-1 soft=1000 reached, percentage 1-10 soft=100 -, none -"
 ranks=$(jq -c 'select(.path=="glimra/getleaderboardrank") | .data.boardIds' "$work/L2")
 echo "$ranks" | grep -qxF '["event-autumn9101|forest_loop"]' || fail "no prize board request alone: $ranks"
 echo "ok: an ended event's prize from the main menu"

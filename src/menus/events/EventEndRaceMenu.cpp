@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "core/Assets.h"
 #include "core/Log.h"
 #include "core/Object.h"
 #include "core/Time.h"
@@ -20,6 +21,7 @@
 #include "menus/endrace/EndRaceLeaderboard.h"
 #include "menus/events/EventRaceButton.h"
 #include "menus/garage/BikesMenu.h"
+#include "menus/store/StoreMenu.h"
 #include "net/GlobalSettings.h"
 #include "net/HighscoreManager.h"
 #include "net/NetServices.h"
@@ -27,11 +29,18 @@
 #include "progression/events/RaceEventsManager.h"
 #include "race/RaceServices.h"
 #include "race/modes/EventMode.h"
+#include "ui/UIServices.h"
+#include "ui/framework/DownloadAssets.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/StandardPopups.h"
+#include "ui/framework/TopBarView.h"
 #include "ui/framework/UIResources.h"
+#include "ui/widgets/ProfilePicture.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/MyUserData.h"
+#include "userdata/nations/CountryFlag.h"
+#include "userdata/sections/Profile.h"
+#include "userdata/nations/UserNation.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/RaceEvents.h"
 
@@ -49,6 +58,31 @@ void SetText(engine::Text* label, const std::string& text) {
   if (label) label->SetText(text);
 }
 std::string Tr(const char* term) { return LocalizationManager::GetTranslation(term); }
+
+ProfilePicture* Avatar(engine::RectTransform& parent, const char* name) {
+  engine::RectTransform* box =
+      widgets::Box(parent, {.name = name, .anchor = {0, 1}, .pivot = {0, 1}, .position = {20, -10}, .size = {90, 90}});
+  auto* picture = box->gameObject().AddComponent<ProfilePicture>();
+  picture->avatarImage = box->gameObject().AddComponent<engine::RawImage>();
+  picture->UseDefaultAvatar();
+  return picture;
+}
+
+ZarnNet::CountryFlag* Flag(engine::RectTransform& parent, const char* name, widgets::BoxDef box) {
+  box.name = name;
+  engine::Image* image = widgets::Panel(*widgets::Box(parent, box), {.plain = true});
+  auto* flag = image->gameObject().AddComponent<ZarnNet::CountryFlag>();
+  flag->image = engine::Handle<engine::Image>(image);
+  flag->builtInFlags = ZarnNet::CountryFlag::ShippedFlags();
+  return flag;
+}
+
+void SetNation(ZarnNet::CountryFlag* flag, const std::string& id) {
+  if (!flag) return;
+  auto nation = std::make_shared<UserNation>();
+  nation->id = id;
+  flag->SetNation(std::move(nation));
+}
 }  // namespace
 
 void EventEndRaceMenu::RegisterTemplate() {
@@ -82,6 +116,9 @@ void EventEndRaceMenu::RegisterTemplate() {
     widgets::Panel(*m->yourPanel, {.color = {0.16f, 0.24f, 0.4f, 1}, .plain = true});
     m->playerName =
         label(*m->yourPanel, {.name = "PlayerName", .anchor = {0.5f, 1}, .position = {0, -40}, .size = {600, 60}}, 36);
+    m->yourAvatar = Avatar(*m->yourPanel, "Avatar");
+    m->yourFlag =
+        Flag(*m->yourPanel, "Flag", {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-20, -20}, .size = {72, 48}});
     m->timeOnlyRoot = &Box(*m->yourPanel, {.name = "TimeGroup", .stretch = widgets::Insets{}})->gameObject();
     m->timeAndRankRoot = &Box(*m->yourPanel, {.name = "TimeAndRankGroup", .stretch = widgets::Insets{}})->gameObject();
     m->runTimeTitle = label(*m->yourPanel, {.name = "RunTimeTitle", .position = {0, 100}, .size = {600, 50}}, 30,
@@ -100,6 +137,8 @@ void EventEndRaceMenu::RegisterTemplate() {
     m->bestNationalGroup =
         &Box(*m->yourPanel, {.name = "BestNationalRank", .position = {150, -140}, .size = {300, 50}})->gameObject();
     m->bestNationalRank = Label(*engine::AsRect(*m->bestNationalGroup), {.fontSize = 28});
+    m->yourRankFlag = Flag(*engine::AsRect(*m->bestNationalGroup), "Flag",
+                           {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {0, 0}, .size = {42, 28}});
     m->newGlobalRank = label(*m->yourPanel, {.name = "NewGlobalRank", .position = {-150, -190}, .size = {300, 50}}, 28);
     m->newNationalGroup =
         &Box(*m->yourPanel, {.name = "NewNationalRank", .position = {150, -190}, .size = {300, 50}})->gameObject();
@@ -109,10 +148,21 @@ void EventEndRaceMenu::RegisterTemplate() {
     m->opponentNode = &Box(*m->opponentPanel, {.name = "Opponent", .stretch = widgets::Insets{}})->gameObject();
     m->opponentName = label(*engine::AsRect(*m->opponentNode),
                             {.name = "OpponentName", .anchor = {0.5f, 1}, .position = {0, -40}, .size = {600, 60}}, 36);
+    m->opponentAvatar = Avatar(*engine::AsRect(*m->opponentNode), "OpponentAvatar");
+    m->opponentFlag = Flag(*engine::AsRect(*m->opponentNode), "OpponentFlag",
+                           {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-20, -20}, .size = {72, 48}});
     label(*engine::AsRect(*m->opponentNode), {.name = "OpponentTimeTitle", .position = {0, 100}, .size = {600, 50}}, 30,
           Tr("Menus/EventEndRaceMenu/OpponentTime"));
     m->opponentTimeLabel =
         label(*engine::AsRect(*m->opponentNode), {.name = "OpponentTime", .position = {0, 40}, .size = {600, 70}}, 56);
+    // Between the panels.
+    engine::RectTransform* diamond = Box(*rt, {.name = "Versus", .position = {0, 40}, .size = {150, 150}});
+    widgets::Panel(*diamond, {.color = {0.95f, 0.75f, 0.2f, 1}, .plain = true});
+    diamond->SetLocalEulerAngles({0, 0, 45});
+    m->versusDiamond = &diamond->gameObject();
+    m->versusText = Box(*rt, {.name = "VersusText", .position = {0, 40}, .size = {150, 150}});
+    Label(*m->versusText,
+          {.fontSize = 60, .bold = true, .color = {0.1f, 0.1f, 0.2f, 1}, .term = "Popup/VersusLoadingScreen/VS"});
     // The outcome.
     m->winLabel =
         &label(*rt, {.name = "Win", .position = {0, 330}, .size = {600, 90}}, 72, Tr("Menus/EventEndRaceMenu/Win"))
@@ -138,6 +188,9 @@ void EventEndRaceMenu::RegisterTemplate() {
     m->garageButton =
         L::Button(*actions, {.name = "GarageButton", .anchor = {1, 0}, .position = {-260, 70}, .size = {380, 100}},
                   Tr("Menus/EndRaceMenu/Garage"));
+    m->storeButton =
+        L::Button(*actions, {.name = "StoreButton", .anchor = {1, 0}, .position = {-260, 190}, .size = {380, 100}},
+                  Tr("Menus/EndRaceMenu/Store"));
     m->loadingNode =
         &label(*actions, {.name = "Loading", .position = {0, 0}, .size = {400, 80}}, 36, "...")->gameObject();
     m->loadingNode->SetActive(false);
@@ -158,6 +211,7 @@ void EventEndRaceMenu::RegisterTemplate() {
     m->endSessionButton->onClick.AddListener(on(&EventEndRaceMenu::OnClickEndSession));
     m->menuButton->onClick.AddListener(on(&EventEndRaceMenu::OnClickEndSession));
     m->garageButton->onClick.AddListener(on(&EventEndRaceMenu::OnClickGarage));
+    m->storeButton->onClick.AddListener(on(&EventEndRaceMenu::OnClickStore));
     m->leaderboard->onRace = [self](const ZarnNet::API::LeaderboardScore& score) {
       if (self) static_cast<EventEndRaceMenu*>(self.Get())->Race(score);
     };
@@ -183,8 +237,24 @@ void EventEndRaceMenu::Init(EventMode& m) {
   eventMode = engine::Handle<engine::Component>(&m);
   trackBoardId = m.raceEvent.GetTrackBoardId(m.trackIndex).ToString();
   SetDestroyOnClose(false);
+  if (versusText && !versusPulse_.IsActive()) {
+    const engine::Handle<engine::RectTransform> pulsed(versusText);
+    const engine::Vector3 normal = versusText->localScale();
+    versusPulse_ = engine::Tween::Create(1,
+                                         [pulsed, normal](float t) {
+                                           if (engine::RectTransform* r = pulsed.Get())
+                                             r->SetLocalScale(normal * (0.8f + 0.2f * t));
+                                         })
+                       .SetEase(engine::Ease::InOutSine)
+                       .SetLoops(-1, engine::LoopType::Yoyo)
+                       .SetUnscaledTime(true);
+  }
   BeginRace();
   SetText(trackName, m.levelMeta && m.levelMeta->name ? m.levelMeta->GetDisplayName() : m.levelId());
+  const std::string nation = ZarnNet::GlobalSettings::nation().value_or(std::string());
+  SetNation(yourFlag, nation);
+  SetNation(yourRankFlag, nation);
+  if (m.opponent && m.opponent->nation) SetNation(opponentFlag, m.opponent->nation->id);
 }
 
 bool EventEndRaceMenu::hasEventEnded() const {
@@ -242,13 +312,29 @@ void EventEndRaceMenu::BeforeEnter() {
 
 void EventEndRaceMenu::SetAvatars() {
   EventMode* m = mode();
+  engine::Handle<engine::Component> self(this);
+  if (yourAvatar) {
+    yourAvatar->LoadAvatar(self);
+    yourAvatar->LoadFrame(PlayerData().profile.data.profileFrameId, self);
+  }
   SetText(playerName, ZarnNet::GlobalSettings::playerUsername());
   Show(winLabel, false);
   Show(loseLabel, false);
   Show(drawLabel, false);
   const bool opponent = m->hasOpponent();
   Show(opponentNode, opponent);
-  if (opponent && m->opponent->user) SetText(opponentName, m->opponent->user->username);
+  if (opponent) {
+    if (opponentAvatar) {
+      if (m->opponent->user)
+        opponentAvatar->LoadAvatar(*m->opponent->user, self);
+      else
+        opponentAvatar->LoadAvatar(m->opponent->userId, self);
+      opponentAvatar->LoadFrame(m->opponent->user ? &*m->opponent->user : nullptr, self);
+    }
+    if (m->opponent->user) SetText(opponentName, m->opponent->user->username);
+  }
+  Show(versusDiamond, true);
+  Show(static_cast<engine::Component*>(versusText), true);
 }
 
 void EventEndRaceMenu::UpdateTimeAndRank() {
@@ -481,6 +567,38 @@ void EventEndRaceMenu::OnClickGarage() {
   m->ExitToMenu();
 }
 
+void EventEndRaceMenu::OnClickStore() {
+  engine::Assets::UnloadUnusedAssets();
+  if (const auto& sound = UIServices::Get().playSound) sound("UI_shop_enter");
+  engine::Handle<engine::Component> self(this);
+  DownloadAssets::EnsureDownloadCompleted(self, AssetBundleGroup::main, true).Done([self] {
+    auto* menu = static_cast<EventEndRaceMenu*>(self.Get());
+    if (!menu) return;
+    if (TimeUtil::hasServerTime()) {
+      menu->OpenStore();
+      return;
+    }
+    auto time = ZarnothUtils::GetServerTimeSpamProtected::SendRequest(self);
+    time.Done([self] {
+      if (auto* m = static_cast<EventEndRaceMenu*>(self.Get())) m->OpenStore();
+    });
+    time.Fail([](const Tessolt::Value&) {
+      if (auto* popup = Popup<GenericErrorPopup>::Open())
+        popup->Init(Tr("Popup/GenericErrorPopup/StoreConnection"), Tr("Popup/GenericErrorPopup/CheckConnection"), {});
+    });
+  });
+}
+
+void EventEndRaceMenu::OpenStore() {
+  engine::Handle<engine::Component> self(this);
+  DownloadAssets::EnsureDownloadCompleted(self, AssetBundleGroup::main, true).Done([] {
+    // Over this screen, which sits on the menus the race stashed: closing the store comes back
+    // here, with the top bar as this screen wants it.
+    TopBarView::Activate(true);
+    if (StoreMenu* store = StoreMenu::Open()) store->Init();
+  });
+}
+
 void EventEndRaceMenu::OnClickEndSession() {
   EventMode* m = mode();
   if (!m) return;
@@ -519,6 +637,7 @@ void EventEndRaceMenu::Destroy() {
 
 void EventEndRaceMenu::OnDestroy() {
   destroyed_ = true;
+  if (versusPulse_.IsActive()) versusPulse_.Kill();
   ZarnNet::HighscoreManager::RemoveHighscoreUpdateListener(trackBoardId);
   Menu<EventEndRaceMenu>::OnDestroy();
 }

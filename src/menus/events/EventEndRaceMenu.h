@@ -3,13 +3,15 @@
 // the player's best, the outcome, the global and national ranks on the track's board (refreshed
 // once an improved run's upload is answered), the session's time left and the leaderboard climb.
 // Its buttons race again (in place after a loss with time left, else through a new session),
-// end the session or race a chosen leaderboard row. The event mode makes it hidden when it
-// enters a race, opens it after each finish and keeps it for the restarts; it reads the mode.
+// end the session, open the store or the garage, or race a chosen
+// leaderboard row. Both players show their picture and flag around a pulsing versus sign. The event mode makes it
+// hidden when it enters a race, opens it after each finish and keeps it for the restarts; it reads the mode.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "core/tween/Tween.h"
 #include "menus/events/EventEndRaceRules.h"
 #include "net/endpoints/ScoreRecords.h"
 #include "race/core/EndRaceScreen.h"
@@ -22,9 +24,13 @@ class GameObject;
 class RectTransform;
 class Text;
 }  // namespace engine
+namespace ZarnNet {
+class CountryFlag;
+}  // namespace ZarnNet
 class EndRaceLeaderboard;
 class EventMode;
 class EventRaceButton;
+class ProfilePicture;
 
 class EventEndRaceMenu : public Menu<EventEndRaceMenu>, public EventEndRaceScreen {
  public:
@@ -76,6 +82,15 @@ class EventEndRaceMenu : public Menu<EventEndRaceMenu>, public EventEndRaceScree
   engine::GameObject* loseLabel = nullptr;
   engine::GameObject* drawLabel = nullptr;
   engine::Text* playerName = nullptr;
+  ProfilePicture* yourAvatar = nullptr;
+  ProfilePicture* opponentAvatar = nullptr;
+  // The player's flag beside the name and beside the national ranks, the opponent's by theirs.
+  ZarnNet::CountryFlag* yourFlag = nullptr;
+  ZarnNet::CountryFlag* yourRankFlag = nullptr;
+  ZarnNet::CountryFlag* opponentFlag = nullptr;
+  engine::GameObject* versusDiamond = nullptr;
+  engine::RectTransform* versusText = nullptr;  // pulses from 0.8 to its size and back
+  engine::Button* storeButton = nullptr;
   engine::Button* endSessionButton = nullptr;
   engine::Button* menuButton = nullptr;
   engine::Button* garageButton = nullptr;
@@ -100,6 +115,9 @@ class EventEndRaceMenu : public Menu<EventEndRaceMenu>, public EventEndRaceScree
   void OnClickEndSession();
   // Leaves through the event mode, then opens the sled garage.
   void OnClickGarage();
+  // The store over this screen once the main assets and the server time are in; closing it
+  // comes back here.
+  void OnClickStore();
 
   bool showTopbar() const override { return false; }
   void BeforeEnter() override;
@@ -125,9 +143,11 @@ class EventEndRaceMenu : public Menu<EventEndRaceMenu>, public EventEndRaceScree
   void RefreshRanks();
   void OpenLeaderboard();
   void StartNewRace();
+  void OpenStore();
   float yourPanelTarget_ = panelTopY, opponentPanelTarget_ = panelBottomY;
   // A highscore answer that came before the screen was entered (a fast upload), taken on entry.
   std::optional<std::optional<float>> earlyHighscore_;
   bool entered_ = false;
   bool destroyed_ = false;
+  engine::Tween versusPulse_;
 };

@@ -1,5 +1,7 @@
 #include "menus/events/EventLeaderboardMenu.h"
 
+#include "menus/events/EventLeaderboardTab.h"
+
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -75,12 +77,10 @@ void EventLeaderboardMenu::RegisterTemplate() {
         *widgets::Box(*shell.rect, {.name = "TrackName", .position = {350, 390}, .size = {700, 60}}), {.fontSize = 40});
     for (size_t i = 0; i < std::size(kTabs); ++i) {
       const Tab tab = kTabs[i];
-      engine::Button* b = PopupLayout::Button(
-          *shell.rect,
-          {.name = std::string(Page::Name(tab)) + "Tab", .position = {-510 + 340 * float(i), 310}, .size = {320, 80}},
-          LocalizationManager::GetTranslation(kTabTerms[i]));
-      b->onClick.AddListener([menu, tab] { menu->OnClickTab(tab); });
-      menu->tabButtons.push_back(&b->gameObject());
+      EventLeaderboardTab* t = EventLeaderboardTab::Make(*shell.rect, tab, kTabTerms[i],
+                                                         {.position = {-510 + 340 * float(i), 310}, .size = {320, 80}},
+                                                         [menu, tab] { menu->OnClickTab(tab); });
+      menu->tabs.push_back(t);
     }
     engine::RectTransform* rows = widgets::Box(
         *shell.rect, {.name = "Rows", .pivot = {0.5f, 1}, .position = {0, kListTop}, .size = {1300, kListHeight}});
@@ -134,16 +134,24 @@ void EventLeaderboardMenu::Init() {
   set_ = tabs.set;
   selected_ = tabs.selected;
   ranks_.assign(set_.size(), BoardRank{});
-  for (size_t i = 0; i < std::size(kTabs) && i < tabButtons.size(); ++i) {
+  for (size_t i = 0; i < std::size(kTabs) && i < this->tabs.size(); ++i) {
     const bool inSet = std::find(set_.begin(), set_.end(), kTabs[i]) != set_.end();
-    tabButtons[i]->SetActive(inSet && (kTabs[i] != Tab::WorldCup || tabs.worldCupShown));
-    if (auto* b = tabButtons[i]->GetComponent<engine::Button>()) b->SetInteractable(kTabs[i] != selected_);
+    this->tabs[i]->gameObject().SetActive(inSet && (kTabs[i] != Tab::WorldCup || tabs.worldCupShown));
+    if (!inSet) continue;
+    this->tabs[i]->Init();
+    this->tabs[i]->SetHighlighted(kTabs[i] == selected_);
   }
   showTopPlayers_ = false;
   didDownloadRanks_ = false;
   rows_ = {};
   UpdateButtons();
   shouldDownloadRanks_ = true;
+}
+
+void EventLeaderboardMenu::UpdateTabRanks() {
+  for (size_t i = 0; i < set_.size() && i < ranks_.size(); ++i)
+    for (EventLeaderboardTab* tab : tabs)
+      if (tab->type == set_[i] && ranks_[i]) tab->SetRank(*ranks_[i]);
 }
 
 BoardRank* EventLeaderboardMenu::SelectedRank() {
@@ -178,6 +186,7 @@ void EventLeaderboardMenu::DownloadRanks() {
         menu->didDownloadRanks_ = true;
         // Matched by position: global, national, regional.
         for (size_t i = 0; i < menu->ranks_.size() && i < answer.size(); ++i) menu->ranks_[i] = answer[i];
+        menu->UpdateTabRanks();
         menu->ShowBoard();
       })
       .Fail([self](const Tessolt::Value& failure) {
@@ -218,7 +227,10 @@ void EventLeaderboardMenu::ShowBoard() {
 
 void EventLeaderboardMenu::ShowRows() {
   if (rows_.tabRank)
-    if (BoardRank* rank = SelectedRank()) rank->rank = *rows_.tabRank;
+    if (BoardRank* rank = SelectedRank()) {
+      rank->rank = *rows_.tabRank;
+      UpdateTabRanks();
+    }
   if (rows_.yourBestTime) yourBestTime_ = rows_.yourBestTime;
   if (rows_.nothingFound) {
     ShowMessage(LocalizationManager::GetTranslation("Menus/EventLeaderboard/NothingFound"));
@@ -413,8 +425,7 @@ void EventLeaderboardMenu::OnClickTab(Tab tab) {
   if (std::find(set_.begin(), set_.end(), tab) == set_.end()) return;
   selected_ = tab;
   showTopPlayers_ = false;
-  for (size_t i = 0; i < std::size(kTabs) && i < tabButtons.size(); ++i)
-    if (auto* b = tabButtons[i]->GetComponent<engine::Button>()) b->SetInteractable(kTabs[i] != selected_);
+  for (size_t i = 0; i < std::size(kTabs) && i < tabs.size(); ++i) tabs[i]->SetHighlighted(kTabs[i] == selected_);
   if (didDownloadRanks_) ShowBoard();
 }
 

@@ -14,6 +14,7 @@
 #include "ui/framework/Menu.h"
 
 class CancelableRequest;
+class EventLeaderboardTab;
 namespace engine {
 class GameObject;
 class Text;
@@ -29,8 +30,8 @@ class EventLeaderboardMenu : public Menu<EventLeaderboardMenu> {
   engine::GameObject* rowsRoot = nullptr;
   engine::GameObject* showTopPlayersButton = nullptr;
   engine::GameObject* showYourPositionButton = nullptr;
-  engine::Text* message = nullptr;              // loading, nothing found or the failure
-  std::vector<engine::GameObject*> tabButtons;  // Global, National, Regional, WorldCup
+  engine::Text* message = nullptr;         // loading, nothing found or the failure
+  std::vector<EventLeaderboardTab*> tabs;  // Global, National, Regional, WorldCup
 
   static void RegisterTemplate();
   std::string localizedTitle() const override;
@@ -69,6 +70,7 @@ class EventLeaderboardMenu : public Menu<EventLeaderboardMenu> {
   void UpdateButtons();
   BoardRank* SelectedRank();
   std::optional<BoardRank> FirstRankOf(Tab tab) const;
+  void UpdateTabRanks();
   void StartVersus(const EventLeaderboardPage::Score& score, bool markAway);
 
   std::shared_ptr<const RaceEvent> event_;

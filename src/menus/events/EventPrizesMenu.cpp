@@ -26,40 +26,13 @@
 using ZarnothUtils::TimeUtil;
 
 namespace {
-constexpr float kRowScale = 0.25f;  // the screen shows the table's rows at a quarter of their height
-constexpr size_t kShownRows = 7;
-
 EventPrizesMenu* Shown() {
   EventPrizesMenu* menu = nullptr;
   for (EventPrizesMenu* m : engine::FindObjectsOfType<EventPrizesMenu>(false)) menu = m;
   return menu;
 }
 
-std::string Caption(const MergedEventPrize* prize) {
-  if (!prize) return LocalizationManager::GetTranslation("Menus/Events/NoRank");
-  const bool top = prize->positionType == EventPrize::PositionType::percentage || prize->IsPositionRanged();
-  return LocalizationManager::GetTranslation(top ? "General/Top" : "General/Rank");
-}
-
-std::string RankText(const MergedEventPrize* prize) {
-  if (!prize) return {};
-  return std::to_string(prize->positionMax) + (prize->positionType == EventPrize::PositionType::percentage ? "%" : "");
-}
-
-std::string CurrencyText(const MergedEventPrize* prize) {
-  if (!prize) return LocalizationManager::GetTranslation("Menus/EventTracks/NoPrize");
-  if (!prize->reward) return {};
-  std::string name = LocalizationManager::GetTranslation("Events/" + prize->localizationKey);
-  if (name.empty()) name = prize->localizationFallback;
-  return name.empty() ? prize->reward->ToStringWithSprites(" ") : prize->reward->ToStringWithSpritesNoItems(" ");
-}
 }  // namespace
-
-int32_t EventPrizeRows::PlayerIndex(const std::vector<MergedEventPrize>& prizes, const MergedEventPrize& player) {
-  for (size_t i = 0; i < prizes.size(); ++i)
-    if (prizes[i].HasSamePosition(player)) return static_cast<int32_t>(i);
-  return -1;
-}
 
 void EventPrizesMenu::RegisterTemplate() {
   UIResources::RegisterMenu<EventPrizesMenu>([] {
@@ -73,11 +46,9 @@ void EventPrizesMenu::RegisterTemplate() {
     menu->playerRankLabel = widgets::Label(
         *widgets::Box(*shell.rect, {.name = "PlayerRank", .position = {0, 320}, .size = {1200, 60}, .active = false}),
         {.fontSize = 38, .bold = true});
-    engine::RectTransform* rows =
-        widgets::Box(*shell.rect, {.name = "Prizes", .position = {0, -20}, .size = {1300, 600}});
-    menu->rowsRoot = &rows->gameObject();
-    menu->message = widgets::Label(*widgets::Box(*shell.rect, {.name = "Message", .size = {1200, 100}}),
-                                   {.fontSize = 40, .term = "General/Loading"});
+    // The rows at 0.4 of their height, so five or so show at once.
+    menu->scroller = EventPrizesScroller::Make(*shell.rect, "Prizes", 1300, 600, 0.4f);
+    engine::AsRect(menu->scroller->transform())->SetAnchoredPosition({0, -20});
     engine::Button* retry =
         L::Button(*shell.rect, {.name = "RetryButton", .position = {0, -120}, .size = {380, 90}, .active = false},
                   LocalizationManager::GetTranslation("Menus/Events/TryAgain"));
@@ -105,7 +76,8 @@ void EventPrizesMenu::Init(std::shared_ptr<RaceEvent> event) {
   prizes.clear();
   playerPrizeIndex = -1;
   playerRank = totalPlayers = 0;
-  ShowMessage(LocalizationManager::GetTranslation("General/Loading"));
+  if (retryButton) retryButton->SetActive(false);
+  if (scroller) scroller->ShowLoading();
 }
 
 void EventPrizesMenu::Update() {
@@ -117,7 +89,8 @@ void EventPrizesMenu::Update() {
   }
   if (!shouldDownloadRank) return;
   shouldDownloadRank = false;
-  ShowMessage(LocalizationManager::GetTranslation("General/Loading"));
+  if (retryButton) retryButton->SetActive(false);
+  if (scroller) scroller->ShowLoading();
   engine::Handle<engine::Component> self(this);
   RaceEventRanks::DownloadGlobalOverallLeaderboardRank(self, *raceEvent, false)
       .Then([self](const std::vector<BoardRank>& ranks) {
@@ -129,7 +102,7 @@ void EventPrizesMenu::Update() {
       .Fail([self](const Tessolt::Value& failure) {
         auto* menu = static_cast<EventPrizesMenu*>(self.Get());
         if (!menu) return;
-        menu->ShowMessage(ZarnothUtils::ErrorUtil::GetUserMessage(failure));
+        if (menu->scroller) menu->scroller->ShowError(ZarnothUtils::ErrorUtil::GetUserMessage(failure));
         if (menu->retryButton) menu->retryButton->SetActive(true);
       });
 }
@@ -145,8 +118,8 @@ void EventPrizesMenu::OnRankUpdated(int64_t rank, int64_t total) {
   prizes = RaceEventPrizes::GetAllMergedEventPrizes(*raceEvent);
   const MergedEventPrize mine = RaceEventPrizes::GetMergedEventPrizesForRank(*raceEvent, rank, total);
   playerPrizeIndex = EventPrizeRows::PlayerIndex(prizes, mine);
-  ShowMessage({});
-  ShowRows();
+  if (retryButton) retryButton->SetActive(false);
+  if (scroller) scroller->Refresh(raceEvent, prizes, playerPrizeIndex, rank, total);
   const bool ended = raceEvent->HasEnded(TimeUtil::serverTime());
   if (ended && mine.hasReward() && !raceEvent->hasClaimedPrize()) {
     if (claimGroup) claimGroup->SetActive(true);
@@ -243,65 +216,10 @@ void EventPrizesMenu::ShowClaimFailure() {
   isClaimingPrize = false;
 }
 
-void EventPrizesMenu::ShowMessage(const std::string& text) {
-  if (retryButton) retryButton->SetActive(false);
-  if (!message) return;
-  message->SetText(text);
-  message->gameObject().SetActive(!text.empty());
-}
-
-void EventPrizesMenu::ShowRows() {
-  if (!rowsRoot) return;
-  for (int i = rowsRoot->transform().childCount() - 1; i >= 0; --i)
-    engine::Destroy(&rowsRoot->transform().GetChild(i)->gameObject());
-  const size_t count = EventPrizeRows::Count(prizes);
-  // From a row or two above the player's, so it shows among its neighbours.
-  const size_t target = playerPrizeIndex >= 0 ? static_cast<size_t>(playerPrizeIndex) : prizes.size();
-  size_t first = target > 1 ? target - 1 : 0;
-  if (count > kShownRows)
-    first = std::min(first, count - kShownRows);
-  else
-    first = 0;
-  auto* parent = engine::AsRect(rowsRoot->transform());
-  float y = 0;
-  for (size_t i = first; i < count && i < first + kShownRows; ++i) {
-    const MergedEventPrize* prize = i < prizes.size() ? &prizes[i] : nullptr;
-    const bool reached = EventPrizeRows::IsReached(i, prizes.size(), playerPrizeIndex);
-    const float height = EventPrizeRows::Height(prize) * kRowScale;
-    engine::RectTransform* row = widgets::Box(
-        *parent,
-        {.name = "Prize", .anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -y}, .size = {1200, height - 6}});
-    y += height;
-    if (reached) row->SetLocalScale({1.15f, 1.15f, 1});
-    widgets::Panel(
-        *row, {.color = reached ? engine::Color{0.85f, 0.55f, 0.15f, 0.95f} : engine::Color{0.16f, 0.2f, 0.3f, 0.95f},
-               .plain = true});
-    auto label = [&](const char* name, float x, float w, std::string text) {
-      widgets::Label(*widgets::Box(*row, {.name = name, .position = {x, 0}, .size = {w, height}}),
-                     {.fontSize = 30, .text = std::move(text)});
-    };
-    label("Caption", -470, 200, Caption(prize));
-    label("Rank", -300, 140, RankText(prize));
-    label("Reward", 200, 700, CurrencyText(prize));
-  }
-}
-
 std::string EventPrizesMenu::StatusLine() {
   EventPrizesMenu* menu = Shown();
   if (!menu || !menu->raceEvent) return "prizes closed";
-  std::string rows;
-  const size_t count = EventPrizeRows::Count(menu->prizes);
-  for (size_t i = 0; i < count; ++i) {
-    const MergedEventPrize* prize = i < menu->prizes.size() ? &menu->prizes[i] : nullptr;
-    if (!rows.empty()) rows += ", ";
-    if (prize)
-      rows += fmt::format(
-          "{} {}-{} {}", prize->positionType == EventPrize::PositionType::percentage ? "percentage" : "position",
-          prize->positionMin, prize->positionMax, prize->reward ? prize->reward->ToWebString() : std::string());
-    else
-      rows += "none";
-    rows += EventPrizeRows::IsReached(i, menu->prizes.size(), menu->playerPrizeIndex) ? " reached" : " -";
-  }
+  const std::string rows = menu->scroller ? menu->scroller->RowsText() : std::string();
   return fmt::format("prizes rank {} claim {} rows {}", menu->playerRank > 0 ? std::to_string(menu->playerRank) : "-",
                      menu->claimGroup && menu->claimGroup->activeSelf() ? "shown" : "hidden", rows);
 }

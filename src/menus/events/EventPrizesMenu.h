@@ -9,6 +9,7 @@
 
 #include "core/Object.h"
 #include "foundation/promise/Promise.h"
+#include "menus/events/EventPrizesScroller.h"
 #include "progression/events/RaceEventPrizes.h"
 #include "ui/framework/Menu.h"
 #include "userdata/RaceEvent.h"
@@ -17,22 +18,6 @@ namespace engine {
 class GameObject;
 class Text;
 }  // namespace engine
-
-// The rows of a prize table: a row a prize and the closing row for no prize.
-struct EventPrizeRows {
-  static constexpr float itemsRowHeight = 352, plainRowHeight = 270;
-  // The first entry that is the same prize as the rank's, or -1.
-  static int32_t PlayerIndex(const std::vector<MergedEventPrize>& prizes, const MergedEventPrize& player);
-  // No rows for an empty table, else one a prize and the closing row.
-  static size_t Count(const std::vector<MergedEventPrize>& prizes) { return prizes.empty() ? 0 : prizes.size() + 1; }
-  // The player's row, or the closing row when the player has no entry.
-  static bool IsReached(size_t row, size_t prizeCount, int32_t playerIndex) {
-    return playerIndex >= 0 ? row == static_cast<size_t>(playerIndex) : row == prizeCount;
-  }
-  static float Height(const MergedEventPrize* prize) {
-    return prize && prize->reward && !prize->reward->itemRewards.empty() ? itemsRowHeight : plainRowHeight;
-  }
-};
 
 // The finish request both prize views send, and what its answer changes.
 struct EventFinish {
@@ -54,8 +39,7 @@ class EventPrizesMenu : public Menu<EventPrizesMenu> {
   engine::Text* eventTitle = nullptr;
   engine::Text* playerRankLabel = nullptr;
   engine::GameObject* claimGroup = nullptr;
-  engine::GameObject* rowsRoot = nullptr;
-  engine::Text* message = nullptr;  // loading or the failure
+  EventPrizesScroller* scroller = nullptr;
   engine::GameObject* retryButton = nullptr;
 
   std::shared_ptr<RaceEvent> raceEvent;
@@ -84,7 +68,5 @@ class EventPrizesMenu : public Menu<EventPrizesMenu> {
   void Update() override;
 
  private:
-  void ShowRows();
-  void ShowMessage(const std::string& text);
   void ShowClaimFailure();
 };

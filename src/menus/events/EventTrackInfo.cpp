@@ -11,6 +11,7 @@
 #include "foundation/util/ErrorUtil.h"
 #include "menus/events/EventLeaderboardLoader.h"
 #include "menus/events/EventLeaderboardMenu.h"
+#include "menus/events/EventLeaderboardTab.h"
 #include "menus/events/EventTrackCard.h"
 #include "net/GlobalSettings.h"
 #include "progression/events/RaceEventsManager.h"
@@ -42,16 +43,11 @@ EventTrackCardLeaderboard* EventTrackCardLeaderboard::Make(engine::RectTransform
       {.fontSize = 32, .bold = true}));
   for (size_t i = 0; i < std::size(kTabs); ++i) {
     const Page::Tab tab = kTabs[i];
-    engine::Button* b = L::Button(parent,
-                                  {.name = std::string(Page::Name(tab)) + "Tab",
-                                   .anchor = {0.5f, 1},
-                                   .position = {-340 + 340 * float(i), -90},
-                                   .size = {320, 60}},
-                                  LocalizationManager::GetTranslation(kTabTerms[i]));
-    b->onClick.AddListener([self, tab] {
-      if (self) self.Get()->OnClickTab(tab);
-    });
-    board->tabs.emplace_back(&b->gameObject());
+    board->tabs.push_back(engine::Handle<EventLeaderboardTab>(EventLeaderboardTab::Make(
+        parent, tab, kTabTerms[i], {.anchor = {0.5f, 1}, .position = {-340 + 340 * float(i), -90}, .size = {320, 60}},
+        [self, tab] {
+          if (self) self.Get()->OnClickTab(tab);
+        })));
   }
   engine::RectTransform* rows = widgets::Box(
       parent,
@@ -106,9 +102,12 @@ void EventTrackCardLeaderboard::Init() {
   selectedTab = chosen.selected;
   tabRanks.assign(activeTabs.size(), std::nullopt);
   for (size_t i = 0; i < std::size(kTabs) && i < tabs.size(); ++i) {
+    if (!tabs[i]) continue;
     const bool active = std::find(activeTabs.begin(), activeTabs.end(), kTabs[i]) != activeTabs.end();
-    tabs[i]->SetActive(active);
-    if (auto* b = tabs[i]->GetComponent<engine::Button>()) b->SetInteractable(kTabs[i] != selectedTab);
+    tabs[i]->gameObject().SetActive(active);
+    if (!active) continue;
+    tabs[i]->Init();
+    tabs[i]->SetHighlighted(kTabs[i] == selectedTab);
   }
   showTopPlayers = false;
   didDownloadRanks = false;
@@ -120,6 +119,12 @@ void EventTrackCardLeaderboard::Init() {
   ShowMessage(LocalizationManager::GetTranslation("General/Loading"));
   UpdateButtons();
   shouldDownloadRanks = true;
+}
+
+void EventTrackCardLeaderboard::UpdateTabRanks() {
+  for (size_t i = 0; i < activeTabs.size() && i < tabRanks.size(); ++i)
+    for (const auto& tab : tabs)
+      if (tab && tab->type == activeTabs[i] && tabRanks[i]) tab->SetRank(*tabRanks[i]);
 }
 
 const BoardRank* EventTrackCardLeaderboard::SelectedRank() const {
@@ -148,6 +153,7 @@ void EventTrackCardLeaderboard::DownloadRanks() {
         if (!board) return;
         board->didDownloadRanks = true;
         for (size_t i = 0; i < board->tabRanks.size() && i < answer.size(); ++i) board->tabRanks[i] = answer[i];
+        board->UpdateTabRanks();
         board->LoadList();
       })
       .Fail([shown](const Tessolt::Value& failure) {
@@ -178,8 +184,10 @@ void EventTrackCardLeaderboard::LoadList() {
 }
 
 void EventTrackCardLeaderboard::ShowRows() {
+  isPlayerPinned = false;
   for (size_t i = 0; i < activeTabs.size() && i < tabRanks.size(); ++i)
     if (activeTabs[i] == selectedTab && tabRanks[i] && rows.tabRank) tabRanks[i]->rank = *rows.tabRank;
+  UpdateTabRanks();
   if (rowsRoot)
     for (int i = rowsRoot->transform().childCount() - 1; i >= 0; --i)
       engine::Destroy(&rowsRoot->transform().GetChild(i)->gameObject());
@@ -190,35 +198,50 @@ void EventTrackCardLeaderboard::ShowRows() {
   ShowMessage({});
   if (!rowsRoot) return;
   auto* parent = engine::AsRect(rowsRoot->transform());
-  // A few rows from the scroll target, the player's among them.
+  // A few rows from the scroll target, the player's among them unless the top is asked for.
   size_t first = rows.scrollRow;
-  if (rows.me && *rows.me >= shownRows / 2) first = std::max(first, *rows.me - shownRows / 2);
+  if (!showTopPlayers && rows.me && *rows.me >= shownRows / 2) first = std::max(first, *rows.me - shownRows / 2);
   if (rows.scores.size() > shownRows)
     first = std::min(first, rows.scores.size() - shownRows);
   else
     first = 0;
-  for (size_t i = first; i < rows.scores.size() && i < first + shownRows; ++i) {
-    const Page::Score& score = rows.scores[i];
-    const int64_t rank = Page::RowRank(rows, i, selectedTab);
-    const bool valid = Page::IsValidTime(score.time, isOverall);
-    const bool me = rows.me && *rows.me == i;
-    engine::RectTransform* row = widgets::Box(*parent, {.name = "Score",
+  auto addRow = [&](const char* name, const Page::Score& score, int64_t rank, Page::Background background, bool valid,
+                    float y) {
+    engine::RectTransform* row = widgets::Box(*parent, {.name = name,
                                                         .anchor = {0.5f, 1},
                                                         .pivot = {0.5f, 1},
-                                                        .position = {0, -kRowHeight * float(i - first)},
+                                                        .position = {0, y},
                                                         .size = {kBoardWidth, kRowHeight - 4}});
-    const Page::Background background = Page::RowBackground(rank, valid, me);
+    const bool player = background >= Page::Background::Player;
     const engine::Color colour = background == Page::Background::Regular ? engine::Color{0.16f, 0.2f, 0.3f, 0.95f}
-                                 : me                                    ? engine::Color{0.85f, 0.55f, 0.15f, 0.95f}
+                                 : player                                ? engine::Color{0.85f, 0.55f, 0.15f, 0.95f}
                                                                          : engine::Color{0.75f, 0.65f, 0.2f, 0.95f};
     widgets::Panel(*row, {.color = colour, .plain = true});
-    auto label = [&](const char* name, float x, float w, std::string text) {
-      widgets::Label(*widgets::Box(*row, {.name = name, .position = {x, 0}, .size = {w, kRowHeight}}),
+    auto label = [&](const char* labelName, float x, float w, std::string text) {
+      widgets::Label(*widgets::Box(*row, {.name = labelName, .position = {x, 0}, .size = {w, kRowHeight}}),
                      {.fontSize = 28, .text = std::move(text)});
     };
     label("Position", -440, 120, Page::PositionText(rank, valid, selectedTab));
     label("UserName", -60, 560, score.user.username);
     label("Time", 380, 240, ZarnothUtils::RaceTimeUtil::FormatTime(std::optional<float>(score.time)));
+    return row;
+  };
+  for (size_t i = first; i < rows.scores.size() && i < first + shownRows; ++i) {
+    const int64_t rank = Page::RowRank(rows, i, selectedTab);
+    const bool valid = Page::IsValidTime(rows.scores[i].time, isOverall);
+    addRow("Score", rows.scores[i], rank, Page::RowBackground(rank, valid, rows.me && *rows.me == i), valid,
+           -kRowHeight * float(i - first));
+  }
+  // The player's row out of the window: pinned over the last one, styled by a single track's
+  // validity even on the overall board.
+  isPlayerPinned = rows.me && (*rows.me < first || *rows.me >= first + shownRows);
+  if (isPlayerPinned) {
+    const Page::Score& score = rows.scores[*rows.me];
+    const int64_t rank = Page::RowRank(rows, *rows.me, selectedTab);
+    const bool valid = Page::IsValidTime(score.time, false);
+    const size_t shown = std::min(shownRows, rows.scores.size());
+    addRow("PlayerEntry", score, rank, Page::PinnedBackground(rank, valid), valid,
+           -kRowHeight * float(shown > 0 ? shown - 1 : 0));
   }
 }
 
@@ -239,7 +262,7 @@ void EventTrackCardLeaderboard::OnClickTab(Tab tab) {
   selectedTab = tab;
   showTopPlayers = false;
   for (size_t i = 0; i < std::size(kTabs) && i < tabs.size(); ++i)
-    if (auto* b = tabs[i]->GetComponent<engine::Button>()) b->SetInteractable(kTabs[i] != selectedTab);
+    if (tabs[i]) tabs[i]->SetHighlighted(kTabs[i] == selectedTab);
   if (didDownloadRanks) LoadList();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "level/manager/LevelManager.h"
 #include "menus/events/EventLeaderboardPage.h"
+#include "menus/events/EventLeaderboardTab.h"
 #include "userdata/RaceEvent.h"
 
 class EventTrackCard;
@@ -35,7 +36,7 @@ class EventTrackCardLeaderboard : public engine::Component {
   engine::Handle<engine::Text> message;  // loading, nothing found or the failure
   engine::Handle<engine::GameObject> rowsRoot;
   engine::Handle<engine::GameObject> showTopPlayersButton, showYourPositionButton, worldCupInfoRoot;
-  std::vector<engine::Handle<engine::GameObject>> tabs;  // Global, National, Regional
+  std::vector<engine::Handle<EventLeaderboardTab>> tabs;  // Global, National, Regional
 
   std::shared_ptr<const RaceEvent> raceEvent;
   int32_t trackIndex = 0;
@@ -49,6 +50,7 @@ class EventTrackCardLeaderboard : public engine::Component {
   bool didDownloadRanks = false;
   std::optional<std::string> currentNation, currentRegion;
   EventLeaderboardPage::Rows rows;
+  bool isPlayerPinned = false;  // the player's row is out of view and pinned below
 
   static EventTrackCardLeaderboard* Make(engine::RectTransform& parent);
 
@@ -58,6 +60,8 @@ class EventTrackCardLeaderboard : public engine::Component {
   void OnClickFindMe();
   void OnClickShowTopOfLeaderboard();
   const BoardRank* SelectedRank() const;
+  // The rows of `rows` around the scroll target, and the player's pinned below when out of view.
+  void ShowRows();
 
  protected:
   void Update() override;
@@ -66,7 +70,7 @@ class EventTrackCardLeaderboard : public engine::Component {
   void Init();
   void DownloadRanks();
   void LoadList();
-  void ShowRows();
+  void UpdateTabRanks();
   void ShowMessage(const std::string& text);
   void UpdateButtons();
 };

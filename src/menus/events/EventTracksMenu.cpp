@@ -31,6 +31,8 @@
 #include "menus/events/EventLeaderboardMenu.h"
 #include "menus/events/EventPrizesList.h"
 #include "menus/events/EventPrizesMenu.h"
+#include "menus/events/EventPrizesScroller.h"
+#include "menus/popups/OutsidePopups.h"
 #include "menus/events/CardScrollEntry.h"
 #include "menus/events/EventContentDownloader.h"
 #include "menus/events/EventRaceButton.h"
@@ -156,6 +158,21 @@ void EventTracksMenu::RegisterTemplate() {
     overall->onClick.AddListener([owner] {
       if (owner) static_cast<EventTracksMenu*>(owner.Get())->OnClickOverallLeaderboard();
     });
+    // The prize screen's list at a smaller scale, in the column beside the carousel.
+    menu->scroller = EventPrizesScroller::Make(*page, "PrizeList", 1240, 700, 0.4f);
+    if (engine::RectTransform* list = engine::AsRect(menu->scroller->transform())) {
+      list->SetAnchorMin({1, 1});
+      list->SetAnchorMax({1, 1});
+      list->SetPivot({1, 1});
+      list->SetAnchoredPosition({-60, -270});
+      list->SetLocalScale({0.45f, 0.45f, 1});
+    }
+    engine::Button* poll = L::Button(
+        *page, {.name = "PollButton", .anchor = {0, 1}, .pivot = {0, 1}, .position = {60, -250}, .size = {300, 70}},
+        LocalizationManager::GetTranslation("Popup/PollPopup/Vote"));
+    poll->onClick.AddListener([owner] {
+      if (owner) static_cast<EventTracksMenu*>(owner.Get())->OnClickPoll();
+    });
     menu->prizesList = EventPrizesList::Make(*page);
     menu->prizesList->onClickRace = [owner] {
       auto* m = static_cast<EventTracksMenu*>(owner.Get());
@@ -231,6 +248,11 @@ void EventTracksMenu::Init(const RaceEvent& event) {
   currentNation = ZarnNet::GlobalSettings::nation();
   currentRegion = ZarnNet::GlobalSettings::region();
   if (prizesRoot) prizesRoot->SetActive(event.hasPrizes());
+  if (scroller) {
+    // The last event's table goes until this one's rank is in.
+    scroller->Refresh(event_, {}, -1, 0, 0);
+    scroller->gameObject().SetActive(event.hasPrizes());
+  }
   auto& stats = PlayerData().events.data.GetEventStats(event.id, event.groupId.value_or(std::string()));
   if (EventTracksRules::RaiseFreeSeconds(stats, event) && PlayerData().events.isLoaded) PlayerData().events.Save();
 }
@@ -389,6 +411,24 @@ void EventTracksMenu::BeforeEnter() {
   LoadLevelMetas();
   SendEnterRaceEvent();
   DownloadLeaderboardRanks();
+  if (scroller && !scroller->GetPrizeListImage() && event_) {
+    engine::Handle<engine::Component> self(this);
+    ZarnothUtils::ImageDownloader::GetEventPrizeListImage(self, *event_)
+        .Then([self](const engine::TextureRef& texture) {
+          auto* menu = static_cast<EventTracksMenu*>(self.Get());
+          if (menu && menu->scroller && texture) menu->scroller->SetPrizeListImage(WholePicture(texture, "prizeList"));
+        })
+        .Fail([](const Tessolt::Value&) {});
+  }
+}
+
+void EventTracksMenu::OnEnter() {
+  Menu<EventTracksMenu>::OnEnter();
+  PlayerData().ShowDiskFullIfNeeded();
+}
+
+void EventTracksMenu::OnClickPoll() {
+  if (auto* poll = Popup<PollPopup>::Open()) poll->Initialize();
 }
 
 void EventTracksMenu::OnClickPrizes() {
@@ -447,6 +487,7 @@ void EventTracksMenu::SetOverallRank(const BoardRank& global) {
   SetText(topRankLabel,
           showGlobalRanksOnly ? global.ToEventUiStringStylized(true) : global.ToEventUIPercentStringStylized(true));
   if (prizesRoot) prizesRoot->SetActive(event_->hasPrizes());
+  if (scroller) scroller->gameObject().SetActive(event_->hasPrizes());
   if (!event_->hasPrizes()) return;
   const std::vector<MergedEventPrize> prizes = RaceEventPrizes::GetAllMergedEventPrizes(*event_);
   const MergedEventPrize mine = RaceEventPrizes::GetMergedEventPrizesForRank(*event_, global.rank, global.totalPlayers);
@@ -455,6 +496,7 @@ void EventTracksMenu::SetOverallRank(const BoardRank& global) {
   auto& stats = events.data.GetEventStats(event_->id, event_->groupId.value_or(std::string()));
   if (prizeArrow) prizeArrow->SetStatus(stats.GetPrizeRankImprovement(index));
   if (events.isLoaded) events.Save();
+  if (scroller) scroller->Refresh(event_, prizes, index, global.rank, global.totalPlayers);
   if (event_->HasEnded(TimeUtil::serverTime()) && global.rank > 0) {
     RaceEventEndings::NotifyChampionshipEnding(*event_, static_cast<int32_t>(global.rank));
     RaceEventEndings::NotifyEventEnding(*event_, static_cast<int32_t>(global.rank));
@@ -619,7 +661,12 @@ EventTracksMenu* ShownTracksMenu() {
 
 std::vector<std::string> EventTracksMenu::StatusLines() {
   EventTracksMenu* menu = ShownTracksMenu();
-  return {menu ? menu->StatusLine() : std::string("event none")};
+  if (!menu) return {"event none"};
+  std::vector<std::string> lines{menu->StatusLine()};
+  if (const EventPrizesScroller* list = menu->scroller; list && list->NumberOfCells() > 0)
+    lines.push_back(fmt::format("eventprizes rank {} rows {}",
+                                list->playerRank > 0 ? std::to_string(list->playerRank) : "-", list->RowsText()));
+  return lines;
 }
 
 std::vector<std::string> EventTracksMenu::CardStatusLines() {

@@ -22,6 +22,7 @@
 
 class EventMode;
 class EventPrizesList;
+class EventPrizesScroller;
 class EventTrackCard;
 class PositionArrow;
 class EventTrackInfo;
@@ -50,6 +51,7 @@ class EventTracksMenu : public Menu<EventTracksMenu> {
   engine::GameObject* prizesRoot = nullptr;  // shown for an event with prizes
   PositionArrow* prizeArrow = nullptr;       // the move of the player's prize since last time
   EventPrizesList* prizesList = nullptr;
+  EventPrizesScroller* scroller = nullptr;  // the prize table, the player's row in view
   engine::GameObject* errorPage = nullptr;
   engine::Text* errorLabel = nullptr;
   engine::GameObject* trackPage = nullptr;
@@ -104,6 +106,8 @@ class EventTracksMenu : public Menu<EventTracksMenu> {
   void TryShowTrackScreen();
   void UpdateTitle();
   void BeforeEnter() override;
+  // Then the disk-full notice, once a run, when a save found the disk full.
+  void OnEnter() override;
   void Update() override;
   const std::vector<std::string>& allowChildrenOfTypes() const override;
   // "event ID page loading|loaded|error cards N selected I time T rank R" (R the overall rank
@@ -112,7 +116,8 @@ class EventTracksMenu : public Menu<EventTracksMenu> {
   // A line a card: "track I ID sessions LABEL race shown|hidden buy shown|hidden time T rank R
   // arrow up|down|none"
   std::vector<std::string> CardLines() const;
-  // The lines of the open screen; none when it is not open.
+  // The lines of the open screen ("event none" when it is not open), and for an event with
+  // prizes "eventprizes rank R rows ..." as the prize screen's rows.
   static std::vector<std::string> StatusLines();
   static std::vector<std::string> CardStatusLines();
   // A track's race request: keeps the rank the run starts from, lets the top bar come back to it,
@@ -122,6 +127,7 @@ class EventTracksMenu : public Menu<EventTracksMenu> {
   // The event's prize table and the claim.
   void OnClickPrizes();
   void OnClickOverallLeaderboard();
+  void OnClickPoll();
   // Starts the event race on the track; rejects with the failure text.
   Tessolt::Promise<EventMode*> StartTrack(int32_t trackIndex);
   std::string localizedTitle() const override;

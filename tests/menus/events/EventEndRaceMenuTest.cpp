@@ -2,13 +2,19 @@
 // with the run's time, the outcome and the race button's term; an upload answered before the
 // screen was entered still refreshes the ranks; the faster run's panel closes on its anchor; the
 // session clock, the menu or end-session button and the ended label follow the event's kind and
-// end.
+// end; the flags show each player's nation and the versus sign keeps pulsing.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "menus/events/EventEndRaceMenu.h"
 #include "menus/events/EventRaceButton.h"
 #include "menus/events/JamEventFixture.h"
 #include "menus/mainmenu/MenuFixture.h"
+#include "net/NetServices.h"
+#include "ui/widgets/ProfilePicture.h"
+#include "userdata/nations/CountryFlag.h"
+#include "userdata/nations/UserNation.h"
 #include "race/modes/EventMode.h"
 #include "shared/RaceFixture.h"
 
@@ -95,6 +101,39 @@ TEST_F(EventEndRaceMenuTest, TheEventsKindAndEndChooseTheClockAndTheLeavingButto
     menu->Destroy();
     ASSERT_TRUE(Settle()) << c.what;
   }
+}
+
+TEST_F(EventEndRaceMenuTest, FlagsShowEachPlayersNationAndTheVersusSignKeepsPulsing) {
+  const ZarnNet::NetServices saved = ZarnNet::NetServices::Get();
+  ZarnNet::NetServices::Edit(
+      [](ZarnNet::NetServices& s) { s.nation = [] { return std::optional<std::string>("se"); }; });
+  mode->opponent->nation = std::make_shared<UserNation>();
+  mode->opponent->nation->id = "no";
+  mode->opponent->user = ZarnNet::API::User{};
+  mode->opponent->user->userId = "bo-id";
+  mode->opponent->user->username = "bo";
+  EventEndRaceMenu* menu = EventEndRaceMenu::CreateEndRaceMenu(*mode);
+  ZarnNet::NetServices::Install(saved);
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(menu->yourFlag->nation() && menu->yourRankFlag->nation() && menu->opponentFlag->nation());
+  EXPECT_EQ(menu->yourFlag->nation()->id, "se");
+  EXPECT_EQ(menu->yourRankFlag->nation()->id, "se");
+  EXPECT_EQ(menu->opponentFlag->nation()->id, "no");
+  menu->OpenAfterFinish();
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(menu->versusDiamond->activeSelf());
+  // A whole cycle down to 0.8 and back, and still going after several.
+  float low = 1, high = 0;
+  for (int i = 0; i < 300; ++i) {
+    Frames(1);
+    const float s = menu->versusText->localScale().x;
+    low = std::min(low, s);
+    high = std::max(high, s);
+  }
+  EXPECT_LT(low, 0.82f);
+  EXPECT_GT(high, 0.98f);
+  EXPECT_LE(high, 1.0f);
+  EXPECT_GE(low, 0.8f - 1e-4f);
 }
 
 }  // namespace

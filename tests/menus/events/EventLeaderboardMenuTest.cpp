@@ -1,9 +1,16 @@
 // The event leaderboard screen's versus and watch: an ended event's versus only alerts; a running
 // event that needs a sled the player does not ride asks first, and declining starts nothing; the
 // overall board of several tracks offers neither, a one-track event's overall board is its track's.
+// A tab shows the player's place on its board and the National tab the player's flag.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "menus/events/EventLeaderboardMenu.h"
+#include "menus/events/EventLeaderboardTab.h"
+#include "net/NetServices.h"
+#include "userdata/nations/CountryFlag.h"
+#include "userdata/nations/UserNation.h"
 #include "menus/events/JamEventFixture.h"
 #include "menus/mainmenu/MenuFixture.h"
 #include "race/modes/EventMode.h"
@@ -94,6 +101,39 @@ TEST_F(EventLeaderboardMenuTest, OnlyATracksBoardOffersVersusAndWatch) {
   menu = Open(jam, true);
   ASSERT_TRUE(menu);
   EXPECT_TRUE(menu->showsRowButtons()) << "one track: its own board";
+}
+
+TEST_F(EventLeaderboardMenuTest, ATabShowsThePlacesOnItsBoardAndTheNationalTabThePlayersFlag) {
+  const ZarnNet::NetServices saved = ZarnNet::NetServices::Get();
+  ZarnNet::NetServices::Edit(
+      [](ZarnNet::NetServices& s) { s.nation = [] { return std::optional<std::string>("se"); }; });
+  EventLeaderboardMenu* menu = Open(JamEvent(), false);
+  ZarnNet::NetServices::Install(saved);
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->tabs.size(), 4u);
+  EventLeaderboardTab* global = menu->tabs[0];
+  EventLeaderboardTab* national = menu->tabs[1];
+  ASSERT_TRUE(national->flag && national->flag->nation());
+  EXPECT_EQ(national->flag->nation()->id, "se");
+  EXPECT_FALSE(global->button->IsInteractable()) << "the selected tab";
+  EXPECT_TRUE(national->button->IsInteractable());
+  menu->OnClickTab(EventLeaderboardPage::Tab::National);
+  EXPECT_TRUE(global->button->IsInteractable());
+  EXPECT_FALSE(national->button->IsInteractable());
+  struct Case {
+    int64_t rank;
+    const char* text;
+  };
+  for (const Case& c : {Case{3, "#3"}, Case{0, EventLeaderboardTab::noPosition}}) {
+    BoardRank rank;
+    rank.rank = c.rank;
+    global->SetRank(rank);
+    EXPECT_EQ(global->positionLabel->text(), c.text);
+  }
+  for (const Case& c : {Case{4, "#5"}, Case{-1, EventLeaderboardTab::noPosition}}) {
+    global->SetRank(c.rank);
+    EXPECT_EQ(global->positionLabel->text(), c.text);
+  }
 }
 
 }  // namespace

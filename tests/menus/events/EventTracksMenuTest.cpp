@@ -18,11 +18,14 @@
 #include "menus/events/JamEventFixture.h"
 #include "menus/events/EventTracksMenu.h"
 #include "menus/mainmenu/MenuFixture.h"
+#include "menus/popups/OutsidePopups.h"
 #include "net/HighscoreManager.h"
 #include "net/NetServices.h"
 #include "race/modes/EventMode.h"
 #include "ui/framework/StandardPopups.h"
 #include "userdata/MyUserData.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/UserDataServices.h"
 #include "userdata/sections/RaceEvents.h"
 
 namespace mainmenutest {
@@ -267,6 +270,35 @@ TEST_F(EventTracksMenuTest, AnEndedEventsFinishWaitsWhileARunOfItIsQueuedForUplo
   EXPECT_EQ(Popup<>::current(), nullptr) << "no finish request while the run waits";
   ZarnNet::HighscoreManager::RemoveHighscore(board);  // as the upload leaves it
   ASSERT_TRUE(engine::Engine::StepUntil([menu] { return !menu->prizesList->isWaitingForUpload; }, 10));
+}
+
+TEST_F(EventTracksMenuTest, TheDiskFullNoticeShowsOnEntryOnceARunAndThePollButtonOpensThePoll) {
+  Menu<MainMenu>::OpenImmediate();
+  ASSERT_TRUE(Settle());
+  std::vector<std::string> shown;
+  const UserDataServices saved = UserDataServices::Get();
+  UserDataServices::Edit([&](auto& s) {
+    s.showAlert = [&](const std::string& h, const std::string& b) { shown.push_back(h + "|" + b); };
+  });
+  PlayerData().showDiskFullPopup = true;
+  for (int i = 0; i < 2; ++i) {
+    EventTracksMenu* menu = EventTracksMenu::OpenFor(Jam());
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(Settle());
+    Frames(2);
+    EXPECT_EQ(shown, std::vector<std::string>{"General/DiskFullHeader|General/DiskFull"}) << "entry " << i;
+    if (i == 1) {
+      PollPopup::RegisterTemplate();
+      menu->OnClickPoll();
+      ASSERT_TRUE(engine::Engine::StepUntil([] { return Popup<>::current() != nullptr; }, 120));
+      EXPECT_NE(dynamic_cast<PollPopup*>(Popup<>::current()), nullptr);
+      Popup<>::current()->Close();
+      Settle();
+    }
+    menu->Close();
+    ASSERT_TRUE(Settle());
+  }
+  UserDataServices::Install(saved);
 }
 
 }  // namespace
