@@ -28,6 +28,7 @@
 #include "app/dev/DevReferralList.h"
 #include "app/dev/DevDebugSettings.h"
 #include "menus/devtools/DebugSettingsPopup.h"
+#include "menus/devtools/LevelPackPopup.h"
 #include "app/dev/DevPromotions.h"
 #include "app/dev/DevMainMenuOffers.h"
 #include "menus/accounts/options/SettingsOptions.h"
@@ -240,6 +241,7 @@ void Register(std::function<void(const std::string&, int)> settled) {
   DevTeams::Register();
   DevDebugSettings::Register();
   DebugSettingsPopup::RegisterTemplate();
+  LevelPackPopup::RegisterTemplate();
   UIServices::Edit([settled = std::move(settled)](UIServices& ui) {
     ui.popupSettled = [settled](std::string_view type, int32_t result) { settled(std::string(type), result); };
   });
