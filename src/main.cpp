@@ -98,6 +98,7 @@ struct Options {
   bool uiAudit = false;
   std::string recordFrames;
   double recordSeconds = 15;
+  int startLocation = 0;
 };
 
 // Exit codes: a run that failed (the developer level, the screenshot), a start refused.
@@ -199,6 +200,7 @@ int Run(const Options& opt) {
                             !opt.devMenu.empty() || !opt.devMode.empty() || opt.uiAudit;
   // The hidden file logger is there from the load on (it leaves at once unless switched on).
   glimra::app::ZarnLogger::CreateAtLoad();
+  glimra::app::EntryPoint::SetStartLocation(static_cast<glimra::app::EntryPoint::StartLocation>(opt.startLocation));
   Consent().ipServiceUrl = opt.ipService;
   Consent().geoipServiceUrl = opt.geoipService;
   Tessolt::Promise<> startup =
@@ -586,6 +588,9 @@ int main(int argc, char** argv) {
                  "DATA_DIR/signin.key)");
   app.add_option("--intent", opt.intent, "Start as if opened from a local notification carrying this intent");
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
+  app.add_option("--start-location", opt.startLocation,
+                 "Where the ordinary start goes: 0 the menus (default), 3 the network riders' genetic training")
+      ->check(CLI::IsMember({0, 3}));
   auto* recordFrames =
       app.add_option("--record-frames", opt.recordFrames,
                      "With --headless --dev-mode skill ... --input watch: write the teacher's run to this file, a line "

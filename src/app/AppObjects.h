@@ -31,6 +31,7 @@ struct StartupState {
   bool isShuttingDown = false;
   bool isFirstStartup = false;
   StartupStage stage = StartupStage::NotStarted;
+  EntryPoint::StartLocation startLocation = EntryPoint::StartLocation::Default;
 };
 
 struct AppObjects : engine::ServicesRecord<AppObjects> {

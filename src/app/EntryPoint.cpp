@@ -59,6 +59,7 @@
 #include "level/UnsyncedTrackStats.h"
 #include "level/environments/Environments.h"
 #include "level/manager/LevelManager.h"
+#include "race/modes/GeneticMode.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
 #include "net/HighscoreManager.h"
@@ -156,6 +157,8 @@ EntryPoint* EntryPoint::Create(bool developerStart) {
 EntryPoint* EntryPoint::current() { return Startup().current.Get(); }
 bool EntryPoint::isShuttingDown() { return Startup().isShuttingDown; }
 bool EntryPoint::isFirstStartup() { return Startup().isFirstStartup; }
+EntryPoint::StartLocation EntryPoint::startLocation() { return Startup().startLocation; }
+void EntryPoint::SetStartLocation(StartLocation location) { Startup().startLocation = location; }
 StartupStage EntryPoint::stage() { return Startup().stage; }
 
 void EntryPoint::Start() { StartRoutine(Boot()); }
@@ -457,7 +460,8 @@ void EntryPoint::StartGame(bool firstStartup) {
 
   Onboarding::VersionOnboarding::RunStartupSteps();
 
-  if (startLocation != StartLocation::Default && startLocation != StartLocation::GlimraDevMode && loading) {
+  const StartLocation location = startLocation();
+  if (location != StartLocation::Default && location != StartLocation::GlimraDevMode && loading) {
     loading->Close();
     loading = nullptr;
   }
@@ -474,7 +478,11 @@ void EntryPoint::StartGame(bool firstStartup) {
   // A developer harness takes over here.
   if (developerStart_) return;
 
-  if (showLoginPopup) {
+  if (location == StartLocation::GeneticGame) {
+    GeneticMode::LoadGame().Fail([](const Tessolt::Value& reason) {
+      engine::Log::Error("The genetic training could not start: " + Tessolt::ValueText(reason));
+    });
+  } else if (showLoginPopup) {
     ShowLogin();
   } else {
     Analytics::StartupEvent("refresh_daily_goals");

@@ -33,8 +33,10 @@ class EntryPoint : public engine::Component {
     GeneticGame = 3,
     GlimraDevMode = 4
   };
-  // Nothing starts the game elsewhere yet.
-  static constexpr StartLocation startLocation = StartLocation::Default;
+  // Where StartGame goes: the ordinary start unless a developer start (--start-location) set
+  // another (the StartupState's).
+  static StartLocation startLocation();
+  static void SetStartLocation(StartLocation location);
 
   // A developer harness's start: no consent, no loading screen, and no start mode; the harness
   // goes on once `ready()` settles.

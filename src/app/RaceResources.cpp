@@ -20,6 +20,7 @@
 #include "race/core/PausePopup.h"
 #include "race/modes/CareerMode.h"
 #include "race/modes/EventMode.h"
+#include "race/modes/GeneticMode.h"
 #include "race/modes/DailyDashMode.h"
 #include "race/modes/LeagueQualifyEventMode.h"
 #include "race/modes/PlayLeaderboardMode.h"
@@ -46,6 +47,7 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   GameModeTemplates::Register<LeagueQualifyEventMode>(LeagueQualifyEventMode::templateName);
   GameModeTemplates::Register<PlayLeaderboardMode>(PlayLeaderboardMode::templateName);
   GameModeTemplates::Register<VersusMode>(VersusMode::templateName);
+  GeneticMode::RegisterTemplate();
   RegisterSkillSchoolMode(contentDir);
   RegisterRacePopups();
   billboards::RegisterBillboardTemplates(contentDir);

@@ -214,9 +214,7 @@ const std::vector<int>& UnbuiltSubsystems() {
 
 const std::vector<WaitingService>& WaitingServices() {
   static const std::vector<WaitingService> waiting = {
-      {"PhysicsServices.slowerScrubs", 25},
       {"UserDataServices.isEditingModeRunning", 23},
-      {"UserDataServices.developerWinRaceTime", 25},
       {"UIServices.teamEventRace", 21},
       {"UIServices.openTeamInfo", 21},
   };

@@ -250,8 +250,9 @@ void WireServices() {
   };
   WireModes(net);
   ZarnNet::NetServices::Install(std::move(net));
-  // The developer settings that answer the physics are not built yet.
-  PhysicsServices::Install({});
+  PhysicsServices physics;
+  physics.slowerScrubs = [] { return Menus().debugSettings.slowerScrubs; };
+  PhysicsServices::Install(std::move(physics));
 
   LevelServices level;
   level.replayCodec = Replay::LevelCodec();
@@ -330,6 +331,7 @@ void WireServices() {
   userData.canShowDirectedAds = [] { return ConsentManager::canShowDirectedAds(); };
   userData.doesGDPRApply = [] { return ConsentManager::doesGDPRApply(); };
   userData.playerAge = [] { return ConsentManager::playerAge(); };
+  userData.developerWinRaceTime = [] { return Menus().debugSettings.winRaceTime; };
   UserDataServices::Install(std::move(userData));
 
   GarageServices garage;

@@ -19,6 +19,13 @@ namespace accounts {
 struct AvatarStore;
 }
 
+// The developer settings' compiled-in values that other layers read (the developer settings
+// popup's statics): a race time other than 0 marks a cheat, and the rear wheel scrubs light.
+struct DebugStaticSettings {
+  float winRaceTime = 0;
+  bool slowerScrubs = true;
+};
+
 struct MenuState {
   // The career map's remembered track and the best placement there when it was remembered (all
   // -1 at start); every animation it played, in order.
@@ -57,6 +64,7 @@ struct MenuState {
   // The nation popup's positions last chosen in this run: -1 before any.
   int selectNationIndex = -1;
   int selectRegionIndex = 0;
+  DebugStaticSettings debugSettings;
 };
 
 // Where the screens reach the menus' objects.

@@ -101,16 +101,29 @@ TEST_F(WiredEntries, VerboseStartUpLogsEachWaitingEntryOnce) {
   for (const auto& line : log.lines())
     if (line.level == engine::LogLevel::Debug) lines.push_back(line.text);
   ASSERT_EQ(lines.size(), WaitingServices().size());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "services waiting: PhysicsServices.slowerScrubs (subsystem 25)"),
-            lines.end());
+  for (const auto& waiting : WaitingServices())
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "services waiting: " + std::string(waiting.entry) + " (subsystem " +
+                            std::to_string(waiting.subsystem) + ")"),
+              lines.end())
+        << waiting.entry;
   for (const auto& text : lines) EXPECT_EQ(text.rfind("services waiting: ", 0), 0u) << text;
+  // The developer settings' compiled-in values answer the physics and the cheat test.
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Debug, "slowerScrubs"));
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Debug, "developerWinRaceTime"));
+  EXPECT_TRUE(PhysicsServices::Get().slowerScrubs());
+  EXPECT_EQ(UserDataServices::Get().developerWinRaceTime(), 0.0f);
 
   // An entry filled after all (a test's, here) is no longer waiting.
-  PhysicsServices::Edit([](auto& s) { s.slowerScrubs = [] { return false; }; });
+  const auto& waiting = WaitingServices();
+  const std::string entry = "UserDataServices.isEditingModeRunning";
+  if (std::none_of(waiting.begin(), waiting.end(), [&](const auto& w) { return w.entry == entry; }))
+    GTEST_SKIP() << entry << " is answered now";
+  UserDataServices::Edit([](auto& s) { s.isEditingModeRunning = [] { return false; }; });
   log.Clear();
   glimra::app::LogWaitingServices();
-  EXPECT_FALSE(log.Contains(engine::LogLevel::Debug, "slowerScrubs"));
-  EXPECT_EQ(glimra::app::ListedButFilledServices(), std::vector<std::string>{"PhysicsServices.slowerScrubs"});
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Debug, "isEditingModeRunning"));
+  EXPECT_EQ(glimra::app::ListedButFilledServices(), std::vector<std::string>{entry});
 }
 
 }  // namespace

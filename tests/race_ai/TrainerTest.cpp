@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "GeneticSearch.h"
-#include "GenomesFile.h"
+#include "race/ai/GenomesFile.h"
 #include "foundation/util/Errors.h"
 #include "shared/TempDir.h"
 

@@ -2,6 +2,7 @@
 // genome (PlaceholderGenome.h). `--seed S --generations N` runs the evolutionary search
 // (GeneticSearch.h), racing network riders headless on the built-in levels; it reads and writes
 // the pool file "genomes.dat" and writes the best genome (data/AI/NeuralGenome.json's form).
+// `pool FILE` lists a pool file: "pool N", then "genome I length L" for each genome.
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -12,7 +13,7 @@
 #include <fmt/format.h>
 
 #include "GeneticSearch.h"
-#include "GenomesFile.h"
+#include "race/ai/GenomesFile.h"
 #include "PlaceholderGenome.h"
 #include "app/dev/DevAi.h"
 #include "core/Engine.h"
@@ -66,7 +67,27 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingDirectory);
   app.add_option("--data-dir", dataDir, "folder for the races' player files (default: a fresh temporary folder)");
   app.add_option("--start", start, "a genome file the first pool starts from (default: the placeholder genome)");
+  std::string poolFile;
+  auto* pool = app.add_subcommand("pool", "list a pool file: its count and each genome's length");
+  pool->add_option("FILE", poolFile, "the pool file")->required();
   GLIMRA_CLI_PARSE(app, argc, argv);
+
+  if (pool->parsed()) {
+    try {
+      const std::vector<Genome> genomes = genome::ReadGenomesFile(poolFile);
+      if (genomes.empty() && !fs::exists(poolFile)) {
+        std::cerr << "glimra-genome: no pool file " << poolFile << "\n";
+        return 1;
+      }
+      std::cout << "pool " << genomes.size() << "\n";
+      for (size_t i = 0; i < genomes.size(); ++i)
+        std::cout << "genome " << i << " length " << genomes[i].chromosomes.size() << "\n";
+    } catch (const std::exception& e) {
+      std::cerr << "glimra-genome: " << e.what() << "\n";
+      return 1;
+    }
+    return 0;
+  }
 
   Genome result;
   if (placeholder) {

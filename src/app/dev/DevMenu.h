@@ -12,7 +12,8 @@
 //                     first;
 //   "T print margins" prints "margins L R B T": the menu canvas's safe-area margins;
 //   "T print background" prints the menu background's line (DevScene.h);
-//   "T print widgets" prints the developer widgets menu's "widget NAME VALUE" lines;
+//   "T print widgets" prints the developer widgets menu's "widget NAME VALUE" lines (and the
+//                     level pack popup's "widget PackDropdown PACK");
 //   "T print topbar"  prints "topbar shown|hidden hard H soft S nitro N rewind R tabs
 //                     regular|minimal dots G S P": the counters as shown, the tab set and the
 //                     daily goals, store and profile dots (0 or 1);

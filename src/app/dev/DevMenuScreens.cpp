@@ -26,6 +26,9 @@
 #include "app/dev/DevDuels.h"
 #include "app/dev/DevTeams.h"
 #include "app/dev/DevReferralList.h"
+#include "app/dev/DevDebugSettings.h"
+#include "menus/devtools/DebugSettingsPopup.h"
+#include "menus/devtools/LevelPackPopup.h"
 #include "app/dev/DevPromotions.h"
 #include "app/dev/DevMainMenuOffers.h"
 #include "menus/accounts/options/SettingsOptions.h"
@@ -236,6 +239,9 @@ void Register(std::function<void(const std::string&, int)> settled) {
   DevSkillSchool::Register();
   DevDuels::Register();
   DevTeams::Register();
+  DevDebugSettings::Register();
+  DebugSettingsPopup::RegisterTemplate();
+  LevelPackPopup::RegisterTemplate();
   UIServices::Edit([settled = std::move(settled)](UIServices& ui) {
     ui.popupSettled = [settled](std::string_view type, int32_t result) { settled(std::string(type), result); };
   });
@@ -286,6 +292,7 @@ std::optional<std::string> OpenOverMainMenu(const std::string& name, const std::
     if (auto* rename = dynamic_cast<ChangeUsernamePopup*>(popup)) rename->Init(nullptr);
     if (auto* email = dynamic_cast<ProvideEmailPopup*>(popup)) email->Init("");
     if (auto* avatar = dynamic_cast<ChangeAvatarPopup*>(popup)) avatar->Init({}, {});
+    if (auto* debug = dynamic_cast<DebugSettingsPopup*>(popup)) debug->Init();
     return std::nullopt;
   }
   return "no menu or popup type \"" + name + "\"";

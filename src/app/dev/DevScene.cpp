@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include "core/GameObject.h"
+#include "engine/ui/Dropdown.h"
+#include "menus/devtools/LevelPackPopup.h"
 #include "core/Log.h"
 #include "core/Transform.h"
 #include "engine/physics2d/Rigidbody.h"
@@ -658,6 +660,10 @@ std::vector<std::string> WidgetLines() {
     auto more = menu->Lines();
     lines.insert(lines.end(), more.begin(), more.end());
   }
+  for (LevelPackPopup* popup : engine::FindObjectsOfType<LevelPackPopup>(false))
+    if (popup->packDropdown && !popup->packDropdown->options().empty())
+      lines.push_back("widget PackDropdown " +
+                      popup->packDropdown->options()[static_cast<size_t>(popup->packDropdown->value())].text);
   return lines;
 }
 

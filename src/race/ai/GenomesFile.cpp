@@ -1,4 +1,4 @@
-#include "GenomesFile.h"
+#include "race/ai/GenomesFile.h"
 
 #include <bit>
 #include <cmath>
