@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The track editor opened by `glimra --dev-editor FILE` on the one-lap fixture (points 0, 10, ...
+# 60), driven as a player drives it, one check a call:
+#   edit     a finger selects 20-30, Ctrl+X cuts it, Ctrl+Z undoes, Ctrl+Shift+Z redoes; the
+#            draft's file then holds the same points as glimra-trackedit's cut of 20-30
+#   handles  the curve tool's left control pulled down: one change, the points outside the
+#            selection where they were and those inside moved; the view toggle round its three
+#            views; plus and minus held to the zoom limits 2 and 100
+#   keys     Z alone, Shift+Z and Ctrl+X without a selection do nothing, nor does the right Ctrl;
+#            A and D pick the scale and curve tools
+#   glimra_editor.sh CHECK GLIMRA TRACKEDIT CONTENT_DIR FIXTURES WORKDIR
+set -euo pipefail
+check=$1 glimra=$2 trackedit=$3 content=$4 fixtures=$5 work=$6
+source "$(dirname "$0")/common.sh"
+fresh "$work"
+
+lap="$fixtures/lap.data.glmx"
+game=("$glimra" --headless --content-dir "$content")
+# editor NAME: the editor on the fixture with scripts/NAME.txt, its data folder $work/NAME-data.
+editor() { run "$1" --data-dir "$work/$1-data" --dev-editor "$lap" --input "$fixtures/scripts/$1.txt"; }
+# exactly NAME: the run printed exactly the lines given on stdin.
+exactly() {
+  diff <(cat) "$work/$1.out" >"$work/$1.diff" || fail "$1 printed other lines (- expected, + printed):
+$(cat "$work/$1.diff")"
+  echo "ok: $1"
+}
+# draft NAME: the one draft file of the run's data folder.
+draft() {
+  local files
+  files=$(find "$work/$1-data" -path '*/Drafts/*' -type f ! -name 'manifest*')
+  [ "$(echo "$files" | grep -c .)" -eq 1 ] || fail "$1: not one draft file: $files"
+  echo "$files"
+}
+line() { echo "editor mode Sculpt tool $1 view $2 selection $3 zoom $4 points $5 lap $6 laps 1 offset -5 saves $7 undo $8 redo $9 soft 0 hard 0 drag none"; }
+
+case "$check" in
+edit)
+  editor edit
+  exactly edit <<OUT
+$(line Curve Tools none 20.25 7 60 0 0 0)
+$(line Curve Tools "20 30 onlap 0" 20.25 7 60 0 0 0)
+$(line Curve Tools "19.8 20.2 onlap 0" 20.25 7 50 1 1 0)
+$(line Curve Tools "20 30 onlap 0" 20.25 7 60 2 0 1)
+$(line Curve Tools "20 20 onlap 0" 20.25 7 50 3 1 0)
+OUT
+  "$trackedit" apply "$lap" "$fixtures/ops/cut.json" "$work/C.glmx"
+  "$trackedit" points "$work/C.glmx" >"$work/C.points"
+  "$trackedit" points "$(draft edit)" >"$work/draft.points"
+  diff "$work/C.points" "$work/draft.points" >/dev/null ||
+    fail "the draft's points differ from the cut's: $(diff "$work/C.points" "$work/draft.points")"
+  echo "ok: the draft holds the cut track"
+  ;;
+handles)
+  editor handles
+  exactly handles <<OUT
+$(line Curve Tools "20 30 onlap 0" 20.25 21 60 1 1 0)
+$(line Curve ToolsAndTooltips "20 30 onlap 0" 20.25 21 60 1 1 0)
+$(line Curve Minimalistic "20 30 onlap 0" 20.25 21 60 1 1 0)
+$(line Curve Tools "20 30 onlap 0" 20.25 21 60 1 1 0)
+$(line Curve Tools "20 30 onlap 0" 2 21 60 1 1 0)
+$(line Curve Tools "20 30 onlap 0" 100 21 60 1 1 0)
+OUT
+  "$trackedit" points "$lap" >"$work/L.points"
+  "$trackedit" points "$(draft handles)" >"$work/bent.points"
+  # Outside 19.8-30.2 every point stands where it stood; inside, between the ends, none does.
+  awk 'NR == FNR { if ($1 != "lap") at[$1] = $2; next }
+       $1 == "lap" { next }
+       $1 + 0 < 19.8 || $1 + 0 > 30.2 { if (!($1 in at) || at[$1] != $2) { print "moved " $0; bad = 1 } ; next }
+       $1 + 0 > 20 && $1 + 0 < 30 { inside++; if (($1 in at) && at[$1] == $2) { print "kept " $0; bad = 1 } }
+       END { if (!inside) { print "no point inside"; bad = 1 } ; exit bad }' \
+    "$work/L.points" "$work/bent.points" >"$work/compare.txt" ||
+    fail "the bend changed the wrong points: $(cat "$work/compare.txt")"
+  echo "ok: the bend moved only the points inside the selection"
+  ;;
+keys)
+  editor keys
+  exactly keys <<OUT
+$(line Curve Tools none 20.25 7 60 0 0 0)
+$(line Curve Tools "20 30 onlap 0" 20.25 7 60 0 0 0)
+$(line Scale Tools "20 30 onlap 0" 20.25 7 60 0 0 0)
+$(line Curve Tools "20 30 onlap 0" 20.25 7 60 0 0 0)
+OUT
+  ;;
+*)
+  fail "unknown check $check"
+  ;;
+esac
