@@ -93,6 +93,7 @@ Editor* Editor::instance() { return gInstance.Get(); }
 
 bool Editor::hasInstance() { return gInstance.Get() != nullptr; }
 
+Editor::Editor() = default;
 Editor::~Editor() = default;
 
 EditContext& Editor::context() { return *session_; }
@@ -123,7 +124,7 @@ void Editor::Init(MetaRef meta, const LevelData& level) {
   session_ = std::make_unique<Session>(*this, LevelData::CloneForDraft(level));
   changeLog_ = std::make_unique<ChangeLog>(*session_);
   clipboard_ = std::make_unique<EditorClipboard>(*session_, *changeLog_);
-  if (DraftManager::hasInstance()) DraftManager::instance()->isEditorOpen = [] { return Editor::hasInstance(); };
+  DraftManager::instance()->isEditorOpen = [] { return Editor::hasInstance(); };
 
   cameraObject_ = engine::GameObject::Create("EditorCamera");
   cameraObject_->transform().SetParent(&transform(), false);
@@ -211,7 +212,7 @@ Tessolt::Promise<> Editor::Save() {
 }
 
 Tessolt::Promise<> Editor::SaveProper() {
-  if (!draftMeta || !DraftManager::hasInstance()) return Tessolt::Promise<>::Reject(std::string("no draft store"));
+  if (!draftMeta) return Tessolt::Promise<>::Reject(std::string("no draft"));
   engine::Handle<Editor> self(this);
   return DraftManager::instance()->Save(draftMeta, levelData()).Then([self] {
     if (Editor* e = self.Get()) ++e->savesWritten;

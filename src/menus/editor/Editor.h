@@ -94,6 +94,7 @@ class Editor : public engine::Component {
   // One frame's editor step: the intermediate track, markers and silhouette.
   void StepFrame();
 
+  Editor();
   ~Editor() override;
 
  protected:
