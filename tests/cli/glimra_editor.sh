@@ -8,9 +8,15 @@
 #            views; plus and minus held to the zoom limits 2 and 100
 #   keys     Z alone, Shift+Z and Ctrl+X without a selection do nothing, nor does the right Ctrl;
 #            A and D pick the scale and curve tools
-#   glimra_editor.sh CHECK GLIMRA TRACKEDIT CONTENT_DIR FIXTURES WORKDIR
+#   counters after 1000 soft earned, the top bar's soft counter climbs from 0 to the wallet's
+#            amount in 0.5 s and never falls
+#   leave    after an edit the home button asks about the unnamed track: Cancel stays, No
+#            leaves to the main menu
+#   export   a typed name with "/" and ".." exports one ".trk" inside ZarnothTemp, shared once;
+#            three characters keep Save disabled
+#   glimra_editor.sh CHECK GLIMRA TRACKEDIT USERDATA CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
-check=$1 glimra=$2 trackedit=$3 content=$4 fixtures=$5 work=$6
+check=$1 glimra=$2 trackedit=$3 userdata=$4 content=$5 fixtures=$6 work=$7
 source "$(dirname "$0")/common.sh"
 fresh "$work"
 
@@ -31,7 +37,9 @@ draft() {
   [ "$(echo "$files" | grep -c .)" -eq 1 ] || fail "$1: not one draft file: $files"
   echo "$files"
 }
-line() { echo "editor mode Sculpt tool $1 view $2 selection $3 zoom $4 points $5 lap $6 laps 1 offset -5 saves $7 undo $8 redo $9 soft 0 hard 0 drag none"; }
+# line TOOL VIEW SELECTION ZOOM POINTS LAP SAVES UNDO REDO: the editor's line, its counters at a new
+# player's 100 soft and 10 hard (counted up by 0.5 s).
+line() { echo "editor mode Sculpt tool $1 view $2 selection $3 zoom $4 points $5 lap $6 laps 1 offset -5 saves $7 undo $8 redo $9 soft 100 hard 10 drag none"; }
 
 case "$check" in
 edit)
@@ -80,6 +88,52 @@ $(line Curve Tools "20 30 onlap 0" 20.25 7 60 0 0 0)
 $(line Scale Tools "20 30 onlap 0" 20.25 7 60 0 0 0)
 $(line Curve Tools "20 30 onlap 0" 20.25 7 60 0 0 0)
 OUT
+  ;;
+counters)
+  "$userdata" wallet "$work/counters-data" earn soft 1000 >/dev/null
+  wallet=$("$userdata" wallet "$work/counters-data" show | awk '$1 == "soft" { print $2 }')
+  [ -n "$wallet" ] || fail "no soft amount in: $("$userdata" wallet "$work/counters-data" show)"
+  editor counters
+  awk '{ for (i = 1; i < NF; i++) if ($i == "soft") print $(i + 1) }' "$work/counters.out" >"$work/soft.txt"
+  [ "$(wc -l <"$work/soft.txt")" -eq 21 ] || fail "not 21 prints: $(cat "$work/counters.out")"
+  [ "$(head -n1 "$work/soft.txt")" = 0 ] || fail "the count does not start at 0: $(tr '\n' ' ' <"$work/soft.txt")"
+  [ "$(tail -n1 "$work/soft.txt")" = "$wallet" ] || fail "the count ends short of $wallet: $(tr '\n' ' ' <"$work/soft.txt")"
+  awk -v w="$wallet" 'NR > 1 && $1 < last { bad = 1 } $1 > 0 && $1 < w { between = 1 } { last = $1 }
+       END { exit bad || !between }' "$work/soft.txt" ||
+    fail "the count falls or jumps: $(tr '\n' ' ' <"$work/soft.txt")"
+  echo "ok: the soft counter climbs from 0 to $wallet"
+  ;;
+leave)
+  editor leave
+  exactly leave <<OUT
+menus MainMenu MenuStash | popups AlertPopup
+result AlertPopup 8
+menus MainMenu MenuStash | popups
+$(line Curve Tools "19.8 20.2 onlap 0" 20.25 7 50 1 1 0)
+result AlertPopup 4
+menus MainMenu | popups
+editor none
+OUT
+  ;;
+export)
+  editor export
+  exactly export <<'OUT'
+menus MainMenu MenuStash | popups
+OUT
+  shares="$work/export-data/share.jsonl"
+  [ "$(wc -l <"$shares")" -eq 1 ] || fail "not one share: $(cat "$shares")"
+  file=$(jq -r '.files[0]' "$shares")
+  case "$file" in *.trk) ;; *) fail "the shared file does not end .trk: $file" ;; esac
+  case "$file" in */* | .. | .) fail "the shared file's name leaves its folder: $file" ;; esac
+  [ -s "$work/export-data/ZarnothTemp/$file" ] || fail "no $file inside ZarnothTemp: $(ls -R "$work/export-data")"
+  [ -s "$work/export-data/share/$file" ] || fail "no shared copy of $file"
+  echo "ok: one .trk inside ZarnothTemp, shared"
+  editor shortname
+  exactly shortname <<'OUT'
+menus MainMenu MenuStash | popups EditorTrackNamePopup
+OUT
+  [ ! -e "$work/shortname-data/share.jsonl" ] || fail "a three-character name was shared"
+  echo "ok: three characters keep Save disabled"
   ;;
 *)
   fail "unknown check $check"

@@ -14,7 +14,9 @@
 #include "menus/editor/drafts/DraftManager.h"
 #include "menus/editor/geometry/TrackUtil.h"
 #include "menus/editor/tools/HUDSculptCurveTool.h"
+#include "menus/editor/ui/EditorTrackNamePopup.h"
 #include "menus/editor/ui/HUDEditor.h"
+#include "menus/editor/ui/HUDTopBar.h"
 #include "menus/editor/ui/TrackSilhouette.h"
 #include "ui/framework/LoadingScreen.h"
 #include "ui/framework/Menu.h"
@@ -120,6 +122,8 @@ void Editor::Open(MetaRef draftMeta, const LevelData& levelData, std::function<v
 
 void Editor::Init(MetaRef meta, const LevelData& level) {
   gInstance = engine::Handle<Editor>(this);
+  // Popups draw over the editor's screen rather than through a camera.
+  Popup<>::popupCanvasRenderMode = engine::RenderMode::ScreenSpaceOverlay;
   draftMeta = std::move(meta);
   session_ = std::make_unique<Session>(*this, LevelData::CloneForDraft(level));
   changeLog_ = std::make_unique<ChangeLog>(*session_);
@@ -255,6 +259,7 @@ void Editor::LateUpdate() {
 
 void Editor::OnDestroy() {
   if (gInstance.Get() == this) gInstance = engine::Handle<Editor>();
+  if (session_) Popup<>::popupCanvasRenderMode = engine::RenderMode::ScreenSpaceCamera;
   if (hudObject_) engine::Destroy(hudObject_);
 }
 
@@ -303,8 +308,15 @@ Tessolt::Promise<> Editor::Exit(bool toGarage) {
       } else if (answer == static_cast<int32_t>(DialogResult::No)) {
         leave();
       } else if (answer == static_cast<int32_t>(DialogResult::Yes)) {
-        // Naming the track comes with its name popup; until then the editor stays open.
-        restore();
+        EditorTrackNamePopup::GetTrackName(std::nullopt)
+            .Then([leave](const std::string& name) {
+              if (Editor* e = instance(); e && e->draftMeta) {
+                e->draftMeta->name = name;
+                if (!e->draftMeta->isUnnamed()) e->Save().Fail([] {});
+              }
+              leave();
+            })
+            .Fail([restore] { restore(); });
       }
     });
     return done.Promise();
@@ -348,7 +360,8 @@ std::string Editor::StatusLine() const {
       "redo {} soft {} hard {} drag {}",
       mode, hud ? ToolName(hud->selectedToolType()) : "none", hud ? ViewModeName(hud->viewMode()) : "none", selection,
       camera ? camera->orthographicSize : 0.0f, t.points.size(), t.lapLength(), t.laps, t.lapOffset, c.saves,
-      changeLog_->undoStack().size(), changeLog_->redoStack().size(), 0, 0, hud ? hud->dragKindName() : "none");
+      changeLog_->undoStack().size(), changeLog_->redoStack().size(), hud && hud->topbar ? hud->topbar->shownSoft() : 0,
+      hud && hud->topbar ? hud->topbar->shownHard() : 0, hud ? hud->dragKindName() : "none");
 }
 
 }  // namespace LevelEditor

@@ -1,7 +1,15 @@
 #include "menus/editor/EditorSculptMode.h"
 
+#include "core/Log.h"
 #include "engine/input/Input.h"
+#include "foundation/binary/Stream.h"
+#include "foundation/files/FileIO.h"
+#include "foundation/files/PathUtil.h"
+#include "level/SiblingTrackFormats.h"
+#include "menus/editor/ui/EditorTrackNamePopup.h"
+#include "platform/share/Share.h"
 #include "menus/editor/ui/HUDEditor.h"
+#include "menus/editor/ui/HUDTopBar.h"
 #include "menus/editor/ui/TrackSilhouette.h"
 #include "ui/framework/Popup.h"
 
@@ -94,6 +102,8 @@ void EditorSculptMode::Perform(KeyAction action) {
 void EditorSculptMode::OnEnter() {
   active_ = true;
   if (HUDEditor* hud = editor_->hud) {
+    // The home button leaves the editor.
+    if (hud->topbar) hud->topbar->Show(HUDTopBar::Mode::Editor, [] { Editor::Exit(false).Fail([] {}); });
     hud->ClearCallbacks();
     hud->onClickPlay = [this] { OnClickPlay(); };
     hud->onClickCopy = [this] { OnClickCopy(); };
@@ -101,6 +111,8 @@ void EditorSculptMode::OnEnter() {
     hud->onClickPaste = [this] { OnClickPaste(); };
     hud->onClickMirror = [this] { OnClickMirror(); };
     hud->onClickDelete = [this] { OnClickDelete(); };
+    hud->onClickExportOstrel = [this] { OnClickExportOstrel(); };
+    hud->onClickExportPemvik = [this] { OnClickExportPemvik(); };
     const SculptToolType t = hud->selectedToolType();
     if (t != SculptToolType::Curve && t != SculptToolType::Scale && t != SculptToolType::Whoops)
       hud->SetSelectedToolType(SculptToolType::Curve);
@@ -129,5 +141,46 @@ void EditorSculptMode::OnClickCut() { editor_->clipboard().Cut(); }
 void EditorSculptMode::OnClickPaste() { editor_->clipboard().Paste(true); }
 void EditorSculptMode::OnClickMirror() { editor_->clipboard().Mirror(true); }
 void EditorSculptMode::OnClickDelete() { editor_->clipboard().Delete(false); }
+
+std::string EditorSculptMode::ExportPath(const std::string& name, const char* extension) {
+  // The typed name may hold separators or "..": it names the file only through SafeFileName.
+  return ZarnothUtils::PathUtil::TempPath() + ZarnothUtils::PathUtil::SafeFileName(name) + extension;
+}
+
+bool EditorSculptMode::Export(const LevelData& level, const std::string& name, bool ostrel) {
+  const std::string path = ExportPath(name, ostrel ? ".trk" : ".track");
+  try {
+    ZarnothUtils::MemoryStream out;
+    const bool written = ostrel ? OstrelTrack::Export(out, level) : PemvikTrack::Export(out, level);
+    if (!written) {
+      engine::Log::Error("The track could not be exported to " + path);
+      return false;
+    }
+    ZarnothUtils::FileIO::WriteAllBytes(path, out.ToArray());
+  } catch (const std::exception& e) {
+    engine::Log::Error("The track could not be exported to " + path + ": " + e.what());
+    return false;
+  }
+  return platform::Share(name, "", {path});
+}
+
+void EditorSculptMode::OnClickExportOstrel() {
+  Editor* editor = editor_;
+  engine::Handle<Editor> alive(editor);
+  EditorTrackNamePopup::GetTrackName(std::nullopt)
+      .Then([alive](const std::string& name) {
+        if (Editor* e = alive.Get()) Export(e->levelData(), name, true);
+      })
+      .Fail([] {});
+}
+
+void EditorSculptMode::OnClickExportPemvik() {
+  engine::Handle<Editor> alive(editor_);
+  EditorTrackNamePopup::GetTrackName(std::nullopt)
+      .Then([alive](const std::string& name) {
+        if (Editor* e = alive.Get()) Export(e->levelData(), name, false);
+      })
+      .Fail([] {});
+}
 
 }  // namespace LevelEditor

@@ -42,6 +42,14 @@ class EditorSculptMode : public IEditMode {
   void OnClickMirror();
   void OnClickDelete();
   void OnClickPlay() {}
+  // Asks for a name, writes the track's height profile into the temporary folder as NAME.trk
+  // (NAME.track) and hands the file to the share sheet.
+  void OnClickExportOstrel();
+  void OnClickExportPemvik();
+  // The export's file for a typed name: always inside the temporary folder.
+  static std::string ExportPath(const std::string& name, const char* extension);
+  // Writes and shares the file; false (logged) when it could not be written.
+  static bool Export(const LevelData& level, const std::string& name, bool ostrel);
 
  private:
   Editor* editor_;

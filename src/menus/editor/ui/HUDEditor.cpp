@@ -16,6 +16,7 @@
 #include "menus/editor/Editor.h"
 #include "menus/editor/geometry/TrackUtil.h"
 #include "menus/editor/tools/HUDSculptCurveTool.h"
+#include "menus/editor/ui/HUDTopBar.h"
 #include "ui/widgets/WidgetArt.h"
 
 namespace LevelEditor {
@@ -90,17 +91,35 @@ HUDEditor* HUDEditor::Create(Editor& editor) {
   hud->curveEditorTool->root = curve;
   hud->curveEditorTool->BuildHandles(*curve);
 
-  engine::Button* toggle = widgets::Button(
-      go->transform(),
-      {.box = {.name = "ViewToggle", .anchor = {1, 1}, .pivot = {1, 1}, .position = {-20, -20}, .size = {120, 90}},
-       .panel = {.sprite = "editor_view_toggle",
-                 .raycastTarget = true,
-                 .fallbackColor = engine::Color(0.1f, 0.1f, 0.1f, 0.6f)},
-       .label = {.fontSize = 28, .bold = true, .text = "View"}});
-  engine::Handle<HUDEditor> self(hud);
-  toggle->onClick.AddListener([self] {
-    if (HUDEditor* h = self.Get(); h && h->inputEnabled()) h->CycleViewMode();
-  });
+  // The selection's edits, along the bottom.
+  const struct {
+    const char* name;
+    const char* sprite;
+    const char* text;
+    void (HUDEditor::*click)();
+  } edits[] = {
+      {"CopyButton", "editor_copy", "Copy", &HUDEditor::OnClickCopy},
+      {"CutButton", "editor_cut", "Cut", &HUDEditor::OnClickCut},
+      {"PasteButton", "editor_paste", "Paste", &HUDEditor::OnClickPaste},
+      {"MirrorButton", "editor_mirror", "Mirror", &HUDEditor::OnClickMirror},
+      {"DeleteButton", "editor_delete", "Delete", &HUDEditor::OnClickDelete},
+      {"ExportOstrelButton", "editor_export", ".trk", &HUDEditor::OnClickExportOstrel},
+      {"ExportPemvikButton", "editor_export", ".track", &HUDEditor::OnClickExportPemvik},
+  };
+  float x = 20;
+  const engine::Handle<HUDEditor> self(hud);
+  for (const auto& e : edits) {
+    engine::Button* b = widgets::Button(
+        *hud->toolsRoot,
+        {.box = {.name = e.name, .anchor = {0, 0}, .pivot = {0, 0}, .position = {x, 20}, .size = {120, 90}},
+         .panel = {.sprite = e.sprite, .raycastTarget = true, .fallbackColor = engine::Color(0.1f, 0.12f, 0.16f, 0.8f)},
+         .label = {.fontSize = 26, .bold = true, .text = e.text}});
+    b->onClick.AddListener([self, click = e.click] {
+      if (HUDEditor* h = self.Get()) (h->*click)();
+    });
+    x += 130;
+  }
+  hud->topbar = HUDTopBar::Create(*hud);
   return hud;
 }
 

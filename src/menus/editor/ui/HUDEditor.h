@@ -28,6 +28,7 @@ class EditorTool;
 class HUDSculptCurveTool;
 class HUDSelection;
 class HUDLevelView;
+class HUDTopBar;
 
 enum class EditorViewMode : int32_t { Minimalistic = 0, Tools = 1, ToolsAndTooltips = 2 };
 
@@ -42,6 +43,7 @@ class HUDEditor : public engine::Component {
   HUDLevelView* levelView = nullptr;
   HUDSelection* trackSelectionHUD = nullptr;
   HUDSculptCurveTool* curveEditorTool = nullptr;
+  HUDTopBar* topbar = nullptr;
   // The editor HUD's input switch: off while the editor is left or a popup flow runs.
   bool hudInputEnabled = true;
 
