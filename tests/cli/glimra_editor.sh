@@ -14,16 +14,19 @@
 #            leaves to the main menu
 #   export   a typed name with "/" and ".." exports one ".trk" inside ZarnothTemp, shared once;
 #            three characters keep Save disabled
-#   glimra_editor.sh CHECK GLIMRA TRACKEDIT USERDATA CONTENT_DIR FIXTURES WORKDIR
+#   picture  zoomed out to 100, the 240th frame: red left of x 0, green from 60, the packed grey
+#            between (the seams, under a pixel wide at this zoom, are the colour table's test's)
+#   publish  publishing a draft never modified is refused with the error alert
+#   glimra_editor.sh CHECK GLIMRA TRACKEDIT USERDATA PNG_COUNT CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
-check=$1 glimra=$2 trackedit=$3 userdata=$4 content=$5 fixtures=$6 work=$7
+check=$1 glimra=$2 trackedit=$3 userdata=$4 count=$5 content=$6 fixtures=$7 work=$8
 source "$(dirname "$0")/common.sh"
 fresh "$work"
 
 lap="$fixtures/lap.data.glmx"
 game=("$glimra" --headless --content-dir "$content")
 # editor NAME: the editor on the fixture with scripts/NAME.txt, its data folder $work/NAME-data.
-editor() { run "$1" --data-dir "$work/$1-data" --dev-editor "$lap" --input "$fixtures/scripts/$1.txt"; }
+editor() { run "$1" --data-dir "$work/$1-data" --dev-editor "$lap" --input "$fixtures/scripts/$1.txt" "${@:2}"; }
 # exactly NAME: the run printed exactly the lines given on stdin.
 exactly() {
   diff <(cat) "$work/$1.out" >"$work/$1.diff" || fail "$1 printed other lines (- expected, + printed):
@@ -134,6 +137,33 @@ menus MainMenu MenuStash | popups EditorTrackNamePopup
 OUT
   [ ! -e "$work/shortname-data/share.jsonl" ] || fail "a three-character name was shared"
   echo "ok: three characters keep Save disabled"
+  ;;
+picture)
+  editor zoomout --frames 240 --screenshot "$work/e.png"
+  # pixels NAME MIN X Y W H R G B: at least MIN pixels (0: none) within 30 of the colour.
+  pixels() {
+    local n lo=()
+    for c in "${@:7:3}"; do lo+=($((c > 30 ? c - 30 : 0)) $((c + 30 > 255 ? 255 : c + 30))); done
+    n=$("$count" "$work/e.png" "${lo[@]}" "$3" "$4" "$5" "$6")
+    if [ "$2" -eq 0 ]; then [ "$n" -eq 0 ] || fail "$1: $n pixels"; else [ "$n" -ge "$2" ] || fail "$1: $n pixels"; fi
+  }
+  # At half height 100 centred on the lap, world x 0 is near pixel 532 and 60 near 748; the
+  # surface lies about 360 pixels from the top.
+  pixels "red left of the start" 100 0 330 525 60 255 0 0
+  pixels "red past the start" 0 540 330 740 60 255 0 0
+  pixels "green past the last lap" 100 755 330 525 60 0 255 0
+  pixels "green before the end" 0 0 330 740 60 0 255 0
+  pixels "packed grey on the lap" 100 540 330 200 60 217 217 217
+  echo "ok: red before the start, green after the lap, packed grey between"
+  ;;
+publish)
+  editor publish
+  exactly publish <<'OUT'
+menus MainMenu MenuStash | popups AlertPopup
+text Title Error
+text Message Edit your track before you publish it.
+text Label OK
+OUT
   ;;
 *)
   fail "unknown check $check"

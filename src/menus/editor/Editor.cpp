@@ -31,6 +31,8 @@ engine::Handle<Editor> gInstance;
 
 // The camera stands this far in front of the track's plane, looking along +z.
 constexpr float kCameraDistance = 10.0f;
+// The side view's own layer: its camera draws that alone, not the menus' background scene.
+constexpr int kEditorViewLayer = 29;
 
 }  // namespace
 
@@ -139,9 +141,11 @@ void Editor::Init(MetaRef meta, const LevelData& level) {
   camera->farClipPlane = 100;
   camera->depth = 50;
   camera->backgroundColor = engine::Color(0.33f, 0.52f, 0.72f, 1);
+  camera->cullingMask = 1 << kEditorViewLayer;
 
   silhouetteObject_ = engine::GameObject::Create("TrackSilhouette");
   silhouetteObject_->transform().SetParent(&transform(), false);
+  silhouetteObject_->layer = kEditorViewLayer;
   trackSilhouette = silhouetteObject_->AddComponent<TrackSilhouette>();
   trackSilhouette->camera = camera;
 
@@ -186,6 +190,25 @@ void Editor::Undo() {
 
 void Editor::Redo() {
   if (mode_) mode_->Redo();
+}
+
+void Editor::Publish() {
+  if (!draftMeta) return;
+  auto enter = [] { engine::Log::Warning("The publish mode comes with publishing"); };
+  if (!draftMeta->isUnnamed()) {
+    enter();
+    return;
+  }
+  engine::Handle<Editor> self(this);
+  EditorTrackNamePopup::GetTrackName(std::nullopt)
+      .Then([self, enter](const std::string& name) {
+        if (Editor* e = self.Get(); e && e->draftMeta) {
+          e->draftMeta->name = name;
+          if (!e->draftMeta->isUnnamed()) e->Save().Fail([] {});
+        }
+        enter();
+      })
+      .Fail([] {});
 }
 
 void Editor::UpdateMesh(const TrackData& trackData) {

@@ -80,6 +80,8 @@ class Editor : public engine::Component {
   // Stores the draft; while a save runs, requests wait and one follow-up answers them all.
   Tessolt::Promise<> Save();
   void OnTrackChanged() {}
+  // Names an unnamed draft first; the publish mode comes with publishing.
+  void Publish();
   void UpdateMesh(const TrackData& trackData);
   // Looks at the first lap, its whole length in view.
   void FrameTrack();

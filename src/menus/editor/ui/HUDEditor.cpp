@@ -16,6 +16,7 @@
 #include "menus/editor/Editor.h"
 #include "menus/editor/geometry/TrackUtil.h"
 #include "menus/editor/tools/HUDSculptCurveTool.h"
+#include "menus/editor/ui/EditorContextMenu.h"
 #include "menus/editor/ui/HUDTopBar.h"
 #include "ui/widgets/WidgetArt.h"
 
@@ -119,7 +120,18 @@ HUDEditor* HUDEditor::Create(Editor& editor) {
     });
     x += 130;
   }
+  engine::Button* more = widgets::Button(
+      *hud->toolsRoot,
+      {.box = {.name = "MoreButton", .anchor = {1, 1}, .pivot = {1, 1}, .position = {-20, -130}, .size = {110, 90}},
+       .panel = {.sprite = "editor_more",
+                 .raycastTarget = true,
+                 .fallbackColor = engine::Color(0.1f, 0.12f, 0.16f, 0.8f)},
+       .label = {.fontSize = 30, .bold = true, .text = "..."}});
+  more->onClick.AddListener([self] {
+    if (HUDEditor* h = self.Get()) h->OnClickMore();
+  });
   hud->topbar = HUDTopBar::Create(*hud);
+  hud->contextMenu = EditorContextMenu::Create(*hud);
   return hud;
 }
 
@@ -253,6 +265,10 @@ void HUDEditor::ClearCallbacks() {
   onClickCut = nullptr;
   onClickExportOstrel = nullptr;
   onClickExportPemvik = nullptr;
+}
+
+void HUDEditor::OnClickMore() {
+  if (contextMenu && inputEnabled()) contextMenu->Toggle();
 }
 
 void HUDEditor::OnClickPlay() {

@@ -29,6 +29,7 @@ class HUDSculptCurveTool;
 class HUDSelection;
 class HUDLevelView;
 class HUDTopBar;
+class EditorContextMenu;
 
 enum class EditorViewMode : int32_t { Minimalistic = 0, Tools = 1, ToolsAndTooltips = 2 };
 
@@ -44,6 +45,7 @@ class HUDEditor : public engine::Component {
   HUDSelection* trackSelectionHUD = nullptr;
   HUDSculptCurveTool* curveEditorTool = nullptr;
   HUDTopBar* topbar = nullptr;
+  EditorContextMenu* contextMenu = nullptr;
   // The editor HUD's input switch: off while the editor is left or a popup flow runs.
   bool hudInputEnabled = true;
 
@@ -84,6 +86,7 @@ class HUDEditor : public engine::Component {
   std::string dragKindName() const;
 
   void ClearCallbacks();
+  void OnClickMore();
   void OnClickPlay();
   void OnClickCopy() { Invoke(onClickCopy); }
   void OnClickCut() { Invoke(onClickCut); }

@@ -79,7 +79,8 @@ HUDTopBar* HUDTopBar::Create(HUDEditor& hud) {
     engine::RectTransform* box =
         widgets::Box(*root, {.name = name, .anchor = {1, 1}, .pivot = {1, 1}, .position = {x, -20}, .size = {220, 90}});
     widgets::Panel(*box, {.color = {0.1f, 0.12f, 0.16f, 0.8f}, .plain = true});
-    return widgets::Label(*box, {.fontSize = 34, .bold = true, .text = "0"});
+    engine::RectTransform* text = widgets::Box(*box, {.name = "Amount", .stretch = widgets::Insets{}});
+    return widgets::Label(*text, {.fontSize = 34, .bold = true, .text = "0"});
   };
   bar->softCurrencyLabel = counter("SoftCurrency", -260);
   bar->hardCurrencyLabel = counter("HardCurrency", -20);
