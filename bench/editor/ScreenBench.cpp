@@ -57,8 +57,8 @@ struct Screen : benchgame::HeadlessGame {
   Screen() : HeadlessGame("bench-editor-screen") {
     const std::string file = (dir.path() / "bench.data.glmx").string();
     const std::vector<uint8_t> bytes = LevelDataFormat::Write(*BenchLevel());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!Start("", {}, file)) return;
     for (int frame = 0; frame < 60; ++frame) Frame();
     if (!LevelEditor::Editor::hasInstance()) problem = "the editor did not open";

@@ -17,6 +17,8 @@
 #   picture  zoomed out to 100, the 240th frame: red left of x 0, green from 60, the packed grey
 #            between (the seams, under a pixel wide at this zoom, are the colour table's test's)
 #   publish  publishing a draft never modified is refused with the error alert
+#   sides    the selection's right side handle moves that side on the 0.2 grid; the finish
+#            marker snaps onto the lap's end within 1 and is held to 0.9 of a lap, each saved
 #   glimra_editor.sh CHECK GLIMRA TRACKEDIT USERDATA PNG_COUNT CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
 check=$1 glimra=$2 trackedit=$3 userdata=$4 count=$5 content=$6 fixtures=$7 work=$8
@@ -155,6 +157,15 @@ picture)
   pixels "green before the end" 0 0 330 740 60 0 255 0
   pixels "packed grey on the lap" 100 540 330 200 60 217 217 217
   echo "ok: red before the start, green after the lap, packed grey between"
+  ;;
+sides)
+  editor sides
+  line() { echo "editor mode Sculpt tool Curve view Tools selection 20 34.6 onlap 0 zoom 20.25 points 7 lap 60 laps 1 offset $1 saves $2 undo 0 redo 0 soft 100 hard 10 drag none"; }
+  exactly sides <<OUT
+$(line -5 0)
+$(line 0 1)
+$(line -54 2)
+OUT
   ;;
 publish)
   editor publish

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Application.h"
 #include "core/Engine.h"
@@ -17,6 +18,8 @@
 #include "menus/editor/drafts/DraftManager.h"
 #include "menus/editor/tools/HUDSculptCurveTool.h"
 #include "menus/editor/ui/HUDEditor.h"
+#include "menus/editor/ui/HUDTopBar.h"
+#include "menus/editor/ui/TrackNameValidator.h"
 #include "menus/editor/ui/TrackSilhouette.h"
 #include "shared/TempDir.h"
 
@@ -124,6 +127,67 @@ TEST(TrackSilhouette, RebuildsOnlyOutsideItsMargins) {
   EXPECT_FALSE(s.NeedsRebuild(0.5f, 0.5f, 10.5f, 10.5f));
   EXPECT_TRUE(s.NeedsRebuild(-1.5f, 0, 8.5f, 10));  // past the left edge
   EXPECT_TRUE(s.NeedsRebuild(3, 3, 7, 7));          // zoomed in: far too large around it
+}
+
+TEST(TrackNameValidator, TheOneHundredSeventyThreeCharacters) {
+  int valid = 0;
+  for (char32_t c = 0; c < 0x10000; ++c) valid += TrackNameValidator::IsValidCharacter(c) ? 1 : 0;
+  EXPECT_EQ(valid, 173);
+  struct Case {
+    char32_t typed, entered;
+  } cases[] = {{U' ', U' '},           {U'~', U'~'},           {U'\\', U'\\'},         {U'\u00e9', U'\u00e9'},
+               {U'\u00a3', U'\u00a3'}, {U'\u20ac', U'\u20ac'}, {U'\u201e', U'\u201e'}, {U'\u00a0', U'?'},
+               {U'\u00a2', U'?'},      {U'\u00b5', U'?'},      {U'\u4e00', U'?'},      {U'\U0001f600', U'?'},
+               {U'\t', U'?'},          {U'\u007f', U'?'}};
+  for (const Case& c : cases)
+    EXPECT_EQ(TrackNameValidator::Validate("", 0, c.typed), c.entered) << static_cast<uint32_t>(c.typed);
+}
+
+TEST(TrackNameValidator, TrimmedToSixtyCharacters) {
+  const std::string seventy(70, 'a');
+  std::string spaced = "  ";
+  spaced.append(seventy);
+  std::string fiftyNine(58, 'e');
+  fiftyNine.append("\u00e9");  // 59 characters, 60 bytes
+  std::string sixtyOne = fiftyNine;
+  sixtyOne.append("\u00e9\u00e9");
+  std::string sixty = fiftyNine;
+  sixty.append("\u00e9");
+  struct Case {
+    std::string name, kept;
+  };
+  const std::vector<Case> cases = {
+      {" abc ", "abc"},
+      {"\tSnow Hill \n", "Snow Hill"},
+      {seventy, std::string(60, 'a')},
+      {spaced, std::string(60, 'a')},
+      {fiftyNine, fiftyNine},
+      {sixtyOne, sixty},  // by characters, not bytes
+      {"", ""},
+      {"   ", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TrackNameValidator::Trim(c.name), c.kept) << c.name;
+}
+
+TEST(HUDTopBarCounter, CountsUpFromWhereItStoodInHalfASecond) {
+  HUDTopBar::Counter counter;
+  counter.countUpCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+  EXPECT_EQ(counter.Step(1000, 0.1f), 0);  // the count starts: nothing shown yet
+  EXPECT_EQ(counter.Step(1000, 0.25f), 500);
+  EXPECT_EQ(counter.Step(1000, 0.25f), 1000);  // 0.5 s: the wallet's amount exactly
+  EXPECT_FALSE(counter.isCounting);
+  EXPECT_EQ(counter.Step(1000, 0.1f), 1000);
+  // A later change counts from the amount shown before, and a 64-bit amount stays whole.
+  const int64_t big = int64_t{5} << 31;
+  EXPECT_EQ(counter.Step(big, 0.1f), 1000);
+  counter.Step(big, 0.6f);
+  EXPECT_EQ(counter.shown(), big);
+  // Halves round to even.
+  HUDTopBar::Counter halves;
+  halves.countUpCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+  halves.Step(5, 0);
+  EXPECT_EQ(halves.Step(5, 0.05f), 0);  // 0.5 rounds to 0
+  EXPECT_EQ(halves.Step(5, 0.1f), 2);   // 1.5 rounds to 2
 }
 
 class EditorScreenTest : public ::testing::Test {

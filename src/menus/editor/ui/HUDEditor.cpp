@@ -17,6 +17,7 @@
 #include "menus/editor/geometry/TrackUtil.h"
 #include "menus/editor/tools/HUDSculptCurveTool.h"
 #include "menus/editor/ui/EditorContextMenu.h"
+#include "menus/editor/ui/HUDSelectionHandles.h"
 #include "menus/editor/ui/HUDTopBar.h"
 #include "ui/widgets/WidgetArt.h"
 
@@ -130,6 +131,24 @@ HUDEditor* HUDEditor::Create(Editor& editor) {
   more->onClick.AddListener([self] {
     if (HUDEditor* h = self.Get()) h->OnClickMore();
   });
+  auto marker = [&](const char* name, engine::Color colour) {
+    engine::RectTransform* box = widgets::Box(*hud->toolsRoot, {.name = name, .anchor = {0, 0}, .size = {56, 56}});
+    widgets::Panel(*box,
+                   {.sprite = "editor_marker", .raycastTarget = true, .preserveAspect = true, .fallbackColor = colour});
+    return box;
+  };
+  for (bool left : {true, false}) {
+    engine::RectTransform* box = marker(left ? "LeftSelectionHandle" : "RightSelectionHandle", {1, 0.85f, 0.2f, 0.9f});
+    auto* handle = box->gameObject().AddComponent<HUDSculptSelectionHandle>();
+    handle->hud = hud;
+    handle->isLeft = left;
+    handle->rectTransform = box;
+    (left ? hud->leftSelectionHandle : hud->rightSelectionHandle) = handle;
+  }
+  engine::RectTransform* finish = marker("FinishMarker", {0.2f, 0.9f, 0.3f, 0.9f});
+  hud->finishMarker = finish->gameObject().AddComponent<HUDOffsetEndMarker>();
+  hud->finishMarker->hud = hud;
+  hud->finishMarker->rootTransform = finish;
   hud->topbar = HUDTopBar::Create(*hud);
   hud->contextMenu = EditorContextMenu::Create(*hud);
   return hud;
@@ -195,6 +214,9 @@ void HUDEditor::RefreshTools() {
 
 void HUDEditor::RefreshSelectionFrame() {
   if (!trackSelectionHUD || !editor) return;
+  for (HUDSculptSelectionHandle* h : {leftSelectionHandle, rightSelectionHandle})
+    if (h) h->Place();
+  if (finishMarker) finishMarker->Place();
   const TrackSelection& s = editor->selection();
   trackSelectionHUD->SetActive(s.hasSelection);
   if (!s.hasSelection) return;

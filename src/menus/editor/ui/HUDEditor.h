@@ -30,6 +30,8 @@ class HUDSelection;
 class HUDLevelView;
 class HUDTopBar;
 class EditorContextMenu;
+class HUDSculptSelectionHandle;
+class HUDOffsetEndMarker;
 
 enum class EditorViewMode : int32_t { Minimalistic = 0, Tools = 1, ToolsAndTooltips = 2 };
 
@@ -46,6 +48,9 @@ class HUDEditor : public engine::Component {
   HUDSculptCurveTool* curveEditorTool = nullptr;
   HUDTopBar* topbar = nullptr;
   EditorContextMenu* contextMenu = nullptr;
+  HUDSculptSelectionHandle* leftSelectionHandle = nullptr;
+  HUDSculptSelectionHandle* rightSelectionHandle = nullptr;
+  HUDOffsetEndMarker* finishMarker = nullptr;
   // The editor HUD's input switch: off while the editor is left or a popup flow runs.
   bool hudInputEnabled = true;
 
@@ -66,7 +71,8 @@ class HUDEditor : public engine::Component {
   void Init();
   void RefreshTools();
   void Show(bool visible);
-  // Sizes the selection frame to the selection, hides it without one.
+  // Sizes the selection frame to the selection (hidden without one) and places the side
+  // handles and the finish marker.
   void RefreshSelectionFrame();
 
   engine::Vector2 TransformScreenPointToHUD(engine::Vector2 screen) const { return screen; }
