@@ -121,6 +121,16 @@ HUDEditor* HUDEditor::Create(Editor& editor) {
     });
     x += 130;
   }
+  // The sculpt tools' panel: the curve tool, the one built so far.
+  engine::Button* curveTool = widgets::Button(
+      *hud->toolsRoot,
+      {.box = {.name = "CurveToolButton", .anchor = {1, 0}, .pivot = {1, 0}, .position = {-20, 20}, .size = {120, 100}},
+       .panel = {.sprite = "editor_tool_curve",
+                 .raycastTarget = true,
+                 .fallbackColor = engine::Color(0.1f, 0.12f, 0.16f, 0.8f)}});
+  curveTool->onClick.AddListener([self] {
+    if (HUDEditor* h = self.Get(); h && h->inputEnabled()) h->SetSelectedToolType(SculptToolType::Curve);
+  });
   engine::Button* more = widgets::Button(
       *hud->toolsRoot,
       {.box = {.name = "MoreButton", .anchor = {1, 1}, .pivot = {1, 1}, .position = {-20, -130}, .size = {110, 90}},

@@ -94,18 +94,17 @@ HUDTopBar* HUDTopBar::Create(HUDEditor& hud) {
   editing->topbar = bar;
   editing->hud = &hud;
   editing->buttons = widgets::Box(*root, {.name = "EditorButtons", .stretch = widgets::Insets{}});
-  BarButton(*editing->buttons, "SculptModeButton", {380, -130}, "editor_mode_sculpt", "Sculpt", editing,
+  BarButton(*editing->buttons, "SculptModeButton", {380, -130}, "editor_mode_sculpt", "", editing,
             &HUDTopbarEditor::OnClickSculptMode);
-  BarButton(*editing->buttons, "MaterialModeButton", {500, -130}, "editor_mode_material", "Paint", editing,
+  BarButton(*editing->buttons, "MaterialModeButton", {500, -130}, "editor_mode_material", "", editing,
             &HUDTopbarEditor::OnClickMaterialMode);
-  BarButton(*editing->buttons, "PropsModeButton", {620, -130}, "editor_mode_props", "Props", editing,
+  BarButton(*editing->buttons, "PropsModeButton", {620, -130}, "editor_mode_props", "", editing,
             &HUDTopbarEditor::OnClickPropsMode);
   BarButton(*editing->buttons, "UndoButton", {20, -130}, "editor_undo", "Undo", editing, &HUDTopbarEditor::OnClickUndo);
   BarButton(*editing->buttons, "RedoButton", {140, -130}, "editor_redo", "Redo", editing,
             &HUDTopbarEditor::OnClickRedo);
   // The toggle stays when the buttons hide: it brings them back.
-  BarButton(*root, "ViewToggle", {260, -130}, "editor_view_toggle", "View", editing,
-            &HUDTopbarEditor::OnClickViewToogle);
+  BarButton(*root, "ViewToggle", {260, -130}, "editor_view_toggle", "", editing, &HUDTopbarEditor::OnClickViewToogle);
   bar->topBarEditor = editing;
   return bar;
 }
