@@ -70,10 +70,10 @@ struct HeadlessGame {
 
   explicit HeadlessGame(const std::string& folderName) : dir(folderName) {}
 
-  // Start-up up to the developer menu harness on MENU, stepped until the harness runs (at most
-  // 20 s of frames). `beforeMenu` runs just before the harness starts. False with `problem` set
-  // when a step failed.
-  bool Start(const std::string& menu, const std::function<void()>& beforeMenu = {}) {
+  // Start-up up to the developer menu harness on MENU (or the track editor on the level file
+  // `editor`), stepped until the harness runs (at most 20 s of frames). `beforeMenu` runs just
+  // before the harness starts. False with `problem` set when a step failed.
+  bool Start(const std::string& menu, const std::function<void()>& beforeMenu = {}, const std::string& editor = {}) {
     using engine::Application;
     Application::SetHeadless(true);
     engine::DeviceInfo info = engine::DeviceInfo::current();
@@ -97,7 +97,7 @@ struct HeadlessGame {
     engine::audio::AudioSystem::Start({false, Application::ContentPath() + "/Audio", ""});
     Audio::EnsureExistance();
     if (beforeMenu) beforeMenu();
-    if (!DevMenuHarness::Start({menu, "", ""}, startup)) {
+    if (!DevMenuHarness::Start({menu, "", "", editor}, startup)) {
       problem = "the developer menu " + menu + " did not start";
       return false;
     }

@@ -72,6 +72,7 @@ struct Options {
   std::string devRide;
   DevRace::Options devRace;
   std::string devMenu;
+  std::string devEditor;
   std::optional<int> devDuelSeconds;
   std::string devAnswers;
   std::vector<std::string> devUsers;
@@ -197,7 +198,7 @@ int Run(const Options& opt) {
   // The start-up sequence: into the main menu, or for a developer harness (no consent, no start
   // mode) up to the point where the harness takes over.
   const bool wantsHarness = !opt.devLevel.empty() || !opt.devRace.levelId.empty() || opt.devAi.has_value() ||
-                            !opt.devMenu.empty() || !opt.devMode.empty() || opt.uiAudit;
+                            !opt.devMenu.empty() || !opt.devEditor.empty() || !opt.devMode.empty() || opt.uiAudit;
   // The hidden file logger is there from the load on (it leaves at once unless switched on).
   glimra::app::ZarnLogger::CreateAtLoad();
   glimra::app::EntryPoint::SetStartLocation(static_cast<glimra::app::EntryPoint::StartLocation>(opt.startLocation));
@@ -228,7 +229,8 @@ int Run(const Options& opt) {
   if (wantsLevel && !DevLevel::Start(opt.devLevel)) return kRunFailed;
   if (wantsRide && !DevRide::Start(opt.devLevel, opt.devRide, startup)) return kRunFailed;
   const bool wantsRace = !opt.devRace.levelId.empty();
-  const bool wantsMenu = !opt.devMenu.empty() && !wantsRace && !wantsRide && !wantsAi && !wantsLevel;
+  const bool wantsMenu =
+      (!opt.devMenu.empty() || !opt.devEditor.empty()) && !wantsRace && !wantsRide && !wantsAi && !wantsLevel;
   const bool wantsAudit = opt.uiAudit;
   if (wantsAudit && !UiAudit::Start(startup)) return kRunFailed;
   if (opt.headless && !opt.frames && !wantsLevel && !wantsRide && !wantsRace && !wantsAi && !wantsMenu && !wantsAds &&
@@ -244,7 +246,8 @@ int Run(const Options& opt) {
     if (!DevRace::Start(race, startup)) return kRunFailed;
   }
   if (wantsMenu) DevAvatars::SetUsers(opt.devUsers);
-  if (wantsMenu && !DevMenuHarness::Start({opt.devMenu, opt.input, opt.profileUser}, startup)) return kRunFailed;
+  if (wantsMenu && !DevMenuHarness::Start({opt.devMenu, opt.input, opt.profileUser, opt.devEditor}, startup))
+    return kRunFailed;
   const bool wantsMode = !opt.devMode.empty();
   if (wantsMode && !DevMode::Start({opt.devMode, opt.input, opt.printChallenges}, startup)) return kRunFailed;
   if (wantsAi) {
@@ -484,6 +487,12 @@ int main(int argc, char** argv) {
                  "Developer start: the menu background and the main menu, then this menu or popup type over it "
                  "(DevMenu: a menu of every standard popup and a race; DevSceneMenu: the background's views; "
                  "DevWidgetsMenu: one of each widget)")
+      ->excludes("--dev-race")
+      ->excludes("--dev-level");
+  app.add_option("--dev-editor", opt.devEditor,
+                 "Developer start: the main menu, then this level file (made a new draft) or draft id opened in "
+                 "the track editor; --input scripts run from the editor's first frame")
+      ->excludes("--dev-menu")
       ->excludes("--dev-race")
       ->excludes("--dev-level");
   app.add_option("--dev-duel-seconds", opt.devDuelSeconds,

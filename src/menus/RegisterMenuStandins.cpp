@@ -5,6 +5,7 @@
 #include "menus/accounts/profile/ProvideEmailPopup.h"
 #include "menus/accounts/profile/SelectNationPopup.h"
 #include "menus/accounts/prompts/RateUsPopup.h"
+#include "menus/editor/ui/EditorTrackNamePopup.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -84,6 +85,7 @@ void RegisterMenuStandins() {
   RegisterSelectNationPopup();
   RateUsPopup::RegisterTemplate();
   ChangeUsernamePopup::RegisterTemplate();
+  LevelEditor::DuplicateTrackPopup::RegisterTemplate();
   ChangeAvatarPopup::RegisterTemplate();
   ProvideEmailPopup::RegisterTemplate();
   options::RegisterTemplates();

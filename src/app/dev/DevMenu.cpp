@@ -13,6 +13,7 @@
 #include "app/MissionFeed.h"
 #include "app/dev/ScriptFile.h"
 #include "app/dev/DevMenuScreens.h"
+#include "app/dev/DevEditor.h"
 #include "app/dev/DevReferralList.h"
 #include "menus/duels/VersusLoadingScreen.h"
 #include "race/modes/versus/VersusMode.h"
@@ -108,6 +109,8 @@ int gExit = 1;
 constexpr int kScriptPad = 0;
 // The finger a click presses with: apart from those a script's touch lines use.
 constexpr int kClickFinger = 9;
+// The editor's drags move for 0.2 s.
+constexpr int kEditorDragFrames = 12;
 
 void Fail(const std::string& text) {
   gState = State::Failed;
@@ -209,6 +212,19 @@ Script Script::Parse(const std::string& text) {
           step.time = timed->time;
           step.kind = Step::Kind::Feed;
           step.name = timed->rest;
+        } else if (timed && (timed->verb == "world-tap" || timed->verb == "world-drag")) {
+          if (!ScriptFile::ValidTime(timed->time)) throw bad("T must be seconds, 0 or more");
+          step.time = timed->time;
+          std::istringstream words(timed->rest);
+          std::string extra;
+          if (timed->verb == "world-tap") {
+            if (!(words >> step.from.x >> step.from.y) || (words >> extra)) throw bad("expected \"T world-tap X Y\"");
+            step.kind = Step::Kind::WorldTap;
+          } else {
+            if (!(words >> step.from.x >> step.from.y >> step.to.x >> step.to.y) || (words >> extra))
+              throw bad("expected \"T world-drag X1 Y1 X2 Y2\"");
+            step.kind = Step::Kind::WorldDrag;
+          }
         } else if (timed && (timed->verb == "set" || timed->verb == "drag")) {
           if (!ScriptFile::ValidTime(timed->time)) throw bad("T must be seconds, 0 or more");
           step.time = timed->time;
@@ -218,9 +234,15 @@ Script Script::Parse(const std::string& text) {
             if (!(words >> step.name >> step.value) || (words >> extra)) throw bad("expected \"T set NAME V\"");
             step.kind = Step::Kind::Set;
           } else {
-            if (!(words >> step.name >> step.by.x >> step.by.y) || (words >> extra))
-              throw bad("expected \"T drag NAME DX DY\"");
-            step.kind = Step::Kind::Drag;
+            if (!(words >> step.name >> step.by.x >> step.by.y)) throw bad("expected \"T drag NAME DX DY [S]\"");
+            // The editor's drags may name how long the finger stays down after the move.
+            if (words >> step.hold) {
+              if (!ScriptFile::ValidTime(step.hold) || (words >> extra))
+                throw bad("expected \"T drag NAME DX DY [S]\"");
+              step.kind = Step::Kind::EditorDrag;
+            } else {
+              step.kind = Step::Kind::Drag;
+            }
           }
         } else if (timed && (timed->verb == "click" || timed->verb == "print" || timed->verb == "text")) {
           if (!ScriptFile::ValidTime(timed->time)) throw bad("T must be seconds, 0 or more");
@@ -395,6 +417,8 @@ Script Script::Parse(const std::string& text) {
           } else if (rest == "teamfinder" || rest == "teammenu" || rest == "createteam" || rest == "manage") {
             step.kind = Step::Kind::PrintTeams;
             step.name = rest;
+          } else if (rest == "editor") {
+            step.kind = Step::Kind::PrintEditor;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -519,6 +543,41 @@ void ScriptPlayer::Update() {
         return;
       }
       DevOptions::StepDrag(*drag_, kClickFinger);
+    } else if (step.kind == Step::Kind::EditorDrag || step.kind == Step::Kind::WorldDrag ||
+               step.kind == Step::Kind::WorldTap) {
+      if (release_ || drag_) break;
+      DevOptions::Drag drag;
+      drag.frames = kEditorDragFrames;
+      if (step.kind == Step::Kind::EditorDrag) {
+        const std::optional<engine::Vector2> centre = ClickPoint(step.name);
+        if (!centre) {
+          Finish(fmt::format("{:.3f} drag {}: no active object of that name", step.time, step.name));
+          return;
+        }
+        drag.from = *centre;
+        drag.by = step.by;
+        drag.holdFrames = static_cast<int>(std::lround(step.hold * 60));
+      } else {
+        const std::optional<engine::Vector2> from = DevEditor::WorldToScreen(step.from.x, step.from.y);
+        const std::optional<engine::Vector2> to = DevEditor::WorldToScreen(step.to.x, step.to.y);
+        if (!from || !to) {
+          Finish(fmt::format("{:.3f} {}: no track editor", step.time,
+                             step.kind == Step::Kind::WorldTap ? "world-tap" : "world-drag"));
+          return;
+        }
+        drag.from = *from;
+        if (step.kind == Step::Kind::WorldTap) {
+          engine::Input::InjectTouch(kClickFinger, engine::TouchPhase::Began, *from);
+          release_ = *from;
+          ++next_;
+          continue;
+        }
+        drag.by = *to - *from;
+      }
+      drag_ = drag;
+      DevOptions::StepDrag(*drag_, kClickFinger);
+    } else if (step.kind == Step::Kind::PrintEditor) {
+      Say(DevEditor::StatusLine());
     } else if (step.kind == Step::Kind::PrintOptions) {
       for (const std::string& line : DevOptions::OptionsLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintGraphics) {
@@ -812,11 +871,15 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
     }
     script = std::move(*loaded.script);
   }
+  // The editor's drags are pixels moved in 0.2 s, held 0.2 s unless the line says.
+  if (!options.editor.empty())
+    for (Step& step : script.steps)
+      if (step.kind == Step::Kind::Drag) step.kind = Step::Kind::EditorDrag;
   // Only while the script runs: popups torn down with the program settle too, unanswered.
   DevMenuScreens::Register([](const std::string& type, int result) {
     if (gState == State::Running) Say(ResultLine(type, result));
   });
-  if (!DevMenuScreens::IsKnownType(options.name)) {
+  if (options.editor.empty() && !DevMenuScreens::IsKnownType(options.name)) {
     Fail("--dev-menu: no menu or popup type \"" + options.name + "\"");
     return false;
   }
@@ -833,12 +896,25 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
   engine::Handle<engine::Component> alive(player);
   const std::string name = options.name;
   const std::string profileUser = options.profileUser;
+  const std::string editor = options.editor;
   startup
-      .Then([alive, name, profileUser] {
-        auto open = [alive, name, profileUser] {
+      .Then([alive, name, profileUser, editor] {
+        auto open = [alive, name, profileUser, editor] {
           if (!alive) return;
           auto* player = static_cast<ScriptPlayer*>(alive.Get());
           player->AddPad();
+          if (!editor.empty()) {
+            // The editor opens from the main menu, as a draft's edit action opens it; the script
+            // starts on its first frame.
+            if (!Menu<>::current()) Menu<MainMenu>::Open();
+            DevEditor::Open(
+                editor,
+                [alive] {
+                  if (alive) static_cast<ScriptPlayer*>(alive.Get())->Begin();
+                },
+                [](const std::string& problem) { Fail("--dev-editor: " + problem); });
+            return;
+          }
           if (auto problem = DevMenuScreens::OpenOverMainMenu(name, profileUser)) {
             Fail(*problem);
             return;

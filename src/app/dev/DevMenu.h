@@ -49,7 +49,12 @@
 //   "T drag NAME DX DY" drags the active object NAME by DX, DY of its parent's layout units
 //                     over 10 frames, a press, moves and the release;
 //   "T print options", "T print graphics", "T print controls", "T print redeem" print the
-//                     options popup's lines (app/dev/DevOptions.h).
+//                     options popup's lines (app/dev/DevOptions.h);
+//   "T print editor"  prints the track editor's line (Editor::StatusLine, "editor none" without
+//                     one); with --dev-editor (DevEditor.h) also "T world-tap X Y",
+//                     "T world-drag X1 Y1 X2 Y2" (one finger in 0.2 s between world points through
+//                     the editor's camera) and "T drag NAME DX DY [S]" (pixels in 0.2 s, the
+//                     release S s later, 0.2 unless given).
 // A standard popup prints "result TYPE N" as it settles. The run ends 1 s after the last line.
 #include <functional>
 #include <memory>
@@ -158,14 +163,20 @@ struct Step {
     PrintDuel,
     PrintDuelEnd,
     PrintDuelTab,
-    PrintTeams
+    PrintTeams,
+    PrintEditor,
+    WorldTap,
+    WorldDrag,
+    EditorDrag
   };
   double time = 0;
   Kind kind = Kind::Input;
-  DevRace::Event input;  // Input
-  std::string name;      // Click: the object's name; Text: the text typed; Feed: the call
-  std::string value;     // Set: the value
-  engine::Vector2 by;    // Drag: layout units
+  DevRace::Event input;      // Input
+  std::string name;          // Click: the object's name; Text: the text typed; Feed: the call
+  std::string value;         // Set: the value
+  engine::Vector2 by;        // Drag: layout units; EditorDrag: pixels
+  engine::Vector2 from, to;  // WorldTap, WorldDrag: world points
+  double hold = 0.2;         // EditorDrag: seconds held after the move
 };
 
 struct Script {
@@ -226,6 +237,7 @@ struct Options {
   std::string name;         // the menu or popup type opened over the main menu
   std::string input;        // a script file, or empty (the player's own input)
   std::string profileUser;  // the profile popup shows this user instead of the player
+  std::string editor;       // a level file or draft id opened in the track editor instead
 };
 
 enum class State { Idle, Starting, Running, Done, Failed };

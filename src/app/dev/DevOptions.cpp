@@ -97,9 +97,11 @@ std::optional<Drag> StartDrag(const std::string& name, engine::Vector2 units, st
 bool StepDrag(Drag& drag, int finger) {
   if (drag.frame == 0) {
     engine::Input::InjectTouch(finger, engine::TouchPhase::Began, drag.from);
-  } else if (drag.frame <= Drag::kFrames) {
-    const float t = static_cast<float>(drag.frame) / Drag::kFrames;
+  } else if (drag.frame <= drag.frames) {
+    const float t = static_cast<float>(drag.frame) / static_cast<float>(drag.frames);
     engine::Input::InjectTouch(finger, engine::TouchPhase::Moved, drag.from + drag.by * t);
+  } else if (drag.frame <= drag.frames + drag.holdFrames) {
+    // Held still: nothing to tell the input.
   } else {
     engine::Input::InjectTouch(finger, engine::TouchPhase::Ended, drag.from + drag.by);
     return false;

@@ -19,6 +19,9 @@ struct Drag {
   static constexpr int kFrames = 10;
   engine::Vector2 from, by;  // screen pixels
   int frame = 0;
+  int frames = kFrames;
+  // Frames the finger stays down at the end before the release.
+  int holdFrames = 0;
 };
 // The drag of NAME by DX, DY of its parent's layout units, or what went wrong.
 std::optional<Drag> StartDrag(const std::string& name, engine::Vector2 units, std::string& problem);

@@ -93,6 +93,7 @@ struct State {
   int mouseFinger = -1;
   bool multiTouch = true;
   float deadZone = kDefaultDeadZone;
+  float pendingScroll = 0, frameScroll = 0;
 };
 
 State& S() {
@@ -496,6 +497,10 @@ void Input::InjectKey(KeyCode key, bool down) {
 
 void Input::InjectText(std::string_view utf8) { S().pendingText.append(utf8); }
 
+void Input::InjectScroll(float notches) { S().pendingScroll += notches; }
+
+float Input::mouseScrollDelta() { return S().frameScroll; }
+
 const std::string& Input::inputString() { return S().frameText; }
 
 void Input::InjectPadAdded(int padId, std::string name) {
@@ -580,6 +585,8 @@ void InputBeginFrame() {
   s.pendingNames.clear();
   s.frameText.swap(s.pendingText);
   s.pendingText.clear();
+  s.frameScroll = s.pendingScroll;
+  s.pendingScroll = 0;
 }
 
 void InputReset() {
@@ -597,6 +604,7 @@ void InputReset() {
   s.padList.clear();
   s.fingerInUse.clear();
   s.mouseFinger = -1;
+  s.pendingScroll = s.frameScroll = 0;
   s.multiTouch = true;
   s.deadZone = kDefaultDeadZone;
 }

@@ -57,6 +57,8 @@ class Input {
   static bool GetKeyUp(KeyCode key);
   // The text typed since the last frame (UTF-8), in the order it came; empty when none.
   static const std::string& inputString();
+  // The scroll wheel's notches since the last frame, positive away from the player; 0 when none.
+  static float mouseScrollDelta();
 
   // ---- game pads, in the order they were connected. kAnyPad asks every connected pad: a
   // button of any, the axis value of largest magnitude.
@@ -84,6 +86,7 @@ class Input {
   static void InjectKey(KeyCode key, bool down);
   // Typed text, as a keyboard's text input (or an input method) composes it.
   static void InjectText(std::string_view utf8);
+  static void InjectScroll(float notches);
   static void InjectPadAdded(int padId, std::string name);
   static void InjectPadRemoved(int padId);
   static void InjectPadButton(int padId, PadButton button, bool down);

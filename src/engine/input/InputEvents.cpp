@@ -140,6 +140,10 @@ bool InputEvents::Handle(const SDL_Event& e) {
     case SDL_TEXTINPUT:
       Input::InjectText(e.text.text);
       return true;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
+      Input::InjectScroll(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+      return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat == 0) Input::InjectKey(static_cast<KeyCode>(e.key.keysym.sym), e.type == SDL_KEYDOWN);

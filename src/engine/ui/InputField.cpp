@@ -6,6 +6,7 @@
 #include "core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -36,6 +37,24 @@ int Count(std::string_view s) {
 }
 
 // The first `limit` characters of s (all with limit 0).
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
 std::string_view Cut(std::string_view s, int limit) {
   if (limit <= 0) return s;
   int chars = 0;
@@ -105,6 +124,14 @@ void InputField::Insert(std::string_view typed) {
   std::string clean;
   for (char c : typed)
     if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) clean.push_back(c);
+  if (onValidateInput) {
+    std::string judged;
+    for (size_t i = 0; i < clean.size();) {
+      const char32_t entered = onValidateInput(text_, caret_, NextCodePoint(clean, i));
+      AppendUtf8(judged, entered);
+    }
+    clean = std::move(judged);
+  }
   if (characterLimit > 0) clean = std::string(Cut(clean, std::max(0, characterLimit - CharacterCount())));
   if (clean.empty()) return;
   text_.insert(static_cast<size_t>(caret_), clean);

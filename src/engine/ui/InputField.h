@@ -7,6 +7,7 @@
 //
 // `textComponent` shows the text, with the caret drawn as `caretGlyph` where it stands while
 // focused and in its blink's shown half; `placeholder` shows while the text is empty.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,9 @@ class InputField : public Selectable, public IPointerClickHandler, public ISubmi
   float caretBlinkSeconds = 0.5f;
   UIEvent<const std::string&> onValueChanged;
   UIEvent<const std::string&> onEndEdit;
+  // Each typed character passes through it (the text, the caret's byte position, the character)
+  // and is entered as what it answers; unset: as typed.
+  std::function<char32_t(const std::string&, int, char32_t)> onValidateInput;
 
   const std::string& text() const { return text_; }
   // Cut to the limit; the caret moves to its end; notifies on a change.

@@ -1,0 +1,86 @@
+#include "app/dev/DevEditor.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraUtil.h"
+#include "level/LevelData.h"
+#include "level/LevelDataFormat.h"
+#include "menus/editor/Editor.h"
+#include "menus/editor/drafts/DraftManager.h"
+
+namespace DevEditor {
+
+namespace {
+
+using LevelEditor::DraftManager;
+using LevelEditor::DraftMeta;
+using LevelEditor::Editor;
+
+// Larger files are no level of the editor's.
+constexpr std::uintmax_t kMaxLevelBytes = LevelEditor::DraftFolder::kMaxFileBytes;
+
+std::optional<std::vector<uint8_t>> ReadLevelFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size > kMaxLevelBytes) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) return std::nullopt;
+  return bytes;
+}
+
+void OpenLevel(const std::shared_ptr<DraftMeta>& meta, const std::vector<uint8_t>& bytes,
+               const std::function<void()>& opened, const std::function<void(std::string)>& failed) {
+  std::shared_ptr<LevelData> level;
+  try {
+    level = LevelDataFormat::Read(std::make_shared<LevelMeta>(), bytes);
+  } catch (const std::exception& e) {
+    failed(std::string("the level cannot be read: ") + e.what());
+    return;
+  }
+  Editor::Open(meta, *level, [opened](Editor&) { opened(); });
+}
+
+}  // namespace
+
+void Open(const std::string& fileOrDraft, std::function<void()> opened, std::function<void(std::string)> failed) {
+  DraftManager& store = *DraftManager::instance();
+  if (std::optional<std::vector<uint8_t>> bytes = ReadLevelFile(fileOrDraft)) {
+    auto meta = std::make_shared<DraftMeta>(DraftMeta::New());
+    store.Save(meta, *bytes)
+        .Then([meta, bytes = *bytes, opened, failed] { OpenLevel(meta, bytes, opened, failed); })
+        .Fail([failed] { failed("the new draft could not be stored"); });
+    return;
+  }
+  const DraftManager::MetaRef meta = store.Find(fileOrDraft);
+  if (!meta || meta->isDeleted) {
+    failed("no level file or draft \"" + fileOrDraft + "\"");
+    return;
+  }
+  store.LoadFile(meta, store.folder().filePath(*meta))
+      .Then([meta, opened, failed](const DraftManager::LoadResult& loaded) {
+        OpenLevel(meta, loaded.bytes, opened, failed);
+      })
+      .Fail([failed, fileOrDraft](const Tessolt::Value&) {
+        failed("the draft \"" + fileOrDraft + "\" cannot be loaded");
+      });
+}
+
+std::optional<engine::Vector2> WorldToScreen(float x, float y) {
+  Editor* editor = Editor::instance();
+  if (!editor || !editor->camera) return std::nullopt;
+  const engine::Vector3 s = ZarnothUtils::CameraUtil::WorldToScreenPoint({x, y, 0}, *editor->camera);
+  return engine::Vector2{s.x, s.y};
+}
+
+std::string StatusLine() {
+  const Editor* editor = Editor::instance();
+  return editor ? editor->StatusLine() : "editor none";
+}
+
+}  // namespace DevEditor

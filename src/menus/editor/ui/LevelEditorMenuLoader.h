@@ -1,0 +1,30 @@
+#pragma once
+// The editor's own popups are made from the templates held here rather than by type name; each
+// opener makes its popup from its template, animated (off screen until its blurred backdrop is
+// captured) unless `immediate`. Templates of screens still to come are empty: their openers log
+// that the popup could not be made and answer null.
+#include "ui/framework/Popup.h"
+
+namespace LevelEditor {
+
+class EditorTrackNamePopup;
+
+class LevelEditorMenuLoader {
+ public:
+  static PopupTemplate editorTrackNamePopupTemplate();
+  static PopupTemplate videoPopupTemplate() { return {}; }
+
+  static EditorTrackNamePopup* OpenEditorTrackNamePopup(bool immediate);
+  static Popup<>* OpenVideoPopup(bool immediate);
+
+  template <class T>
+  static T* CreatePopup(const PopupTemplate& templ, bool animateTransition) {
+    return T::Make(templ, animateTransition);
+  }
+  template <class T>
+  static T* OpenPopup(const PopupTemplate& templ, bool immediate) {
+    return CreatePopup<T>(templ, !immediate);
+  }
+};
+
+}  // namespace LevelEditor

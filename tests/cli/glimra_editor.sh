@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# The track editor opened by `glimra --dev-editor FILE` on the one-lap fixture (points 0, 10, ...
+# 60), driven as a player drives it, one check a call:
+#   edit     a finger selects 20-30, Ctrl+X cuts it, Ctrl+Z undoes, Ctrl+Shift+Z redoes; the
+#            draft's file then holds the same points as glimra-trackedit's cut of 20-30
+#   handles  the curve tool's left control pulled down: one change, the points outside the
+#            selection where they were and those inside moved; the view toggle round its three
+#            views; plus and minus held to the zoom limits 2 and 100
+#   keys     Z alone, Shift+Z and Ctrl+X without a selection do nothing, nor does the right Ctrl;
+#            A and D pick the scale and curve tools
+#   counters after 1000 soft earned, the top bar's soft counter climbs from 0 to the wallet's
+#            amount in 0.5 s and never falls
+#   leave    after an edit the home button asks about the unnamed track: Cancel stays, No
+#            leaves to the main menu
+#   export   a typed name with "/" and ".." exports one ".trk" inside ZarnothTemp, shared once;
+#            three characters keep Save disabled
+#   picture  zoomed out to 100, the 240th frame: red left of x 0, green from 60, the packed grey
+#            between (the seams, under a pixel wide at this zoom, are the colour table's test's)
+#   publish  publishing a draft never modified is refused with the error alert
+#   sides    the selection's right side handle moves that side on the 0.2 grid; the finish
+#            marker snaps onto the lap's end within 1 and is held to 0.9 of a lap, each saved
+#   glimra_editor.sh CHECK GLIMRA TRACKEDIT USERDATA PNG_COUNT CONTENT_DIR FIXTURES WORKDIR
+set -euo pipefail
+check=$1 glimra=$2 trackedit=$3 userdata=$4 count=$5 content=$6 fixtures=$7 work=$8
+source "$(dirname "$0")/common.sh"
+fresh "$work"
+
+lap="$fixtures/lap.data.glmx"
+game=("$glimra" --headless --content-dir "$content")
+# editor NAME: the editor on the fixture with scripts/NAME.txt, its data folder $work/NAME-data.
+editor() { run "$1" --data-dir "$work/$1-data" --dev-editor "$lap" --input "$fixtures/scripts/$1.txt" "${@:2}"; }
+# exactly NAME: the run printed exactly the lines given on stdin.
+exactly() {
+  diff <(cat) "$work/$1.out" >"$work/$1.diff" || fail "$1 printed other lines (- expected, + printed):
+$(cat "$work/$1.diff")"
+  echo "ok: $1"
+}
+# draft NAME: the one draft file of the run's data folder.
+draft() {
+  local files
+  files=$(find "$work/$1-data" -path '*/Drafts/*' -type f ! -name 'manifest*')
+  [ "$(echo "$files" | grep -c .)" -eq 1 ] || fail "$1: not one draft file: $files"
+  echo "$files"
+}
+# line TOOL VIEW SELECTION ZOOM POINTS LAP SAVES UNDO REDO: the editor's line, its counters at a new
+# player's 100 soft and 10 hard (counted up by 0.5 s).
+line() { echo "editor mode Sculpt tool $1 view $2 selection $3 zoom $4 points $5 lap $6 laps 1 offset -5 saves $7 undo $8 redo $9 soft 100 hard 10 drag none"; }
+
+case "$check" in
+edit)
+  editor edit
+  exactly edit <<OUT
+$(line Curve Tools none 20.25 7 60 0 0 0)
+$(line Curve Tools "20 30 onlap 0" 20.25 7 60 0 0 0)
+$(line Curve Tools "19.8 20.2 onlap 0" 20.25 7 50 1 1 0)
+$(line Curve Tools "20 30 onlap 0" 20.25 7 60 2 0 1)
+$(line Curve Tools "20 20 onlap 0" 20.25 7 50 3 1 0)
+OUT
+  "$trackedit" apply "$lap" "$fixtures/ops/cut.json" "$work/C.glmx"
+  "$trackedit" points "$work/C.glmx" >"$work/C.points"
+  "$trackedit" points "$(draft edit)" >"$work/draft.points"
+  diff "$work/C.points" "$work/draft.points" >/dev/null ||
+    fail "the draft's points differ from the cut's: $(diff "$work/C.points" "$work/draft.points")"
+  echo "ok: the draft holds the cut track"
+  ;;
+handles)
+  editor handles
+  exactly handles <<OUT
+$(line Curve Tools "20 30 onlap 0" 20.25 21 60 1 1 0)
+$(line Curve ToolsAndTooltips "20 30 onlap 0" 20.25 21 60 1 1 0)
+$(line Curve Minimalistic "20 30 onlap 0" 20.25 21 60 1 1 0)
+$(line Curve Tools "20 30 onlap 0" 20.25 21 60 1 1 0)
+$(line Curve Tools "20 30 onlap 0" 2 21 60 1 1 0)
+$(line Curve Tools "20 30 onlap 0" 100 21 60 1 1 0)
+OUT
+  "$trackedit" points "$lap" >"$work/L.points"
+  "$trackedit" points "$(draft handles)" >"$work/bent.points"
+  # Outside 19.8-30.2 every point stands where it stood; inside, between the ends, none does.
+  awk 'NR == FNR { if ($1 != "lap") at[$1] = $2; next }
+       $1 == "lap" { next }
+       $1 + 0 < 19.8 || $1 + 0 > 30.2 { if (!($1 in at) || at[$1] != $2) { print "moved " $0; bad = 1 } ; next }
+       $1 + 0 > 20 && $1 + 0 < 30 { inside++; if (($1 in at) && at[$1] == $2) { print "kept " $0; bad = 1 } }
+       END { if (!inside) { print "no point inside"; bad = 1 } ; exit bad }' \
+    "$work/L.points" "$work/bent.points" >"$work/compare.txt" ||
+    fail "the bend changed the wrong points: $(cat "$work/compare.txt")"
+  echo "ok: the bend moved only the points inside the selection"
+  ;;
+keys)
+  editor keys
+  exactly keys <<OUT
+$(line Curve Tools none 20.25 7 60 0 0 0)
+$(line Curve Tools "20 30 onlap 0" 20.25 7 60 0 0 0)
+$(line Scale Tools "20 30 onlap 0" 20.25 7 60 0 0 0)
+$(line Curve Tools "20 30 onlap 0" 20.25 7 60 0 0 0)
+OUT
+  ;;
+counters)
+  "$userdata" wallet "$work/counters-data" earn soft 1000 >/dev/null
+  wallet=$("$userdata" wallet "$work/counters-data" show | awk '$1 == "soft" { print $2 }')
+  [ -n "$wallet" ] || fail "no soft amount in: $("$userdata" wallet "$work/counters-data" show)"
+  editor counters
+  awk '{ for (i = 1; i < NF; i++) if ($i == "soft") print $(i + 1) }' "$work/counters.out" >"$work/soft.txt"
+  [ "$(wc -l <"$work/soft.txt")" -eq 21 ] || fail "not 21 prints: $(cat "$work/counters.out")"
+  [ "$(head -n1 "$work/soft.txt")" = 0 ] || fail "the count does not start at 0: $(tr '\n' ' ' <"$work/soft.txt")"
+  [ "$(tail -n1 "$work/soft.txt")" = "$wallet" ] || fail "the count ends short of $wallet: $(tr '\n' ' ' <"$work/soft.txt")"
+  awk -v w="$wallet" 'NR > 1 && $1 < last { bad = 1 } $1 > 0 && $1 < w { between = 1 } { last = $1 }
+       END { exit bad || !between }' "$work/soft.txt" ||
+    fail "the count falls or jumps: $(tr '\n' ' ' <"$work/soft.txt")"
+  echo "ok: the soft counter climbs from 0 to $wallet"
+  ;;
+leave)
+  editor leave
+  exactly leave <<OUT
+menus MainMenu MenuStash | popups AlertPopup
+result AlertPopup 8
+menus MainMenu MenuStash | popups
+$(line Curve Tools "19.8 20.2 onlap 0" 20.25 7 50 1 1 0)
+result AlertPopup 4
+menus MainMenu | popups
+editor none
+OUT
+  ;;
+export)
+  editor export
+  exactly export <<'OUT'
+menus MainMenu MenuStash | popups
+OUT
+  shares="$work/export-data/share.jsonl"
+  [ "$(wc -l <"$shares")" -eq 1 ] || fail "not one share: $(cat "$shares")"
+  file=$(jq -r '.files[0]' "$shares")
+  case "$file" in *.trk) ;; *) fail "the shared file does not end .trk: $file" ;; esac
+  case "$file" in */* | .. | .) fail "the shared file's name leaves its folder: $file" ;; esac
+  [ -s "$work/export-data/ZarnothTemp/$file" ] || fail "no $file inside ZarnothTemp: $(ls -R "$work/export-data")"
+  [ -s "$work/export-data/share/$file" ] || fail "no shared copy of $file"
+  echo "ok: one .trk inside ZarnothTemp, shared"
+  editor shortname
+  exactly shortname <<'OUT'
+menus MainMenu MenuStash | popups EditorTrackNamePopup
+OUT
+  [ ! -e "$work/shortname-data/share.jsonl" ] || fail "a three-character name was shared"
+  echo "ok: three characters keep Save disabled"
+  ;;
+picture)
+  editor zoomout --frames 240 --screenshot "$work/e.png"
+  # pixels NAME MIN X Y W H R G B: at least MIN pixels (0: none) within 30 of the colour.
+  pixels() {
+    local n lo=()
+    for c in "${@:7:3}"; do lo+=($((c > 30 ? c - 30 : 0)) $((c + 30 > 255 ? 255 : c + 30))); done
+    n=$("$count" "$work/e.png" "${lo[@]}" "$3" "$4" "$5" "$6")
+    if [ "$2" -eq 0 ]; then [ "$n" -eq 0 ] || fail "$1: $n pixels"; else [ "$n" -ge "$2" ] || fail "$1: $n pixels"; fi
+  }
+  # At half height 100 centred on the lap, world x 0 is near pixel 532 and 60 near 748; the
+  # surface lies about 360 pixels from the top.
+  pixels "red left of the start" 100 0 330 525 60 255 0 0
+  pixels "red past the start" 0 540 330 740 60 255 0 0
+  pixels "green past the last lap" 100 755 330 525 60 0 255 0
+  pixels "green before the end" 0 0 330 740 60 0 255 0
+  pixels "packed grey on the lap" 100 540 330 200 60 217 217 217
+  echo "ok: red before the start, green after the lap, packed grey between"
+  ;;
+sides)
+  editor sides
+  line() { echo "editor mode Sculpt tool Curve view Tools selection 20 34.6 onlap 0 zoom 20.25 points 7 lap 60 laps 1 offset $1 saves $2 undo 0 redo 0 soft 100 hard 10 drag none"; }
+  exactly sides <<OUT
+$(line -5 0)
+$(line 0 1)
+$(line -54 2)
+OUT
+  ;;
+publish)
+  editor publish
+  exactly publish <<'OUT'
+menus MainMenu MenuStash | popups AlertPopup
+text Title Error
+text Message Edit your track before you publish it.
+text Label OK
+OUT
+  ;;
+*)
+  fail "unknown check $check"
+  ;;
+esac
