@@ -414,10 +414,12 @@ void WireLoginScreens() {
 
 // ---------------------------------------------------------------------------------------------
 // The team screens.
+#include "menus/teams/ApplyToJoinTeamPopup.h"
 #include "menus/teams/CreateTeamPopup.h"
 #include "menus/teams/ManageTeamMembersPopup.h"
 #include "menus/teams/TeamFinderMenu.h"
 #include "menus/teams/TeamMenu.h"
+#include "menus/teams/TeamTicketPopups.h"
 #include "race/RaceServices.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/Teams.h"
@@ -429,9 +431,17 @@ void RegisterTeamScreens() {
   TeamMenu::Register();
   CreateTeamPopup::RegisterTemplate();
   ManageTeamMembersPopup::RegisterTemplate();
+  ApplyToJoinTeamPopup::RegisterTemplate();
+  TeamGetMoreTicketsPopup::RegisterTemplate();
+  TeamManageTicketsPopup::RegisterTemplate();
 }
 
 void WireTeamScreens() {
+  UIServices::Edit([](UIServices& ui) {
+    ui.openTeamInfo = [](const std::string& teamId) {
+      if (auto* popup = ApplyToJoinTeamPopup::Open()) popup->InitButDownloadFirst(teamId, nullptr);
+    };
+  });
   RaceServices::Edit([](RaceServices& race) {
     race.playerTeam = [](ZarnNet::API::Keltrin::Team& team) {
       const auto& section = PlayerData().teams;

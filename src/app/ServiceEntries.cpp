@@ -218,7 +218,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UserDataServices.isEditingModeRunning", 23},
       {"UserDataServices.developerWinRaceTime", 25},
       {"UIServices.teamEventRace", 21},
-      {"UIServices.openTeamInfo", 21},
   };
   return waiting;
 }

@@ -10,6 +10,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "garage/SledEquipment.h"
 #include "menus/teams/CreateTeamPopup.h"
+#include "menus/teams/ApplyToJoinTeamPopup.h"
 #include "menus/teams/TeamMenu.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
@@ -393,6 +394,7 @@ void TeamFinderMenu::OnClickJoin(const Team& team, bool, std::function<void(bool
 void TeamFinderMenu::EnterMyTeam(const Team& team) {
   PlayerData().teams.data.SetTeam(team);
   PlayerData().teams.Save();
+  ApplyToJoinTeamPopup::didApplyToTeam = false;
   Alert("Teams/Teams_leaderboard_team", "Teams/Teams_teamFinder_congratulationIntoATeam");
   if (TeamMenu* menu = TeamMenu::Open()) menu->Init(team.teamId);
 }
@@ -420,8 +422,12 @@ void TeamFinderMenu::Update() {
 }
 
 void TeamFinderMenu::CheckIfJoinedTeam() {
-  // No application can be made from this game yet, so the check runs once, on the first frame.
-  if (lastCheckIfJoinedTeam) return;
+  // Once on the first frame, then every 5 s while an application waits for its answer.
+  if (lastCheckIfJoinedTeam) {
+    if (!ApplyToJoinTeamPopup::didApplyToTeam) return;
+    const double age = (DateTime::UtcNow() - *lastCheckIfJoinedTeam).TotalSeconds();
+    if (age >= 0 && age <= membershipCheckSeconds) return;
+  }
   if (MenuTransition::isTransitioning()) return;
   auto& data = PlayerData();
   if (!ZarnNet::GlobalSettings::isLoggedIn() || !data.didLoadAll || !data.teams.isLoaded) return;
