@@ -414,6 +414,7 @@ void WireLoginScreens() {
 
 // ---------------------------------------------------------------------------------------------
 // The team screens.
+#include "menus/teams/AboutTeamsPopup.h"
 #include "menus/teams/ApplyToJoinTeamPopup.h"
 #include "menus/teams/CreateTeamPopup.h"
 #include "menus/teams/ManageTeamMembersPopup.h"
@@ -432,6 +433,7 @@ void RegisterTeamScreens() {
   CreateTeamPopup::RegisterTemplate();
   ManageTeamMembersPopup::RegisterTemplate();
   ApplyToJoinTeamPopup::RegisterTemplate();
+  AboutTeamsPopup::RegisterTemplate();
   TeamGetMoreTicketsPopup::RegisterTemplate();
   TeamManageTicketsPopup::RegisterTemplate();
 }

@@ -50,6 +50,10 @@ run_exits offline 0 teams "$D" --input "$fixtures/finder_offline.txt"
 [ "$(grep -c '^teamfinder retry rows 0 order 1$' "$work/offline.out")" = 2 ] ||
   fail "the finder without answers: $(cat "$work/offline.out")"
 
+run_exits about 0 teams "$D" --input "$fixtures/about.txt"
+[ "$(grep '^menus ' "$work/about.out" | paste -sd '|')" = "menus MainMenu DevTeams TeamFinderMenu | popups AboutTeamsPopup|menus MainMenu DevTeams TeamFinderMenu | popups" ] ||
+  fail "the about popup: $(cat "$work/about.out")"
+
 # The list's rows (joinable first, then by type and size, as no friend is in any), the
 # member-count sort three times and a search submitted twice.
 F="$work/F"

@@ -20,6 +20,7 @@
 #include "menus/endrace/EndRaceLeaderboard.h"
 #include "menus/events/EventRaceButton.h"
 #include "menus/garage/BikesMenu.h"
+#include "menus/teams/TeamRaceButton.h"
 #include "net/GlobalSettings.h"
 #include "net/HighscoreManager.h"
 #include "net/NetServices.h"
@@ -127,6 +128,9 @@ void EventEndRaceMenu::RegisterTemplate() {
     engine::RectTransform* actions =
         Box(*rt, {.name = "Actions", .anchor = {0.5f, 0}, .position = {0, 130}, .size = {1600, 260}});
     m->raceButton = EventRaceButton::Make(*actions);
+    m->teamRaceButton = TeamRaceButton::Make(*actions);
+    engine::AsRect(m->teamRaceButton->transform())->SetAnchoredPosition({0, -60});
+    m->teamRaceButton->gameObject().SetActive(false);
     m->menuButtonGroup = &Box(*actions, {.name = "MenuButtons", .stretch = widgets::Insets{}})->gameObject();
     m->endSessionButton =
         L::Button(*m->menuButtonGroup->GetComponent<engine::RectTransform>(),
@@ -196,6 +200,15 @@ void EventEndRaceMenu::BeginRace() {
   EventMode* m = mode();
   if (!m) return;
   if (raceButton) raceButton->Init(std::make_shared<RaceEvent>(m->raceEvent), m->trackIndex, true, false);
+  if (teamRaceButton && m->raceEvent.isTeamEvent) {
+    teamRaceButton->Init(*m, this);
+    // Its own per-frame choice would bring the event's ticket button back over this one.
+    if (raceButton) {
+      raceButton->SetEnabled(false);
+      for (const auto& b : {raceButton->raceButton, raceButton->raceTeamEventButton, raceButton->buySessionsButton})
+        Show(static_cast<engine::Component*>(b.Get()), false);
+    }
+  }
   ShowLoading(false);
   SetText(newGlobalRank, rankPending);
   SetText(newNationalRank, rankPending);
@@ -211,7 +224,9 @@ void EventEndRaceMenu::ShowLoading(bool loading) {
   isLoading = loading;
   Show(menuButtonGroup, !loading);
   Show(static_cast<engine::Component*>(garageButton), !loading);
-  if (raceButton) Show(static_cast<engine::Component*>(raceButton->raceButton.Get()), !loading);
+  const bool team = mode() && mode()->raceEvent.isTeamEvent;
+  if (raceButton && !team) Show(static_cast<engine::Component*>(raceButton->raceButton.Get()), !loading);
+  if (teamRaceButton) Show(static_cast<engine::Component*>(teamRaceButton), team && !loading);
   Show(loadingNode, loading);
 }
 
@@ -295,6 +310,7 @@ void EventEndRaceMenu::OnEnter() {
   Show(loseLabel, didLose);
   Show(drawLabel, !didWin && !didLose);
   if (raceButton) raceButton->ShowRestartText(didLose);
+  if (teamRaceButton && m->raceEvent.isTeamEvent) teamRaceButton->RefreshText(didWin);
 }
 
 // The panels close a tenth of the remaining way every fixed step until they reach their anchor.

@@ -25,6 +25,7 @@ class Text;
 class EndRaceLeaderboard;
 class EventMode;
 class EventRaceButton;
+class TeamRaceButton;
 
 class EventEndRaceMenu : public Menu<EventEndRaceMenu>, public EventEndRaceScreen {
  public:
@@ -81,6 +82,8 @@ class EventEndRaceMenu : public Menu<EventEndRaceMenu>, public EventEndRaceScree
   engine::Button* garageButton = nullptr;
   engine::GameObject* menuButtonGroup = nullptr;
   EventRaceButton* raceButton = nullptr;
+  // In its place for a team jam race.
+  TeamRaceButton* teamRaceButton = nullptr;
   engine::GameObject* loadingNode = nullptr;
   EndRaceLeaderboard* leaderboard = nullptr;
 

@@ -32,6 +32,7 @@
 namespace {
 
 namespace L = PopupLayout;
+bool gDidApplyToTeam = false;
 namespace K = ZarnNet::API::Keltrin;
 using Team = ApplyToJoinTeamPopup::Team;
 using Status = ApplyToJoinTeamPopup::Status;
@@ -209,6 +210,10 @@ ApplyToJoinTeamPopup::LowerScreen ApplyToJoinTeamPopup::LowerScreenOf(bool ownTe
   }
   return s;
 }
+
+bool ApplyToJoinTeamPopup::didApplyToTeam() { return gDidApplyToTeam; }
+
+void ApplyToJoinTeamPopup::SetDidApplyToTeam(bool applied) { gDidApplyToTeam = applied; }
 
 ApplyToJoinTeamPopup* ApplyToJoinTeamPopup::current() {
   for (ApplyToJoinTeamPopup* p : engine::FindObjectsOfType<ApplyToJoinTeamPopup>(false)) return p;
@@ -396,7 +401,7 @@ void ApplyToJoinTeamPopup::OnClickApplyButton() {
           OkPopup(p->team.teamName, "Teams/Teams_info_alreadyAppliedToThisTeam");
           return;
         }
-        didApplyToTeam = true;
+        SetDidApplyToTeam(true);
         OkPopup(T("Teams/Teams_info_applied"), "Teams/Teams_info_applicationHasBeenSent");
         if (p->teamFinderMenu) p->teamFinderMenu->ShowApplicationPendingOnTeamEntryInList(p->team.teamId);
         p->Close();

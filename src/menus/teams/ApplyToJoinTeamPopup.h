@@ -46,7 +46,10 @@ class ApplyToJoinTeamPopup : public Popup<ApplyToJoinTeamPopup> {
   TeamMenu* teamMenu = nullptr;
   bool isWaitingResponse = false;
   engine::Handle<CancelableRequest> cancelTeamRequest, cancelDownloadCurrentEvent;
-  static inline bool didApplyToTeam = false;
+  // Set once an application is sent, for the rest of the run; the finder checks for acceptance
+  // while it is set and clears it when the player enters a team.
+  static bool didApplyToTeam();
+  static void SetDidApplyToTeam(bool applied);
 
   TeamLogo* teamLogo = nullptr;
   engine::Text* nameText = nullptr;

@@ -18,6 +18,7 @@
 #include "menus/teams/TeamLists.h"
 #include "menus/teams/TeamManagement.h"
 #include "menus/teams/TeamMenu.h"
+#include "menus/teams/TeamRaceButton.h"
 #include "menus/teams/TeamTicketPopups.h"
 
 namespace {
@@ -280,6 +281,26 @@ TEST(TeamRules, TheTicketFlightEndsWhereItAims) {
   EXPECT_TRUE(near(TeamTicketFlight::Slerp(a, b, 0), a));
   EXPECT_TRUE(near(TeamTicketFlight::Slerp(a, b, 1), b));
   EXPECT_TRUE(near(TeamTicketFlight::Slerp(a, b, 2), b)) << "progress is clamped";
+}
+
+TEST(TeamRules, RaceAgainBeatsTheOpponentWithTheBetterTimeAndNamesANewRaceOnlyAfterTheSession) {
+  struct Case {
+    const char* name;
+    std::optional<float> best, latest, opponent;
+    bool beaten;
+  };
+  const Case cases[] = {
+      {"no opponent time", std::nullopt, std::nullopt, std::nullopt, true},
+      {"no time of yours", std::nullopt, std::nullopt, 60.0f, false},
+      {"best faster", 58.9f, 70.0f, 60.0f, true},
+      {"latest faster", 70.0f, 58.9f, 60.0f, true},
+      {"equal is not beaten", 60.0f, std::nullopt, 60.0f, false},
+      {"both slower", 61.0f, 62.0f, 60.0f, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TeamRaceButton::BeatOpponent(c.best, c.latest, c.opponent), c.beaten) << c.name;
+  EXPECT_STREQ(TeamRaceButton::LabelTerm(300, 300, true), "Teams/Teams_teamMenu_newRace");
+  EXPECT_STREQ(TeamRaceButton::LabelTerm(300, 300, false), "Teams/Teams_leaderboard_tryAgain");
+  EXPECT_STREQ(TeamRaceButton::LabelTerm(299.5, 300, true), "Teams/Teams_leaderboard_tryAgain");
 }
 
 TEST(TeamRules, TicketAndRequestTexts) {
