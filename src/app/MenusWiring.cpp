@@ -416,6 +416,7 @@ void WireLoginScreens() {
 // The team screens.
 #include "menus/teams/AboutTeamsPopup.h"
 #include "menus/teams/ApplyToJoinTeamPopup.h"
+#include "menus/teams/TeamApplicationPopups.h"
 #include "menus/teams/CreateTeamPopup.h"
 #include "menus/teams/ManageTeamMembersPopup.h"
 #include "menus/teams/TeamFinderMenu.h"
@@ -434,6 +435,7 @@ void RegisterTeamScreens() {
   ManageTeamMembersPopup::RegisterTemplate();
   ApplyToJoinTeamPopup::RegisterTemplate();
   AboutTeamsPopup::RegisterTemplate();
+  TeamManageApplicationsPopup::RegisterTemplate();
   TeamGetMoreTicketsPopup::RegisterTemplate();
   TeamManageTicketsPopup::RegisterTemplate();
 }

@@ -181,4 +181,18 @@ collected=$(jq -s -r '[.[] | select(.path | endswith("collectteamticket"))] | .[
 other=$([ "$collected" = bea ] && echo cy || echo bea)
 left=$(sed -n '/held 5\/5$/,$p' "$work/tickets_inbox.out" | grep '^ticket ' | paste -sd '|')
 [ "$left" = "ticket $other Disabled" ] || fail "the inbox after collecting $collected's ticket: $left"
-echo "ok: the team finder, team creation, the team menu with its management, the team information popup and the ticket popups"
+# The applications inbox: both rows handled by a manager, one at a time.
+run_exits applications 0 teams "$T" --dev-answers "$fixtures/applications.json" --input "$fixtures/applications.txt"
+expected='applications pending 2
+application eli accept Positive decline Negative
+application fay accept Positive decline Negative
+applications pending 1'
+[ "$(grep '^application' "$work/applications.out" | head -4)" = "$expected" ] ||
+  fail "the applications: $(cat "$work/applications.out")"
+[ "$(grep '^applications pending' "$work/applications.out" | tail -1)" = "applications pending 0" ] ||
+  fail "after declining the last: $(cat "$work/applications.out")"
+jq -s -e '([.[] | select(.path | endswith("/jointeam"))] | length == 1 and .[0].data.teamId == "t1" and
+           .[0].data.userHighestBikePower != null) and
+          ([.[] | select(.path | endswith("denyteamapplication"))] | length == 1 and .[0].data.teamId == "t1")' \
+  "$T/dev-requests.jsonl" >/dev/null || fail "the inbox's requests: $(cat "$T/dev-requests.jsonl")"
+echo "ok: the team finder, team creation, the team menu with its management, the team information popup, the ticket popups and the applications inbox"

@@ -393,7 +393,7 @@ Script Script::Parse(const std::string& text) {
           } else if (rest == "dueltab") {
             step.kind = Step::Kind::PrintDuelTab;
           } else if (rest == "teamfinder" || rest == "teammenu" || rest == "createteam" || rest == "manage" ||
-                     rest == "applyteam" || rest == "tickets") {
+                     rest == "applyteam" || rest == "tickets" || rest == "applications") {
             step.kind = Step::Kind::PrintTeams;
             step.name = rest;
           } else {
@@ -422,7 +422,7 @@ Script Script::Parse(const std::string& text) {
                 "\"T print offers\", "
                 "\"T print versusloading\", \"T print duel\", \"T print duelend\", \"T print dueltab\", "
                 "\"T print teamfinder\", \"T print teammenu\", \"T print createteam\", \"T print manage\", "
-                "\"T print applyteam\", \"T print tickets\")");
+                "\"T print applyteam\", \"T print tickets\", \"T print applications\")");
           }
         } else {
           try {

@@ -39,7 +39,8 @@
 //   "T print dueltab" prints the duel page's line (VersusTab::StatusLine, "dueltab none" without
 //                     one on screen);
 //   "T print teamfinder", "T print teammenu", "T print createteam", "T print manage",
-//                     "T print applyteam", "T print tickets" print the team screens' lines
+//                     "T print applyteam", "T print tickets", "T print applications" print the
+//                     team screens' lines
 //                     (app/dev/DevTeams.h);
 //   "T text S"        types S (the rest of the line) into the focused text field;
 //   "T crash-before-confirm" kills the game (SIGKILL) once a money purchase's grant is written,

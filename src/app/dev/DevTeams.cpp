@@ -10,6 +10,7 @@
 #include "menus/teams/CreateTeamPopup.h"
 #include "menus/teams/ManageTeamMembersPopup.h"
 #include "menus/teams/TeamFinderMenu.h"
+#include "menus/teams/TeamApplicationPopups.h"
 #include "menus/teams/TeamMenu.h"
 #include "menus/teams/TeamTicketPopups.h"
 #include "ui/framework/TopBarView.h"
@@ -26,9 +27,9 @@ engine::Handle<engine::GameObject> Build() {
   menu->field = DevMenuScreens::AddBackdropAndField(root->transform());
   engine::GameObject* card = DevMenuScreens::AddPanel(
       root->transform(), {.name = "Card", .position = {0, -40}, .size = {1300, 400}}, DevMenuScreens::kPanelColor);
-  const char* names[] = {DevTeams::kFinder, DevTeams::kMenu,         DevTeams::kCreate,     DevTeams::kManage,
-                         DevTeams::kInfo,   DevTeams::kInfoDownload, DevTeams::kMoreTickets};
-  for (int i = 0; i < 7; ++i) {
+  const char* names[] = {DevTeams::kFinder, DevTeams::kMenu,         DevTeams::kCreate,      DevTeams::kManage,
+                         DevTeams::kInfo,   DevTeams::kInfoDownload, DevTeams::kMoreTickets, DevTeams::kApplications};
+  for (int i = 0; i < 8; ++i) {
     const std::string action = names[i];
     DevMenuScreens::AddButton(card->transform(),
                               {.name = action,
@@ -58,6 +59,11 @@ void DevTeams::OnClickAction(const std::string& action) {
     }
   } else if (action == kCreate) {
     CreateTeamPopup::Open();
+  } else if (action == kApplications) {
+    const auto& data = PlayerData().teams.data;
+    if (auto* inbox = TeamManageApplicationsPopup::Open())
+      inbox->Init(
+          data.teamId.str(), data.teamName.str(), true, [] {}, [](int) {});
   } else if (action == kMoreTickets) {
     const std::string text = field ? field->text() : std::string();
     int held = 0;
@@ -98,6 +104,8 @@ std::vector<std::string> DevTeams::Lines(const std::string& which) {
     if (const CreateTeamPopup* popup = CreateTeamPopup::current()) return {popup->StatusLine()};
   } else if (which == "manage") {
     if (const ManageTeamMembersPopup* popup = ManageTeamMembersPopup::current()) return popup->StatusLines();
+  } else if (which == "applications") {
+    if (const auto* inbox = TeamManageApplicationsPopup::current()) return inbox->StatusLines();
   } else if (which == "tickets") {
     std::vector<std::string> lines;
     if (const auto* popup = TeamGetMoreTicketsPopup::current()) lines.push_back(popup->StatusLine());

@@ -5,7 +5,7 @@
 // team id typed in the field, "Info" opens the team information popup by id as a tapped logo
 // does, and "InfoDownload" over the finder as a finder row's logo does ("ID nofinder": alone);
 // "MoreTickets" with a number N typed: N tickets held, the get-more-tickets popup for event 9001,
-// its callback printed ("callback true|false").
+// its callback printed ("callback true|false"); "Applications" the inbox of the saved team.
 #include <string>
 #include <vector>
 
@@ -24,6 +24,7 @@ class DevTeams : public Menu<DevTeams> {
   static constexpr const char* kInfo = "Info";
   static constexpr const char* kInfoDownload = "InfoDownload";
   static constexpr const char* kMoreTickets = "MoreTickets";
+  static constexpr const char* kApplications = "Applications";
 
   engine::InputField* field = nullptr;
 
@@ -32,7 +33,8 @@ class DevTeams : public Menu<DevTeams> {
   void BeforeEnter() override;
   void OnClickAction(const std::string& action);
 
-  // The lines of "T print teamfinder|teammenu|createteam|manage|applyteam|tickets" ("NAME none" without that screen).
+  // The lines of "T print teamfinder|teammenu|createteam|manage|applyteam|tickets|applications" ("NAME none" without
+  // that screen).
   static std::vector<std::string> Lines(const std::string& which);
   // Registers "Menu/Menus/DevTeams".
   static void Register();

@@ -10,6 +10,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "menus/teams/ApplyToJoinTeamPopup.h"
 #include "menus/teams/ManageTeamMembersPopup.h"
+#include "menus/teams/TeamApplicationPopups.h"
 #include "menus/teams/TeamFinderMenu.h"
 #include "menus/teams/TeamTicketPopups.h"
 #include "net/Credential.h"
@@ -158,6 +159,9 @@ engine::Handle<engine::GameObject> Build() {
       pairButton("ManageMembersButton", {760, 240}, "Teams/Teams_teamMenu_manageMembers", nullptr);
   menu->ticketPair[0] = pairButton("TicketsButton", {760, 330}, "Teams/Teams_teamMenu_tickets", &menu->ticketsDot);
   menu->ticketPair[1] = pairButton("RequestTicketsButton", {760, 240}, "Teams/Teams_teamMenu_request", nullptr);
+  menu->managementPair[0]->gameObject().GetComponent<engine::Button>()->onClick.AddListener([self] {
+    if (auto* m = self.Get()) m->OnClickApplications();
+  });
   menu->ticketPair[0]->gameObject().GetComponent<engine::Button>()->onClick.AddListener([self] {
     auto* m = self.Get();
     if (auto* inbox = m ? TeamManageTicketsPopup::Open() : nullptr) inbox->Init(m, nullptr);
@@ -608,6 +612,22 @@ void TeamMenu::OnClickRequestTickets() {
   if (requestTicketsButton) requestTicketsButton->SetInteractable(t.interactable);
   if (requestTicketsLabel) requestTicketsLabel->SetText(Translated(t));
   if (currentlySelectedTab != Tab::Chat) ShowTab(Tab::Chat);
+}
+
+void TeamMenu::OnClickApplications() {
+  if (!team) return;
+  auto* inbox = TeamManageApplicationsPopup::Open();
+  if (!inbox) return;
+  engine::Handle<TeamMenu> self(this);
+  inbox->Init(
+      team->teamId, team->teamName, GetMyMemberRank() < 2,
+      [self] {
+        if (auto* m = self.Get()) m->DownloadTeam();
+      },
+      [self](int left) {
+        auto* m = self.Get();
+        if (m && m->applicationsDot && left == 0) m->applicationsDot->SetActive(false);
+      });
 }
 
 void TeamMenu::OnClickTeamLogo() {

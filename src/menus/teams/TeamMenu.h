@@ -159,6 +159,8 @@ class TeamMenu : public Menu<TeamMenu> {
   void OnClickRequestTickets();
   void OnClickRetry() { ShowScreen(Screen::Loading); }
   void OnClickManageMembers(bool editMessage);
+  // The applications inbox, handled by owners and managers.
+  void OnClickApplications();
   // The team's information popup, information only, with the friends who are members.
   void OnClickTeamLogo();
   void GiftTicket(const std::string& receiverUserId, engine::Vector2 buttonPosition,
