@@ -414,10 +414,14 @@ void WireLoginScreens() {
 
 // ---------------------------------------------------------------------------------------------
 // The team screens.
+#include "menus/teams/AboutTeamsPopup.h"
+#include "menus/teams/ApplyToJoinTeamPopup.h"
+#include "menus/teams/TeamApplicationPopups.h"
 #include "menus/teams/CreateTeamPopup.h"
 #include "menus/teams/ManageTeamMembersPopup.h"
 #include "menus/teams/TeamFinderMenu.h"
 #include "menus/teams/TeamMenu.h"
+#include "menus/teams/TeamTicketPopups.h"
 #include "race/RaceServices.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/Teams.h"
@@ -429,9 +433,19 @@ void RegisterTeamScreens() {
   TeamMenu::Register();
   CreateTeamPopup::RegisterTemplate();
   ManageTeamMembersPopup::RegisterTemplate();
+  ApplyToJoinTeamPopup::RegisterTemplate();
+  AboutTeamsPopup::RegisterTemplate();
+  TeamManageApplicationsPopup::RegisterTemplate();
+  TeamGetMoreTicketsPopup::RegisterTemplate();
+  TeamManageTicketsPopup::RegisterTemplate();
 }
 
 void WireTeamScreens() {
+  UIServices::Edit([](UIServices& ui) {
+    ui.openTeamInfo = [](const std::string& teamId) {
+      if (auto* popup = ApplyToJoinTeamPopup::Open()) popup->InitButDownloadFirst(teamId, nullptr);
+    };
+  });
   RaceServices::Edit([](RaceServices& race) {
     race.playerTeam = [](ZarnNet::API::Keltrin::Team& team) {
       const auto& section = PlayerData().teams;

@@ -216,7 +216,6 @@ const std::vector<WaitingService>& WaitingServices() {
   static const std::vector<WaitingService> waiting = {
       {"UserDataServices.isEditingModeRunning", 23},
       {"UIServices.teamEventRace", 21},
-      {"UIServices.openTeamInfo", 21},
   };
   return waiting;
 }

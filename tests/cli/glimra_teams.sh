@@ -3,7 +3,8 @@
 # the top bar's teams button (locked without a team list), the finder's rows, sorting and search,
 # a list naming the player's team, founding a team (the palette's padlock, the fee paid only
 # after the answer, the store without the fee, the level gate) and the team menu with its member
-# management under the viewer's rights.
+# management under the viewer's rights, the team information popup with its application, and the
+# ticket popups.
 #   glimra_teams.sh GLIMRA GLIMRA_SERVER GLIMRA_USERDATA SOURCE_DIR WORKDIR
 set -euo pipefail
 glimra=$1 server=$2 userdata=$3 source=$4 work=$5
@@ -48,6 +49,10 @@ grep -q 'Popup/AlertPopup/Locked\|Locked' "$work/locked.out" || fail "not the lo
 run_exits offline 0 teams "$D" --input "$fixtures/finder_offline.txt"
 [ "$(grep -c '^teamfinder retry rows 0 order 1$' "$work/offline.out")" = 2 ] ||
   fail "the finder without answers: $(cat "$work/offline.out")"
+
+run_exits about 0 teams "$D" --input "$fixtures/about.txt"
+[ "$(grep '^menus ' "$work/about.out" | paste -sd '|')" = "menus MainMenu DevTeams TeamFinderMenu | popups AboutTeamsPopup|menus MainMenu DevTeams TeamFinderMenu | popups" ] ||
+  fail "the about popup: $(cat "$work/about.out")"
 
 # The list's rows (joinable first, then by type and size, as no friend is in any), the
 # member-count sort three times and a search submitted twice.
@@ -121,4 +126,73 @@ has menu "manage bo promote off demote off kick off"
 has menu "manage ana promote off demote off kick off"
 has menu "manage dee promote off demote off kick off"
 has menu "manage cy promote on demote off kick on"
-echo "ok: the team finder, team creation and the team menu with its management"
+# The team information popup from a finder row's logo: the player's sled power P read from the
+# application the first run sends, then the lower screen's rows around it.
+I="$work/I"
+player "$I" 1030 0 gp-ivy
+run_exits apply 0 teams "$I" --dev-answers "$fixtures/info.json" --input "$fixtures/apply.txt"
+has apply "applyteam apply info none button Disabled"
+power=$(jq -s -r '[.[] | select(.path | endswith("jointeamapplication"))] | .[0].data.highestBikePower' \
+  "$I/dev-requests.jsonl")
+jq -s -e '[.[] | select(.path | endswith("jointeamapplication"))] | length == 1 and .[0].data.message == "hello" and
+          .[0].data.teamId == "t9"' "$I/dev-requests.jsonl" >/dev/null || fail "the application: $(cat "$I/dev-requests.jsonl")"
+[ "$power" = 560 ] || fail "the application's sled power (tier 1's seven common parts and 100): $power"
+grep -q '^menus .* TeamFinderMenu | popups BasePopup$' "$work/apply.out" || fail "after applying: $(cat "$work/apply.out")"
+# info NAME JQ [INPUT]: the popup over the team that JQ makes of the fixture's team.
+info() {
+  jq --argjson p "$power" ".getteam.team |= ($2)" "$fixtures/info.json" >"$work/$1.json"
+  run_exits "$1" 0 teams "$I" --dev-answers "$work/$1.json" --input "$fixtures/${3:-info}.txt"
+}
+info at_power '.minBikePower = $p'
+has at_power "applyteam apply info none button Disabled"
+info too_weak '.minBikePower = $p + 1'
+has too_weak "applyteam info info Teams/Teams_info_bikePowerTooLow button Disabled"
+info full '.memberCount = 50'
+has full "applyteam info info Teams/Teams_info_thisTeamIsFull button Disabled"
+info closed_full '.memberCount = 50 | .type = 2'
+has closed_full "applyteam info info Teams/Teams_info_thisTeamIsClosed button Disabled"
+info open '.type = 0'
+has open "applyteam info info Teams/Teams_info_thisTeamIsOpen button Proceed"
+info alone '.type = 0' info_alone
+has alone "applyteam info info Teams/Teams_info_goToTeamMenu button Disabled"
+grep -q '^menus .*DevTeams | popups ApplyToJoinTeamPopup$' "$work/alone.out" || fail "alone: $(cat "$work/alone.out")"
+run_exits info_offline 0 teams "$I" --input "$fixtures/info.txt"
+grep -q 'popups .*GenericErrorPopup' "$work/info_offline.out" || fail "no error popup: $(cat "$work/info_offline.out")"
+# The ticket popups of a team member: no ticket and closed (the callback false, once), one ticket
+# and restarted (true, after the 0.85 s flight), and the inbox's gifts collected up to 5.
+run_exits tickets_out 0 teams "$T" --input "$fixtures/tickets_out.txt"
+has tickets_out "tickets restart off Teams/Teams_getTickets_outOfTickets held 0/5"
+[ "$(grep -c '^callback' "$work/tickets_out.out")" = 1 ] && has tickets_out "callback false" ||
+  fail "the close's callback: $(cat "$work/tickets_out.out")"
+run_exits tickets_restart 0 teams "$T" --input "$fixtures/tickets_restart.txt"
+has tickets_restart "tickets restart on Teams/Teams_getTickets_haveAvailableTickets held 1/5"
+order=$(grep '^tickets \|^callback' "$work/tickets_restart.out" | paste -sd '|')
+[ "$order" = "tickets restart on Teams/Teams_getTickets_haveAvailableTickets held 1/5|tickets restart off Teams/Teams_getTickets_haveAvailableTickets held 1/5|callback true" ] ||
+  fail "the restart: $order"
+run_exits tickets_inbox 0 teams "$T" --dev-answers "$fixtures/tickets.json" --input "$fixtures/tickets_inbox.txt"
+has tickets_inbox "ticket bea Proceed"
+has tickets_inbox "ticket cy Proceed"
+has tickets_inbox "tickets restart on Teams/Teams_getTickets_haveAvailableTickets held 5/5"
+jq -s -e '[.[] | select(.path | endswith("collectteamticket"))] | length == 1 and .[0].data.currentRaceEventId == 9001 and
+          ((.[0].data.sourceUserId == "bea" and .[0].data.ticketRequestCreationTime == 11) or
+           (.[0].data.sourceUserId == "cy" and .[0].data.ticketRequestCreationTime == 12))' \
+  "$T/dev-requests.jsonl" >/dev/null || fail "the collect request: $(cat "$T/dev-requests.jsonl")"
+collected=$(jq -s -r '[.[] | select(.path | endswith("collectteamticket"))] | .[0].data.sourceUserId' "$T/dev-requests.jsonl")
+other=$([ "$collected" = bea ] && echo cy || echo bea)
+left=$(sed -n '/held 5\/5$/,$p' "$work/tickets_inbox.out" | grep '^ticket ' | paste -sd '|')
+[ "$left" = "ticket $other Disabled" ] || fail "the inbox after collecting $collected's ticket: $left"
+# The applications inbox: both rows handled by a manager, one at a time.
+run_exits applications 0 teams "$T" --dev-answers "$fixtures/applications.json" --input "$fixtures/applications.txt"
+expected='applications pending 2
+application eli accept Positive decline Negative
+application fay accept Positive decline Negative
+applications pending 1'
+[ "$(grep '^application' "$work/applications.out" | head -4)" = "$expected" ] ||
+  fail "the applications: $(cat "$work/applications.out")"
+[ "$(grep '^applications pending' "$work/applications.out" | tail -1)" = "applications pending 0" ] ||
+  fail "after declining the last: $(cat "$work/applications.out")"
+jq -s -e '([.[] | select(.path | endswith("/jointeam"))] | length == 1 and .[0].data.teamId == "t1" and
+           .[0].data.userHighestBikePower != null) and
+          ([.[] | select(.path | endswith("denyteamapplication"))] | length == 1 and .[0].data.teamId == "t1")' \
+  "$T/dev-requests.jsonl" >/dev/null || fail "the inbox's requests: $(cat "$T/dev-requests.jsonl")"
+echo "ok: the team finder, team creation, the team menu with its management, the team information popup, the ticket popups and the applications inbox"

@@ -414,7 +414,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintDuelEnd;
           } else if (rest == "dueltab") {
             step.kind = Step::Kind::PrintDuelTab;
-          } else if (rest == "teamfinder" || rest == "teammenu" || rest == "createteam" || rest == "manage") {
+          } else if (rest == "teamfinder" || rest == "teammenu" || rest == "createteam" || rest == "manage" ||
+                     rest == "applyteam" || rest == "tickets" || rest == "applications") {
             step.kind = Step::Kind::PrintTeams;
             step.name = rest;
           } else if (rest == "editor") {
@@ -444,7 +445,8 @@ Script Script::Parse(const std::string& text) {
                 "\"T print prizes\", \"T print account\", \"T print delete\", \"T print sound\", \"T print avatar\", "
                 "\"T print offers\", "
                 "\"T print versusloading\", \"T print duel\", \"T print duelend\", \"T print dueltab\", "
-                "\"T print teamfinder\", \"T print teammenu\", \"T print createteam\", \"T print manage\")");
+                "\"T print teamfinder\", \"T print teammenu\", \"T print createteam\", \"T print manage\", "
+                "\"T print applyteam\", \"T print tickets\", \"T print applications\")");
           }
         } else {
           try {

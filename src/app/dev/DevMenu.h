@@ -39,8 +39,10 @@
 //                     "duelend none" when it is not the current menu);
 //   "T print dueltab" prints the duel page's line (VersusTab::StatusLine, "dueltab none" without
 //                     one on screen);
-//   "T print teamfinder", "T print teammenu", "T print createteam", "T print manage" print the
-//                     team screens' lines (app/dev/DevTeams.h);
+//   "T print teamfinder", "T print teammenu", "T print createteam", "T print manage",
+//                     "T print applyteam", "T print tickets", "T print applications" print the
+//                     team screens' lines
+//                     (app/dev/DevTeams.h);
 //   "T text S"        types S (the rest of the line) into the focused text field;
 //   "T crash-before-confirm" kills the game (SIGKILL) once a money purchase's grant is written,
 //                     before the store hears of it (DevStore.h);

@@ -1,11 +1,18 @@
 #include "app/dev/DevTeams.h"
 
+#include <charconv>
+#include <cstdio>
+
 #include "app/dev/DevMenuScreens.h"
 #include "core/Log.h"
+#include "engine/ui/InputField.h"
+#include "menus/teams/ApplyToJoinTeamPopup.h"
 #include "menus/teams/CreateTeamPopup.h"
 #include "menus/teams/ManageTeamMembersPopup.h"
 #include "menus/teams/TeamFinderMenu.h"
+#include "menus/teams/TeamApplicationPopups.h"
 #include "menus/teams/TeamMenu.h"
+#include "menus/teams/TeamTicketPopups.h"
 #include "ui/framework/TopBarView.h"
 #include "ui/framework/UIResources.h"
 #include "userdata/MyUserData.h"
@@ -17,15 +24,18 @@ namespace {
 engine::Handle<engine::GameObject> Build() {
   engine::Handle<engine::GameObject> root;
   auto* menu = DevMenuScreens::MenuRoot<DevTeams>(root, "DevTeams");
+  menu->field = DevMenuScreens::AddBackdropAndField(root->transform());
   engine::GameObject* card = DevMenuScreens::AddPanel(
       root->transform(), {.name = "Card", .position = {0, -40}, .size = {1300, 400}}, DevMenuScreens::kPanelColor);
-  const char* names[] = {DevTeams::kFinder, DevTeams::kMenu, DevTeams::kCreate, DevTeams::kManage};
-  for (int i = 0; i < 4; ++i) {
+  const char* names[] = {DevTeams::kFinder, DevTeams::kMenu,         DevTeams::kCreate,      DevTeams::kManage,
+                         DevTeams::kInfo,   DevTeams::kInfoDownload, DevTeams::kMoreTickets, DevTeams::kApplications};
+  for (int i = 0; i < 8; ++i) {
     const std::string action = names[i];
-    DevMenuScreens::AddButton(
-        card->transform(),
-        {.name = action, .position = {-465.0f + 310.0f * static_cast<float>(i), 0}, .size = {280, 100}},
-        [menu, action] { menu->OnClickAction(action); });
+    DevMenuScreens::AddButton(card->transform(),
+                              {.name = action,
+                               .position = {-465.0f + 310.0f * static_cast<float>(i % 4), i < 4 ? 80.0f : -80.0f},
+                               .size = {280, 100}},
+                              [menu, action] { menu->OnClickAction(action); });
   }
   return root;
 }
@@ -49,6 +59,39 @@ void DevTeams::OnClickAction(const std::string& action) {
     }
   } else if (action == kCreate) {
     CreateTeamPopup::Open();
+  } else if (action == kApplications) {
+    const auto& data = PlayerData().teams.data;
+    if (auto* inbox = TeamManageApplicationsPopup::Open())
+      inbox->Init(
+          data.teamId.str(), data.teamName.str(), true, [] {}, [](int) {});
+  } else if (action == kMoreTickets) {
+    const std::string text = field ? field->text() : std::string();
+    int held = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), held);
+    if (error != std::errc() || end != text.data() + text.size() || held < 0 || held > 5) {
+      engine::Log::Warning("Developer teams menu: \"MoreTickets\" cannot read \"" + text + "\"");
+      return;
+    }
+    PlayerData().teams.data.ticketCount = held;
+    PlayerData().teams.Save();
+    RaceEvent jam;
+    jam.id = 9001;
+    if (auto* popup = TeamGetMoreTicketsPopup::Open())
+      popup->Init(jam, [](bool restart) {
+        std::printf("callback %s\n", restart ? "true" : "false");
+        std::fflush(stdout);
+      });
+  } else if (action == kInfo || action == kInfoDownload) {
+    std::string id = field ? field->text() : std::string();
+    const bool alone = id.ends_with(" nofinder");
+    if (alone) id.resize(id.size() - std::string_view(" nofinder").size());
+    if (action == kInfo) {
+      if (auto* popup = ApplyToJoinTeamPopup::Open()) popup->InitButDownloadFirst(id, nullptr);
+      return;
+    }
+    TeamFinderMenu* finder = nullptr;
+    if (!alone && (finder = TeamFinderMenu::Open())) finder->Init();
+    if (auto* popup = ApplyToJoinTeamPopup::Open()) popup->DownloadTeamInfoAndInit(id, std::nullopt, finder);
   }
 }
 
@@ -61,6 +104,16 @@ std::vector<std::string> DevTeams::Lines(const std::string& which) {
     if (const CreateTeamPopup* popup = CreateTeamPopup::current()) return {popup->StatusLine()};
   } else if (which == "manage") {
     if (const ManageTeamMembersPopup* popup = ManageTeamMembersPopup::current()) return popup->StatusLines();
+  } else if (which == "applications") {
+    if (const auto* inbox = TeamManageApplicationsPopup::current()) return inbox->StatusLines();
+  } else if (which == "tickets") {
+    std::vector<std::string> lines;
+    if (const auto* popup = TeamGetMoreTicketsPopup::current()) lines.push_back(popup->StatusLine());
+    if (const auto* inbox = TeamManageTicketsPopup::current())
+      for (std::string& line : inbox->StatusLines()) lines.push_back(std::move(line));
+    if (!lines.empty()) return lines;
+  } else if (which == "applyteam") {
+    if (const ApplyToJoinTeamPopup* popup = ApplyToJoinTeamPopup::current()) return {popup->StatusLine()};
   }
   return {which + " none"};
 }

@@ -1,11 +1,19 @@
 #pragma once
 // The developer menu of the teams (`--dev-menu DevTeams`): "Finder" opens the team finder as the
 // top bar does, "Menu" the team menu on the Team save section's team id, "Create" the creation
-// popup, "Manage" the team menu that opens its member management once the team is known.
+// popup, "Manage" the team menu that opens its member management once the team is known; with a
+// team id typed in the field, "Info" opens the team information popup by id as a tapped logo
+// does, and "InfoDownload" over the finder as a finder row's logo does ("ID nofinder": alone);
+// "MoreTickets" with a number N typed: N tickets held, the get-more-tickets popup for event 9001,
+// its callback printed ("callback true|false"); "Applications" the inbox of the saved team.
 #include <string>
 #include <vector>
 
 #include "ui/framework/Menu.h"
+
+namespace engine {
+class InputField;
+}  // namespace engine
 
 class DevTeams : public Menu<DevTeams> {
  public:
@@ -13,13 +21,20 @@ class DevTeams : public Menu<DevTeams> {
   static constexpr const char* kMenu = "Menu";
   static constexpr const char* kCreate = "Create";
   static constexpr const char* kManage = "Manage";
+  static constexpr const char* kInfo = "Info";
+  static constexpr const char* kInfoDownload = "InfoDownload";
+  static constexpr const char* kMoreTickets = "MoreTickets";
+  static constexpr const char* kApplications = "Applications";
+
+  engine::InputField* field = nullptr;
 
   std::string localizedTitle() const override { return "Teams"; }
   // The developer start skips the sign-in that shows the top bar; its teams button is wanted here.
   void BeforeEnter() override;
   void OnClickAction(const std::string& action);
 
-  // The lines of "T print teamfinder|teammenu|createteam|manage" ("NAME none" without that screen).
+  // The lines of "T print teamfinder|teammenu|createteam|manage|applyteam|tickets|applications" ("NAME none" without
+  // that screen).
   static std::vector<std::string> Lines(const std::string& which);
   // Registers "Menu/Menus/DevTeams".
   static void Register();

@@ -22,6 +22,7 @@
 #include "menus/events/EventRaceButton.h"
 #include "menus/garage/BikesMenu.h"
 #include "menus/store/StoreMenu.h"
+#include "menus/teams/TeamRaceButton.h"
 #include "net/GlobalSettings.h"
 #include "net/HighscoreManager.h"
 #include "net/NetServices.h"
@@ -177,6 +178,9 @@ void EventEndRaceMenu::RegisterTemplate() {
     engine::RectTransform* actions =
         Box(*rt, {.name = "Actions", .anchor = {0.5f, 0}, .position = {0, 130}, .size = {1600, 260}});
     m->raceButton = EventRaceButton::Make(*actions);
+    m->teamRaceButton = TeamRaceButton::Make(*actions);
+    engine::AsRect(m->teamRaceButton->transform())->SetAnchoredPosition({0, -60});
+    m->teamRaceButton->gameObject().SetActive(false);
     m->menuButtonGroup = &Box(*actions, {.name = "MenuButtons", .stretch = widgets::Insets{}})->gameObject();
     m->endSessionButton =
         L::Button(*m->menuButtonGroup->GetComponent<engine::RectTransform>(),
@@ -266,6 +270,15 @@ void EventEndRaceMenu::BeginRace() {
   EventMode* m = mode();
   if (!m) return;
   if (raceButton) raceButton->Init(std::make_shared<RaceEvent>(m->raceEvent), m->trackIndex, true, false);
+  if (teamRaceButton && m->raceEvent.isTeamEvent) {
+    teamRaceButton->Init(*m, this);
+    // Its own per-frame choice would bring the event's ticket button back over this one.
+    if (raceButton) {
+      raceButton->SetEnabled(false);
+      for (const auto& b : {raceButton->raceButton, raceButton->raceTeamEventButton, raceButton->buySessionsButton})
+        Show(static_cast<engine::Component*>(b.Get()), false);
+    }
+  }
   ShowLoading(false);
   SetText(newGlobalRank, rankPending);
   SetText(newNationalRank, rankPending);
@@ -281,7 +294,9 @@ void EventEndRaceMenu::ShowLoading(bool loading) {
   isLoading = loading;
   Show(menuButtonGroup, !loading);
   Show(static_cast<engine::Component*>(garageButton), !loading);
-  if (raceButton) Show(static_cast<engine::Component*>(raceButton->raceButton.Get()), !loading);
+  const bool team = mode() && mode()->raceEvent.isTeamEvent;
+  if (raceButton && !team) Show(static_cast<engine::Component*>(raceButton->raceButton.Get()), !loading);
+  if (teamRaceButton) Show(static_cast<engine::Component*>(teamRaceButton), team && !loading);
   Show(loadingNode, loading);
 }
 
@@ -381,6 +396,7 @@ void EventEndRaceMenu::OnEnter() {
   Show(loseLabel, didLose);
   Show(drawLabel, !didWin && !didLose);
   if (raceButton) raceButton->ShowRestartText(didLose);
+  if (teamRaceButton && m->raceEvent.isTeamEvent) teamRaceButton->RefreshText(didWin);
 }
 
 // The panels close a tenth of the remaining way every fixed step until they reach their anchor.

@@ -31,6 +31,7 @@ class EndRaceLeaderboard;
 class EventMode;
 class EventRaceButton;
 class ProfilePicture;
+class TeamRaceButton;
 
 class EventEndRaceMenu : public Menu<EventEndRaceMenu>, public EventEndRaceScreen {
  public:
@@ -96,6 +97,8 @@ class EventEndRaceMenu : public Menu<EventEndRaceMenu>, public EventEndRaceScree
   engine::Button* garageButton = nullptr;
   engine::GameObject* menuButtonGroup = nullptr;
   EventRaceButton* raceButton = nullptr;
+  // In its place for a team jam race.
+  TeamRaceButton* teamRaceButton = nullptr;
   engine::GameObject* loadingNode = nullptr;
   EndRaceLeaderboard* leaderboard = nullptr;
 

@@ -10,6 +10,8 @@
 #include "foundation/time/TimeUtil.h"
 #include "garage/SledEquipment.h"
 #include "menus/teams/CreateTeamPopup.h"
+#include "menus/teams/AboutTeamsPopup.h"
+#include "menus/teams/ApplyToJoinTeamPopup.h"
 #include "menus/teams/TeamMenu.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
@@ -123,6 +125,15 @@ engine::Handle<engine::GameObject> Build() {
   engine::AsRect(create.button->transform())->SetAnchoredPosition({500, -190});
   create.button->onClick.AddListener([self] {
     if (auto* m = self.Get()) m->OnClickCreateTeam();
+  });
+
+  auto about = WidgetTemplates::BuildNormalizedButton(
+      root, "AboutButton", LocalizationManager::GetTranslation("Teams/Teams_teamFinder_about"),
+      NormalizedButton::Status::Secondary, {160, 90});
+  engine::AsRect(about.button->transform())->SetAnchors({0.5f, 1}, {0.5f, 1});
+  engine::AsRect(about.button->transform())->SetAnchoredPosition({760, -190});
+  about.button->onClick.AddListener([] {
+    if (auto* popup = AboutTeamsPopup::Open()) popup->Init();
   });
 
   engine::RectTransform* listBox = widgets::Box(root, {.name = "TeamList", .position = {0, -160}, .size = {1340, 640}});
@@ -393,6 +404,7 @@ void TeamFinderMenu::OnClickJoin(const Team& team, bool, std::function<void(bool
 void TeamFinderMenu::EnterMyTeam(const Team& team) {
   PlayerData().teams.data.SetTeam(team);
   PlayerData().teams.Save();
+  ApplyToJoinTeamPopup::SetDidApplyToTeam(false);
   Alert("Teams/Teams_leaderboard_team", "Teams/Teams_teamFinder_congratulationIntoATeam");
   if (TeamMenu* menu = TeamMenu::Open()) menu->Init(team.teamId);
 }
@@ -420,8 +432,12 @@ void TeamFinderMenu::Update() {
 }
 
 void TeamFinderMenu::CheckIfJoinedTeam() {
-  // No application can be made from this game yet, so the check runs once, on the first frame.
-  if (lastCheckIfJoinedTeam) return;
+  // Once on the first frame, then every 5 s while an application waits for its answer.
+  if (lastCheckIfJoinedTeam) {
+    if (!ApplyToJoinTeamPopup::didApplyToTeam()) return;
+    const double age = (DateTime::UtcNow() - *lastCheckIfJoinedTeam).TotalSeconds();
+    if (age >= 0 && age <= membershipCheckSeconds) return;
+  }
   if (MenuTransition::isTransitioning()) return;
   auto& data = PlayerData();
   if (!ZarnNet::GlobalSettings::isLoggedIn() || !data.didLoadAll || !data.teams.isLoaded) return;

@@ -6,6 +6,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/TimeUtil.h"
+#include "menus/popups/ProfilePopup.h"
+#include "menus/teams/ApplyToJoinTeamPopup.h"
 #include "menus/teams/ManageTeamMembersPopup.h"
 #include "menus/teams/TeamFinderMenu.h"
 #include "menus/teams/TeamMenu.h"
@@ -223,6 +225,57 @@ TeamMemberList* TeamMemberList::Make(engine::RectTransform& parent, const widget
   return memberList;
 }
 
+// ---------------------------------------------------------------- short member row
+
+void TeamMemberShortEntry::Init(const TeamRows::Member& shown, const TeamRows::Team& of) {
+  member = shown;
+  team = of;
+  if (nameText) nameText->SetText(member.username);
+  if (rankText) rankText->SetText(member.GetTranslatedRank());
+}
+
+void TeamMemberShortEntry::OnClickProfile() {
+  if (member.userId.empty()) return;
+  if (auto* popup = Popup<ProfilePopup>::Open())
+    popup->InitOtherUserWithID(member.userId, member.username, 1, std::make_shared<TeamRows::Team>(team));
+}
+
+engine::RectTransform* TeamMemberShortEntry::Make(engine::RectTransform& content, float height) {
+  engine::RectTransform* cell = widgets::Box(content, {.name = "TeamMemberShortEntry", .size = {560, height - 6}});
+  widgets::Panel(*cell, {.color = {0.14f, 0.17f, 0.24f, 1}, .raycastTarget = true, .plain = true});
+  auto* row = cell->gameObject().AddComponent<TeamMemberShortEntry>();
+  row->nameText = Text(*cell, "Name", {-90, 0}, {340, 44}, 28);
+  row->rankText = Text(*cell, "Rank", {190, 0}, {160, 44}, 24);
+  engine::Handle<TeamMemberShortEntry> self(row);
+  cell->gameObject().AddComponent<engine::Button>()->onClick.AddListener([self] {
+    if (auto* r = self.Get()) r->OnClickProfile();
+  });
+  return cell;
+}
+
+void TeamMemberListShortEntries::Init(const std::vector<TeamRows::Member>& records, const TeamRows::Team& of) {
+  members = &records;
+  team = of;
+  if (!list) return;
+  list->SetItemCount(GetNumberOfCells());
+  list->SetScrollPosition(0);
+}
+
+TeamMemberListShortEntries* TeamMemberListShortEntries::Make(engine::RectTransform& parent, const widgets::BoxDef& at) {
+  engine::RectTransform* box = widgets::Box(parent, at);
+  auto* shortList = box->gameObject().AddComponent<TeamMemberListShortEntries>();
+  shortList->list = TeamRows::MakeList(*box, shortList->rowHeight);
+  shortList->list->createItem = [shortList](engine::RectTransform& content) {
+    return TeamMemberShortEntry::Make(content, shortList->rowHeight);
+  };
+  shortList->list->bindItem = [shortList](engine::RectTransform& cell, int index) {
+    if (!shortList->members || index >= shortList->GetNumberOfCells()) return;
+    if (auto* row = cell.gameObject().GetComponent<TeamMemberShortEntry>())
+      row->Init((*shortList->members)[static_cast<size_t>(index)], shortList->team);
+  };
+  return shortList;
+}
+
 // ---------------------------------------------------------------- finder row
 
 void TeamFinderItem::Init(const TeamRows::Team& shown, const std::optional<std::vector<std::string>>& friendIds,
@@ -248,8 +301,7 @@ void TeamFinderItem::Init(const TeamRows::Team& shown, const std::optional<std::
 }
 
 void TeamFinderItem::OnClickLogo() {
-  // The team's details popup is not in the game yet; its entry stays empty until it comes.
-  if (auto& open = UIServices::Get().openTeamInfo) open(team.teamId);
+  if (auto* popup = ApplyToJoinTeamPopup::Open()) popup->DownloadTeamInfoAndInit(team.teamId, friends, finderMenu);
 }
 
 void TeamFinderItem::OnClickView() {

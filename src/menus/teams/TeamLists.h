@@ -1,8 +1,8 @@
 #pragma once
 // The team screens' lists and rows: each list is the data source of a recycling list (the
 // records are the owner's, kept by reference) and fills a pooled row per record. Here: the team
-// menu's member list and rows, the finder's team rows, the manage-members rows with their rights,
-// and the team-type dropdown of the creation and settings forms.
+// menu's member list and rows, the team information popup's short member list, the finder's team rows, the
+// manage-members rows with their rights, and the team-type dropdown of the creation and settings forms.
 #include <functional>
 #include <optional>
 #include <string>
@@ -95,6 +95,32 @@ class TeamMemberList : public engine::Component {
   void Init(const std::vector<TeamRows::Member>& records, TeamMenu* menu);
   int GetNumberOfCells() const { return members ? static_cast<int>(members->size()) : 0; }
   static TeamMemberList* Make(engine::RectTransform& parent, const widgets::BoxDef& at);
+};
+
+// The team information popup's short member row: name and rank; a tap opens the member's profile.
+class TeamMemberShortEntry : public engine::Component {
+ public:
+  engine::Text* nameText = nullptr;
+  engine::Text* rankText = nullptr;
+  TeamRows::Member member;
+  TeamRows::Team team;
+
+  void Init(const TeamRows::Member& shown, const TeamRows::Team& of);
+  void OnClickProfile();
+  static engine::RectTransform* Make(engine::RectTransform& content, float height);
+};
+
+// The team information popup's member list; reloads at the top.
+class TeamMemberListShortEntries : public engine::Component {
+ public:
+  engine::RecyclingList* list = nullptr;
+  const std::vector<TeamRows::Member>* members = nullptr;
+  TeamRows::Team team;
+  float rowHeight = 70;
+
+  void Init(const std::vector<TeamRows::Member>& records, const TeamRows::Team& of);
+  int GetNumberOfCells() const { return members ? static_cast<int>(members->size()) : 0; }
+  static TeamMemberListShortEntries* Make(engine::RectTransform& parent, const widgets::BoxDef& at);
 };
 
 // The finder's team row.

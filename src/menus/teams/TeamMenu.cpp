@@ -8,8 +8,11 @@
 #include "engine/ui/Canvas.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/TimeUtil.h"
+#include "menus/teams/ApplyToJoinTeamPopup.h"
 #include "menus/teams/ManageTeamMembersPopup.h"
+#include "menus/teams/TeamApplicationPopups.h"
 #include "menus/teams/TeamFinderMenu.h"
+#include "menus/teams/TeamTicketPopups.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
 #include "net/Json.h"
@@ -25,6 +28,7 @@
 #include "ui/teams/TeamLogo.h"
 #include "ui/widgets/ButtonTemplates.h"
 #include "userdata/MyUserData.h"
+#include "userdata/RaceEvent.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
 #include "userdata/sections/Teams.h"
@@ -98,6 +102,12 @@ engine::Handle<engine::GameObject> Build() {
   // The header.
   menu->headerLogo =
       TeamLogo::Make(*screen, {.name = "HeaderLogo", .anchor = {0, 1}, .position = {140, -200}, .size = {140, 140}});
+  if (auto* tap = menu->headerLogo->gameObject().GetComponent<engine::Button>()) {
+    engine::Handle<TeamMenu> owner(menu);
+    tap->onClick.AddListener([owner] {
+      if (auto* m = owner.Get()) m->OnClickTeamLogo();
+    });
+  }
   menu->headerName = Text(*screen, "HeaderName", {-500, 330}, {500, 60}, 40);
   menu->headerMembers = Text(*screen, "HeaderMembers", {-500, 280}, {300, 40}, 28);
   menu->headerRank = Text(*screen, "HeaderRank", {-100, 280}, {400, 40}, 28);
@@ -149,6 +159,13 @@ engine::Handle<engine::GameObject> Build() {
       pairButton("ManageMembersButton", {760, 240}, "Teams/Teams_teamMenu_manageMembers", nullptr);
   menu->ticketPair[0] = pairButton("TicketsButton", {760, 330}, "Teams/Teams_teamMenu_tickets", &menu->ticketsDot);
   menu->ticketPair[1] = pairButton("RequestTicketsButton", {760, 240}, "Teams/Teams_teamMenu_request", nullptr);
+  menu->managementPair[0]->gameObject().GetComponent<engine::Button>()->onClick.AddListener([self] {
+    if (auto* m = self.Get()) m->OnClickApplications();
+  });
+  menu->ticketPair[0]->gameObject().GetComponent<engine::Button>()->onClick.AddListener([self] {
+    auto* m = self.Get();
+    if (auto* inbox = m ? TeamManageTicketsPopup::Open() : nullptr) inbox->Init(m, nullptr);
+  });
   menu->requestTicketsButton = menu->ticketPair[1]->gameObject().GetComponent<engine::Button>();
   menu->requestTicketsLabel = menu->ticketPair[1]->gameObject().GetComponentInChildren<engine::Text>();
   menu->requestTicketsButton->onClick.AddListener([self] {
@@ -443,6 +460,19 @@ bool TeamMenu::activeJam() const {
       ZarnothUtils::TimeUtil::DateTimeToServerMillis(ZarnothUtils::TimeUtil::serverTime()));
 }
 
+TeamMenu::EventWindow TeamMenu::ReadEventWindow(const nlohmann::json& event) {
+  EventWindow w;
+  ZarnNet::Json::ReadField(event, "id", w.id);
+  ZarnNet::Json::ReadField(event, "startDate", w.start);
+  ZarnNet::Json::ReadField(event, "endDate", w.end);
+  std::vector<std::string> tracks;
+  ZarnNet::Json::ReadField(event, "tracks", tracks);
+  w.trackCount = static_cast<int>(tracks.size());
+  // Leaving the team forgets the local best time on this board.
+  if (!tracks.empty()) w.firstTrackBoardId = RaceEvent::FromJson(event).GetTrackBoardId(0).ToString();
+  return w;
+}
+
 void TeamMenu::DownloadTeamEvents() {
   eventRequest = CancelableRequest::CancelAndMakeNewRequest(engine::Handle<engine::Component>(this), eventRequest,
                                                             "TeamEventRequest");
@@ -455,16 +485,7 @@ void TeamMenu::DownloadTeamEvents() {
         auto* m = self.Get();
         if (!m || !answer) return;
         std::vector<EventWindow> windows;
-        for (const auto& event : answer->raceEvents) {
-          EventWindow w;
-          ZarnNet::Json::ReadField(*event.members, "id", w.id);
-          ZarnNet::Json::ReadField(*event.members, "startDate", w.start);
-          ZarnNet::Json::ReadField(*event.members, "endDate", w.end);
-          std::vector<std::string> tracks;
-          ZarnNet::Json::ReadField(*event.members, "tracks", tracks);
-          w.trackCount = static_cast<int>(tracks.size());
-          windows.push_back(w);
-        }
+        for (const auto& event : answer->raceEvents) windows.push_back(ReadEventWindow(*event.members));
         const auto now = ZarnothUtils::TimeUtil::DateTimeToServerMillis(DateTime::UtcNow());
         const auto choice = ChooseEvents(windows, now, PlayerData().teams.data.lastTeamEventId);
         m->currentRaceEvent = choice.current;
@@ -591,6 +612,30 @@ void TeamMenu::OnClickRequestTickets() {
   if (requestTicketsButton) requestTicketsButton->SetInteractable(t.interactable);
   if (requestTicketsLabel) requestTicketsLabel->SetText(Translated(t));
   if (currentlySelectedTab != Tab::Chat) ShowTab(Tab::Chat);
+}
+
+void TeamMenu::OnClickApplications() {
+  if (!team) return;
+  auto* inbox = TeamManageApplicationsPopup::Open();
+  if (!inbox) return;
+  engine::Handle<TeamMenu> self(this);
+  inbox->Init(
+      team->teamId, team->teamName, GetMyMemberRank() < 2,
+      [self] {
+        if (auto* m = self.Get()) m->DownloadTeam();
+      },
+      [self](int left) {
+        auto* m = self.Get();
+        if (m && m->applicationsDot && left == 0) m->applicationsDot->SetActive(false);
+      });
+}
+
+void TeamMenu::OnClickTeamLogo() {
+  if (!team || !members) return;
+  std::vector<std::string> friends;
+  for (const Member& m : *members)
+    if (std::find(friendsList.begin(), friendsList.end(), m.userId) != friendsList.end()) friends.push_back(m.userId);
+  if (auto* popup = ApplyToJoinTeamPopup::Open()) popup->InitAsInfoOnly(*team, friends, *members, this, nullptr);
 }
 
 void TeamMenu::OnClickManageMembers(bool editMessage) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "core/Math.h"
 #include "core/Object.h"
 #include "menus/teams/TeamLists.h"
@@ -70,6 +72,8 @@ class TeamMenu : public Menu<TeamMenu> {
   struct EventChoice {
     std::optional<EventWindow> current, next;
   };
+  // One event of the event list's answer, read as its window.
+  static EventWindow ReadEventWindow(const nlohmann::json& event);
   // The current and next team jam of an event list at `now`.
   static EventChoice ChooseEvents(const std::vector<EventWindow>& events, std::int64_t now,
                                   std::int64_t lastTeamEventId);
@@ -155,6 +159,10 @@ class TeamMenu : public Menu<TeamMenu> {
   void OnClickRequestTickets();
   void OnClickRetry() { ShowScreen(Screen::Loading); }
   void OnClickManageMembers(bool editMessage);
+  // The applications inbox, handled by owners and managers.
+  void OnClickApplications();
+  // The team's information popup, information only, with the friends who are members.
+  void OnClickTeamLogo();
   void GiftTicket(const std::string& receiverUserId, engine::Vector2 buttonPosition,
                   std::int64_t ticketRequestCreationTime, std::function<void(bool)> succeeded);
   void ShowNoLongerInATeamPopup();

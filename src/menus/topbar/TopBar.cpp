@@ -127,10 +127,10 @@ void WaitForMainBundle(TopBar& host, std::function<void()> then, std::function<v
 }
 
 // The bar's tabs and the room the counters leave them.
-// From the left at 1920 wide: back 24-194, the mini profile 204-624, the tabs 634-1068; from the
-// right the counters, each 160 wide with its icon, then the mod coin at 1078-1130.
-constexpr float kTabWidth = 104;
-constexpr float kTabStep = 110;
+// From the left at 1920 wide: back 24-194, the mini profile 204-624, the five tabs 634-1064; from
+// the right the counters, each 160 wide with its icon, then the mod coin at 1078-1130.
+constexpr float kTabWidth = 82;
+constexpr float kTabStep = 87;
 constexpr float kCounterStep = 160;
 
 // A button's face of the interface's atlas (glimra-uiart), or this plain colour without it.

@@ -6,11 +6,20 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "menus/teams/ApplyToJoinTeamPopup.h"
 #include "menus/teams/CreateTeamPopup.h"
 #include "menus/teams/TeamFinderMenu.h"
 #include "menus/teams/TeamLists.h"
 #include "menus/teams/TeamManagement.h"
 #include "menus/teams/TeamMenu.h"
+#include "menus/teams/TeamRaceButton.h"
+#include "menus/teams/TeamTicketPopups.h"
 
 namespace {
 
@@ -126,6 +135,172 @@ TEST(TeamRules, TeamJamChoice) {
     EXPECT_EQ(choice.current ? choice.current->id : 0, c.current) << c.what;
     EXPECT_EQ(choice.next ? choice.next->id : 0, c.next) << c.what;
   }
+}
+
+TEST(TeamRules, AJamsWindowNamesItsFirstTracksBoard) {
+  const auto jam = TeamMenu::ReadEventWindow(nlohmann::json::parse(
+      R"({"id": 9001, "startDate": 100, "endDate": 900, "boardId": "jam9", "tracks": ["hill", "ridge"]})"));
+  EXPECT_EQ(jam.id, 9001);
+  EXPECT_EQ(jam.trackCount, 2);
+  EXPECT_EQ(jam.firstTrackBoardId, "event-jam9|hill");
+  EXPECT_TRUE(TeamMenu::ReadEventWindow(nlohmann::json::parse(R"({"id": 9002, "boardId": "jam9", "tracks": []})"))
+                  .firstTrackBoardId.empty())
+      << "no track, no board to forget";
+}
+
+TEST(TeamRules, TheInfoPopupsLowerScreenTakesTheFirstRowThatApplies) {
+  using P = ApplyToJoinTeamPopup;
+  using S = P::LowerScreen;
+  constexpr int open = 0, request = 1, closed = 2;
+  struct Case {
+    const char* name;
+    bool own, infoOnly, inTeam, wayBack;
+    int members, power, minimum, type;
+    S expected;
+  };
+  const Case cases[] = {
+      {"own team", true, false, true, true, 10, 500, 0, open, {false, "Teams/Teams_info_youAreAMember", {}, true}},
+      {"information only", false, true, false, true, 10, 500, 0, open, {false, "", {}, false}},
+      {"request-only, 49, power equal", false, false, false, true, 49, 560, 560, request, {true, "", {}, false}},
+      {"request-only without a way back",
+       false,
+       false,
+       false,
+       false,
+       49,
+       560,
+       560,
+       request,
+       {false, "Teams/Teams_info_goToTeamMenu", Status::Disabled, false}},
+      {"request-only, 50",
+       false,
+       false,
+       false,
+       true,
+       50,
+       560,
+       560,
+       request,
+       {false, "Teams/Teams_info_thisTeamIsFull", Status::Disabled, false}},
+      {"power one short",
+       false,
+       false,
+       false,
+       true,
+       49,
+       560,
+       561,
+       request,
+       {false, "Teams/Teams_info_bikePowerTooLow", Status::Disabled, false}},
+      {"open with a way back",
+       false,
+       false,
+       false,
+       true,
+       30,
+       560,
+       0,
+       open,
+       {false, "Teams/Teams_info_thisTeamIsOpen", Status::Proceed, false}},
+      {"open alone",
+       false,
+       false,
+       false,
+       false,
+       30,
+       560,
+       0,
+       open,
+       {false, "Teams/Teams_info_goToTeamMenu", Status::Disabled, false}},
+      {"closed and full: closed first",
+       false,
+       false,
+       false,
+       true,
+       50,
+       560,
+       0,
+       closed,
+       {false, "Teams/Teams_info_thisTeamIsClosed", Status::Disabled, false}},
+      {"in another team",
+       false,
+       false,
+       true,
+       true,
+       30,
+       560,
+       0,
+       open,
+       {false, "Teams/Teams_info_memberOfAnotherTeam", Status::Disabled, false}},
+      {"unknown type, no team", false, false, false, true, 30, 560, 0, 7, {false, "", {}, false}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(P::LowerScreenOf(c.own, c.infoOnly, c.inTeam, c.wayBack, c.members, c.power, c.minimum, c.type),
+              c.expected)
+        << c.name;
+}
+
+TEST(TeamRules, TheGetMoreTicketsTextsFollowTheHeldCountAndTheInbox) {
+  using P = TeamGetMoreTicketsPopup;
+  EXPECT_EQ(P::TextTerms(0, false),
+            std::make_pair("Teams/Teams_getTickets_outOfTickets", "Teams/Teams_getTickets_askTeamMatesForHelp"));
+  EXPECT_EQ(P::TextTerms(0, true),
+            std::make_pair("Teams/Teams_getTickets_outOfTickets", "Teams/Teams_getTickets_checkYourInbox"));
+  EXPECT_EQ(P::TextTerms(1, true),
+            std::make_pair("Teams/Teams_getTickets_haveAvailableTickets", "Teams/Teams_getTickets_timeHasRunOut"));
+}
+
+TEST(TeamRules, ATicketHolderEndsWithFiveIcons) {
+  engine::Engine::Reset();
+  for (const int laid : {7, 3, 1, 0}) {
+    engine::Handle<engine::GameObject> holder = engine::CreateUIObject("TicketHolder");
+    engine::RectTransform& rt = *engine::AsRect(*holder);
+    for (int i = 0; i < laid; ++i) {
+      engine::RectTransform* icon = engine::AsRect(*engine::CreateUIObject("Ticket", &rt));
+      icon->SetSizeDelta({40, 40});
+      icon->gameObject().AddComponent<engine::Image>();
+    }
+    TeamGetMoreTicketsPopup::MakeFiveIcons(rt);
+    EXPECT_EQ(rt.childCount(), laid == 0 ? 0 : 5) << laid << " laid out";
+    for (int i = 0; i < rt.childCount(); ++i)
+      EXPECT_NE(rt.GetChild(i)->gameObject().GetComponent<engine::Image>(), nullptr) << laid << " icon " << i;
+  }
+  engine::Engine::Reset();
+}
+
+TEST(TeamRules, TheInboxCountsItsGiftsAndTheHeldTickets) {
+  const std::string text = TeamManageTicketsPopup::StatisticsText(0, 4);
+  EXPECT_TRUE(text.starts_with("<color=#FFD02E>0</color> ")) << text;
+  EXPECT_NE(text.find(" | "), std::string::npos) << text;
+  EXPECT_TRUE(text.ends_with(" <color=#00FF00>4/5</color>")) << text;
+}
+
+TEST(TeamRules, TheTicketFlightEndsWhereItAims) {
+  const engine::Vector3 a{100, 200, 0}, b{100, 344, 0};
+  const auto near = [](engine::Vector3 p, engine::Vector3 q) { return engine::Vector3::Distance(p, q) < 0.01f; };
+  EXPECT_TRUE(near(TeamTicketFlight::Slerp(a, b, 0), a));
+  EXPECT_TRUE(near(TeamTicketFlight::Slerp(a, b, 1), b));
+  EXPECT_TRUE(near(TeamTicketFlight::Slerp(a, b, 2), b)) << "progress is clamped";
+}
+
+TEST(TeamRules, RaceAgainBeatsTheOpponentWithTheBetterTimeAndNamesANewRaceOnlyAfterTheSession) {
+  struct Case {
+    const char* name;
+    std::optional<float> best, latest, opponent;
+    bool beaten;
+  };
+  const Case cases[] = {
+      {"no opponent time", std::nullopt, std::nullopt, std::nullopt, true},
+      {"no time of yours", std::nullopt, std::nullopt, 60.0f, false},
+      {"best faster", 58.9f, 70.0f, 60.0f, true},
+      {"latest faster", 70.0f, 58.9f, 60.0f, true},
+      {"equal is not beaten", 60.0f, std::nullopt, 60.0f, false},
+      {"both slower", 61.0f, 62.0f, 60.0f, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TeamRaceButton::BeatOpponent(c.best, c.latest, c.opponent), c.beaten) << c.name;
+  EXPECT_STREQ(TeamRaceButton::LabelTerm(300, 300, true), "Teams/Teams_teamMenu_newRace");
+  EXPECT_STREQ(TeamRaceButton::LabelTerm(300, 300, false), "Teams/Teams_leaderboard_tryAgain");
+  EXPECT_STREQ(TeamRaceButton::LabelTerm(299.5, 300, true), "Teams/Teams_leaderboard_tryAgain");
 }
 
 TEST(TeamRules, TicketAndRequestTexts) {

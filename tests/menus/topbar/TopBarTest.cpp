@@ -12,6 +12,7 @@
 #include "core/GameObject.h"
 #include "core/Preferences.h"
 #include "core/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -491,6 +492,51 @@ TEST_F(TopBarTest, TheHarnessLineSaysWhatTheBarShows) {
   bar.SetStatus(TopBarView::Status::Minimal);
   TopBar::SetIsActive(false);
   EXPECT_EQ(bar.DescribeLine(), "topbar hidden hard 150 soft 0 nitro 0 rewind 0 tabs minimal dots 0 0 0");
+}
+
+// ---------------------------------------------------------------- layout
+
+TEST_F(TopBarTest, AtSevenTwentyNoTabCounterOrButtonLiesOverAnother) {
+  engine::Canvas::SetScreenSize(1280, 720);
+  TopBar& bar = Bar();
+  engine::Canvas::ForceUpdateCanvases();
+  auto& root = *engine::AsRect(bar.transform());
+  auto box = [](engine::Transform& t) {
+    engine::Vector3 c[4];
+    engine::AsRect(t)->GetWorldCorners(c);
+    return engine::Rect::MinMax(c[0].x, c[0].y, c[2].x, c[2].y);
+  };
+  // A counter's label, icon and buy button are one group: they may touch one another.
+  struct Part {
+    std::string name, group;
+    engine::Rect rect;
+  };
+  std::vector<Part> parts;
+  std::string counter;
+  for (int i = 0; i < root.childCount(); ++i) {
+    engine::Transform& child = *root.GetChild(i);
+    const std::string name = child.gameObject().name;
+    if (!child.gameObject().activeSelf()) continue;
+    if (name == "TabsRegular") {
+      auto& tabs = *engine::AsRect(child);
+      for (int t = 0; t < tabs.childCount(); ++t)
+        parts.push_back(
+            {tabs.GetChild(t)->gameObject().name, tabs.GetChild(t)->gameObject().name, box(*tabs.GetChild(t))});
+      continue;
+    }
+    if (name == "Hard" || name == "Soft" || name == "Nitro" || name == "Rewind") counter = name;
+    if (name == "Icon" || name == counter || name == counter + "BuyButton") {
+      parts.push_back({name == "Icon" ? counter + "Icon" : name, counter, box(child)});
+    } else if (name == "BackButton" || name == "PlayerMiniProfile" || name == "ModCoin" || name == "OptionsButton") {
+      parts.push_back({name, name, box(child)});
+    }
+  }
+  ASSERT_GE(parts.size(), 21u) << "back, profile, five tabs, four counters of three, the mod coin and options";
+  for (size_t a = 0; a < parts.size(); ++a)
+    for (size_t b = a + 1; b < parts.size(); ++b) {
+      if (parts[a].group == parts[b].group) continue;
+      EXPECT_FALSE(parts[a].rect.Overlaps(parts[b].rect)) << parts[a].name << " over " << parts[b].name;
+    }
 }
 
 }  // namespace
