@@ -50,6 +50,7 @@
 #include "ui/framework/Popup.h"
 #include "ui/framework/SafeArea.h"
 #include "ui/framework/StandardPopups.h"
+#include "ui/framework/TopBarView.h"
 #include "ui/framework/UIResources.h"
 #include "net/NetObjects.h"
 #include "menus/garage/GarageMenu.h"
@@ -243,7 +244,11 @@ void Register(std::function<void(const std::string&, int)> settled) {
 
 std::optional<std::string> OpenOverMainMenu(const std::string& name, const std::string& profileUser) {
   // Asked in one frame, the two openings merge into one hand-over onto NAME.
-  if (!Menu<>::current()) Menu<MainMenu>::Open();
+  // The top bar is switched on as the ordinary start switches it on before its main menu.
+  if (!Menu<>::current()) {
+    TopBarView::Activate(true);
+    Menu<MainMenu>::Open();
+  }
   // As the ordinary start once its main menu is up: adverts load for the menus' advert buttons.
   ZarnNet::Net().isAdDownloadingEnabled = true;
   if (UIResources::Has(UIResources::MenuPath(name))) {

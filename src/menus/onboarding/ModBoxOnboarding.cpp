@@ -94,8 +94,10 @@ engine::Routine DoGuidedButtonClick(engine::Handle<engine::Transform> button, st
   }
 }
 
-// The guide says `text` over a copy of the chest card; the copy's press reaches the real card.
-// `beforePress` runs on that press before it is passed on.
+// The guide says `text` over a copy of the chest card. The panel makes its cards again whenever
+// a chest changes (a countdown starting or running out), so the copy's press goes to the card
+// showing the onboarding chest at that moment, not to the one it was made from; `press` runs in
+// place of that card's own press.
 engine::Routine DoModBoxCardClick(engine::Handle<engine::Component> cardRef, std::string text,
                                   std::function<void()> press = {}) {
   auto settled = [] { return MenusSettled(); };
@@ -109,19 +111,20 @@ engine::Routine DoModBoxCardClick(engine::Handle<engine::Component> cardRef, std
     if (Overlay* ov = overlay.Get()) ov->HideAgent();
     *clicked = true;
   };
-  std::function<void(engine::Transform&)> onClone;
-  if (press) {
-    // The copy's press runs `press` in place of passing it to the card it was made from.
-    onClone = [press, tapped](engine::Transform& copy) {
-      auto* b = copy.gameObject().GetComponent<engine::Button>();
-      if (!b) return;
-      b->onClick.RemoveAllListeners();
-      b->onClick.AddListener([press, tapped] {
-        press();
-        tapped();
-      });
+  if (!press)
+    press = [] {
+      ModBoxCard* c = OnboardingCard();
+      if (c && c->cardButton) c->cardButton->onClick.Invoke();
     };
-  }
+  auto onClone = [press, tapped](engine::Transform& copy) {
+    auto* b = copy.gameObject().GetComponent<engine::Button>();
+    if (!b) return;
+    b->onClick.RemoveAllListeners();
+    b->onClick.AddListener([press, tapped] {
+      press();
+      tapped();
+    });
+  };
   o->CloneOnTop(card->cardButton->gameObject(), Mark::None, {}, onClone, tapped);
   o->ShowAgent(Place::BottomRight, Pose::ArmPoint, Mouth::ClosedMouth, text);
   auto ready2 = [clicked, overlay] { return *clicked || !overlay.Get(); };
@@ -155,8 +158,9 @@ engine::Routine GoToModChests(Self self) {
       engine::GameObject* mods = engine::GameObject::Find("MainMenuModsButton");
       target = mods ? &mods->transform() : nullptr;
     }
-    co_await DoGuidedButtonClick(engine::Handle<engine::Transform>(target), "Onboarding/Mods/CheckoutModBoxes", true,
-                                 {0, -150, 0}, true);
+    engine::Routine guided = DoGuidedButtonClick(engine::Handle<engine::Transform>(target),
+                                                 "Onboarding/Mods/CheckoutModBoxes", true, {0, -150, 0}, true);
+    co_await std::move(guided);
     auto ready4 = [] { return DailyGoals() != nullptr; };
     co_await engine::WaitUntil{ready4};
     if (Overlay* o = Overlay::current()) {
@@ -176,7 +180,8 @@ engine::Routine PresentModBox(Self self) {
     o->FadeInCanvas(1);
   }
   co_await engine::WaitForSecondsRealtime{0.8f};
-  co_await SayAndWaitForTap(Place::BottomLeft, "Onboarding/Mods/ModBoxEarned");
+  engine::Routine say = SayAndWaitForTap(Place::BottomLeft, "Onboarding/Mods/ModBoxEarned");
+  co_await std::move(say);
   co_await GoToModChests(self);
 }
 
@@ -192,7 +197,9 @@ engine::Routine TellPlayerToStartUnlock(Self self) {
   co_await engine::WaitUntil{settled};
   ModBoxCard* card = DailyGoals() ? OnboardingCard() : nullptr;
   if (card && card->chest) {
-    co_await DoModBoxCardClick(engine::Handle<engine::Component>(card), "Onboarding/Mods/ModBoxDescription");
+    engine::Routine guided =
+        DoModBoxCardClick(engine::Handle<engine::Component>(card), "Onboarding/Mods/ModBoxDescription");
+    co_await std::move(guided);
     // The press rebuilds the panel's cards: the card is looked up afresh.
     auto ready5 = [] {
       ModBoxCard* c = OnboardingCard();
@@ -213,7 +220,8 @@ engine::Routine TellPlayerToPayToUnlock(Self self) {
   co_await engine::NextFrame{};
   auto settled = [] { return MenusSettled(); };
   co_await engine::WaitUntil{settled};
-  co_await SayAndWaitForTap(Place::BottomRight, "Onboarding/Mods/ModBoxSkipTimer");
+  engine::Routine say = SayAndWaitForTap(Place::BottomRight, "Onboarding/Mods/ModBoxSkipTimer");
+  co_await std::move(say);
   ModBoxCard* card = DailyGoals() ? OnboardingCard() : nullptr;
   if (card && card->chest) {
     // The panel rebuilds its cards as the countdown runs: the press finds the card afresh. The
@@ -229,7 +237,8 @@ engine::Routine TellPlayerToPayToUnlock(Self self) {
       c->cardButton->onClick.Invoke();
     };
     engine::Handle<engine::Component> ref(card);
-    co_await DoModBoxCardClick(ref, "Onboarding/Mods/ModBoxFreeSkip", pay);
+    engine::Routine guided = DoModBoxCardClick(ref, "Onboarding/Mods/ModBoxFreeSkip", pay);
+    co_await std::move(guided);
     auto ready6 = [] {
       ModBoxCard* c = OnboardingCard();
       return !c || !c->chest || ModChestRules::isBeingUnlocked(c->chest);
@@ -256,8 +265,9 @@ engine::Routine GoToGarageAfterUnboxing(Self self) {
     o->BlockScreenWithBackground(false, 0);
     o->FadeInCanvas(0.5f);
   }
-  co_await DoGuidedButtonClick(engine::Handle<engine::Transform>(TopBarButton(true)), "Onboarding/Mods/CheckoutMods",
-                               true, {100, -200, 0}, true);
+  engine::Routine guided = DoGuidedButtonClick(engine::Handle<engine::Transform>(TopBarButton(true)),
+                                               "Onboarding/Mods/CheckoutMods", true, {100, -200, 0}, true);
+  co_await std::move(guided);
   auto ready9 = [] { return Menu<>::IsOfType(Menu<>::current(), "BikeMenu"); };
   co_await engine::WaitUntil{ready9};
   if (Overlay* o = Overlay::current()) {

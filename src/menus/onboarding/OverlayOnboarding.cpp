@@ -628,8 +628,9 @@ int32_t OverlayOnboarding::shownArrows() const {
 
 int32_t OverlayOnboarding::copies() const {
   int32_t n = 0;
+  // A copy whose source is gone is no longer counted: it only waits for ClearClones.
   for (const Clone& clone : clones)
-    if (clone.copy.Get()) ++n;
+    if (clone.copy.Get() && clone.original.Get()) ++n;
   return n;
 }
 
@@ -665,16 +666,13 @@ void OverlayOnboarding::Update() {
       }
     }
   }
-  // Copies follow their sources; a copy whose source is gone stays where it is.
+  // Copies follow their sources; a copy whose source is gone stays where it is (and on the
+  // record, so that ClearClones still takes it away).
   for (auto it = clones.begin(); it != clones.end();) {
     engine::GameObject* copy = it->copy.Get();
     engine::GameObject* original = it->original.Get();
-    if (!copy) {
+    if (!copy || !original) {
       ++it;
-      continue;
-    }
-    if (!original) {
-      it = clones.erase(it);
       continue;
     }
     PlaceAt(copy->transform(), original->transform().position());

@@ -228,6 +228,9 @@ TEST_F(OnboardingTest, ACopyPassesItsPressOnUntilItsSourceIsGone) {
   EXPECT_EQ(after, 1) << "nothing runs once the source is gone";
   EXPECT_NE(kept.Get(), nullptr) << "the copy stays in place";
   EXPECT_EQ(o->copies(), 0) << "a copy whose source is gone is no longer followed";
+  o->ClearClones();
+  Frames(1);
+  EXPECT_EQ(kept.Get(), nullptr) << "and it goes with the other copies";
 }
 
 // A copy sits over its source, here an off-centre toggle of another canvas, after the canvases
