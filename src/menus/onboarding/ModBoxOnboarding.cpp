@@ -74,6 +74,15 @@ engine::Transform* TopBarButton(bool garage) {
   return b ? &b->transform() : nullptr;
 }
 
+// The top bar's daily goals button; without the top bar, the main menu's own mods button, which
+// leads to the chest slots too.
+engine::Transform* ChestSlotsButton() {
+  engine::Transform* target = TopBarButton(false);
+  if (target && target->gameObject().activeInHierarchy()) return target;
+  engine::GameObject* mods = engine::GameObject::Find("MainMenuModsButton");
+  return mods ? &mods->transform() : nullptr;
+}
+
 // The guide says `text` and points at `button`; ends once the player has pressed its copy.
 engine::Routine DoGuidedButtonClick(engine::Handle<engine::Transform> button, std::string text, bool showArrow,
                                     engine::Vector3 arrowOffset, bool left) {
@@ -152,12 +161,7 @@ engine::Routine GoToModChests(Self self) {
   ModBoxOnboarding::runningStep = "GoToModChests";
   Take();
   if (!DailyGoals()) {
-    // The main menu has no top bar: its own mods button leads to the chest slots there.
-    engine::Transform* target = TopBarButton(false);
-    if (!target || !target->gameObject().activeInHierarchy()) {
-      engine::GameObject* mods = engine::GameObject::Find("MainMenuModsButton");
-      target = mods ? &mods->transform() : nullptr;
-    }
+    engine::Transform* target = ChestSlotsButton();
     engine::Routine guided = DoGuidedButtonClick(engine::Handle<engine::Transform>(target),
                                                  "Onboarding/Mods/CheckoutModBoxes", true, {0, -150, 0}, true);
     co_await std::move(guided);
@@ -180,8 +184,16 @@ engine::Routine PresentModBox(Self self) {
     o->FadeInCanvas(1);
   }
   co_await engine::WaitForSecondsRealtime{0.8f};
+  if (Overlay* o = Overlay::current()) o->ModBoxAnimateIn();
   engine::Routine say = SayAndWaitForTap(Place::BottomLeft, "Onboarding/Mods/ModBoxEarned");
   co_await std::move(say);
+  // The picture flies to the button that leads to the chest slots.
+  Overlay* o = Overlay::current();
+  engine::Transform* slots = ChestSlotsButton();
+  if (o && slots) {
+    engine::Routine fly = o->ModBoxAnimateOut(slots->position());
+    co_await std::move(fly);
+  }
   co_await GoToModChests(self);
 }
 
