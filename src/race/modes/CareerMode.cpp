@@ -524,6 +524,9 @@ engine::Routine CareerMode::DelayedFinishRace() {
     race.xpProgress = f.xpProgress;
     race.preloadedPodium = preloadedEndracePodium;
     race.challengesCompleted = f.challengesCompleted;
+    // Rewinding is not offered before its lesson.
+    const auto& hideRewind = RaceServices::Get().wantToHideRewindButton;
+    race.hideRewindButton = hideRewind && hideRewind();
     if (const MissionManager::Track* track = MissionManager::instance().currentTrack())
       for (const auto& challenge : track->challenges) {
         if (!challenge) continue;
