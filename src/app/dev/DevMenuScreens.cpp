@@ -244,9 +244,11 @@ void Register(std::function<void(const std::string&, int)> settled) {
 
 std::optional<std::string> OpenOverMainMenu(const std::string& name, const std::string& profileUser) {
   // Asked in one frame, the two openings merge into one hand-over onto NAME.
-  // The top bar is switched on as the ordinary start switches it on before its main menu.
   if (!Menu<>::current()) {
-    TopBarView::Activate(true);
+    // The main menu and the sled garage (which finishes loading only under a top bar) have the
+    // top bar on, as the ordinary start switches it on before its main menu; the other screens
+    // keep it off, as their scripts expect.
+    if (name == "MainMenu" || name == "BikeMenu") TopBarView::Activate(true);
     Menu<MainMenu>::Open();
   }
   // As the ordinary start once its main menu is up: adverts load for the menus' advert buttons.
