@@ -62,7 +62,7 @@ struct Screen {
     graphics = engine::Graphics::CreateHeadless(1280, 720);
     engine::audio::AudioSystem::Start({false, Application::ContentPath() + "/Audio", ""});
     Audio::EnsureExistance();
-    if (!DevMenuHarness::Start({"DevMenu", "", ""}, startup)) {
+    if (!DevMenuHarness::Start({"DevMenu", "", "", ""}, startup)) {
       problem = "the developer menu did not start";
       return;
     }

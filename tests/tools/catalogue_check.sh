@@ -44,4 +44,20 @@ rm "$copy/Mods Upgrade Cost.csv"
 code=$?
 [ "$code" = 1 ] || { cat "$work.out"; fail "--check without the mods cost table exits $code, not 1"; }
 grep -q 'check: cannot open .*Mods Upgrade Cost.csv' "$work.out" || { cat "$work.out"; fail "the missing mods table is not named"; }
+
+# What the mod tutorials need: an onboarding chest that counts down and has a price, and a
+# second level for the roll cage.
+cp "$data/Mods Upgrade Cost.csv" "$copy/"
+for change in 's/^Unlock Time (hours),0,0,3,8,24,0.01,/Unlock Time (hours),0,0,3,8,24,0,/' \
+  's/^Open Now Cost,0,0,30,60,120,10,/Open Now Cost,0,0,30,60,120,0,/'; do
+  sed "$change" "$data/Mods Upgrade Cost.csv" >"$copy/Mods Upgrade Cost.csv"
+  cmp -s "$data/Mods Upgrade Cost.csv" "$copy/Mods Upgrade Cost.csv" && fail "the chest row was not changed: $change"
+  "$tool" --content-dir "$copy" --check >"$work.out" 2>&1
+  code=$?
+  [ "$code" = 1 ] || { cat "$work.out"; fail "--check after $change exits $code, not 1"; }
+  grep -q 'the onboarding chest has no unlock time or no open-now price' "$work.out" || { cat "$work.out"; fail "the onboarding chest is not named after $change"; }
+done
+sed '/^2,20,3,/d' "$data/Mods Upgrade Cost.csv" >"$copy/Mods Upgrade Cost.csv"
+"$tool" --content-dir "$copy" --check >"$work.out" 2>&1
+[ $? = 1 ] && grep -q 'no level 2 with a coin cost' "$work.out" || { cat "$work.out"; fail "the missing second level is not named"; }
 echo "ok"

@@ -201,6 +201,24 @@ std::set<std::string> LanguageTerms(const std::string& dir, std::vector<std::str
 
 }  // namespace
 
+// What the mod tutorials lean on: the roll cage in the frame slot with a level to reach, an
+// onboarding chest that counts down and has a gold price to hand out, and the free rare chest.
+static std::vector<std::string> CheckModTutorialContent() {
+  std::vector<std::string> faults;
+  const std::string table = ModItemManager::modsUpgradeCostFilename;
+  std::shared_ptr<ModItem> cage = ModItems().GetModItem("RollCage");
+  if (!cage || cage->slot != ModSlot::Frame)
+    faults.push_back(std::string(ModItemManager::modsDescFilename) + ": no RollCage in the Frame slot");
+  const auto level2 = ModItems().GetModUpgradeCost("RollCage", 1);
+  if (!level2 || level2->coinCost <= 0 || level2->cardReq <= 0)
+    faults.push_back(table + ": no level 2 with a coin cost and a card count");
+  const auto onboarding = ModItems().GetModChestData(ModItemManager::onboardingChestId);
+  if (!onboarding || onboarding->unlockTime.ticks <= 0 || onboarding->goldCostToUnlock <= 0)
+    faults.push_back(table + ": the onboarding chest has no unlock time or no open-now price");
+  if (!ModItems().GetModChestData(ModItemManager::rareChestId)) faults.push_back(table + ": no rare chest");
+  return faults;
+}
+
 std::vector<std::string> CheckGarageContent(const std::string& dir) {
   std::vector<std::string> faults;
   BikeUpgradeCosts::Table alternative;
@@ -402,6 +420,8 @@ void AddGarageCommands(CLI::App& app, const std::string& contentDir, int& exitCo
           std::istringstream lines(modsErrors.str());
           for (std::string line; std::getline(lines, line);)
             if (!line.empty()) faults.push_back(line);
+        } else {
+          for (auto& f : CheckModTutorialContent()) faults.push_back(std::move(f));
         }
         for (const auto& f : faults) std::cerr << "check: " << f << "\n";
         if (faults.empty())

@@ -53,6 +53,7 @@
 #include "ui/framework/Popup.h"
 #include "ui/framework/SafeArea.h"
 #include "ui/framework/StandardPopups.h"
+#include "ui/framework/TopBarView.h"
 #include "ui/framework/UIResources.h"
 #include "net/NetObjects.h"
 #include "menus/garage/GarageMenu.h"
@@ -249,7 +250,13 @@ void Register(std::function<void(const std::string&, int)> settled) {
 
 std::optional<std::string> OpenOverMainMenu(const std::string& name, const std::string& profileUser) {
   // Asked in one frame, the two openings merge into one hand-over onto NAME.
-  if (!Menu<>::current()) Menu<MainMenu>::Open();
+  if (!Menu<>::current()) {
+    // The main menu and the sled garage (which finishes loading only under a top bar) have the
+    // top bar on, as the ordinary start switches it on before its main menu; the other screens
+    // keep it off, as their scripts expect.
+    if (name == "MainMenu" || name == "BikeMenu") TopBarView::Activate(true);
+    Menu<MainMenu>::Open();
+  }
   // As the ordinary start once its main menu is up: adverts load for the menus' advert buttons.
   ZarnNet::Net().isAdDownloadingEnabled = true;
   if (UIResources::Has(UIResources::MenuPath(name))) {

@@ -22,6 +22,7 @@
 #include "level/manager/LevelManager.h"
 #include "net/HighscoreManager.h"
 #include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "net/NetServices.h"
 #include "race/core/GameMode.h"
 #include "progression/career/CareerManager.h"
@@ -200,6 +201,9 @@ void StartCareer(int zone, int track) {
   }
   const std::string levelId = (*ids)[track - 1];
   Menu<MainMenu>::OpenImmediate();
+  // As the ordinary start once its main menu is up: adverts load, so the race holds one loaded
+  // before it as a race started from the menus does.
+  ZarnNet::Net().isAdDownloadingEnabled = true;
   Menu<GameModeMenu>::OpenImmediate();
   Menu<CareerMenu>::OpenImmediate();
   engine::Handle<engine::Component> host(gDriver);

@@ -6,11 +6,14 @@
 
 #include "core/GameObject.h"
 #include "core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "garage/BikeUpgradeManager.h"
+#include "garage/mods/ModItemManager.h"
+#include "menus/MenuObjects.h"
 #include "menus/garage/BikeGarageEquipWidget.h"
 #include "menus/garage/BikeGaragePlateNumbers.h"
 #include "menus/garage/BikeGarageShopWidget.h"
@@ -42,6 +45,7 @@
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/Wallet.h"
 #include "userdata/sections/Deliveries.h"
 #include "userdata/sections/Equipment.h"
 
@@ -456,6 +460,15 @@ void BikeMenu::Update() {
   if (secondsLeftToUpdate_ <= 0) {
     secondsLeftToUpdate_ = secondsToUpdate;
     UpdateDeliveryParts();
+    // Developer key O, read with the refresh: the mod garage tutorial again, on a fresh
+    // onboarding chest's content.
+    if (MenuObjects::Get().developerKeys && engine::Input::GetKeyDown(engine::KeyCode::O)) {
+      ModItems().DebugClearModProgress();
+      PlayerData().wallet().DebugClearModCoins();
+      ModItems().OpenChest(ModItemManager::onboardingChestId);
+      PlayerData().mods.Save();
+      ModGarageOnboarding::StartOnboarding();
+    }
   }
 }
 

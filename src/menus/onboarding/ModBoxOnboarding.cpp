@@ -74,6 +74,15 @@ engine::Transform* TopBarButton(bool garage) {
   return b ? &b->transform() : nullptr;
 }
 
+// The top bar's daily goals button; without the top bar, the main menu's own mods button, which
+// leads to the chest slots too.
+engine::Transform* ChestSlotsButton() {
+  engine::Transform* target = TopBarButton(false);
+  if (target && target->gameObject().activeInHierarchy()) return target;
+  engine::GameObject* mods = engine::GameObject::Find("MainMenuModsButton");
+  return mods ? &mods->transform() : nullptr;
+}
+
 // The guide says `text` and points at `button`; ends once the player has pressed its copy.
 engine::Routine DoGuidedButtonClick(engine::Handle<engine::Transform> button, std::string text, bool showArrow,
                                     engine::Vector3 arrowOffset, bool left) {
@@ -94,8 +103,10 @@ engine::Routine DoGuidedButtonClick(engine::Handle<engine::Transform> button, st
   }
 }
 
-// The guide says `text` over a copy of the chest card; the copy's press reaches the real card.
-// `beforePress` runs on that press before it is passed on.
+// The guide says `text` over a copy of the chest card. The panel makes its cards again whenever
+// a chest changes (a countdown starting or running out), so the copy's press goes to the card
+// showing the onboarding chest at that moment, not to the one it was made from; `press` runs in
+// place of that card's own press.
 engine::Routine DoModBoxCardClick(engine::Handle<engine::Component> cardRef, std::string text,
                                   std::function<void()> press = {}) {
   auto settled = [] { return MenusSettled(); };
@@ -109,19 +120,20 @@ engine::Routine DoModBoxCardClick(engine::Handle<engine::Component> cardRef, std
     if (Overlay* ov = overlay.Get()) ov->HideAgent();
     *clicked = true;
   };
-  std::function<void(engine::Transform&)> onClone;
-  if (press) {
-    // The copy's press runs `press` in place of passing it to the card it was made from.
-    onClone = [press, tapped](engine::Transform& copy) {
-      auto* b = copy.gameObject().GetComponent<engine::Button>();
-      if (!b) return;
-      b->onClick.RemoveAllListeners();
-      b->onClick.AddListener([press, tapped] {
-        press();
-        tapped();
-      });
+  if (!press)
+    press = [] {
+      ModBoxCard* c = OnboardingCard();
+      if (c && c->cardButton) c->cardButton->onClick.Invoke();
     };
-  }
+  auto onClone = [press, tapped](engine::Transform& copy) {
+    auto* b = copy.gameObject().GetComponent<engine::Button>();
+    if (!b) return;
+    b->onClick.RemoveAllListeners();
+    b->onClick.AddListener([press, tapped] {
+      press();
+      tapped();
+    });
+  };
   o->CloneOnTop(card->cardButton->gameObject(), Mark::None, {}, onClone, tapped);
   o->ShowAgent(Place::BottomRight, Pose::ArmPoint, Mouth::ClosedMouth, text);
   auto ready2 = [clicked, overlay] { return *clicked || !overlay.Get(); };
@@ -149,14 +161,10 @@ engine::Routine GoToModChests(Self self) {
   ModBoxOnboarding::runningStep = "GoToModChests";
   Take();
   if (!DailyGoals()) {
-    // The main menu has no top bar: its own mods button leads to the chest slots there.
-    engine::Transform* target = TopBarButton(false);
-    if (!target || !target->gameObject().activeInHierarchy()) {
-      engine::GameObject* mods = engine::GameObject::Find("MainMenuModsButton");
-      target = mods ? &mods->transform() : nullptr;
-    }
-    co_await DoGuidedButtonClick(engine::Handle<engine::Transform>(target), "Onboarding/Mods/CheckoutModBoxes", true,
-                                 {0, -150, 0}, true);
+    engine::Transform* target = ChestSlotsButton();
+    engine::Routine guided = DoGuidedButtonClick(engine::Handle<engine::Transform>(target),
+                                                 "Onboarding/Mods/CheckoutModBoxes", true, {0, -150, 0}, true);
+    co_await std::move(guided);
     auto ready4 = [] { return DailyGoals() != nullptr; };
     co_await engine::WaitUntil{ready4};
     if (Overlay* o = Overlay::current()) {
@@ -176,7 +184,16 @@ engine::Routine PresentModBox(Self self) {
     o->FadeInCanvas(1);
   }
   co_await engine::WaitForSecondsRealtime{0.8f};
-  co_await SayAndWaitForTap(Place::BottomLeft, "Onboarding/Mods/ModBoxEarned");
+  if (Overlay* o = Overlay::current()) o->ModBoxAnimateIn();
+  engine::Routine say = SayAndWaitForTap(Place::BottomLeft, "Onboarding/Mods/ModBoxEarned");
+  co_await std::move(say);
+  // The picture flies to the button that leads to the chest slots.
+  Overlay* o = Overlay::current();
+  engine::Transform* slots = ChestSlotsButton();
+  if (o && slots) {
+    engine::Routine fly = o->ModBoxAnimateOut(slots->position());
+    co_await std::move(fly);
+  }
   co_await GoToModChests(self);
 }
 
@@ -192,7 +209,9 @@ engine::Routine TellPlayerToStartUnlock(Self self) {
   co_await engine::WaitUntil{settled};
   ModBoxCard* card = DailyGoals() ? OnboardingCard() : nullptr;
   if (card && card->chest) {
-    co_await DoModBoxCardClick(engine::Handle<engine::Component>(card), "Onboarding/Mods/ModBoxDescription");
+    engine::Routine guided =
+        DoModBoxCardClick(engine::Handle<engine::Component>(card), "Onboarding/Mods/ModBoxDescription");
+    co_await std::move(guided);
     // The press rebuilds the panel's cards: the card is looked up afresh.
     auto ready5 = [] {
       ModBoxCard* c = OnboardingCard();
@@ -213,7 +232,8 @@ engine::Routine TellPlayerToPayToUnlock(Self self) {
   co_await engine::NextFrame{};
   auto settled = [] { return MenusSettled(); };
   co_await engine::WaitUntil{settled};
-  co_await SayAndWaitForTap(Place::BottomRight, "Onboarding/Mods/ModBoxSkipTimer");
+  engine::Routine say = SayAndWaitForTap(Place::BottomRight, "Onboarding/Mods/ModBoxSkipTimer");
+  co_await std::move(say);
   ModBoxCard* card = DailyGoals() ? OnboardingCard() : nullptr;
   if (card && card->chest) {
     // The panel rebuilds its cards as the countdown runs: the press finds the card afresh. The
@@ -229,7 +249,8 @@ engine::Routine TellPlayerToPayToUnlock(Self self) {
       c->cardButton->onClick.Invoke();
     };
     engine::Handle<engine::Component> ref(card);
-    co_await DoModBoxCardClick(ref, "Onboarding/Mods/ModBoxFreeSkip", pay);
+    engine::Routine guided = DoModBoxCardClick(ref, "Onboarding/Mods/ModBoxFreeSkip", pay);
+    co_await std::move(guided);
     auto ready6 = [] {
       ModBoxCard* c = OnboardingCard();
       return !c || !c->chest || ModChestRules::isBeingUnlocked(c->chest);
@@ -256,8 +277,9 @@ engine::Routine GoToGarageAfterUnboxing(Self self) {
     o->BlockScreenWithBackground(false, 0);
     o->FadeInCanvas(0.5f);
   }
-  co_await DoGuidedButtonClick(engine::Handle<engine::Transform>(TopBarButton(true)), "Onboarding/Mods/CheckoutMods",
-                               true, {100, -200, 0}, true);
+  engine::Routine guided = DoGuidedButtonClick(engine::Handle<engine::Transform>(TopBarButton(true)),
+                                               "Onboarding/Mods/CheckoutMods", true, {100, -200, 0}, true);
+  co_await std::move(guided);
   auto ready9 = [] { return Menu<>::IsOfType(Menu<>::current(), "BikeMenu"); };
   co_await engine::WaitUntil{ready9};
   if (Overlay* o = Overlay::current()) {

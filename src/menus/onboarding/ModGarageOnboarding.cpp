@@ -142,12 +142,14 @@ engine::Routine GotoModsTab(Self self) {
   Take();
   BikeMenu* garage = Garage();
   if (garage && garage->sledPartButtons && garage->sledPartButtons->modsButton) {
-    co_await DoGuidedButtonClick(engine::Handle<engine::GameObject>(&garage->sledPartButtons->modsButton->gameObject()),
-                                 {.text = "Onboarding/Mods/CheckoutMods2",
-                                  .arrow = true,
-                                  .offset = {0, 150, 0},
-                                  .place = Place::BottomLeft,
-                                  .rotation = -90});
+    engine::Routine guided =
+        DoGuidedButtonClick(engine::Handle<engine::GameObject>(&garage->sledPartButtons->modsButton->gameObject()),
+                            {.text = "Onboarding/Mods/CheckoutMods2",
+                             .arrow = true,
+                             .offset = {0, 150, 0},
+                             .place = Place::BottomLeft,
+                             .rotation = -90});
+    co_await std::move(guided);
     auto ready4 = [] {
       BikeMenu* g = Garage();
       return !g || g->GetStatus() == BikeMenu::GarageStatus::Mods;
@@ -162,8 +164,10 @@ engine::Routine GotoFrames(Self self) {
   Take(true);
   GarageModsPanel* panel = ModsPanel();
   if (panel && panel->tabToggles[2]) {
-    co_await DoGuidedButtonClick(engine::Handle<engine::GameObject>(&panel->tabToggles[2]->gameObject()),
-                                 {.text = "Onboarding/Mods/ModDescription", .arrow = true});
+    engine::Routine guided =
+        DoGuidedButtonClick(engine::Handle<engine::GameObject>(&panel->tabToggles[2]->gameObject()),
+                            {.text = "Onboarding/Mods/ModDescription", .arrow = true});
+    co_await std::move(guided);
     auto ready5 = [] {
       GarageModsPanel* p = ModsPanel();
       return !p || p->tab == Tab::Chassi;
@@ -175,16 +179,21 @@ engine::Routine GotoFrames(Self self) {
 }
 
 engine::Routine SelectRollCage(Self self) {
-  if (GarageModsCardSmall* card = RollCageCard())
-    co_await DoModCardClick(engine::Handle<engine::Component>(card), "Onboarding/Mods/EquipRollCage");
+  if (GarageModsCardSmall* card = RollCageCard()) {
+    engine::Routine guided = DoModCardClick(engine::Handle<engine::Component>(card), "Onboarding/Mods/EquipRollCage");
+    co_await std::move(guided);
+  }
   Continue(self);
 }
 
 engine::Routine EquipRollcage(Self self) {
   GarageModsPanel* panel = ModsPanel();
-  if (RollCageCard() && panel && panel->equipButton())
-    co_await DoGuidedButtonClick(engine::Handle<engine::GameObject>(&panel->equipButton()->gameObject()),
-                                 {.text = "", .highlight = Mark::Frame, .extraSize = {-0.05f, 0.35f, 0}});
+  if (RollCageCard() && panel && panel->equipButton()) {
+    engine::Routine guided =
+        DoGuidedButtonClick(engine::Handle<engine::GameObject>(&panel->equipButton()->gameObject()),
+                            {.text = "", .highlight = Mark::Frame, .extraSize = {-0.05f, 0.35f, 0}});
+    co_await std::move(guided);
+  }
   Continue(self);
 }
 
@@ -192,25 +201,31 @@ engine::Routine UpgradeRollcage(Self self) {
   const Guided upgrade{.text = "", .highlight = Mark::Frame, .extraSize = {-0.15f, 1.15f, 0}};
   GarageModsPanel* panel = ModsPanel();
   if (RollCageCard() && panel && panel->upgradeButton()) {
-    co_await DoGuidedButtonClick(engine::Handle<engine::GameObject>(&panel->upgradeButton()->gameObject()), upgrade);
+    engine::Routine guided =
+        DoGuidedButtonClick(engine::Handle<engine::GameObject>(&panel->upgradeButton()->gameObject()), upgrade);
+    co_await std::move(guided);
     auto ready6 = [] { return !PopupTransition::isTransitioning(); };
     co_await engine::WaitUntil{ready6};
     // Without the upgrade popup open the step goes on to its closing message.
     if (auto* popup = dynamic_cast<SledModUpgradePopup*>(Popup<>::current()); popup && popup->upgradeButton) {
       Guided withText = upgrade;
       withText.text = "Onboarding/Mods/UpgradeRollCage";
-      co_await DoGuidedButtonClick(engine::Handle<engine::GameObject>(&popup->upgradeButton->gameObject()), withText);
+      engine::Routine confirm =
+          DoGuidedButtonClick(engine::Handle<engine::GameObject>(&popup->upgradeButton->gameObject()), withText);
+      co_await std::move(confirm);
       if (auto* p = dynamic_cast<SledModUpgradePopup*>(Popup<>::current())) p->CloseImmediate();
       if (auto* p = dynamic_cast<SledModUpgradePopup*>(Popup<>::current())) p->CloseImmediate();
     }
-    co_await SayAndWaitForTap("Onboarding/Mods/UpgradeDescription");
+    engine::Routine say = SayAndWaitForTap("Onboarding/Mods/UpgradeDescription");
+    co_await std::move(say);
   }
   Continue(self);
 }
 
 engine::Routine GainFreeChest(Self self) {
   if (!Flags().hasDoneGarage) {
-    co_await SayAndWaitForTap("Onboarding/Mods/UpgradeDescription2");
+    engine::Routine say = SayAndWaitForTap("Onboarding/Mods/UpgradeDescription2");
+    co_await std::move(say);
     if (Overlay* o = Take()) {
       o->ShowAgent(Place::BottomLeft, Pose::ArmUnderline, Mouth::OpenMouth, "Onboarding/Mods/FreeChest", [] {});
       o->ShowFreeChestModButton([] { ModGarageOnboarding::GainFreeChestPressed(); });

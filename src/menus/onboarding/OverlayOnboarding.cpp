@@ -6,12 +6,16 @@
 
 #include "core/Log.h"
 #include "core/Time.h"
+#include "core/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "garage/mods/ModChestSpriteList.h"
+#include "garage/mods/ModItemManager.h"
+#include "menus/garage/ModBoxCard.h"
 #include "menus/onboarding/VersionOnboarding.h"
 #include "race/core/RaceButtons.h"
 #include "race/core/hud/HUD.h"
@@ -362,6 +366,7 @@ void OverlayOnboarding::DisableEverything() {
 
 void OverlayOnboarding::DisableEverythingExceptBackground() {
   SetActive(freeModChestButton, false);
+  SetActive(modBoxImg, false);
   for (OverlayUiAgent* agent : agents) {
     if (!agent) continue;
     agent->ShowTextBubble(false);
@@ -598,6 +603,77 @@ void OverlayOnboarding::ShowFreeChestModButton(std::function<void()> onClick) {
   SetActive(freeModChestButton, true);
 }
 
+namespace {
+
+float OutBounce(float t) {
+  constexpr float n = 7.5625f, d = 2.75f;
+  if (t < 1 / d) return n * t * t;
+  if (t < 2 / d) {
+    const float u = t - 1.5f / d;
+    return n * u * u + 0.75f;
+  }
+  if (t < 2.5f / d) {
+    const float u = t - 2.25f / d;
+    return n * u * u + 0.9375f;
+  }
+  const float u = t - 2.625f / d;
+  return n * u * u + 0.984375f;
+}
+
+}  // namespace
+
+void OverlayOnboarding::ModBoxAnimateIn() {
+  if (!modBoxImg) return;
+  modBoxImg->texture = ChestSpriteList().GetClosedSprite(ModItemManager::onboardingChestId);
+  engine::GameObject& go = modBoxImg->gameObject();
+  engine::Tweens::Kill(&go);
+  go.SetActive(true);
+  if (engine::RectTransform* rt = engine::AsRect(go)) rt->SetAnchoredPosition({kModBoxAt.x, kModBoxAt.y});
+  go.transform().SetLocalScale({0, 0, 0});
+  engine::Handle<engine::GameObject> picture(&go);
+  engine::Tween::Create(kModBoxInSeconds,
+                        [picture](float p) {
+                          const float s = OutBounce(p);
+                          if (engine::GameObject* g = picture.Get()) g->transform().SetLocalScale({s, s, s});
+                        })
+      .SetUnscaledTime(true)
+      .SetTarget(&go);
+}
+
+engine::Routine OverlayOnboarding::ModBoxAnimateOut(engine::Vector3 destination) {
+  engine::GameObject* go = modBoxImg ? &modBoxImg->gameObject() : nullptr;
+  engine::RectTransform* rt = go ? engine::AsRect(*go) : nullptr;
+  engine::Transform* parent = rt ? rt->transform().parent() : nullptr;
+  if (rt && parent) {
+    engine::Tweens::Kill(go);
+    go->SetActive(true);
+    // The anchored position is measured from the parent's centre, as the local point is.
+    engine::Vector3 to = parent->InverseTransformPoint(destination);
+    const engine::Vector2 from = rt->anchoredPosition();
+    const engine::Vector3 scale = go->transform().localScale();
+    engine::Handle<engine::GameObject> picture(go);
+    engine::Tween::Create(kModBoxOutSeconds,
+                          [picture, from, to](float p) {
+                            if (engine::RectTransform* r = picture.Get() ? engine::AsRect(*picture.Get()) : nullptr)
+                              r->SetAnchoredPosition({from.x + (to.x - from.x) * p, from.y + (to.y - from.y) * p});
+                          })
+        .SetEase(engine::Ease::InQuad)
+        .SetUnscaledTime(true)
+        .OnComplete([picture] {
+          if (engine::GameObject* g = picture.Get()) g->SetActive(false);
+        })
+        .SetTarget(go);
+    engine::Tween::Create(kModBoxOutSeconds,
+                          [picture, scale](float p) {
+                            if (engine::GameObject* g = picture.Get())
+                              g->transform().SetLocalScale({scale.x * (1 - p), scale.y * (1 - p), scale.z * (1 - p)});
+                          })
+        .SetUnscaledTime(true)
+        .SetTarget(go);
+  }
+  co_await engine::WaitForSecondsRealtime{kModBoxOutWait};
+}
+
 void OverlayOnboarding::OnClickFreeChestButton() {
   auto action = std::move(onClickFreeModChestButton_);
   onClickFreeModChestButton_ = nullptr;
@@ -628,8 +704,9 @@ int32_t OverlayOnboarding::shownArrows() const {
 
 int32_t OverlayOnboarding::copies() const {
   int32_t n = 0;
+  // A copy whose source is gone is no longer counted: it only waits for ClearClones.
   for (const Clone& clone : clones)
-    if (clone.copy.Get()) ++n;
+    if (clone.copy.Get() && clone.original.Get()) ++n;
   return n;
 }
 
@@ -665,16 +742,13 @@ void OverlayOnboarding::Update() {
       }
     }
   }
-  // Copies follow their sources; a copy whose source is gone stays where it is.
+  // Copies follow their sources; a copy whose source is gone stays where it is (and on the
+  // record, so that ClearClones still takes it away).
   for (auto it = clones.begin(); it != clones.end();) {
     engine::GameObject* copy = it->copy.Get();
     engine::GameObject* original = it->original.Get();
-    if (!copy) {
+    if (!copy || !original) {
       ++it;
-      continue;
-    }
-    if (!original) {
-      it = clones.erase(it);
       continue;
     }
     PlaceAt(copy->transform(), original->transform().position());
@@ -805,6 +879,12 @@ engine::Handle<engine::GameObject> OverlayOnboarding::Build() {
       if (OverlayOnboarding* o = self.Get()) o->OnClickFreeChestButton();
     });
     overlay->freeModChestButton = engine::AsRect(chest->transform());
+    // The onboarding chest's picture, shown only while it pops up or flies away.
+    engine::RectTransform* box =
+        widgets::Box(*overlay->safeAreaRectTransform, {.name = "ModBoxImage", .size = {360, 360}});
+    overlay->modBoxImg = box->gameObject().AddComponent<engine::RawImage>();
+    overlay->modBoxImg->raycastTarget = false;
+    box->gameObject().SetActive(false);
     engine::RectTransform* ad = widgets::Box(*overlay->safeAreaRectTransform,
                                              {.name = "WatchNitroAd", .position = {0, 80}, .size = {760, 360}});
     widgets::Panel(*ad, {.raycastTarget = true});

@@ -15,11 +15,13 @@
 #include "core/GameObject.h"
 #include "core/Math.h"
 #include "core/Object.h"
+#include "core/Routine.h"
 
 namespace engine {
 class Button;
 class CanvasGroup;
 class Image;
+class RawImage;
 class RectTransform;
 class Text;
 }  // namespace engine
@@ -187,6 +189,13 @@ class OverlayOnboarding : public engine::Component {
   void ShowFreeChestModButton(std::function<void()> onClick);
   void OnClickFreeChestButton();
 
+  // The onboarding chest's picture: it pops up in the middle (0.8 s), and flies to a world
+  // position shrinking away (0.6 s), the routine ending 0.7 s after the flight starts.
+  static constexpr float kModBoxInSeconds = 0.8f, kModBoxOutSeconds = 0.6f, kModBoxOutWait = 0.7f;
+  static constexpr engine::Vector3 kModBoxAt{375, 0, 0};
+  void ModBoxAnimateIn();
+  engine::Routine ModBoxAnimateOut(engine::Vector3 destination);
+
   // What the developer print reads.
   enum class Dimming { None, Dim, Clear };
   Dimming dimming() const;
@@ -211,6 +220,7 @@ class OverlayOnboarding : public engine::Component {
   engine::Button* entireScreenInvisibleButton = nullptr;
   engine::GameObject* debugSkipButton = nullptr;
   engine::RectTransform* freeModChestButton = nullptr;
+  engine::RawImage* modBoxImg = nullptr;
   OnboardingWatchNitroAd* nitroAd = nullptr;
   std::vector<Clone> clones;
   engine::Color backgroundColor = kDimming;

@@ -3,6 +3,7 @@
 #include "race/RaceServices.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -56,6 +57,12 @@
 std::string LevelIdOf(const GameMode& mode);
 
 namespace {
+
+// The race is the nitro lesson's track (the tutorials' registry answers once the racing HUD is up).
+bool OnNitroLessonTrack() {
+  const auto& ask = RaceServices::Get().onboardingIsCorrectTrack;
+  return ask && ask("NITRO");
+}
 
 using ZarnNet::Glimra::UserData::Career;
 using ZarnNet::Glimra::UserData::ZoneProgress;
@@ -182,6 +189,17 @@ Tessolt::Promise<CareerMode*> CareerMode::LoadGame(const std::string& levelId, c
                 if (screen) screen->OnAllPlayersLoaded(false);
                 if (Player* me = mode->currentPlayer()) me->onCrash = [mode] { mode->OnPlayerCrash(); };
                 HUD::instance()->ShowGame(mode);
+                // The lesson's track starts on an empty tank: what was in it goes back to the
+                // wallet (rounded to the nearest, halves to even).
+                if (OnNitroLessonTrack()) {
+                  auto& nitro = PlayerData().nitro;
+                  const auto left = static_cast<int64_t>(std::nearbyint(nitro.data.nitroLeftInTank));
+                  if (left > 0)
+                    PlayerData().wallet().EarnNitro(left, std::string("career_nitro_tutorial_restore"), mode->raceId());
+                  nitro.data.EmptyNitroTank();
+                  PlayerData().wallet().Save();
+                  nitro.Save();
+                }
                 if (HUDGame* racing = HUD::instance()->game()) {
                   // The track's open challenges take the toasts; saved ones are done already.
                   std::vector<const TrackChallenge*> open;
@@ -264,7 +282,16 @@ std::string CareerMode::raceId() const {
 
 // Unlike the base exit, the career's runs `onExitToMenuCompleted` once the menus are back (the
 // race's mods shortcut opens the garage from it).
-void CareerMode::ExitToMenu() { ExitToMenuThen(onExitToMenuCompleted); }
+bool CareerMode::giveFreeNitroOnRestart() const { return OnNitroLessonTrack(); }
+
+void CareerMode::ExitToMenu() {
+  // The lesson's free nitro stays on its track.
+  if (!isExiting && OnNitroLessonTrack()) {
+    PlayerData().nitro.data.EmptyNitroTank();
+    PlayerData().nitro.Save();
+  }
+  ExitToMenuThen(onExitToMenuCompleted);
+}
 
 void CareerMode::OnBackButton() {
   if (isWatchingReplay) return;
@@ -524,6 +551,9 @@ engine::Routine CareerMode::DelayedFinishRace() {
     race.xpProgress = f.xpProgress;
     race.preloadedPodium = preloadedEndracePodium;
     race.challengesCompleted = f.challengesCompleted;
+    // Rewinding is not offered before its lesson.
+    const auto& hideRewind = RaceServices::Get().wantToHideRewindButton;
+    race.hideRewindButton = hideRewind && hideRewind();
     if (const MissionManager::Track* track = MissionManager::instance().currentTrack())
       for (const auto& challenge : track->challenges) {
         if (!challenge) continue;

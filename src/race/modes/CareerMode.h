@@ -92,7 +92,8 @@ class CareerMode : public GhostRaceMode<CareerMode> {
   void OnPlayerCrash();
   bool allowNitroHighscores() const override { return true; }
   bool allowNitro() const override { return true; }
-  bool giveFreeNitroOnRestart() const override { return false; }
+  // On the nitro lesson's track a restart refills the tank for free.
+  bool giveFreeNitroOnRestart() const override;
   PauseExitAction pauseExitAction() const override { return PauseExitAction::Pause; }
   bool canRestart() const override;
   void Awake() override;

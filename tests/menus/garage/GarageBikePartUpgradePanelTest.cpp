@@ -312,6 +312,19 @@ TEST_F(UpgradePanelTest, EachViewShowsItsPricesOnTheCurrencyButtonsAndTheStripFo
   EXPECT_TRUE(panel_->watchAdButton->interactable()) << "15 minutes left: the advert is offered";
 }
 
+// While a tutorial's layer is up the long delivery ships as ever but offers no skip over it.
+TEST_F(UpgradePanelTest, ATutorialLayerHoldsBackTheSkipOffer) {
+  ServicesScope<UIServices> ui([](UIServices& s) { s.onboardingOverlayExists = [] { return true; }; });
+  Purse().EarnSoft(4900, std::string("test"));
+  Purse().EarnHard(90, std::string("test"));
+  InitEngine();
+  panel_->OnClickHard();
+  InitEngine();
+  panel_->OnClickSoft();
+  EXPECT_TRUE(Deliveries().IsDelivering("engine_t1_epic"));
+  EXPECT_FALSE(SkipPopupOpen());
+}
+
 TEST_F(UpgradePanelTest, AWatchedAdvertBringsThePartWithoutFittingItAndAFailedOneChangesNothing) {
   std::optional<Tessolt::Deferred<>> advert;
   std::vector<std::string> placements;

@@ -203,6 +203,36 @@ TEST_F(OnboardingTest, AnswersComeInOrderAndOnePressAnswersEveryCallerOnce) {
   EXPECT_TRUE(o->genericButton->buttonList.empty());
 }
 
+// The onboarding chest's picture pops up to full size in 0.8 s, then flies to a point, shrinking
+// to nothing and hidden when it lands in 0.6 s; the flight's routine ends after 0.7 s.
+TEST_F(OnboardingTest, TheChestPicturePopsUpAndFliesToItsDestination) {
+  OverlayOnboarding* o = OverlayOnboarding::Show();
+  ASSERT_NE(o, nullptr);
+  ASSERT_NE(o->modBoxImg, nullptr);
+  engine::GameObject& picture = o->modBoxImg->gameObject();
+  EXPECT_FALSE(picture.activeSelf()) << "hidden until a tutorial shows it";
+  o->ModBoxAnimateIn();
+  EXPECT_TRUE(picture.activeSelf());
+  EXPECT_EQ(picture.transform().localScale().x, 0);
+  Frames(60);  // past the 0.8 s pop
+  EXPECT_NEAR(picture.transform().localScale().x, 1, 1e-3);
+  const engine::Transform& parent = *picture.transform().parent();
+  const engine::Vector3 destination = parent.TransformPoint({-200, 150, 0});
+  engine::RoutineHandle flight = o->StartRoutine(o->ModBoxAnimateOut(destination));
+  Frames(30);  // 0.5 s: still flying
+  EXPECT_TRUE(flight.IsRunning());
+  EXPECT_TRUE(picture.activeSelf());
+  Frames(9);  // 0.65 s: landed and hidden, the routine still waiting
+  EXPECT_FALSE(picture.activeSelf());
+  EXPECT_TRUE(flight.IsRunning());
+  const engine::Vector2 at = engine::AsRect(picture)->anchoredPosition();
+  EXPECT_NEAR(at.x, -200, 1);
+  EXPECT_NEAR(at.y, 150, 1);
+  EXPECT_NEAR(picture.transform().localScale().x, 0, 1e-3);
+  Frames(6);
+  EXPECT_FALSE(flight.IsRunning());
+}
+
 TEST_F(OnboardingTest, ACopyPassesItsPressOnUntilItsSourceIsGone) {
   OverlayOnboarding* o = OverlayOnboarding::Show();
   ASSERT_NE(o, nullptr);
@@ -228,6 +258,9 @@ TEST_F(OnboardingTest, ACopyPassesItsPressOnUntilItsSourceIsGone) {
   EXPECT_EQ(after, 1) << "nothing runs once the source is gone";
   EXPECT_NE(kept.Get(), nullptr) << "the copy stays in place";
   EXPECT_EQ(o->copies(), 0) << "a copy whose source is gone is no longer followed";
+  o->ClearClones();
+  Frames(1);
+  EXPECT_EQ(kept.Get(), nullptr) << "and it goes with the other copies";
 }
 
 // A copy sits over its source, here an off-centre toggle of another canvas, after the canvases
