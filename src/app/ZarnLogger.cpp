@@ -11,6 +11,7 @@
 #include "foundation/files/GamePaths.h"
 #include "net/Credential.h"
 #include "net/NetObjects.h"
+#include "platform/share/Share.h"
 
 namespace glimra::app {
 namespace {
@@ -60,6 +61,11 @@ std::vector<std::string> ZarnLogger::ExistingSessionFiles() {
     if (fs::exists(file.unsafePath(), ec)) files.push_back(file.unsafePath());
   }
   return files;
+}
+
+bool ZarnLogger::SendLogs() {
+  if (!isEnabled()) return false;
+  return platform::Share("", "", ExistingSessionFiles());
 }
 
 ZarnothUtils::LogType ZarnLogger::TypeOf(engine::LogLevel level) {

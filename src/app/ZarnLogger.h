@@ -51,6 +51,8 @@ class ZarnLogger : public engine::Component {
   static void Enable();
   // The session files that exist, from session0.log to session9.log (full paths).
   static std::vector<std::string> ExistingSessionFiles();
+  // Hands the existing session files to the share sheet with an empty text (only when enabled).
+  static bool SendLogs();
 
   // The log type a line of the platform log has (debug and information lines are "Log").
   static ZarnothUtils::LogType TypeOf(engine::LogLevel level);

@@ -103,6 +103,14 @@ TEST_F(FileLogger, EachStartMovesTheRunsOnAndTheEleventhDropsTheOldest) {
   }
   EXPECT_EQ(ZarnLogger::ExistingSessionFiles().size(), 10u);
   EXPECT_EQ(ZarnLogger::ExistingSessionFiles().front(), Session(0).string());
+  // Sending hands all ten to the share sheet in one line, session0 first.
+  ASSERT_TRUE(ZarnLogger::SendLogs());
+  std::ifstream shared(dir_ / "share.jsonl");
+  std::string line;
+  ASSERT_TRUE(std::getline(shared, line));
+  EXPECT_NE(line.find("session0.log"), std::string::npos);
+  EXPECT_LT(line.find("session0.log"), line.find("session9.log"));
+  EXPECT_FALSE(std::getline(shared, line));
 }
 
 TEST_F(FileLogger, OtherThreadsLinesMoveOverOneAFrameInTheirOrder) {
