@@ -3,7 +3,8 @@
 # backend's trophies and floors answered by --dev-answers. The page shows the rank, the next one,
 # the bar over the floors (480 of 1920) and the season countdown from "duel_season_end_date":
 # "soon" 0.4 days ahead, 1 day 0.6 days ahead, hidden with the compiled-in date. Its race button
-# starts matchmaking (refused here: the error popup).
+# starts matchmaking (refused here: the error popup). A second player's running duel is polled
+# and given up.
 #   glimra_duel_tab.sh GLIMRA GLIMRA_SERVER GLIMRA_USERDATA SOURCE_DIR WORKDIR
 set -euo pipefail
 glimra=$1 server=$2 userdata=$3 source=$4 work=$5
@@ -41,4 +42,35 @@ paths=$(jq -r '.path | sub(".*/"; "")' "$D/dev-requests.jsonl" | paste -sd ' ')
 # Matchmaking is not answered here: its request is refused into the error popup.
 grep -q 'Error popup: Error: Oops! Something went wrong' "$work/default.err" ||
   fail "the race button started no matchmaking: $(grep -i popup "$work/default.err")"
+
+# A running duel against a player: the page polls its opponent every 2 s; giving up settles it
+# as lost (-20), counts the races, deletes the pair and offers a new duel.
+G="$work/G"
+started=$(date -u '+%Y-%m-%dT%H:%M:%S.0000000Z')
+running=$(jq -cn --arg started "$started" '{season: 1, tier: 3, trophies: 480, timerStartedDate: $started,
+  currentChallenge: {id: "c9", status: 0, challengeSeconds: 600, finishTime: 50.0, levelId: "forest_first_tracks"},
+  currentOpponentChallenge: {id: "o9", status: 0, finishTime: 60.0, levelId: "forest_first_tracks"}}')
+"$userdata" sync "$G" --backend "$backend" --player gp-bo --signin-key-file "$key" --set Versus+Data "$running" \
+  >"$work/sync2.out" 2>&1 || fail "sync: $(cat "$work/sync2.out")"
+game=("$glimra" --headless --content-dir "$source/data" --data-dir "$G" --backend "$backend")
+run terms2 --input "$fixtures/startup/accept_terms.txt" --frames 300
+rm -f "$G/dev-requests.jsonl"
+run giveup --dev-menu DevDuels --dev-answers "$fixtures/duels/giveup.json" --input "$fixtures/duels/giveup.txt" \
+  --frames 800
+states=$(grep '^dueltab' "$work/giveup.out" | sed 's/.* button //' | paste -sd ' ')
+[ "$states" = "waiting playnew" ] || fail "the running duel's button: $states ($(grep '^dueltab' "$work/giveup.out"))"
+asked=$(jq -r '.path | sub(".*/"; "")' "$G/dev-requests.jsonl" | grep -v gettrophies | paste -sd ' ')
+polls=$(grep -o pollchallenge <<<"$asked" | wc -l)
+# Clicked at 5.5 s: polls at about 2, 4 and 6 s after the page opened at 2 s.
+[ "$polls" -ge 2 ] && [ "$polls" -le 3 ] || fail "polls every 2 s: $asked"
+[ "${asked#*finishchallenge}" != "$asked" ] && [ "${asked##* }" = deletechallenge ] || fail "giving up: $asked"
+jq -se 'map(select(.path | endswith("finishchallenge")))[0].data | .challengeId == "c9" and .opponentChallengeId == "o9"' \
+  "$G/dev-requests.jsonl" >/dev/null || fail "the give-up request: $(grep finishchallenge "$G/dev-requests.jsonl")"
+"$userdata" dump "$G" >"$work/sections2.txt"
+versus=$(sed -n 's/^Versus+Data [^{]*//p' "$work/sections2.txt")
+jq -e '.currentChallengeId == "" and (.matchResults | length) == 1 and (.matchResults[0].won | not) and
+       .matchResults[0].wonOrLostTrophies == -20' <<<"$versus" >/dev/null || fail "the duel section: $versus"
+stats=$(sed -n 's/^Stats+Data [^{]*//p' "$work/sections2.txt")
+jq -e '.versusMatchesPlayed == 4' <<<"$stats" >/dev/null || fail "the race count: $stats"
 echo "ok: the duel page shows the rank, the bar and the countdown, and its button matchmakes"
+echo "ok: a running duel is polled, and giving it up settles it and offers a new one"

@@ -65,18 +65,40 @@ class VersusRaceButton : public engine::Component {
   engine::Button* playNewButton = nullptr;
   engine::Button* resumeButton = nullptr;
   engine::Text* timeLeftLabel = nullptr;
+  engine::Button* forfeitButton = nullptr;
   engine::Text* trophiesLabel = nullptr;
   VersusTab* versusTab = nullptr;
   std::string timeLeftTermShown;
+  // The time-left text's colour: how the player's time stands against the opponent's.
+  std::string timeLeftColour = "#ffffff";
   int32_t lastSecondsLeft = 0;
+  int32_t myTimeComparedToOpponent = 0;
+  static constexpr float pollChallengeInterval = 2;
+  bool isPollingChallenge = false;
+  bool isFinishingChallenge = false;
+  bool isWaitingForChallengeResponse = false;
+  float pollChallengeTimer = 0;
 
   // The window's seconds less those since its start, rounded up in single precision; none
   // without a server time or a running duel.
   static std::optional<int32_t> SecondsLeft(bool hasServerTime, bool hasChallenge, int32_t challengeSeconds,
                                             double secondsSinceStart);
 
+  // Negative when the player's time is earlier; a missing time comes before any time.
+  static int CompareFinishTimes(std::optional<double> mine, std::optional<double> theirs);
+  // "#ff0000" for a later time, "#00ff00" for an earlier one, "#ffffff" for the same.
+  static const char* ColourFor(int comparison);
+
   void InitState();
   void UpdateTimeLeft();
+  void UpdateTimeLeftBackground();
+  // One poll of the opponent's challenge, or the start of finishing once the window is over.
+  void SendPollChallenge();
+  // One request to settle the duel on the backend; a failure waits for the next period.
+  void SendFinishChallenge();
+  // Asks first; giving up settles the duel as lost.
+  void OnClickForfeit();
+  void Forfeit();
   void OnClickRace();
   void OnClickResume();
   void OnClickRetry() { InitState(); }
@@ -95,14 +117,23 @@ class VersusRaceButton : public engine::Component {
  private:
   void Show(State s);
   void StartMatchmaking();
+  void OfferBetterSledThenMatchmake();
   void DeleteAndClear();
+  // Cancels the running challenge through a deleter and waits for it.
+  void CancelThroughDeleter(std::optional<int64_t> botId);
+  void StopPolling();
   bool isPlayingAgainstBot() const;
+  // Against a bot whose runs ship with the level (no server bot id).
+  bool isPlayingAgainstBundledBot() const;
+  void SetRaceCount(int32_t raceCount);
   State state_ = State::None;
   // The deleter this button waits for; InitState runs again once it has gone.
   engine::Handle<engine::Component> versusDeleter_;
   bool waitsForDeleter_ = false;
   // The challenge whose rewards were given, so a claim retried later gives nothing twice.
   std::string rewardedChallengeId_;
+  // The duel a deleter of this button is cancelling.
+  std::string cancelledChallengeId_;
   bool isFetching_ = false;
 };
 
