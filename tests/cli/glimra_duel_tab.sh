@@ -38,10 +38,34 @@ for c in "soon $((86400 * 4 / 10)) Menus/VersusTab/SeasonSoonEnds 0" "day $((864
     fail "$name: $first"
 done
 paths=$(jq -r '.path | sub(".*/"; "")' "$D/dev-requests.jsonl" | paste -sd ' ')
-[ "${paths%% *}" = gettrophies ] || fail "the page's first request: $paths"
+grep -qw gettrophies <<<"$paths" || fail "the page asked for no trophies: $paths"
+grep -qw getversusleaderboard <<<"$paths" || fail "the page's panel asked for no leaderboard: $paths"
+tier=$(jq -sr 'map(select(.path | endswith("getversusleaderboard")))[0].data | "\(.tier) \(.trophies) \(.season)"' \
+  "$D/dev-requests.jsonl")
+[ "$tier" = "3 480 1" ] || fail "the page's panel lists tier, trophies, season: $tier"
 # Matchmaking is not answered here: its request is refused into the error popup.
 grep -q 'Error popup: Error: Oops! Something went wrong' "$work/default.err" ||
   fail "the race button started no matchmaking: $(grep -i popup "$work/default.err")"
+
+# The leaderboard menu: a page of ranks 41-50 merged with the player's 480 at 45, the tabs from
+# the floors with the highest tier first; then the tier's top, without the player's row.
+rm -f "$D/dev-requests.jsonl"
+run board --dev-menu DevDuels --dev-answers "$fixtures/duels/board.json" --input "$fixtures/duels/board.txt" --frames 600
+mapfile -t boards < <(grep -n '^duelboard' "$work/board.out" | cut -d: -f1)
+[ "${#boards[@]}" = 2 ] || fail "board: $(grep '^duelboard' "$work/board.out")"
+first=$(sed -n "${boards[0]}p" "$work/board.out")
+[ "$first" = "duelboard tier 3 rows 11 me 45 top on" ] || fail "board: $first"
+rows=$(sed -n "$((boards[0] + 1)),$((boards[0] + 11))p" "$work/board.out" | awk '{print $2}' | paste -sd ' ')
+[ "$rows" = "41 42 43 44 45 46 47 48 49 50 51" ] || fail "board ranks: $rows"
+mine=$(sed -n "$((boards[0] + 5))p" "$work/board.out")
+[ "${mine##* }" = 480 ] && [ "$mine" != "row 45 Rider45 480" ] || fail "the player's row at 45: $mine"
+tabs=$(sed -n "$((boards[0] + 12))p" "$work/board.out")
+[ "$tabs" = "tabs 1920+ 1400-1920 1000-1400 700-1000 450-700 250-450 100-250 0-100" ] || fail "board tabs: $tabs"
+second=$(sed -n "${boards[1]}p" "$work/board.out")
+[ "$second" = "duelboard tier 3 rows 10 me 0 top off" ] || fail "the tier's top: $second"
+top=$(jq -sr 'map(select(.path | endswith("getversusleaderboard")))[-1].data.trophies' "$D/dev-requests.jsonl")
+[ "$top" = -1 ] || fail "the tier's top asks for trophies -1: $top"
+echo "ok: the duel leaderboard merges the player into the page, numbers it on and has a tab a tier"
 
 # A running duel against a player: the page polls its opponent every 2 s; giving up settles it
 # as lost (-20), counts the races, deletes the pair and offers a new duel.
@@ -59,7 +83,8 @@ run giveup --dev-menu DevDuels --dev-answers "$fixtures/duels/giveup.json" --inp
   --frames 800
 states=$(grep '^dueltab' "$work/giveup.out" | sed 's/.* button //' | paste -sd ' ')
 [ "$states" = "waiting playnew" ] || fail "the running duel's button: $states ($(grep '^dueltab' "$work/giveup.out"))"
-asked=$(jq -r '.path | sub(".*/"; "")' "$G/dev-requests.jsonl" | grep -v gettrophies | paste -sd ' ')
+asked=$(jq -r '.path | sub(".*/"; "")' "$G/dev-requests.jsonl" | grep -v 'gettrophies\|getversusleaderboard' |
+  paste -sd ' ')
 polls=$(grep -o pollchallenge <<<"$asked" | wc -l)
 # Clicked at 5.5 s: polls at about 2, 4 and 6 s after the page opened at 2 s.
 [ "$polls" -ge 2 ] && [ "$polls" -le 3 ] || fail "polls every 2 s: $asked"

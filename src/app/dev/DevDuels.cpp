@@ -14,13 +14,14 @@ engine::Handle<engine::GameObject> Build() {
   auto* menu = DevMenuScreens::MenuRoot<DevDuels>(root, "DevDuels");
   engine::GameObject* card = DevMenuScreens::AddPanel(
       root->transform(), {.name = "Card", .position = {0, -40}, .size = {800, 500}}, DevMenuScreens::kPanelColor);
-  const char* names[] = {DevDuels::kMatchmake, DevDuels::kResume, DevDuels::kDuelTab};
-  for (int i = 0; i < 3; ++i) {
+  const char* names[] = {DevDuels::kMatchmake, DevDuels::kResume, DevDuels::kDuelTab, DevDuels::kLeaderboard};
+  for (int i = 0; i < 4; ++i) {
     const std::string action = names[i];
-    DevMenuScreens::AddButton(
-        card->transform(),
-        {.name = action, .position = {-320.0f + 320.0f * static_cast<float>(i), 0}, .size = {280, 100}},
-        [menu, action] { menu->OnClickAction(action); });
+    DevMenuScreens::AddButton(card->transform(),
+                              {.name = action,
+                               .position = {-320.0f + 320.0f * static_cast<float>(i % 3), i < 3 ? 80.0f : -80.0f},
+                               .size = {280, 100}},
+                              [menu, action] { menu->OnClickAction(action); });
   }
   menu->card = card;
   menu->tab = VersusTab::Build(root->transform());
@@ -41,6 +42,10 @@ void DevDuels::OnClickAction(const std::string& action) {
     // The page the events menu's duel tab would show.
     if (card) card->SetActive(false);
     if (tab) tab->gameObject().SetActive(true);
+    return;
+  }
+  if (action == kLeaderboard) {
+    if (tab) tab->OnClickLeaderboard();
     return;
   }
   if (VersusMatchmaker::current()) return;

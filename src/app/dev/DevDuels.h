@@ -2,7 +2,8 @@
 // The developer menu of the duels (`--dev-menu DevDuels`): "Matchmake" starts a duel's
 // matchmaking as the duel goal does; "Resume" the same with the saved duel in place (the
 // matchmaker resumes whenever the duel section holds a current challenge); "DuelTab" shows the
-// duel page (`VersusTab`) in place of the buttons.
+// duel page (`VersusTab`) in place of the buttons; "Leaderboard" opens the duel leaderboard menu
+// as the page's leaderboard button does.
 #include <string>
 
 #include "ui/framework/Menu.h"
@@ -17,6 +18,7 @@ class DevDuels : public Menu<DevDuels> {
   static constexpr const char* kMatchmake = "Matchmake";
   static constexpr const char* kResume = "Resume";
   static constexpr const char* kDuelTab = "DuelTab";
+  static constexpr const char* kLeaderboard = "Leaderboard";
   engine::GameObject* card = nullptr;
   VersusTab* tab = nullptr;
 

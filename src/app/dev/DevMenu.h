@@ -157,6 +157,7 @@ struct Step {
     PrintDuel,
     PrintDuelEnd,
     PrintDuelTab,
+    PrintDuelBoard,
     PrintTeams
   };
   double time = 0;

@@ -24,6 +24,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "garage/BikeUpgradeManager.h"
 #include "menus/duels/VersusDeleter.h"
+#include "menus/duels/VersusLeaderboard.h"
 #include "menus/duels/VersusMatchmaker.h"
 #include "net/Json.h"
 #include "net/NetServices.h"
@@ -743,6 +744,13 @@ VersusTab* VersusTab::Build(engine::Transform& parent) {
     if (alive) static_cast<VersusTab*>(alive.Get())->OnClickEnterNewSeason();
   });
   tab->enterNewSeasonButton->gameObject().SetActive(false);
+  tab->leaderboard = VersusLeaderboard::Build(*root);
+  tab->leaderboard->Init();
+  engine::Button* board = PopupLayout::Button(
+      *root, {.name = "LeaderboardButton", .position = {560, 380}, .size = {400, 90}}, Tr("Menus/VersusTab/Leaderboard"));
+  board->onClick.AddListener([alive = engine::Handle<engine::Component>(tab)] {
+    if (alive) static_cast<VersusTab*>(alive.Get())->OnClickLeaderboard();
+  });
   // Creation: an empty rank until one is known.
   SetText(tab->trophyCount, "");
   SetText(tab->rankLabel, "");
@@ -757,7 +765,10 @@ void VersusTab::Activate() {
     section.data.EnterNewSeason();
     section.Save();
   }
-  if (section.data.tier > 0) SetTrophyCount(section.data.tier, section.data.trophies);
+  if (section.data.tier > 0) {
+    SetTrophyCount(section.data.tier, section.data.trophies);
+    if (leaderboard) leaderboard->UpdateLeaderboard(section.data.tier);
+  }
   DownloadTrophyCount();
   const bool waiting = section.data.isNewSeason();
   if (raceButton) {
@@ -811,7 +822,10 @@ bool VersusTab::SetTrophyCount(int32_t tier, int32_t trophies) {
   }
   shownTier = tier;
   const std::optional<VersusRanking::Ranking> ranking = VersusRanking::GetRanking(tier);
-  SetText(trophyCount, std::to_string(trophies));
+  if (trophyCount && trophyCount->text() != std::to_string(trophies)) {
+    SetText(trophyCount, std::to_string(trophies));
+    if (leaderboard) leaderboard->UpdateLeaderboard(tier);
+  }
   if (ranking) SetText(rankLabel, Tr(ranking->localizationKey));
   nextTier.reset();
   const int32_t number = ranking ? ranking->tierNumber : tier;
@@ -876,6 +890,10 @@ void VersusTab::OnClickEnterNewSeason() {
         static_cast<VersusTab*>(self.Get())->Activate();
       })
       .Fail([](const Tessolt::Value&) {});
+}
+
+void VersusTab::OnClickLeaderboard() {
+  if (auto* menu = Menu<VersusLeaderboardMenu>::Open()) menu->Init();
 }
 
 std::string VersusTab::StatusLine() {

@@ -18,6 +18,7 @@ struct Challenge;
 }
 
 class VersusTab;
+class VersusLeaderboard;
 
 namespace engine {
 class Button;
@@ -155,6 +156,7 @@ class VersusTab : public engine::Component {
   engine::Button* enterNewSeasonButton = nullptr;
   VersusRaceButton* raceButton = nullptr;
   VersusProgressBar* progressBar = nullptr;
+  VersusLeaderboard* leaderboard = nullptr;
   std::optional<std::vector<int32_t>> tierTrophiesFloor;
   // The countdown's term and days as last shown; none once hidden for good.
   std::optional<std::pair<std::string, int32_t>> countdown;
@@ -175,6 +177,8 @@ class VersusTab : public engine::Component {
   void DownloadTrophyCount();
   void WonOrLostTrophies(int32_t wonOrLost);
   void OnClickEnterNewSeason();
+  // Opens the duel leaderboard menu.
+  void OnClickLeaderboard();
 
   // "dueltab tier T trophies N next T2 bar V countdown TERM DAYS|hidden button STATE" of the tab
   // on screen ("dueltab none" without one).

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "menus/duels/VersusLeaderboard.h"
 #include "menus/duels/VersusTab.h"
 #include "menus/mainmenu/MenuFixture.h"
 #include "net/DevAnswers.h"
@@ -364,6 +365,29 @@ TEST_F(VersusTabTest, ALeftBundledBotDuelIsCancelledOnce) {
     EXPECT_EQ(button->state(), c.state) << c.name;
     EXPECT_EQ(!section.currentChallengeId.empty(), c.kept) << c.name;
     EXPECT_EQ(Asked(), std::vector<std::string>{"keltrin/versus/cancelchallenge"}) << c.name;
+  }
+}
+
+TEST_F(VersusTabTest, ThePanelListsAroundThePlayerOnlyOnThePlayersOwnTier) {
+  auto& section = PlayerData().versus.data;
+  section.tier = 3;
+  section.trophies = 480;
+  VersusLeaderboard* panel = VersusTab::Build(root->transform())->leaderboard;
+  struct Case {
+    int32_t tier;
+    bool around;
+    bool top, me;
+    int32_t trophies;
+  };
+  for (const Case& c : {Case{3, true, true, false, 480}, Case{3, false, false, true, -1}, Case{5, true, false, false, -1},
+                        Case{5, false, false, false, -1}}) {
+    panel->showLeaderboardAroundTrophies = c.around;
+    panel->UpdateLeaderboard(c.tier);
+    EXPECT_EQ(panel->showTopPlayersButton->activeSelf(), c.top) << c.tier << c.around;
+    EXPECT_EQ(panel->showYourPositionButton->activeSelf(), c.me) << c.tier << c.around;
+    EXPECT_EQ(panel->scroller->chosenTrophies, c.trophies) << c.tier << c.around;
+    EXPECT_EQ(panel->scroller->chosenTier, c.tier);
+    EXPECT_TRUE(panel->scroller->loadingSpinner->activeSelf());
   }
 }
 
