@@ -188,6 +188,7 @@ void WirePopups() {
 #include "race/RaceServices.h"
 #include "menus/events/LeagueQualifyEventEndRaceMenu.h"
 #include "menus/duels/VersusEndRaceMenu.h"
+#include "menus/duels/DuelPopups.h"
 #include "menus/duels/VersusLeaderboard.h"
 
 namespace glimra::app {
@@ -263,6 +264,7 @@ void RegisterEventScreens() {
   ChampionshipInfoPopup::RegisterTemplate();
   // The events menu's duel page opens it.
   VersusLeaderboardMenu::RegisterTemplate();
+  DuelPopups::RegisterTemplates();
 }
 
 void WireEventScreens() {

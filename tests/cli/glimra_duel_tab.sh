@@ -67,6 +67,26 @@ top=$(jq -sr 'map(select(.path | endswith("getversusleaderboard")))[-1].data.tro
 [ "$top" = -1 ] || fail "the tier's top asks for trophies -1: $top"
 echo "ok: the duel leaderboard merges the player into the page, numbers it on and has a tab a tier"
 
+# The rewards popup from the page's button: a line a rank, the trophies to unlock being the
+# rank's floor less the player's 480 (the rank-up rewards table is not read: no names).
+run rewards --dev-menu DevDuels --dev-answers "$fixtures/duels/board.json" --input "$fixtures/duels/rewards.txt" \
+  --frames 600
+got=$(sed -n '/^duelrewards/,/^reward 8 /p' "$work/rewards.out" | paste -sd '|')
+want="duelrewards 8|reward 1 -480 -|reward 2 -380 -|reward 3 -230 -|reward 4 -30 -|reward 5 220 -|reward 6 520 -"
+want+="|reward 7 920 -|reward 8 1440 -"
+[ "$got" = "$want" ] || fail "rewards: $got"
+grep -q "^menus MainMenu DevDuels | popups$" "$work/rewards.out" || fail "the rewards popup's close: $(grep '^menus' "$work/rewards.out")"
+# The information popup and the season announcement, which count their showing.
+run popups --dev-menu DevDuels --input "$fixtures/duels/popups.txt" --frames 700
+stacks=$(grep '^menus' "$work/popups.out" | paste -sd '|')
+[ "$stacks" = "menus MainMenu DevDuels | popups DuelInfoPopup|menus MainMenu DevDuels | popups DuelSeasonPopup|menus MainMenu DevDuels | popups" ] ||
+  fail "popups: $stacks"
+"$userdata" dump "$D" >"$work/sections1.txt"
+progression=$(sed -n 's/^PlayerProgression+Data [^{]*//p' "$work/sections1.txt")
+jq -e '.duelSeason.popupSeason == 3 and .duelSeason.popupCount == 1' <<<"$progression" >/dev/null ||
+  fail "the announcement's count: $(jq -c .duelSeason <<<"$progression")"
+echo "ok: the rewards popup lists each rank's trophies to unlock; the info and season popups open and close"
+
 # A running duel against a player: the page polls its opponent every 2 s; giving up settles it
 # as lost (-20), counts the races, deletes the pair and offers a new duel.
 G="$work/G"

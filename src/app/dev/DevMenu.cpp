@@ -17,6 +17,7 @@
 #include "menus/duels/VersusLoadingScreen.h"
 #include "race/modes/versus/VersusMode.h"
 #include "menus/duels/VersusEndRaceMenu.h"
+#include "menus/duels/DuelPopups.h"
 #include "menus/duels/VersusLeaderboard.h"
 #include "menus/duels/VersusTab.h"
 #include "menus/accounts/ExistingProfileWarning.h"
@@ -395,6 +396,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintDuelTab;
           } else if (rest == "duelboard") {
             step.kind = Step::Kind::PrintDuelBoard;
+          } else if (rest == "duelrewards") {
+            step.kind = Step::Kind::PrintDuelRewards;
           } else if (rest == "teamfinder" || rest == "teammenu" || rest == "createteam" || rest == "manage") {
             step.kind = Step::Kind::PrintTeams;
             step.name = rest;
@@ -422,7 +425,8 @@ Script Script::Parse(const std::string& text) {
                 "options\", \"T print graphics\", \"T print controls\", \"T print redeem\", \"T print name\", "
                 "\"T print prizes\", \"T print account\", \"T print delete\", \"T print sound\", \"T print avatar\", "
                 "\"T print offers\", "
-                "\"T print versusloading\", \"T print duel\", \"T print duelend\", \"T print dueltab\", \"T print duelboard\", "
+                "\"T print versusloading\", \"T print duel\", \"T print duelend\", \"T print dueltab\", "
+                "\"T print duelboard\", \"T print duelrewards\", "
                 "\"T print teamfinder\", \"T print teammenu\", \"T print createteam\", \"T print manage\")");
           }
         } else {
@@ -707,6 +711,8 @@ void ScriptPlayer::Update() {
       Say(VersusTab::StatusLine());
     } else if (step.kind == Step::Kind::PrintDuelBoard) {
       for (const std::string& line : VersusLeaderboardMenu::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintDuelRewards) {
+      for (const std::string& line : ShowDuelRewardsPopup::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintTeams) {
       for (const std::string& line : DevTeams::Lines(step.name)) Say(line);
     } else if (step.kind == Step::Kind::PrintVideo) {

@@ -158,6 +158,7 @@ struct Step {
     PrintDuelEnd,
     PrintDuelTab,
     PrintDuelBoard,
+    PrintDuelRewards,
     PrintTeams
   };
   double time = 0;

@@ -244,8 +244,8 @@ VersusLeaderboard* VersusLeaderboard::Build(engine::RectTransform& parent) {
       if (self) (static_cast<VersusLeaderboard*>(self.Get())->*f)();
     };
   };
-  panel->showTopPlayersButton = MoveButton(*root, "ShowTopPlayersButton", "Menus/VersusLeaderboard/ShowTop",
-                                           {0, -250}, on(&VersusLeaderboard::OnClickShowTopOfLeaderboard));
+  panel->showTopPlayersButton = MoveButton(*root, "ShowTopPlayersButton", "Menus/VersusLeaderboard/ShowTop", {0, -250},
+                                           on(&VersusLeaderboard::OnClickShowTopOfLeaderboard));
   panel->showYourPositionButton = MoveButton(*root, "ShowYourPositionButton", "Menus/VersusLeaderboard/FindMe",
                                              {0, -250}, on(&VersusLeaderboard::OnClickFindMe));
   return panel;
@@ -320,8 +320,8 @@ void VersusLeaderboardMenu::RegisterTemplate() {
     VersusLeaderboardMenu* menu = shell.menu;
     widgets::Label(*widgets::Box(*shell.rect, {.name = "Title", .position = {0, 440}, .size = {1400, 100}}),
                    {.fontSize = 60, .bold = true, .term = titleTerm});
-    menu->rankTabLayout =
-        widgets::Box(*shell.rect, {.name = "RankTabs", .anchor = {0, 0.5f}, .position = {150, -300}, .size = {240, 1300}});
+    menu->rankTabLayout = widgets::Box(
+        *shell.rect, {.name = "RankTabs", .anchor = {0, 0.5f}, .position = {150, -300}, .size = {240, 1300}});
     auto* column = menu->rankTabLayout->gameObject().AddComponent<engine::VerticalLayoutGroup>();
     column->spacing = 8;
     column->childAlignment = engine::TextAnchor::UpperCenter;
@@ -422,8 +422,7 @@ std::vector<std::string> VersusLeaderboardMenu::StatusLines() {
   std::vector<std::string> lines = {fmt::format("duelboard tier {} rows {} me {} top {}", list->chosenTier,
                                                 list->scores.size(), list->myRank(),
                                                 top && top->activeSelf() ? "on" : "off")};
-  for (const Score& s : list->scores)
-    lines.push_back(fmt::format("row {} {} {}", s.rank, s.user.username, s.trophies));
+  for (const Score& s : list->scores) lines.push_back(fmt::format("row {} {} {}", s.rank, s.user.username, s.trophies));
   if (!tabs.empty()) {
     std::string line = "tabs";
     for (const std::string& t : tabs) line += " " + t;

@@ -36,8 +36,7 @@ Page Merge(std::vector<Score> answer, int32_t chosenTrophies, const Me& me) {
   }
   if (anchor >= 0) {
     const int64_t base = page.scores[static_cast<size_t>(anchor)].rank;
-    for (size_t i = 0; i < page.scores.size(); ++i)
-      page.scores[i].rank = base + (static_cast<int64_t>(i) - anchor);
+    for (size_t i = 0; i < page.scores.size(); ++i) page.scores[i].rank = base + (static_cast<int64_t>(i) - anchor);
   }
   if (chosenTrophies != -1 && found > 3) page.scrollToRow = found - 1 - 3;
   page.nothingFound = page.scores.empty();

@@ -15,6 +15,7 @@
 #include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
@@ -23,10 +24,12 @@
 #include "foundation/remote/SettingDate.h"
 #include "foundation/time/TimeUtil.h"
 #include "garage/BikeUpgradeManager.h"
+#include "menus/duels/DuelPopups.h"
 #include "menus/duels/VersusDeleter.h"
 #include "menus/duels/VersusLeaderboard.h"
 #include "menus/duels/VersusMatchmaker.h"
 #include "net/Json.h"
+#include "net/GlobalSettings.h"
 #include "net/NetServices.h"
 #include "net/Records.h"
 #include "net/endpoints/DuelEndpoints.h"
@@ -126,6 +129,95 @@ void VersusProgressBar::SetTrophyCount(int32_t count, const std::vector<int32_t>
   }
 }
 
+// ---------------------------------------------------------------- the recent duels
+
+VersusWinStreakScroller::Row VersusWinStreakScroller::RowFor(bool won, int32_t change) {
+  Row row;
+  row.lost = change < 0 || (change <= 0 && !won);
+  if (change != 0)
+    row.trophies = row.lost ? fmt::format("<color=#ff0000>{}", change) : fmt::format("<color=#00ff00>+{}", change);
+  return row;
+}
+
+VersusWinStreakScroller* VersusWinStreakScroller::Build(engine::RectTransform& parent) {
+  engine::RectTransform* root =
+      widgets::Box(parent, {.name = "WinStreak", .position = {-560, -200}, .size = {640, 360}});
+  auto* list = root->gameObject().AddComponent<VersusWinStreakScroller>();
+  list->winStreak = widgets::Label(
+      *widgets::Box(*root, {.name = "WinStreakCount", .anchor = {0.5f, 1}, .position = {0, 25}, .size = {600, 50}}),
+      {.fontSize = 30});
+  engine::RectTransform* view = widgets::Box(*root, {.name = "View", .stretch = widgets::Insets{}});
+  view->gameObject().AddComponent<engine::RectMask2D>();
+  engine::RectTransform* content = engine::AsRect(*engine::CreateUIObject("Content", view));
+  auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
+  scroll->content = content;
+  scroll->viewport = view;
+  scroll->horizontal = false;
+  scroll->movementType = engine::ScrollRect::MovementType::Clamped;
+  list->scroller = view->gameObject().AddComponent<engine::RecyclingList>();
+  list->scroller->itemHeight = rowHeight;
+  list->scroller->createItem = [](engine::RectTransform& at) {
+    return engine::AsRect(VersusWinStreakMatch::Build(at, rowHeight)->transform());
+  };
+  list->scroller->bindItem = [](engine::RectTransform& item, int index) {
+    if (auto* match = item.gameObject().GetComponent<VersusWinStreakMatch>()) match->Init(index);
+  };
+  engine::RectTransform* nothing = widgets::Box(*root, {.name = "NothingFound", .size = {600, 80}});
+  widgets::Label(*nothing, {.fontSize = 32, .term = "Menus/VersusTab/NoDuelsYet"});
+  list->nothingFound = &nothing->gameObject();
+  return list;
+}
+
+int VersusWinStreakScroller::GetNumberOfCells() const {
+  return std::min(static_cast<int>(PlayerData().versus.data.matchResults.size()),
+                  ZarnNet::Glimra::UserData::Versus::maxMatchResults);
+}
+
+void VersusWinStreakScroller::Refresh() {
+  const auto& section = PlayerData().versus.data;
+  SetShown(nothingFound, section.matchResults.empty());
+  scroller->SetItemCount(GetNumberOfCells());
+  scroller->SetScrollPosition(0);
+  SetText(winStreak, std::to_string(section.winStreak));
+}
+
+VersusWinStreakMatch* VersusWinStreakMatch::Build(engine::RectTransform& parent, float height) {
+  engine::RectTransform* row = widgets::Box(parent, {.name = "Match", .anchor = {0.5f, 1}, .size = {620, height - 6}});
+  auto* match = row->gameObject().AddComponent<VersusWinStreakMatch>();
+  auto background = [&](const char* name, engine::Color colour) {
+    engine::RectTransform* box = widgets::Box(*row, {.name = name, .stretch = widgets::Insets{}});
+    widgets::Panel(*box, {.color = colour, .plain = true});
+    return &box->gameObject();
+  };
+  match->backgroundWon = background("BackgroundWon", {0.15f, 0.45f, 0.2f, 0.9f});
+  match->backgroundLost = background("BackgroundLost", {0.5f, 0.15f, 0.15f, 0.9f});
+  auto text = [&](const char* name, float x, float w, engine::TextAnchor align) {
+    return widgets::Label(*widgets::Box(*row, {.name = name, .position = {x, 0}, .size = {w, 60}}),
+                          {.fontSize = 28, .alignment = align});
+  };
+  match->username = text("Username", -190, 220, engine::TextAnchor::MiddleLeft);
+  match->opponentName = text("OpponentName", 50, 260, engine::TextAnchor::MiddleLeft);
+  match->trophyCount = text("TrophyCount", 230, 120, engine::TextAnchor::MiddleRight);
+  engine::RectTransform* icon = widgets::Box(*row, {.name = "TrophyIcon", .position = {290, 0}, .size = {40, 40}});
+  widgets::Label(*icon, {.fontSize = 28, .text = "<sprite name=trophy>"});
+  match->trophyIcon = &icon->gameObject();
+  return match;
+}
+
+void VersusWinStreakMatch::Init(int dataIndex) {
+  const auto& results = PlayerData().versus.data.matchResults;
+  if (dataIndex < 0 || dataIndex >= static_cast<int>(results.size())) return;
+  const auto& result = results[static_cast<size_t>(dataIndex)];
+  const VersusWinStreakScroller::Row row = VersusWinStreakScroller::RowFor(result.won, result.wonOrLostTrophies);
+  SetShown(backgroundWon, !row.lost);
+  SetShown(backgroundLost, row.lost);
+  SetText(username, ZarnNet::GlobalSettings::playerUsername());
+  SetText(opponentName, "VS " + result.opponentUsername.str());
+  SetText(trophyCount, row.trophies);
+  if (trophyCount) trophyCount->gameObject().SetActive(!row.trophies.empty());
+  SetShown(trophyIcon, !row.trophies.empty());
+}
+
 // ---------------------------------------------------------------- the race button
 
 std::optional<int32_t> VersusRaceButton::SecondsLeft(bool hasServerTime, bool hasChallenge, int32_t challengeSeconds,
@@ -175,9 +267,8 @@ void VersusRaceButton::StopPolling() { isPollingChallenge = false; }
 
 void VersusRaceButton::CancelThroughDeleter(std::optional<int64_t> botId) {
   const auto& section = PlayerData().versus.data;
-  VersusDeleter* deleter =
-      VersusDeleter::CancelChallenge(section.currentChallengeId.str(),
-                                     botId ? std::string() : section.currentOpponentChallengeId.str(), botId);
+  VersusDeleter* deleter = VersusDeleter::CancelChallenge(
+      section.currentChallengeId.str(), botId ? std::string() : section.currentOpponentChallengeId.str(), botId);
   versusDeleter_ = engine::Handle<engine::Component>(deleter);
   waitsForDeleter_ = true;
   cancelledChallengeId_ = section.currentChallengeId.str();
@@ -744,12 +835,19 @@ VersusTab* VersusTab::Build(engine::Transform& parent) {
     if (alive) static_cast<VersusTab*>(alive.Get())->OnClickEnterNewSeason();
   });
   tab->enterNewSeasonButton->gameObject().SetActive(false);
+  tab->winStreakScroller = VersusWinStreakScroller::Build(*root);
   tab->leaderboard = VersusLeaderboard::Build(*root);
   tab->leaderboard->Init();
-  engine::Button* board = PopupLayout::Button(
-      *root, {.name = "LeaderboardButton", .position = {560, 380}, .size = {400, 90}}, Tr("Menus/VersusTab/Leaderboard"));
+  engine::Button* board =
+      PopupLayout::Button(*root, {.name = "LeaderboardButton", .position = {560, 380}, .size = {400, 90}},
+                          Tr("Menus/VersusTab/Leaderboard"));
   board->onClick.AddListener([alive = engine::Handle<engine::Component>(tab)] {
     if (alive) static_cast<VersusTab*>(alive.Get())->OnClickLeaderboard();
+  });
+  engine::Button* rewards = PopupLayout::Button(
+      *root, {.name = "RewardsButton", .position = {-560, 380}, .size = {400, 90}}, Tr("Menus/VersusTab/Rewards"));
+  rewards->onClick.AddListener([alive = engine::Handle<engine::Component>(tab)] {
+    if (alive) static_cast<VersusTab*>(alive.Get())->OnClickShowDuelRewards();
   });
   // Creation: an empty rank until one is known.
   SetText(tab->trophyCount, "");
@@ -770,6 +868,7 @@ void VersusTab::Activate() {
     if (leaderboard) leaderboard->UpdateLeaderboard(section.data.tier);
   }
   DownloadTrophyCount();
+  if (winStreakScroller) winStreakScroller->Refresh();
   const bool waiting = section.data.isNewSeason();
   if (raceButton) {
     raceButton->gameObject().SetActive(!waiting);
@@ -870,6 +969,7 @@ void VersusTab::WonOrLostTrophies(int32_t wonOrLost) {
   section.trophies = std::max(0, section.trophies + wonOrLost);
   SetTrophyCount(section.tier, section.trophies);
   DownloadTrophyCount();
+  if (winStreakScroller) winStreakScroller->Refresh();
 }
 
 void VersusTab::OnClickEnterNewSeason() {
@@ -894,6 +994,13 @@ void VersusTab::OnClickEnterNewSeason() {
 
 void VersusTab::OnClickLeaderboard() {
   if (auto* menu = Menu<VersusLeaderboardMenu>::Open()) menu->Init();
+}
+
+void VersusTab::OnClickShowDuelRewards() {
+  if (!progressBar || progressBar->tierTrophiesFloor.empty()) return;
+  // No picture map: the rank-up rewards table is not read in this build.
+  if (auto* popup = Popup<ShowDuelRewardsPopup>::Open())
+    popup->Init({}, progressBar->trophies, progressBar->tierTrophiesFloor, PlayerData().versus.data.season);
 }
 
 std::string VersusTab::StatusLine() {

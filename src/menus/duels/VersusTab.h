@@ -24,6 +24,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
+class RecyclingList;
 class RectTransform;
 class Text;
 class Transform;
@@ -50,6 +51,41 @@ class VersusProgressBar : public engine::Component {
 
  private:
   float value_ = 0;
+};
+
+// One recent duel: won or lost, the player against the opponent, the trophy change.
+class VersusWinStreakMatch : public engine::Component {
+ public:
+  engine::GameObject* backgroundWon = nullptr;
+  engine::GameObject* backgroundLost = nullptr;
+  engine::GameObject* trophyIcon = nullptr;
+  engine::Text* username = nullptr;
+  engine::Text* opponentName = nullptr;
+  engine::Text* trophyCount = nullptr;
+
+  static VersusWinStreakMatch* Build(engine::RectTransform& parent, float height);
+  void Init(int dataIndex);
+};
+
+// The player's recent duels, newest first, and the win streak.
+class VersusWinStreakScroller : public engine::Component {
+ public:
+  static constexpr float rowHeight = 70;
+  engine::RecyclingList* scroller = nullptr;
+  engine::GameObject* nothingFound = nullptr;
+  engine::Text* winStreak = nullptr;
+
+  // A row's look: lost for a loss of trophies, or none without the won mark; the change's text,
+  // empty for no change.
+  struct Row {
+    bool lost = false;
+    std::string trophies;
+  };
+  static Row RowFor(bool won, int32_t wonOrLostTrophies);
+
+  static VersusWinStreakScroller* Build(engine::RectTransform& parent);
+  void Refresh();
+  int GetNumberOfCells() const;
 };
 
 // The running duel from the menus: a new race, the running one's time left and resume.
@@ -157,6 +193,7 @@ class VersusTab : public engine::Component {
   VersusRaceButton* raceButton = nullptr;
   VersusProgressBar* progressBar = nullptr;
   VersusLeaderboard* leaderboard = nullptr;
+  VersusWinStreakScroller* winStreakScroller = nullptr;
   std::optional<std::vector<int32_t>> tierTrophiesFloor;
   // The countdown's term and days as last shown; none once hidden for good.
   std::optional<std::pair<std::string, int32_t>> countdown;
@@ -179,6 +216,8 @@ class VersusTab : public engine::Component {
   void OnClickEnterNewSeason();
   // Opens the duel leaderboard menu.
   void OnClickLeaderboard();
+  // Every rank's reward, once the floors are known.
+  void OnClickShowDuelRewards();
 
   // "dueltab tier T trophies N next T2 bar V countdown TERM DAYS|hidden button STATE" of the tab
   // on screen ("dueltab none" without one).

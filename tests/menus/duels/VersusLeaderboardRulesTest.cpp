@@ -55,12 +55,12 @@ TEST(VersusLeaderboardRules, WhenThePlayersRowIsAddedAndWhereTheListStarts) {
   Me placing = me;
   placing.placementToCome = true;
   const Me guest{.userId = "", .username = "", .trophies = 480, .placementToCome = false, .youText = "You"};
-  for (const Case& c : {Case{"found at 10", withMeAt10, 480, me, 12, 6, false},
-                        Case{"found at 2", withMeAt2, 480, me, 12, -1, false},
-                        Case{"the tier's top", Rows(1, 10, 600), -1, me, 10, -1, false},
-                        Case{"placement to come", Rows(41, 50, 500), 480, placing, 10, -1, false},
-                        Case{"empty", {}, 480, me, 0, -1, true},
-                        Case{"no account: 0 trophies, at the end", Rows(41, 50, 500), 480, guest, 11, -1, false}}) {
+  for (const Case& c :
+       {Case{"found at 10", withMeAt10, 480, me, 12, 6, false}, Case{"found at 2", withMeAt2, 480, me, 12, -1, false},
+        Case{"the tier's top", Rows(1, 10, 600), -1, me, 10, -1, false},
+        Case{"placement to come", Rows(41, 50, 500), 480, placing, 10, -1, false},
+        Case{"empty", {}, 480, me, 0, -1, true},
+        Case{"no account: 0 trophies, at the end", Rows(41, 50, 500), 480, guest, 11, -1, false}}) {
     const Page page = Merge(c.rows, c.chosenTrophies, c.me);
     EXPECT_EQ(page.scores.size(), c.count) << c.name;
     EXPECT_EQ(page.scrollToRow, c.scrollToRow) << c.name;

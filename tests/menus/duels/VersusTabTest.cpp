@@ -230,10 +230,9 @@ TEST_F(VersusTabTest, TheTimeLeftTurnsRedBehindAndGreenAhead) {
     const char* colour;
   };
   // A missing time counts as before any time.
-  for (const Case& c : {Case{50, 60, false, "#00ff00"}, Case{70, 60, false, "#ff0000"},
-                        Case{60, 60, false, "#ffffff"}, Case{std::nullopt, 60, false, "#00ff00"},
-                        Case{50, std::nullopt, false, "#ff0000"}, Case{50, 40, true, "#ff0000"},
-                        Case{30, 40, true, "#00ff00"}}) {
+  for (const Case& c : {Case{50, 60, false, "#00ff00"}, Case{70, 60, false, "#ff0000"}, Case{60, 60, false, "#ffffff"},
+                        Case{std::nullopt, 60, false, "#00ff00"}, Case{50, std::nullopt, false, "#ff0000"},
+                        Case{50, 40, true, "#ff0000"}, Case{30, 40, true, "#00ff00"}}) {
     VersusRaceButton* button = VersusTab::Build(root->transform())->raceButton;
     RunningDuel(c.mine, c.theirs);
     auto& section = PlayerData().versus.data;
@@ -256,13 +255,13 @@ TEST_F(VersusTabTest, TheTimeLeftTurnsRedBehindAndGreenAhead) {
 TEST_F(VersusTabTest, TheRunningDuelIsPolledThenFinishedEveryTwoSecondsOneRequestAtATime) {
   const nlohmann::json lost{{"result", "WEBREQUEST_ERROR"}, {"errorMessage", "lost"}};
   const nlohmann::json answers{
-                {"pollchallenge", {lost, {{"challenge", {{"id", "o1"}, {"status", 1}, {"finishTime", 40.0}}}}}},
-                 {"finishchallenge",
-                  {lost,
-                   {{"myChallenge",
-                     {{"id", "c1"}, {"status", 2}, {"finishTime", 50.0}, {"trophiesWonOrLost", -15}, {"levelId", "t1"}}},
-                    {"opponentChallenge", {{"id", "o1"}, {"status", 2}, {"finishTime", 40.0}}},
-                    {"raceCount", 7}}}}};
+      {"pollchallenge", {lost, {{"challenge", {{"id", "o1"}, {"status", 1}, {"finishTime", 40.0}}}}}},
+      {"finishchallenge",
+       {lost,
+        {{"myChallenge",
+          {{"id", "c1"}, {"status", 2}, {"finishTime", 50.0}, {"trophiesWonOrLost", -15}, {"levelId", "t1"}}},
+         {"opponentChallenge", {{"id", "o1"}, {"status", 2}, {"finishTime", 40.0}}},
+         {"raceCount", 7}}}}};
   ASSERT_EQ(ZarnNet::DevAnswers::Use(answers), std::nullopt);
   VersusTab* tab = VersusTab::Build(root->transform());
   VersusRaceButton* button = tab->raceButton;
@@ -278,11 +277,10 @@ TEST_F(VersusTabTest, TheRunningDuelIsPolledThenFinishedEveryTwoSecondsOneReques
     engine::Engine::StepFrame(0.25);
     for (size_t i = before; i < Asked().size(); ++i) sent.emplace_back(frame, Asked()[i]);
   }
-  const std::vector<std::pair<int, std::string>> expected{
-      {0, "keltrin/versus/pollchallenge"},
-      {8, "keltrin/versus/pollchallenge"},
-      {16, "keltrin/versus/finishchallenge"},
-      {24, "keltrin/versus/finishchallenge"}};
+  const std::vector<std::pair<int, std::string>> expected{{0, "keltrin/versus/pollchallenge"},
+                                                          {8, "keltrin/versus/pollchallenge"},
+                                                          {16, "keltrin/versus/finishchallenge"},
+                                                          {24, "keltrin/versus/finishchallenge"}};
   EXPECT_EQ(sent, expected);
   EXPECT_EQ(button->timeLeftColour, "#ff0000") << "the polled 40 s is ahead of the player's 50 s";
   Frames(2);
@@ -368,6 +366,39 @@ TEST_F(VersusTabTest, ALeftBundledBotDuelIsCancelledOnce) {
   }
 }
 
+TEST_F(VersusTabTest, RecentDuelsShowLossesRedAndNoTextForNoChange) {
+  struct Case {
+    bool won;
+    int32_t change;
+    bool lost;
+    const char* text;
+  };
+  for (const Case& c : {Case{true, 30, false, "<color=#00ff00>+30"}, Case{false, 30, false, "<color=#00ff00>+30"},
+                        Case{false, -15, true, "<color=#ff0000>-15"}, Case{true, -15, true, "<color=#ff0000>-15"},
+                        Case{false, 0, true, ""}, Case{true, 0, false, ""}}) {
+    const auto row = VersusWinStreakScroller::RowFor(c.won, c.change);
+    EXPECT_EQ(row.lost, c.lost) << c.won << " " << c.change;
+    EXPECT_EQ(row.trophies, c.text) << c.won << " " << c.change;
+  }
+  auto& section = PlayerData().versus.data;
+  section.winStreak = 2;
+  section.matchResults.clear();
+  VersusWinStreakScroller* list = VersusTab::Build(root->transform())->winStreakScroller;
+  list->Refresh();
+  EXPECT_TRUE(list->nothingFound->activeSelf());
+  for (int i = 0; i < 12; ++i) {
+    ZarnNet::Glimra::UserData::Versus::MatchResult result;
+    result.won = i % 2 == 0;
+    result.wonOrLostTrophies = i % 2 == 0 ? 20 : 0;
+    result.opponentUsername = "rider" + std::to_string(i);
+    section.matchResults.push_back(result);
+  }
+  list->Refresh();
+  EXPECT_FALSE(list->nothingFound->activeSelf());
+  EXPECT_EQ(list->GetNumberOfCells(), 10) << "at most ten";
+  EXPECT_EQ(list->winStreak->text(), "2");
+}
+
 TEST_F(VersusTabTest, ThePanelListsAroundThePlayerOnlyOnThePlayersOwnTier) {
   auto& section = PlayerData().versus.data;
   section.tier = 3;
@@ -379,8 +410,8 @@ TEST_F(VersusTabTest, ThePanelListsAroundThePlayerOnlyOnThePlayersOwnTier) {
     bool top, me;
     int32_t trophies;
   };
-  for (const Case& c : {Case{3, true, true, false, 480}, Case{3, false, false, true, -1}, Case{5, true, false, false, -1},
-                        Case{5, false, false, false, -1}}) {
+  for (const Case& c : {Case{3, true, true, false, 480}, Case{3, false, false, true, -1},
+                        Case{5, true, false, false, -1}, Case{5, false, false, false, -1}}) {
     panel->showLeaderboardAroundTrophies = c.around;
     panel->UpdateLeaderboard(c.tier);
     EXPECT_EQ(panel->showTopPlayersButton->activeSelf(), c.top) << c.tier << c.around;
