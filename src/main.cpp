@@ -632,7 +632,7 @@ int main(int argc, char** argv) {
       Refuse("--dev-duel-seconds needs --dev-menu or --dev-mode");
       return kStartRefused;
     }
-    ZarnNet::API::Keltrin::Versus::Challenge::debugChallengeSeconds = *opt.devDuelSeconds;
+    ZarnNet::Net().debugChallengeSeconds = *opt.devDuelSeconds;
   }
   if (!opt.devAnswers.empty()) {
     if (opt.devMenu.empty() && opt.devMode.empty()) {

@@ -188,6 +188,8 @@ void WirePopups() {
 #include "race/RaceServices.h"
 #include "menus/events/LeagueQualifyEventEndRaceMenu.h"
 #include "menus/duels/VersusEndRaceMenu.h"
+#include "menus/duels/DuelPopups.h"
+#include "menus/duels/VersusLeaderboard.h"
 
 namespace glimra::app {
 
@@ -260,6 +262,9 @@ void RegisterEventScreens() {
   LeagueTutorialPopup::RegisterTemplate();
   JamsInfoPopup::RegisterTemplate();
   ChampionshipInfoPopup::RegisterTemplate();
+  // The events menu's duel page opens it.
+  VersusLeaderboardMenu::RegisterTemplate();
+  DuelPopups::RegisterTemplates();
 }
 
 void WireEventScreens() {

@@ -1,8 +1,10 @@
 #pragma once
 // The backend client's run state in one object: the session (the signed-in credential and the
 // switches pausing uploads and advert downloads), the credential key store's folder and secret
-// store, and the user names the backend refused as taken. The NetObjects record holds it; the
-// game leaves it to be made on first use, and a test makes a fresh one (tests/shared/FreshNet.h).
+// store, the user names the backend refused as taken, and a developer's duel length. The
+// NetObjects record holds it; the game leaves it to be made on first use, and a test makes a
+// fresh one (tests/shared/FreshNet.h).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +39,8 @@ struct NetState {
   std::vector<std::string> unavailableUsernames;
   // A last-online time was recorded for the signed-in player (LastOnline).
   bool didUpdateLastTimeOnline = false;
+  // A developer's duel window length in seconds (`--dev-duel-seconds`); 0: the release length.
+  int32_t debugChallengeSeconds = 0;
 };
 
 struct NetObjects : engine::ServicesRecord<NetObjects> {

@@ -63,11 +63,11 @@ TEST(DuelRecords, OnlyAnOverrideOtherThanTheReleaseLengthCountsAsDebugging) {
     bool debugging;
   };
   for (const Case& c : {Case{0, 120, false}, Case{120, 120, false}, Case{60, 60, true}}) {
-    Challenge::debugChallengeSeconds = c.override_;
+    ZarnNet::Net().debugChallengeSeconds = c.override_;
     EXPECT_EQ(Challenge::defaultChallengeSeconds(), c.seconds) << c.override_;
     EXPECT_EQ(Challenge::isDebuggingChallengeSeconds(), c.debugging) << c.override_;
   }
-  Challenge::debugChallengeSeconds = 0;
+  ZarnNet::Net().debugChallengeSeconds = 0;
 }
 
 TEST(DuelRecords, ASettleAnswerReadsItsChallengesByFieldName) {

@@ -2,7 +2,10 @@
 // The developer menu of the duels (`--dev-menu DevDuels`): "Matchmake" starts a duel's
 // matchmaking as the duel goal does; "Resume" the same with the saved duel in place (the
 // matchmaker resumes whenever the duel section holds a current challenge); "DuelTab" shows the
-// duel page (`VersusTab`) in place of the buttons.
+// duel page (`VersusTab`) in place of the buttons; "Leaderboard" opens the duel leaderboard menu
+// as the page's leaderboard button does; "Rewards" the rewards popup on the duel section's trophies
+// (the page's button, which waits for the floors); "Season" and "Info" the season announcement
+// and the information popup, which no screen opens.
 #include <string>
 
 #include "ui/framework/Menu.h"
@@ -17,6 +20,10 @@ class DevDuels : public Menu<DevDuels> {
   static constexpr const char* kMatchmake = "Matchmake";
   static constexpr const char* kResume = "Resume";
   static constexpr const char* kDuelTab = "DuelTab";
+  static constexpr const char* kLeaderboard = "Leaderboard";
+  static constexpr const char* kRewards = "Rewards";
+  static constexpr const char* kSeason = "Season";
+  static constexpr const char* kInfo = "Info";
   engine::GameObject* card = nullptr;
   VersusTab* tab = nullptr;
 

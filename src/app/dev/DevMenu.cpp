@@ -18,6 +18,8 @@
 #include "menus/duels/VersusLoadingScreen.h"
 #include "race/modes/versus/VersusMode.h"
 #include "menus/duels/VersusEndRaceMenu.h"
+#include "menus/duels/DuelPopups.h"
+#include "menus/duels/VersusLeaderboard.h"
 #include "menus/duels/VersusTab.h"
 #include "menus/accounts/ExistingProfileWarning.h"
 #include "menus/accounts/LoginPopup.h"
@@ -414,6 +416,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintDuelEnd;
           } else if (rest == "dueltab") {
             step.kind = Step::Kind::PrintDuelTab;
+          } else if (rest == "duelboard") {
+            step.kind = Step::Kind::PrintDuelBoard;
+          } else if (rest == "duelrewards") {
+            step.kind = Step::Kind::PrintDuelRewards;
           } else if (rest == "teamfinder" || rest == "teammenu" || rest == "createteam" || rest == "manage" ||
                      rest == "applyteam" || rest == "tickets" || rest == "applications") {
             step.kind = Step::Kind::PrintTeams;
@@ -445,6 +451,7 @@ Script Script::Parse(const std::string& text) {
                 "\"T print prizes\", \"T print account\", \"T print delete\", \"T print sound\", \"T print avatar\", "
                 "\"T print offers\", "
                 "\"T print versusloading\", \"T print duel\", \"T print duelend\", \"T print dueltab\", "
+                "\"T print duelboard\", \"T print duelrewards\", "
                 "\"T print teamfinder\", \"T print teammenu\", \"T print createteam\", \"T print manage\", "
                 "\"T print applyteam\", \"T print tickets\", \"T print applications\")");
           }
@@ -763,6 +770,10 @@ void ScriptPlayer::Update() {
       Say(VersusEndRaceMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintDuelTab) {
       Say(VersusTab::StatusLine());
+    } else if (step.kind == Step::Kind::PrintDuelBoard) {
+      for (const std::string& line : VersusLeaderboardMenu::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintDuelRewards) {
+      for (const std::string& line : ShowDuelRewardsPopup::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintTeams) {
       for (const std::string& line : DevTeams::Lines(step.name)) Say(line);
     } else if (step.kind == Step::Kind::PrintVideo) {

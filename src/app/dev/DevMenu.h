@@ -165,6 +165,8 @@ struct Step {
     PrintDuel,
     PrintDuelEnd,
     PrintDuelTab,
+    PrintDuelBoard,
+    PrintDuelRewards,
     PrintTeams,
     PrintEditor,
     WorldTap,

@@ -1,7 +1,9 @@
 #include "menus/duels/VersusTab.h"
 
 #include <algorithm>
+#include <any>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -13,6 +15,7 @@
 #include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
@@ -20,14 +23,20 @@
 #include "foundation/remote/GameABTests.h"
 #include "foundation/remote/SettingDate.h"
 #include "foundation/time/TimeUtil.h"
+#include "garage/BikeUpgradeManager.h"
+#include "menus/duels/DuelPopups.h"
 #include "menus/duels/VersusDeleter.h"
+#include "menus/duels/VersusLeaderboard.h"
 #include "menus/duels/VersusMatchmaker.h"
 #include "net/Json.h"
+#include "net/GlobalSettings.h"
 #include "net/NetServices.h"
+#include "net/Records.h"
 #include "net/endpoints/DuelEndpoints.h"
 #include "progression/duels/VersusRanking.h"
 #include "progression/duels/VersusRewards.h"
 #include "progression/missions/MissionManager.h"
+#include "ui/framework/DownloadAssets.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/StandardPopups.h"
@@ -35,6 +44,7 @@
 #include "userdata/Analytics.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
 #include "userdata/sections/Versus.h"
 
 namespace Duel = ZarnNet::API::Keltrin::Versus;
@@ -66,6 +76,20 @@ ZarnothUtils::Json ToJson(const Duel::Challenge& challenge) {
   ZarnothUtils::Json j = ZarnothUtils::Json::object();
   challenge.WriteJson(j);
   return j;
+}
+
+const ZarnNet::RequestFailure* AsFailure(const Tessolt::Value& reason) {
+  return std::any_cast<ZarnNet::RequestFailure>(&reason);
+}
+
+// The last of a bot's runs' times; none without runs or for a run that did not finish.
+std::optional<double> LastBotTime(const std::optional<Duel::BotChallenge>& bot) {
+  if (!bot || bot->finishTimes.empty()) return std::nullopt;
+  return bot->finishTimes.back();
+}
+
+double SecondsSinceTimerStarted() {
+  return (TimeUtil::serverTime() - PlayerData().versus.data.timerStartedDate).TotalSeconds();
 }
 }  // namespace
 
@@ -105,6 +129,95 @@ void VersusProgressBar::SetTrophyCount(int32_t count, const std::vector<int32_t>
   }
 }
 
+// ---------------------------------------------------------------- the recent duels
+
+VersusWinStreakScroller::Row VersusWinStreakScroller::RowFor(bool won, int32_t change) {
+  Row row;
+  row.lost = change < 0 || (change <= 0 && !won);
+  if (change != 0)
+    row.trophies = row.lost ? fmt::format("<color=#ff0000>{}", change) : fmt::format("<color=#00ff00>+{}", change);
+  return row;
+}
+
+VersusWinStreakScroller* VersusWinStreakScroller::Build(engine::RectTransform& parent) {
+  engine::RectTransform* root =
+      widgets::Box(parent, {.name = "WinStreak", .position = {-560, -200}, .size = {640, 360}});
+  auto* list = root->gameObject().AddComponent<VersusWinStreakScroller>();
+  list->winStreak = widgets::Label(
+      *widgets::Box(*root, {.name = "WinStreakCount", .anchor = {0.5f, 1}, .position = {0, 25}, .size = {600, 50}}),
+      {.fontSize = 30});
+  engine::RectTransform* view = widgets::Box(*root, {.name = "View", .stretch = widgets::Insets{}});
+  view->gameObject().AddComponent<engine::RectMask2D>();
+  engine::RectTransform* content = engine::AsRect(*engine::CreateUIObject("Content", view));
+  auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
+  scroll->content = content;
+  scroll->viewport = view;
+  scroll->horizontal = false;
+  scroll->movementType = engine::ScrollRect::MovementType::Clamped;
+  list->scroller = view->gameObject().AddComponent<engine::RecyclingList>();
+  list->scroller->itemHeight = rowHeight;
+  list->scroller->createItem = [](engine::RectTransform& at) {
+    return engine::AsRect(VersusWinStreakMatch::Build(at, rowHeight)->transform());
+  };
+  list->scroller->bindItem = [](engine::RectTransform& item, int index) {
+    if (auto* match = item.gameObject().GetComponent<VersusWinStreakMatch>()) match->Init(index);
+  };
+  engine::RectTransform* nothing = widgets::Box(*root, {.name = "NothingFound", .size = {600, 80}});
+  widgets::Label(*nothing, {.fontSize = 32, .term = "Menus/VersusTab/NoDuelsYet"});
+  list->nothingFound = &nothing->gameObject();
+  return list;
+}
+
+int VersusWinStreakScroller::GetNumberOfCells() const {
+  return std::min(static_cast<int>(PlayerData().versus.data.matchResults.size()),
+                  ZarnNet::Glimra::UserData::Versus::maxMatchResults);
+}
+
+void VersusWinStreakScroller::Refresh() {
+  const auto& section = PlayerData().versus.data;
+  SetShown(nothingFound, section.matchResults.empty());
+  scroller->SetItemCount(GetNumberOfCells());
+  scroller->SetScrollPosition(0);
+  SetText(winStreak, std::to_string(section.winStreak));
+}
+
+VersusWinStreakMatch* VersusWinStreakMatch::Build(engine::RectTransform& parent, float height) {
+  engine::RectTransform* row = widgets::Box(parent, {.name = "Match", .anchor = {0.5f, 1}, .size = {620, height - 6}});
+  auto* match = row->gameObject().AddComponent<VersusWinStreakMatch>();
+  auto background = [&](const char* name, engine::Color colour) {
+    engine::RectTransform* box = widgets::Box(*row, {.name = name, .stretch = widgets::Insets{}});
+    widgets::Panel(*box, {.color = colour, .plain = true});
+    return &box->gameObject();
+  };
+  match->backgroundWon = background("BackgroundWon", {0.15f, 0.45f, 0.2f, 0.9f});
+  match->backgroundLost = background("BackgroundLost", {0.5f, 0.15f, 0.15f, 0.9f});
+  auto text = [&](const char* name, float x, float w, engine::TextAnchor align) {
+    return widgets::Label(*widgets::Box(*row, {.name = name, .position = {x, 0}, .size = {w, 60}}),
+                          {.fontSize = 28, .alignment = align});
+  };
+  match->username = text("Username", -190, 220, engine::TextAnchor::MiddleLeft);
+  match->opponentName = text("OpponentName", 50, 260, engine::TextAnchor::MiddleLeft);
+  match->trophyCount = text("TrophyCount", 230, 120, engine::TextAnchor::MiddleRight);
+  engine::RectTransform* icon = widgets::Box(*row, {.name = "TrophyIcon", .position = {290, 0}, .size = {40, 40}});
+  widgets::Label(*icon, {.fontSize = 28, .text = "<sprite name=trophy>"});
+  match->trophyIcon = &icon->gameObject();
+  return match;
+}
+
+void VersusWinStreakMatch::Init(int dataIndex) {
+  const auto& results = PlayerData().versus.data.matchResults;
+  if (dataIndex < 0 || dataIndex >= static_cast<int>(results.size())) return;
+  const auto& result = results[static_cast<size_t>(dataIndex)];
+  const VersusWinStreakScroller::Row row = VersusWinStreakScroller::RowFor(result.won, result.wonOrLostTrophies);
+  SetShown(backgroundWon, !row.lost);
+  SetShown(backgroundLost, row.lost);
+  SetText(username, ZarnNet::GlobalSettings::playerUsername());
+  SetText(opponentName, "VS " + result.opponentUsername.str());
+  SetText(trophyCount, row.trophies);
+  if (trophyCount) trophyCount->gameObject().SetActive(!row.trophies.empty());
+  SetShown(trophyIcon, !row.trophies.empty());
+}
+
 // ---------------------------------------------------------------- the race button
 
 std::optional<int32_t> VersusRaceButton::SecondsLeft(bool hasServerTime, bool hasChallenge, int32_t challengeSeconds,
@@ -139,7 +252,31 @@ void VersusRaceButton::Show(State s) {
   if (s == State::Waiting) UpdateTimeLeft();
 }
 
+int VersusRaceButton::CompareFinishTimes(std::optional<double> mine, std::optional<double> theirs) {
+  if (!mine && !theirs) return 0;
+  if (!mine) return -1;
+  if (!theirs) return 1;
+  return *mine < *theirs ? -1 : *mine > *theirs ? 1 : 0;
+}
+
+const char* VersusRaceButton::ColourFor(int comparison) {
+  return comparison > 0 ? "#ff0000" : comparison < 0 ? "#00ff00" : "#ffffff";
+}
+
+void VersusRaceButton::StopPolling() { isPollingChallenge = false; }
+
+void VersusRaceButton::CancelThroughDeleter(std::optional<int64_t> botId) {
+  const auto& section = PlayerData().versus.data;
+  VersusDeleter* deleter = VersusDeleter::CancelChallenge(
+      section.currentChallengeId.str(), botId ? std::string() : section.currentOpponentChallengeId.str(), botId);
+  versusDeleter_ = engine::Handle<engine::Component>(deleter);
+  waitsForDeleter_ = true;
+  cancelledChallengeId_ = section.currentChallengeId.str();
+  Show(State::Loading);
+}
+
 void VersusRaceButton::InitState() {
+  StopPolling();
   if (waitsForDeleter_ && versusDeleter_ && !static_cast<VersusDeleter*>(versusDeleter_.Get())->isDone()) {
     Show(State::Loading);
     return;
@@ -162,11 +299,18 @@ void VersusRaceButton::InitState() {
       button->isFetching_ = false;
       button->InitState();
     });
-    fetch.Fail([self](const Tessolt::Value&) {
+    fetch.Fail([self](const Tessolt::Value& reason) {
       if (!self) return;
       auto* button = static_cast<VersusRaceButton*>(self.Get());
       button->isFetching_ = false;
-      button->Show(State::NoConnection);
+      const ZarnNet::RequestFailure* failure = AsFailure(reason);
+      if (!failure || !failure->doesNotExist) {
+        button->Show(State::NoConnection);
+        return;
+      }
+      // The backend no longer knows the duel: cancel it rather than wait for it.
+      const int64_t botId = PlayerData().versus.data.currentBotChallengeId;
+      button->CancelThroughDeleter(botId != 0 ? std::optional<int64_t>(botId) : std::nullopt);
     });
     return;
   }
@@ -174,18 +318,29 @@ void VersusRaceButton::InitState() {
     Show(State::PlayNew);
     return;
   }
-  if (section.CurrentChallengeNumber("status") == static_cast<int64_t>(Duel::Challenge::Status::Rewarded)) {
+  // Through the record: an answer's challenge keeps its status by name.
+  const std::optional<Duel::Challenge> mine = ReadSaved<Duel::Challenge>(section.currentChallenge());
+  if (mine && mine->status == Duel::Challenge::Status::Rewarded) {
     SetFinishedState();
     return;
   }
+  if (isPlayingAgainstBundledBot()) {
+    // A duel against the level's own runs left running cannot be resumed against the backend.
+    CancelThroughDeleter(std::nullopt);
+    return;
+  }
+  isPollingChallenge = true;
+  isFinishingChallenge = false;
+  pollChallengeTimer = 0;
   Show(State::Waiting);
+  UpdateTimeLeftBackground();
 }
 
 void VersusRaceButton::UpdateTimeLeft() {
   auto& section = PlayerData().versus.data;
   const auto window = static_cast<int32_t>(section.CurrentChallengeNumber("challengeSeconds").value_or(0));
   const bool known = TimeUtil::hasServerTime();
-  const double since = known ? (TimeUtil::serverTime() - section.timerStartedDate).TotalSeconds() : 0;
+  const double since = known ? SecondsSinceTimerStarted() : 0;
   const std::optional<int32_t> left = SecondsLeft(known, !section.currentChallengeId.empty(), window, since);
   if (!left || *left != lastSecondsLeft) lastSecondsLeft = left && *left > 0 ? *left : 0;
   const std::string term = lastSecondsLeft > 0 ? timeLeftTerm : waitTerm;
@@ -193,7 +348,7 @@ void VersusRaceButton::UpdateTimeLeft() {
   if (lastSecondsLeft > 0)
     text = LocalizationUtil::Translate(
         term, std::map<std::string, std::string>{
-                  {"0", "#ffffff"},
+                  {"0", timeLeftColour},
                   {"1", TimeUtil::ToUIString(ZarnothUtils::TimeSpan::FromSeconds(static_cast<double>(lastSecondsLeft)),
                                              -10, true)}});
   if (term != timeLeftTermShown || lastSecondsLeft > 0) SetText(timeLeftLabel, text);
@@ -201,14 +356,177 @@ void VersusRaceButton::UpdateTimeLeft() {
   if (resumeButton) resumeButton->SetInteractable(lastSecondsLeft > 0);
 }
 
+void VersusRaceButton::UpdateTimeLeftBackground() {
+  const auto& section = PlayerData().versus.data;
+  const std::optional<Duel::Challenge> mine = ReadSaved<Duel::Challenge>(section.currentChallenge());
+  if (!mine) return;
+  std::optional<double> theirs;
+  if (isPlayingAgainstBot()) {
+    const auto bot = ReadSaved<Duel::BotChallenge>(section.currentBotChallenge());
+    if (!bot) return;
+    theirs = LastBotTime(bot);
+  } else {
+    const auto opponent = ReadSaved<Duel::Challenge>(section.currentOpponentChallenge());
+    if (!opponent) return;
+    theirs = opponent->finishTime;
+  }
+  const int comparison = CompareFinishTimes(mine->finishTime, theirs);
+  if (comparison == myTimeComparedToOpponent) return;
+  myTimeComparedToOpponent = comparison;
+  timeLeftColour = ColourFor(comparison);
+  UpdateTimeLeft();
+}
+
+void VersusRaceButton::SendPollChallenge() {
+  auto& section = PlayerData().versus.data;
+  const auto window = section.CurrentChallengeNumber("challengeSeconds").value_or(0);
+  if (SecondsSinceTimerStarted() >= static_cast<double>(window)) {
+    isPollingChallenge = false;
+    isFinishingChallenge = true;
+    return;
+  }
+  if (isPlayingAgainstBot()) return;
+  isWaitingForChallengeResponse = true;
+  const std::string opponentId = section.currentOpponentChallengeId.str();
+  engine::Handle<engine::Component> self(this);
+  Duel::PollChallenge::SendRequest(ZarnNet::Listener(this), true,
+                                   [opponentId](Duel::PollChallengeRequest& r) { r.challengeId = opponentId; })
+      .Fail([self](const Tessolt::Value&) {
+        if (self) static_cast<VersusRaceButton*>(self.Get())->isWaitingForChallengeResponse = false;
+      })
+      .Done([self](const std::shared_ptr<Duel::PollChallengeResponse>& answer) {
+        if (!self || !answer) return;
+        auto* button = static_cast<VersusRaceButton*>(self.Get());
+        auto& versus = PlayerData().versus;
+        const auto stored = ReadSaved<Duel::Challenge>(versus.data.currentOpponentChallenge());
+        const Duel::Challenge& polled = answer->challenge;
+        if (!stored || stored->finishTime != polled.finishTime || stored->distance != polled.distance ||
+            polled.isCompleted()) {
+          versus.data.setCurrentOpponentChallenge(ToJson(polled));
+          versus.Save();
+        }
+        const auto now = ReadSaved<Duel::Challenge>(versus.data.currentOpponentChallenge());
+        if (now && now->isCompleted()) {
+          button->isPollingChallenge = false;
+          button->isFinishingChallenge = true;
+        }
+        button->UpdateTimeLeftBackground();
+        button->isWaitingForChallengeResponse = false;
+      });
+}
+
+void VersusRaceButton::SetRaceCount(int32_t raceCount) {
+  auto& stats = PlayerData().stats;
+  stats.data.versusMatchesPlayed = raceCount;
+  stats.Save();
+}
+
+void VersusRaceButton::SendFinishChallenge() {
+  auto& section = PlayerData().versus.data;
+  isWaitingForChallengeResponse = true;
+  engine::Handle<engine::Component> self(this);
+  const auto cleared = [self](const Tessolt::Value&) {
+    if (self) static_cast<VersusRaceButton*>(self.Get())->isWaitingForChallengeResponse = false;
+  };
+  // The settled duel: the player's side, the opponent's as the answer gives it, the race count.
+  const auto settled = [self](const Duel::Challenge& mine, const Duel::Challenge& theirs, int32_t raceCount,
+                              bool againstBot, bool serverBot) {
+    if (!self) return;
+    auto* button = static_cast<VersusRaceButton*>(self.Get());
+    button->isWaitingForChallengeResponse = false;
+    auto& versus = PlayerData().versus;
+    versus.data.setCurrentChallenge(ToJson(mine));
+    if (!againstBot) {
+      versus.data.setCurrentOpponentChallenge(ToJson(theirs));
+    } else {
+      Duel::Challenge opponent =
+          ReadSaved<Duel::Challenge>(versus.data.currentOpponentChallenge()).value_or(Duel::Challenge{});
+      opponent.trophiesBeforeChallenge = theirs.trophiesBeforeChallenge;
+      opponent.trophiesWonOrLost = theirs.trophiesWonOrLost;
+      opponent.tierAfterChallenge = theirs.tierAfterChallenge;
+      if (serverBot) opponent.blobKey = theirs.blobKey;
+      opponent.id.clear();
+      versus.data.setCurrentOpponentChallenge(ToJson(opponent));
+    }
+    if (mine.status == Duel::Challenge::Status::Rewarded) {
+      button->isFinishingChallenge = false;
+      button->InitState();
+    } else {
+      versus.Save();
+      if (!againstBot) button->UpdateTimeLeftBackground();
+    }
+    button->SetRaceCount(raceCount);
+  };
+  const std::string mine = section.currentChallengeId.str();
+  if (isPlayingAgainstBundledBot()) {
+    const std::optional<double> botTime = LastBotTime(ReadSaved<Duel::BotChallenge>(section.currentBotChallenge()));
+    Duel::FinishBundledChallenge::SendRequest(ZarnNet::Listener(this), true,
+                                              [mine, botTime](Duel::FinishBundledChallengeRequest& r) {
+                                                r.challengeId = mine;
+                                                r.opponentFinishTime = botTime;
+                                              })
+        .Fail(cleared)
+        .Done([settled](const std::shared_ptr<Duel::FinishBundledChallengeResponse>& answer) {
+          if (answer) settled(answer->myChallenge, answer->opponentChallenge, answer->raceCount, true, false);
+        });
+  } else if (isPlayingAgainstBot()) {
+    const int64_t botId = section.currentBotChallengeId;
+    Duel::FinishBotChallenge::SendRequest(ZarnNet::Listener(this), true,
+                                          [mine, botId](Duel::FinishBotChallengeRequest& r) {
+                                            r.challengeId = mine;
+                                            r.botId = botId;
+                                          })
+        .Fail(cleared)
+        .Done([settled](const std::shared_ptr<Duel::FinishBotChallengeResponse>& answer) {
+          if (answer) settled(answer->myChallenge, answer->opponentChallenge, answer->raceCount, true, true);
+        });
+  } else {
+    const std::string theirs = section.currentOpponentChallengeId.str();
+    Duel::FinishChallenge::SendRequest(ZarnNet::Listener(this), true,
+                                       [mine, theirs](Duel::FinishChallengeRequest& r) {
+                                         r.challengeId = mine;
+                                         r.opponentChallengeId = theirs;
+                                       })
+        .Fail(cleared)
+        .Done([settled](const std::shared_ptr<Duel::FinishChallengeResponse>& answer) {
+          if (answer) settled(answer->myChallenge, answer->opponentChallenge, answer->raceCount, false, false);
+        });
+  }
+}
+
 void VersusRaceButton::Update() {
+  if (isPollingChallenge || isFinishingChallenge) {
+    pollChallengeTimer -= engine::Time::deltaTime();
+    if (pollChallengeTimer <= 0 && !isWaitingForChallengeResponse) {
+      pollChallengeTimer = pollChallengeInterval;
+      if (isPollingChallenge)
+        SendPollChallenge();
+      else
+        SendFinishChallenge();
+      UpdateTimeLeft();
+    }
+  }
   if (state_ == State::Waiting) UpdateTimeLeft();
-  if (waitsForDeleter_ && (!versusDeleter_ || static_cast<VersusDeleter*>(versusDeleter_.Get())->isDone())) InitState();
+  if (waitsForDeleter_ && (!versusDeleter_ || static_cast<VersusDeleter*>(versusDeleter_.Get())->isDone())) {
+    const std::string cancelled = std::exchange(cancelledChallengeId_, std::string());
+    if (!cancelled.empty() && PlayerData().versus.data.currentChallengeId.str() == cancelled) {
+      // A refused cancel leaves the duel in place: cancelling again at once would never end.
+      waitsForDeleter_ = false;
+      versusDeleter_ = {};
+      Show(State::NoConnection);
+      return;
+    }
+    InitState();
+  }
 }
 
 bool VersusRaceButton::isPlayingAgainstBot() const {
   const auto& section = PlayerData().versus.data;
   return section.currentBotChallengeId >= 1 || !section.currentBotChallenge().is_null();
+}
+
+bool VersusRaceButton::isPlayingAgainstBundledBot() const {
+  return isPlayingAgainstBot() && PlayerData().versus.data.currentBotChallengeId == 0;
 }
 
 void VersusRaceButton::GiveRewards(const Duel::Challenge& mine, const std::optional<Duel::Challenge>& opponent) {
@@ -285,8 +603,106 @@ void VersusRaceButton::DeleteAndClear() {
   InitState();
 }
 
+void VersusRaceButton::OnClickForfeit() {
+  AlertPopup* alert = AlertPopup::Show(DialogType::YesNo, "Popup/AlertPopup/GiveUp",
+                                       "Popup/AlertPopup/GiveUpLoseTrophies", std::nullopt);
+  if (!alert) return;
+  engine::Handle<engine::Component> self(this);
+  alert->promise()
+      .Then([self](int32_t answer) {
+        if (self && answer == static_cast<int32_t>(DialogResult::Yes))
+          static_cast<VersusRaceButton*>(self.Get())->Forfeit();
+      })
+      .Fail([](const Tessolt::Value&) {});
+}
+
+void VersusRaceButton::Forfeit() {
+  Show(State::Loading);
+  const auto& section = PlayerData().versus.data;
+  const std::string mine = section.currentChallengeId.str();
+  engine::Handle<engine::Component> self(this);
+  const auto failed = [self](const Tessolt::Value& reason) {
+    if (!self) return;
+    auto* button = static_cast<VersusRaceButton*>(self.Get());
+    const ZarnNet::RequestFailure* failure = AsFailure(reason);
+    if (failure && (failure->result == ZarnNet::ResponseStatus::WEBREQUEST_ERROR ||
+                    failure->result == ZarnNet::ResponseStatus::INVALID_RESPONSE)) {
+      button->Show(State::NoConnection);
+      return;
+    }
+    button->DeleteAndClear();
+  };
+  const auto answered = [self](const Duel::Challenge& mine, const Duel::Challenge& theirs, int32_t raceCount) {
+    if (!self) return;
+    auto* button = static_cast<VersusRaceButton*>(self.Get());
+    button->GiveRewards(mine, theirs);
+    button->DeleteAndClear();
+    button->SetRaceCount(raceCount);
+  };
+  if (isPlayingAgainstBot()) {
+    const int64_t botId = section.currentBotChallengeId;
+    Duel::FinishBotChallenge::SendRequest(ZarnNet::Listener(this), true,
+                                          [mine, botId](Duel::FinishBotChallengeRequest& r) {
+                                            r.challengeId = mine;
+                                            r.botId = botId;
+                                          })
+        .Fail(failed)
+        .Done([answered](const std::shared_ptr<Duel::FinishBotChallengeResponse>& answer) {
+          if (answer) answered(answer->myChallenge, answer->opponentChallenge, answer->raceCount);
+        });
+  } else {
+    const std::string theirs = section.currentOpponentChallengeId.str();
+    Duel::FinishChallenge::SendRequest(ZarnNet::Listener(this), true,
+                                       [mine, theirs](Duel::FinishChallengeRequest& r) {
+                                         r.challengeId = mine;
+                                         r.opponentChallengeId = theirs;
+                                       })
+        .Fail(failed)
+        .Done([answered](const std::shared_ptr<Duel::FinishChallengeResponse>& answer) {
+          if (answer) answered(answer->myChallenge, answer->opponentChallenge, answer->raceCount);
+        });
+  }
+  isPollingChallenge = false;
+  isFinishingChallenge = false;
+}
+
 void VersusRaceButton::StartMatchmaking() {
-  if (!VersusMatchmaker::current()) VersusMatchmaker::Matchmake();
+  engine::Handle<engine::Component> self(this);
+  DownloadAssets::EnsureDownloadCompleted(ZarnNet::Listener(this), AssetBundleGroup::main, true)
+      .Then([self] {
+        if (self && !VersusMatchmaker::current()) VersusMatchmaker::Matchmake();
+      })
+      .Fail([](const Tessolt::Value& reason) {
+        engine::Log::Warning("Duel: the main assets did not download: " + Tessolt::ValueText(reason));
+      });
+}
+
+void VersusRaceButton::OfferBetterSledThenMatchmake() {
+  const int32_t best = BikeUpgrades().GetBestOwnedBikeTier();
+  // Never offered as better: a sled at or below the equipped tier.
+  if (best <= PlayerData().equipment.data.bikeTier) {
+    StartMatchmaking();
+    return;
+  }
+  std::string yes = Tr("Popup/GenericInfo/EquipBike");
+  const std::string marker = "{[0]}";
+  if (auto at = yes.find(marker); at != std::string::npos) yes.replace(at, marker.size(), std::to_string(best));
+  engine::Handle<engine::Component> self(this);
+  const auto go = [self] {
+    if (self) static_cast<VersusRaceButton*>(self.Get())->StartMatchmaking();
+  };
+  GenericPopup::ShowNonLocalized(DialogType::YesNo, Tr("Menus/Events/Duel"), Tr("Popup/GenericInfo/YouHaveBetterBike"),
+                                 yes, Tr("General/Cancel"))
+      .Then([best, go](int32_t answer) {
+        if (answer == static_cast<int32_t>(DialogResult::Yes) && BikeUpgrades().OwnsBike(best)) {
+          auto& equipment = PlayerData().equipment;
+          equipment.data.bikeTier = best;
+          equipment.data.storedEquippedBikeTier = best;
+          equipment.Save();
+        }
+        go();
+      })
+      .Fail([go](const Tessolt::Value&) { go(); });
 }
 
 void VersusRaceButton::OnClickRace() {
@@ -310,7 +726,7 @@ void VersusRaceButton::OnClickRace() {
       StartMatchmaking();
     return;
   }
-  StartMatchmaking();
+  OfferBetterSledThenMatchmake();
 }
 
 void VersusRaceButton::OnClickResume() { StartMatchmaking(); }
@@ -399,6 +815,12 @@ VersusTab* VersusTab::Build(engine::Transform& parent) {
   });
   race->timeLeftLabel =
       label(*engine::AsRect(*race->waitingRoot), {.name = "TimeLeft", .position = {0, -50}, .size = {600, 50}}, 30);
+  race->forfeitButton = PopupLayout::Button(*engine::AsRect(*race->waitingRoot),
+                                            {.name = "ForfeitButton", .position = {450, 30}, .size = {300, 100}},
+                                            Tr("Popup/AlertPopup/GiveUp"));
+  race->forfeitButton->onClick.AddListener([self] {
+    if (self) static_cast<VersusRaceButton*>(self.Get())->OnClickForfeit();
+  });
   race->trophiesLabel = label(*button, {.name = "Trophies", .position = {0, 120}, .size = {300, 50}}, 36);
   engine::Button* retry = PopupLayout::Button(*engine::AsRect(*race->noConnectionRoot),
                                               {.name = "RetryButton", .size = {500, 120}}, Tr("Menus/VersusTab/Retry"));
@@ -413,6 +835,20 @@ VersusTab* VersusTab::Build(engine::Transform& parent) {
     if (alive) static_cast<VersusTab*>(alive.Get())->OnClickEnterNewSeason();
   });
   tab->enterNewSeasonButton->gameObject().SetActive(false);
+  tab->winStreakScroller = VersusWinStreakScroller::Build(*root);
+  tab->leaderboard = VersusLeaderboard::Build(*root);
+  tab->leaderboard->Init();
+  engine::Button* board =
+      PopupLayout::Button(*root, {.name = "LeaderboardButton", .position = {560, 380}, .size = {400, 90}},
+                          Tr("Menus/VersusTab/Leaderboard"));
+  board->onClick.AddListener([alive = engine::Handle<engine::Component>(tab)] {
+    if (alive) static_cast<VersusTab*>(alive.Get())->OnClickLeaderboard();
+  });
+  engine::Button* rewards = PopupLayout::Button(
+      *root, {.name = "RewardsButton", .position = {-560, 380}, .size = {400, 90}}, Tr("Menus/VersusTab/Rewards"));
+  rewards->onClick.AddListener([alive = engine::Handle<engine::Component>(tab)] {
+    if (alive) static_cast<VersusTab*>(alive.Get())->OnClickShowDuelRewards();
+  });
   // Creation: an empty rank until one is known.
   SetText(tab->trophyCount, "");
   SetText(tab->rankLabel, "");
@@ -427,8 +863,12 @@ void VersusTab::Activate() {
     section.data.EnterNewSeason();
     section.Save();
   }
-  if (section.data.tier > 0) SetTrophyCount(section.data.tier, section.data.trophies);
+  if (section.data.tier > 0) {
+    SetTrophyCount(section.data.tier, section.data.trophies);
+    if (leaderboard) leaderboard->UpdateLeaderboard(section.data.tier);
+  }
   DownloadTrophyCount();
+  if (winStreakScroller) winStreakScroller->Refresh();
   const bool waiting = section.data.isNewSeason();
   if (raceButton) {
     raceButton->gameObject().SetActive(!waiting);
@@ -481,7 +921,10 @@ bool VersusTab::SetTrophyCount(int32_t tier, int32_t trophies) {
   }
   shownTier = tier;
   const std::optional<VersusRanking::Ranking> ranking = VersusRanking::GetRanking(tier);
-  SetText(trophyCount, std::to_string(trophies));
+  if (trophyCount && trophyCount->text() != std::to_string(trophies)) {
+    SetText(trophyCount, std::to_string(trophies));
+    if (leaderboard) leaderboard->UpdateLeaderboard(tier);
+  }
   if (ranking) SetText(rankLabel, Tr(ranking->localizationKey));
   nextTier.reset();
   const int32_t number = ranking ? ranking->tierNumber : tier;
@@ -526,6 +969,7 @@ void VersusTab::WonOrLostTrophies(int32_t wonOrLost) {
   section.trophies = std::max(0, section.trophies + wonOrLost);
   SetTrophyCount(section.tier, section.trophies);
   DownloadTrophyCount();
+  if (winStreakScroller) winStreakScroller->Refresh();
 }
 
 void VersusTab::OnClickEnterNewSeason() {
@@ -546,6 +990,17 @@ void VersusTab::OnClickEnterNewSeason() {
         static_cast<VersusTab*>(self.Get())->Activate();
       })
       .Fail([](const Tessolt::Value&) {});
+}
+
+void VersusTab::OnClickLeaderboard() {
+  if (auto* menu = Menu<VersusLeaderboardMenu>::Open()) menu->Init();
+}
+
+void VersusTab::OnClickShowDuelRewards() {
+  if (!progressBar || progressBar->tierTrophiesFloor.empty()) return;
+  // No picture map: the rank-up rewards table is not read in this build.
+  if (auto* popup = Popup<ShowDuelRewardsPopup>::Open())
+    popup->Init({}, progressBar->trophies, progressBar->tierTrophiesFloor, PlayerData().versus.data.season);
 }
 
 std::string VersusTab::StatusLine() {

@@ -18,11 +18,13 @@ struct Challenge;
 }
 
 class VersusTab;
+class VersusLeaderboard;
 
 namespace engine {
 class Button;
 class GameObject;
 class Image;
+class RecyclingList;
 class RectTransform;
 class Text;
 class Transform;
@@ -51,6 +53,41 @@ class VersusProgressBar : public engine::Component {
   float value_ = 0;
 };
 
+// One recent duel: won or lost, the player against the opponent, the trophy change.
+class VersusWinStreakMatch : public engine::Component {
+ public:
+  engine::GameObject* backgroundWon = nullptr;
+  engine::GameObject* backgroundLost = nullptr;
+  engine::GameObject* trophyIcon = nullptr;
+  engine::Text* username = nullptr;
+  engine::Text* opponentName = nullptr;
+  engine::Text* trophyCount = nullptr;
+
+  static VersusWinStreakMatch* Build(engine::RectTransform& parent, float height);
+  void Init(int dataIndex);
+};
+
+// The player's recent duels, newest first, and the win streak.
+class VersusWinStreakScroller : public engine::Component {
+ public:
+  static constexpr float rowHeight = 70;
+  engine::RecyclingList* scroller = nullptr;
+  engine::GameObject* nothingFound = nullptr;
+  engine::Text* winStreak = nullptr;
+
+  // A row's look: lost for a loss of trophies, or none without the won mark; the change's text,
+  // empty for no change.
+  struct Row {
+    bool lost = false;
+    std::string trophies;
+  };
+  static Row RowFor(bool won, int32_t wonOrLostTrophies);
+
+  static VersusWinStreakScroller* Build(engine::RectTransform& parent);
+  void Refresh();
+  int GetNumberOfCells() const;
+};
+
 // The running duel from the menus: a new race, the running one's time left and resume.
 class VersusRaceButton : public engine::Component {
  public:
@@ -65,18 +102,40 @@ class VersusRaceButton : public engine::Component {
   engine::Button* playNewButton = nullptr;
   engine::Button* resumeButton = nullptr;
   engine::Text* timeLeftLabel = nullptr;
+  engine::Button* forfeitButton = nullptr;
   engine::Text* trophiesLabel = nullptr;
   VersusTab* versusTab = nullptr;
   std::string timeLeftTermShown;
+  // The time-left text's colour: how the player's time stands against the opponent's.
+  std::string timeLeftColour = "#ffffff";
   int32_t lastSecondsLeft = 0;
+  int32_t myTimeComparedToOpponent = 0;
+  static constexpr float pollChallengeInterval = 2;
+  bool isPollingChallenge = false;
+  bool isFinishingChallenge = false;
+  bool isWaitingForChallengeResponse = false;
+  float pollChallengeTimer = 0;
 
   // The window's seconds less those since its start, rounded up in single precision; none
   // without a server time or a running duel.
   static std::optional<int32_t> SecondsLeft(bool hasServerTime, bool hasChallenge, int32_t challengeSeconds,
                                             double secondsSinceStart);
 
+  // Negative when the player's time is earlier; a missing time comes before any time.
+  static int CompareFinishTimes(std::optional<double> mine, std::optional<double> theirs);
+  // "#ff0000" for a later time, "#00ff00" for an earlier one, "#ffffff" for the same.
+  static const char* ColourFor(int comparison);
+
   void InitState();
   void UpdateTimeLeft();
+  void UpdateTimeLeftBackground();
+  // One poll of the opponent's challenge, or the start of finishing once the window is over.
+  void SendPollChallenge();
+  // One request to settle the duel on the backend; a failure waits for the next period.
+  void SendFinishChallenge();
+  // Asks first; giving up settles the duel as lost.
+  void OnClickForfeit();
+  void Forfeit();
   void OnClickRace();
   void OnClickResume();
   void OnClickRetry() { InitState(); }
@@ -95,14 +154,23 @@ class VersusRaceButton : public engine::Component {
  private:
   void Show(State s);
   void StartMatchmaking();
+  void OfferBetterSledThenMatchmake();
   void DeleteAndClear();
+  // Cancels the running challenge through a deleter and waits for it.
+  void CancelThroughDeleter(std::optional<int64_t> botId);
+  void StopPolling();
   bool isPlayingAgainstBot() const;
+  // Against a bot whose runs ship with the level (no server bot id).
+  bool isPlayingAgainstBundledBot() const;
+  void SetRaceCount(int32_t raceCount);
   State state_ = State::None;
   // The deleter this button waits for; InitState runs again once it has gone.
   engine::Handle<engine::Component> versusDeleter_;
   bool waitsForDeleter_ = false;
   // The challenge whose rewards were given, so a claim retried later gives nothing twice.
   std::string rewardedChallengeId_;
+  // The duel a deleter of this button is cancelling.
+  std::string cancelledChallengeId_;
   bool isFetching_ = false;
 };
 
@@ -124,6 +192,8 @@ class VersusTab : public engine::Component {
   engine::Button* enterNewSeasonButton = nullptr;
   VersusRaceButton* raceButton = nullptr;
   VersusProgressBar* progressBar = nullptr;
+  VersusLeaderboard* leaderboard = nullptr;
+  VersusWinStreakScroller* winStreakScroller = nullptr;
   std::optional<std::vector<int32_t>> tierTrophiesFloor;
   // The countdown's term and days as last shown; none once hidden for good.
   std::optional<std::pair<std::string, int32_t>> countdown;
@@ -144,6 +214,10 @@ class VersusTab : public engine::Component {
   void DownloadTrophyCount();
   void WonOrLostTrophies(int32_t wonOrLost);
   void OnClickEnterNewSeason();
+  // Opens the duel leaderboard menu.
+  void OnClickLeaderboard();
+  // Every rank's reward, once the floors are known.
+  void OnClickShowDuelRewards();
 
   // "dueltab tier T trophies N next T2 bar V countdown TERM DAYS|hidden button STATE" of the tab
   // on screen ("dueltab none" without one).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "net/LastOnline.h"
+#include "net/NetObjects.h"
 #include "net/NetServices.h"
 #include "net/Servlet.h"
 #include "net/endpoints/GameRecords.h"
@@ -36,13 +37,13 @@ struct Challenge {
   bool lost = false;
 
   // Seconds left for a last run when nobody has a time, and a bot duel's grace after the window.
-  static inline float defaultSecondsToFinishLastRace = 25;
-  // A developer override of the window's length; 0 keeps the release length.
-  static inline std::int32_t debugChallengeSeconds = 0;
+  static constexpr float defaultSecondsToFinishLastRace = 25;
   static constexpr std::int32_t releaseDefaultChallengeSeconds = 120;
 
+  // The release length unless the run's state holds a developer override (`--dev-duel-seconds`).
   static std::int32_t defaultChallengeSeconds() {
-    return debugChallengeSeconds != 0 ? debugChallengeSeconds : releaseDefaultChallengeSeconds;
+    const std::int32_t debug = Net().debugChallengeSeconds;
+    return debug != 0 ? debug : releaseDefaultChallengeSeconds;
   }
   static bool isDebuggingChallengeSeconds() { return defaultChallengeSeconds() != releaseDefaultChallengeSeconds; }
 

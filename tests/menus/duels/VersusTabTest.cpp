@@ -13,12 +13,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "menus/duels/VersusLeaderboard.h"
 #include "menus/duels/VersusTab.h"
 #include "menus/mainmenu/MenuFixture.h"
+#include "net/DevAnswers.h"
 #include "progression/missions/MissionManager.h"
 #include "shared/TempDir.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/StandardPopups.h"
+#include "ui/widgets/NormalizedButton.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/Versus.h"
 
@@ -38,6 +41,32 @@ class VersusTabTest : public MainMenuTest {
     KnowServerTime(kNow);
     root = engine::CreateUIObject("Page");
     root->SetActive(true);
+  }
+  void TearDown() override {
+    ZarnNet::DevAnswers::Clear();
+    MainMenuTest::TearDown();
+  }
+  // The paths of the requests the developer answers took, in order.
+  static std::vector<std::string> Asked() {
+    std::vector<std::string> paths;
+    std::ifstream in(std::filesystem::path(engine::Application::PersistentDataPath()) / "dev-requests.jsonl");
+    for (std::string line; std::getline(in, line);)
+      paths.push_back(nlohmann::json::parse(line).at("path").get<std::string>());
+    return paths;
+  }
+  static void ForgetAsked() {
+    std::filesystem::remove(std::filesystem::path(engine::Application::PersistentDataPath()) / "dev-requests.jsonl");
+  }
+  // A running duel against a player: mine and theirs with these times, 30 s into 120.
+  static void RunningDuel(std::optional<double> mine, std::optional<double> theirs) {
+    auto& section = PlayerData().versus.data;
+    ZarnothUtils::Json me{{"id", "c1"}, {"status", 0}, {"challengeSeconds", 120}, {"levelId", "t1"}};
+    if (mine) me["finishTime"] = *mine;
+    ZarnothUtils::Json them{{"id", "o1"}, {"status", 0}, {"levelId", "t1"}};
+    if (theirs) them["finishTime"] = *theirs;
+    section.setCurrentChallenge(me);
+    section.setCurrentOpponentChallenge(them);
+    section.timerStartedDate = kNow - TimeSpan::FromSeconds(30);
   }
   engine::Handle<engine::GameObject> root;
 };
@@ -192,6 +221,205 @@ TEST_F(VersusTabTest, ARewardedDuelIsToldToTheMissionsOnceAndLeavesTheSection) {
     EXPECT_EQ(DuelReports(log), 1) << c.name;
   }
   MissionManager::instance().SetLogFile("");
+}
+
+TEST_F(VersusTabTest, TheTimeLeftTurnsRedBehindAndGreenAhead) {
+  struct Case {
+    std::optional<double> mine, theirs;
+    bool bot;
+    const char* colour;
+  };
+  // A missing time counts as before any time.
+  for (const Case& c : {Case{50, 60, false, "#00ff00"}, Case{70, 60, false, "#ff0000"}, Case{60, 60, false, "#ffffff"},
+                        Case{std::nullopt, 60, false, "#00ff00"}, Case{50, std::nullopt, false, "#ff0000"},
+                        Case{50, 40, true, "#ff0000"}, Case{30, 40, true, "#00ff00"}}) {
+    VersusRaceButton* button = VersusTab::Build(root->transform())->raceButton;
+    RunningDuel(c.mine, c.theirs);
+    auto& section = PlayerData().versus.data;
+    if (c.bot) {
+      section.currentBotChallengeId = 7;
+      section.setCurrentBotChallenge(ZarnothUtils::Json{{"id", 7}, {"finishTimes", {90.0, *c.theirs}}});
+    } else {
+      section.currentBotChallengeId = 0;
+      section.setCurrentBotChallenge(nullptr);
+    }
+    button->InitState();
+    EXPECT_EQ(button->state(), State::Waiting);
+    EXPECT_EQ(button->timeLeftColour, c.colour) << c.mine.value_or(-1) << " vs " << c.theirs.value_or(-1);
+    EXPECT_NE(button->timeLeftLabel->text().find(c.colour), std::string::npos) << button->timeLeftLabel->text();
+  }
+}
+
+// Polls fail and are sent again a period later; the opponent's completed run starts the finish,
+// whose answer settles the duel as lost, counts the races and clears the duel.
+TEST_F(VersusTabTest, TheRunningDuelIsPolledThenFinishedEveryTwoSecondsOneRequestAtATime) {
+  const nlohmann::json lost{{"result", "WEBREQUEST_ERROR"}, {"errorMessage", "lost"}};
+  const nlohmann::json answers{
+      {"pollchallenge", {lost, {{"challenge", {{"id", "o1"}, {"status", 1}, {"finishTime", 40.0}}}}}},
+      {"finishchallenge",
+       {lost,
+        {{"myChallenge",
+          {{"id", "c1"}, {"status", 2}, {"finishTime", 50.0}, {"trophiesWonOrLost", -15}, {"levelId", "t1"}}},
+         {"opponentChallenge", {{"id", "o1"}, {"status", 2}, {"finishTime", 40.0}}},
+         {"raceCount", 7}}}}};
+  ASSERT_EQ(ZarnNet::DevAnswers::Use(answers), std::nullopt);
+  VersusTab* tab = VersusTab::Build(root->transform());
+  VersusRaceButton* button = tab->raceButton;
+  RunningDuel(50, 60);
+  tab->gameObject().SetActive(true);
+  ForgetAsked();
+  auto& section = PlayerData().versus.data;
+  section.trophies = 100;
+  EXPECT_EQ(button->timeLeftColour, "#00ff00");
+  std::vector<std::pair<int, std::string>> sent;
+  for (int frame = 0; frame < 40 && sent.size() < 4; ++frame) {
+    const size_t before = Asked().size();
+    engine::Engine::StepFrame(0.25);
+    for (size_t i = before; i < Asked().size(); ++i) sent.emplace_back(frame, Asked()[i]);
+  }
+  const std::vector<std::pair<int, std::string>> expected{{0, "keltrin/versus/pollchallenge"},
+                                                          {8, "keltrin/versus/pollchallenge"},
+                                                          {16, "keltrin/versus/finishchallenge"},
+                                                          {24, "keltrin/versus/finishchallenge"}};
+  EXPECT_EQ(sent, expected);
+  EXPECT_EQ(button->timeLeftColour, "#ff0000") << "the polled 40 s is ahead of the player's 50 s";
+  Frames(2);
+  EXPECT_EQ(PlayerData().stats.data.versusMatchesPlayed, 7);
+  ASSERT_EQ(section.matchResults.size(), 1u);
+  EXPECT_FALSE(section.matchResults.front().won);
+  EXPECT_EQ(section.trophies, 85);
+  EXPECT_TRUE(section.currentChallengeId.empty()) << "a lost duel is deleted without a claim";
+  EXPECT_TRUE(engine::Engine::StepUntil([&] { return button->state() == State::PlayNew; }, 60));
+}
+
+TEST_F(VersusTabTest, GivingUpSettlesTheDuelUnlessTheConnectionIsLost) {
+  struct Case {
+    const char* name;
+    nlohmann::json answer;
+    State state;
+    bool kept;
+    const char* trophies;
+    int32_t races;
+  };
+  const nlohmann::json settled{
+      {"myChallenge", {{"id", "c1"}, {"status", 3}, {"trophiesWonOrLost", -20}, {"levelId", "t1"}}},
+      {"opponentChallenge", {{"id", "o1"}, {"status", 2}, {"finishTime", 40.0}}},
+      {"raceCount", 9}};
+  for (const Case& c : {Case{"connection lost", {{"result", "WEBREQUEST_ERROR"}}, State::NoConnection, true, "", 0},
+                        Case{"unreadable", {{"result", "INVALID_RESPONSE"}}, State::NoConnection, true, "", 0},
+                        Case{"refused", {{"result", "FAILED"}, {"errorMessage", "no"}}, State::PlayNew, false, "", 0},
+                        Case{"settled", settled, State::PlayNew, false, "-20", 9}}) {
+    ZarnNet::DevAnswers::Clear();
+    const nlohmann::json answers{{"finishchallenge", c.answer}};
+    ASSERT_EQ(ZarnNet::DevAnswers::Use(answers), std::nullopt);
+    Popup<>::DestroyAll();
+    PlayerData().stats.data.versusMatchesPlayed = 0;
+    PlayerData().versus.data.matchResults.clear();
+    VersusTab* tab = VersusTab::Build(root->transform());
+    VersusRaceButton* button = tab->raceButton;
+    RunningDuel(50, 60);
+    tab->gameObject().SetActive(true);
+    button->forfeitButton->onClick.Invoke();
+    ASSERT_TRUE(engine::Engine::StepUntil([] { return dynamic_cast<AlertPopup*>(Popup<>::current()) != nullptr; }, 10))
+        << c.name;
+    auto* alert = dynamic_cast<AlertPopup*>(Popup<>::current());
+    EXPECT_EQ(alert->message.label->text(), "Give up this duel? You lose it and its trophies.");
+    alert->yesButton->onClick.Invoke();
+    EXPECT_TRUE(engine::Engine::StepUntil([&] { return button->state() == c.state; }, 120)) << c.name;
+    EXPECT_EQ(!PlayerData().versus.data.currentChallengeId.empty(), c.kept) << c.name;
+    EXPECT_EQ(button->trophiesLabel->text(), c.trophies) << c.name;
+    EXPECT_EQ(PlayerData().stats.data.versusMatchesPlayed, c.races) << c.name;
+    EXPECT_EQ(PlayerData().versus.data.matchResults.size(), c.races ? 1u : 0u) << c.name;
+  }
+}
+
+// A duel against the level's own runs cannot go on from the menu: it is cancelled, and a refused
+// cancel stops at the no-connection state instead of cancelling again and again.
+TEST_F(VersusTabTest, ALeftBundledBotDuelIsCancelledOnce) {
+  struct Case {
+    const char* name;
+    nlohmann::json answer;
+    State state;
+    bool kept;
+  };
+  for (const Case& c :
+       {Case{"cancelled", {{"finishResult", {{"myChallenge", {{"id", "c1"}, {"status", 0}}}}}}, State::PlayNew, false},
+        Case{"refused", {{"result", "FAILED"}, {"errorMessage", "no"}}, State::NoConnection, true}}) {
+    ZarnNet::DevAnswers::Clear();
+    ForgetAsked();
+    const nlohmann::json answers{{"cancelchallenge", c.answer}};
+    ASSERT_EQ(ZarnNet::DevAnswers::Use(answers), std::nullopt);
+    VersusTab* tab = VersusTab::Build(root->transform());
+    VersusRaceButton* button = tab->raceButton;
+    RunningDuel(50, std::nullopt);
+    auto& section = PlayerData().versus.data;
+    section.setCurrentOpponentChallenge(ZarnothUtils::Json::object());
+    section.isRacingBot = true;
+    section.currentBotChallengeId = 0;
+    section.setCurrentBotChallenge(ZarnothUtils::Json{{"id", 0}, {"finishTimes", {40.0}}});
+    tab->gameObject().SetActive(true);
+    EXPECT_EQ(button->state(), State::Loading) << c.name;
+    Frames(30);
+    EXPECT_EQ(button->state(), c.state) << c.name;
+    EXPECT_EQ(!section.currentChallengeId.empty(), c.kept) << c.name;
+    EXPECT_EQ(Asked(), std::vector<std::string>{"keltrin/versus/cancelchallenge"}) << c.name;
+  }
+}
+
+TEST_F(VersusTabTest, RecentDuelsShowLossesRedAndNoTextForNoChange) {
+  struct Case {
+    bool won;
+    int32_t change;
+    bool lost;
+    const char* text;
+  };
+  for (const Case& c : {Case{true, 30, false, "<color=#00ff00>+30"}, Case{false, 30, false, "<color=#00ff00>+30"},
+                        Case{false, -15, true, "<color=#ff0000>-15"}, Case{true, -15, true, "<color=#ff0000>-15"},
+                        Case{false, 0, true, ""}, Case{true, 0, false, ""}}) {
+    const auto row = VersusWinStreakScroller::RowFor(c.won, c.change);
+    EXPECT_EQ(row.lost, c.lost) << c.won << " " << c.change;
+    EXPECT_EQ(row.trophies, c.text) << c.won << " " << c.change;
+  }
+  auto& section = PlayerData().versus.data;
+  section.winStreak = 2;
+  section.matchResults.clear();
+  VersusWinStreakScroller* list = VersusTab::Build(root->transform())->winStreakScroller;
+  list->Refresh();
+  EXPECT_TRUE(list->nothingFound->activeSelf());
+  for (int i = 0; i < 12; ++i) {
+    ZarnNet::Glimra::UserData::Versus::MatchResult result;
+    result.won = i % 2 == 0;
+    result.wonOrLostTrophies = i % 2 == 0 ? 20 : 0;
+    result.opponentUsername = "rider" + std::to_string(i);
+    section.matchResults.push_back(result);
+  }
+  list->Refresh();
+  EXPECT_FALSE(list->nothingFound->activeSelf());
+  EXPECT_EQ(list->GetNumberOfCells(), 10) << "at most ten";
+  EXPECT_EQ(list->winStreak->text(), "2");
+}
+
+TEST_F(VersusTabTest, ThePanelListsAroundThePlayerOnlyOnThePlayersOwnTier) {
+  auto& section = PlayerData().versus.data;
+  section.tier = 3;
+  section.trophies = 480;
+  VersusLeaderboard* panel = VersusTab::Build(root->transform())->leaderboard;
+  struct Case {
+    int32_t tier;
+    bool around;
+    bool top, me;
+    int32_t trophies;
+  };
+  for (const Case& c : {Case{3, true, true, false, 480}, Case{3, false, false, true, -1},
+                        Case{5, true, false, false, -1}, Case{5, false, false, false, -1}}) {
+    panel->showLeaderboardAroundTrophies = c.around;
+    panel->UpdateLeaderboard(c.tier);
+    EXPECT_EQ(panel->showTopPlayersButton->activeSelf(), c.top) << c.tier << c.around;
+    EXPECT_EQ(panel->showYourPositionButton->activeSelf(), c.me) << c.tier << c.around;
+    EXPECT_EQ(panel->scroller->chosenTrophies, c.trophies) << c.tier << c.around;
+    EXPECT_EQ(panel->scroller->chosenTier, c.tier);
+    EXPECT_TRUE(panel->scroller->loadingSpinner->activeSelf());
+  }
 }
 
 }  // namespace
