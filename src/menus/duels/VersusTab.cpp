@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include <fmt/format.h>
@@ -90,6 +91,40 @@ std::optional<double> LastBotTime(const std::optional<Duel::BotChallenge>& bot) 
 
 double SecondsSinceTimerStarted() {
   return (TimeUtil::serverTime() - PlayerData().versus.data.timerStartedDate).TotalSeconds();
+}
+
+using FinishAnswered =
+    std::function<void(const Duel::Challenge& mine, const Duel::Challenge& theirs, int32_t raceCount)>;
+
+// One finish request for the duel the section holds: against the server's bot by its id, else
+// against the opponent's challenge. The answer's two sides and race count go to `answered`.
+void SendFinishRequest(const ZarnNet::Listener& listener, bool againstBot,
+                       std::function<void(const Tessolt::Value&)> failed, FinishAnswered answered) {
+  const auto& section = PlayerData().versus.data;
+  const std::string mine = section.currentChallengeId.str();
+  if (againstBot) {
+    const int64_t botId = section.currentBotChallengeId;
+    Duel::FinishBotChallenge::SendRequest(listener, true,
+                                          [mine, botId](Duel::FinishBotChallengeRequest& r) {
+                                            r.challengeId = mine;
+                                            r.botId = botId;
+                                          })
+        .Fail(std::move(failed))
+        .Done([answered](const std::shared_ptr<Duel::FinishBotChallengeResponse>& answer) {
+          if (answer) answered(answer->myChallenge, answer->opponentChallenge, answer->raceCount);
+        });
+    return;
+  }
+  const std::string theirs = section.currentOpponentChallengeId.str();
+  Duel::FinishChallenge::SendRequest(listener, true,
+                                     [mine, theirs](Duel::FinishChallengeRequest& r) {
+                                       r.challengeId = mine;
+                                       r.opponentChallengeId = theirs;
+                                     })
+      .Fail(std::move(failed))
+      .Done([answered](const std::shared_ptr<Duel::FinishChallengeResponse>& answer) {
+        if (answer) answered(answer->myChallenge, answer->opponentChallenge, answer->raceCount);
+      });
 }
 }  // namespace
 
@@ -469,28 +504,12 @@ void VersusRaceButton::SendFinishChallenge() {
         .Done([settled](const std::shared_ptr<Duel::FinishBundledChallengeResponse>& answer) {
           if (answer) settled(answer->myChallenge, answer->opponentChallenge, answer->raceCount, true, false);
         });
-  } else if (isPlayingAgainstBot()) {
-    const int64_t botId = section.currentBotChallengeId;
-    Duel::FinishBotChallenge::SendRequest(ZarnNet::Listener(this), true,
-                                          [mine, botId](Duel::FinishBotChallengeRequest& r) {
-                                            r.challengeId = mine;
-                                            r.botId = botId;
-                                          })
-        .Fail(cleared)
-        .Done([settled](const std::shared_ptr<Duel::FinishBotChallengeResponse>& answer) {
-          if (answer) settled(answer->myChallenge, answer->opponentChallenge, answer->raceCount, true, true);
-        });
   } else {
-    const std::string theirs = section.currentOpponentChallengeId.str();
-    Duel::FinishChallenge::SendRequest(ZarnNet::Listener(this), true,
-                                       [mine, theirs](Duel::FinishChallengeRequest& r) {
-                                         r.challengeId = mine;
-                                         r.opponentChallengeId = theirs;
-                                       })
-        .Fail(cleared)
-        .Done([settled](const std::shared_ptr<Duel::FinishChallengeResponse>& answer) {
-          if (answer) settled(answer->myChallenge, answer->opponentChallenge, answer->raceCount, false, false);
-        });
+    const bool bot = isPlayingAgainstBot();
+    SendFinishRequest(ZarnNet::Listener(this), bot, cleared,
+                      [settled, bot](const Duel::Challenge& mine, const Duel::Challenge& theirs, int32_t raceCount) {
+                        settled(mine, theirs, raceCount, bot, bot);
+                      });
   }
 }
 
@@ -618,8 +637,6 @@ void VersusRaceButton::OnClickForfeit() {
 
 void VersusRaceButton::Forfeit() {
   Show(State::Loading);
-  const auto& section = PlayerData().versus.data;
-  const std::string mine = section.currentChallengeId.str();
   engine::Handle<engine::Component> self(this);
   const auto failed = [self](const Tessolt::Value& reason) {
     if (!self) return;
@@ -639,29 +656,7 @@ void VersusRaceButton::Forfeit() {
     button->DeleteAndClear();
     button->SetRaceCount(raceCount);
   };
-  if (isPlayingAgainstBot()) {
-    const int64_t botId = section.currentBotChallengeId;
-    Duel::FinishBotChallenge::SendRequest(ZarnNet::Listener(this), true,
-                                          [mine, botId](Duel::FinishBotChallengeRequest& r) {
-                                            r.challengeId = mine;
-                                            r.botId = botId;
-                                          })
-        .Fail(failed)
-        .Done([answered](const std::shared_ptr<Duel::FinishBotChallengeResponse>& answer) {
-          if (answer) answered(answer->myChallenge, answer->opponentChallenge, answer->raceCount);
-        });
-  } else {
-    const std::string theirs = section.currentOpponentChallengeId.str();
-    Duel::FinishChallenge::SendRequest(ZarnNet::Listener(this), true,
-                                       [mine, theirs](Duel::FinishChallengeRequest& r) {
-                                         r.challengeId = mine;
-                                         r.opponentChallengeId = theirs;
-                                       })
-        .Fail(failed)
-        .Done([answered](const std::shared_ptr<Duel::FinishChallengeResponse>& answer) {
-          if (answer) answered(answer->myChallenge, answer->opponentChallenge, answer->raceCount);
-        });
-  }
+  SendFinishRequest(ZarnNet::Listener(this), isPlayingAgainstBot(), failed, answered);
   isPollingChallenge = false;
   isFinishingChallenge = false;
 }
