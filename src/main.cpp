@@ -75,6 +75,7 @@ struct Options {
   std::string devEditor;
   std::optional<int> devDuelSeconds;
   std::string devAnswers;
+  std::string devUploadDir;
   std::vector<std::string> devUsers;
   std::string profileUser;
   std::vector<std::string> devMode;
@@ -501,6 +502,9 @@ int main(int argc, char** argv) {
   app.add_option("--dev-answers", opt.devAnswers,
                  "With --dev-menu or --dev-mode: answer switched-off endpoints from this JSON file (path: answer or "
                  "list of answers); requests go to dev-requests.jsonl and uploads to dev-uploads/ in the data folder");
+  app.add_option("--dev-upload-dir", opt.devUploadDir,
+                 "With --dev-menu or --dev-mode: the season editor's uploads are copied into this folder, each "
+                 "file at DIR/<its key>");
   app.add_option("--dev-users", opt.devUsers, "With --dev-menu DevAvatars: the user ids of its rows, comma-separated")
       ->delimiter(',')
       ->needs("--dev-menu");
@@ -643,6 +647,19 @@ int main(int argc, char** argv) {
       Refuse("--dev-answers: " + *problem);
       return kStartRefused;
     }
+  }
+  if (!opt.devUploadDir.empty()) {
+    if (opt.devMenu.empty() && opt.devMode.empty()) {
+      Refuse("--dev-upload-dir needs --dev-menu or --dev-mode");
+      return kStartRefused;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(opt.devUploadDir, ec);
+    if (ec || !std::filesystem::is_directory(opt.devUploadDir)) {
+      Refuse("--dev-upload-dir: cannot make the folder " + opt.devUploadDir);
+      return kStartRefused;
+    }
+    platform::PlatformObjects::Edit([&](platform::PlatformObjects& r) { r.uploadDir = opt.devUploadDir; });
   }
   const bool otherHarness = !opt.devLevel.empty() || opt.devAi.has_value();
   if (!opt.input.empty() && otherHarness && opt.devRace.levelId.empty() && opt.devMenu.empty()) {

@@ -184,7 +184,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
   ServiceRecordEntries platformObjects =
       GLIMRA_RECORD("PlatformObjects", platform::PlatformObjects, S(mediation), S(consent), S(telephony), S(purchasing),
                     S(analytics), S(crashReporter), S(push), S(social), S(attribution), S(gameService),
-                    S(accountSignIn), S(signInKeyFile), S(notifications));
+                    S(accountSignIn), S(signInKeyFile), S(uploadDir), S(notifications));
 #undef S
   return {engineRecord,
           foundation,

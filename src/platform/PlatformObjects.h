@@ -43,6 +43,9 @@ struct PlatformObjects : engine::ServicesRecord<PlatformObjects> {
   std::shared_ptr<AccountSignIn> accountSignIn;
   // The sign-in key file given on the command line (--signin-key-file); empty: the settings.
   std::string signInKeyFile;
+  // The folder a developer start's cloud uploads are copied into (--dev-upload-dir); empty: the
+  // phone's, which has no storage service.
+  std::string uploadDir;
   // Empty: Notifications::State() makes one (not initialised, no device, no list read).
   std::shared_ptr<NotificationsState> notifications;
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # glimra-dailydash: a month's season folder (the document and a track a day, the levels in turn,
 # runs fastest first as the opponent times, the default rewards), what `show` prints of it, the
-# refusals, and glimra-server serving the folder from --files under files/DailyDash/.
+# season editor's names of a date (keys) and its completeness check (validate), the refusals,
+# and glimra-server serving the folder from --files under files/DailyDash/.
 #   dailydash_season.sh TOOL SERVER SOURCE_DIR WORKDIR
 set -euo pipefail
 tool=$1 server=$2 source=$3 work=$4
@@ -30,6 +31,23 @@ grep -q '^day dd-day-2023-02-02 dd_dd-day-2023-02-02 Timber Trail times ' "$work
 grep -q '^day dd-day-2023-02-03 dd_dd-day-2023-02-03 Forest Loop times ' "$work/turns_show.out" ||
   fail "day 3 is not the first level again: $(cat "$work/turns_show.out")"
 echo "ok: the levels are taken in turn"
+
+run_exits keys 0 "$tool" keys 2024-03-05
+[ "$(cat "$work/keys.out")" = "season dd-season-2024-03 file dd-season-2024-03.glmx folder DailyDash/2024-03/ day dd-day-2024-03-05 track dd-day-2024-03-05.trk level dd_dd-day-2024-03-05" ] ||
+  fail "keys: $(cat "$work/keys.out")"
+run_exits keys_bad 2 "$tool" keys 2024-02-30
+run_exits valid 0 "$tool" validate "$folder"
+has valid "valid"
+# Two days gone, and one day a run short: the day count is the first rule broken.
+mkdir -p "$W/short"
+jq -c '.data.days |= .[0:29] | .data.days[3].opponentTimes |= .[0:5]' "$doc" >"$W/short/dd-season-2024-03.glmx"
+run_exits short 1 "$tool" validate "$W/short"
+has short "There are too few tracks in the season (29/31)"
+jq -c '.data.days[3].opponentTimes |= .[0:5]' "$doc" >"$W/short/dd-season-2024-03.glmx"
+run_exits few 1 "$tool" validate "$W/short"
+has few "There are too few opponents on track Day 4 - Timber Trail (5/6)"
+run_exits nofolder 2 "$tool" validate "$W/none"
+echo "ok: the names of a date and the completeness check"
 
 run_exits badmonth 2 "$tool" season 2024-13 --out "$W/X"
 run_exits badmonth_text 2 "$tool" season March --out "$W/X"

@@ -8,6 +8,12 @@
 //   show FILE
 //       prints a season document: "season KEY days N rewards R", then per day
 //       "day KEY LEVEL NAME times T,..." (times in seconds, floored to the millisecond, 0 none).
+//   keys YYYY-MM-DD
+//       prints the names the season editor gives that date's season and day: "season KEY file
+//       NAME folder DailyDash/YYYY-MM/ day KEY track NAME level ID".
+//   validate DIR
+//       checks the season file in a month's folder as an upload would: "valid", or the first
+//       rule it breaks (exit code 1).
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -18,6 +24,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +41,7 @@
 #include "level/LevelMeta.h"
 #include "level/manager/LevelMetaJson.h"
 #include "progression/events/DailyDashManager.h"
+#include "progression/events/DailyDashSeasonFiles.h"
 #include "race/replay/Replay.h"
 
 namespace fs = std::filesystem;
@@ -208,6 +216,67 @@ int Show(const fs::path& file) {
   return 0;
 }
 
+// A date as "YYYY-MM-DD", checked against the calendar.
+std::optional<DateTime> ParseDay(const std::string& text) {
+  int year = 0, month = 0, day = 0;
+  char tail = 0;
+  if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) != 3 ||
+      text[4] != '-' || text[7] != '-')
+    return std::nullopt;
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > DateTime::DaysInMonth(year, month)) return std::nullopt;
+  return DateTime(year, month, day);
+}
+
+int Keys(const std::string& text) {
+  const auto date = ParseDay(text);
+  if (!date) {
+    std::cerr << "glimra-dailydash: " << text << " is no date (YYYY-MM-DD)\n";
+    return 2;
+  }
+  std::cout << fmt::format("season {} file {} folder DailyDash/{}/ day {} track {} level {}\n",
+                           DailyDashSeasonFiles::SeasonKey(*date), DailyDashManager::SeasonFileName(*date),
+                           DailyDashSeasonFiles::MonthFolderName(*date), DailyDashSeasonFiles::TrackKey(*date),
+                           DailyDashDay::TrackFileName(*date), DailyDashSeasonFiles::LevelId(*date));
+  return 0;
+}
+
+int Validate(const fs::path& dir) {
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && name.rfind("dd-season-", 0) == 0 && entry.path().extension() == ".glmx")
+      files.push_back(entry.path());
+  }
+  if (ec) {
+    std::cerr << "glimra-dailydash: cannot read the folder " << dir << "\n";
+    return 2;
+  }
+  if (files.size() != 1) {
+    std::cerr << "glimra-dailydash: " << dir << " holds " << files.size() << " season files (one expected)\n";
+    return 2;
+  }
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(files[0], DailyDashManager::maxSeasonDocumentBytes, bytes)) {
+    std::cerr << "glimra-dailydash: cannot read " << files[0] << " (at most 1 MiB)\n";
+    return 2;
+  }
+  DailyDashSeason season;
+  try {
+    season = DailyDashManager::ReadSeasonDocument(Text(bytes));
+  } catch (const std::exception& e) {
+    std::cerr << "glimra-dailydash: " << files[0] << " is no season document: " << e.what() << "\n";
+    return 2;
+  }
+  std::string error;
+  if (DailyDashSeasonFiles::IsSeasonValid(season, error)) {
+    std::cout << "valid\n";
+    return 0;
+  }
+  std::cout << error << "\n";
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -222,8 +291,15 @@ int main(int argc, char** argv) {
   season->add_option("--content-dir", contentDir, "the content folder holding the levels");
   CLI::App* show = app.add_subcommand("show", "print a season document");
   show->add_option("file", file, "the season document (.glmx)")->required();
+  std::string date, dir;
+  CLI::App* keys = app.add_subcommand("keys", "print the names of a date's season and day");
+  keys->add_option("date", date, "YYYY-MM-DD")->required();
+  CLI::App* validate = app.add_subcommand("validate", "check a month's season as an upload would");
+  validate->add_option("dir", dir, "the month's folder")->required();
   GLIMRA_CLI_PARSE(app, argc, argv);
   Replay::InstallLevelCodec();
   if (season->parsed()) return Season(month, outDir, levels, contentDir);
+  if (keys->parsed()) return Keys(date);
+  if (validate->parsed()) return Validate(dir);
   return Show(file);
 }

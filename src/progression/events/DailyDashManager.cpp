@@ -125,7 +125,7 @@ void to_json(Json& j, const DailyDashDay& day) {
     j["levelMeta"] = nullptr;
   j["opponentTimes"] = Json::array();
   for (float t : day.opponentTimes) j["opponentTimes"].push_back(FloatNumber(t));
-  j["key"] = day.key();
+  // A day's key is its date's: the document never carries it.
 }
 
 void from_json(const Json& j, DailyDashDay& day) {

@@ -130,7 +130,8 @@ TEST(DailyDashDocument, ReadsWhatItWritesAndIgnoresTheRest) {
   again["data"] = read;
   EXPECT_EQ(again["data"].dump(), ZarnothUtils::Json::parse(text)["data"].dump());
   EXPECT_EQ(again["data"]["date"], "2024-02-01T00:00:00");
-  EXPECT_EQ(again["data"]["days"][1]["key"], "dd-day-2024-02-02");
+  EXPECT_FALSE(again["data"]["days"][1].contains("key")) << "a day's key is its date's";
+  EXPECT_EQ(again["data"]["key"], "dd-season-2024-02");
   ASSERT_EQ(read.days.size(), 2u);
   EXPECT_EQ(read.days[1].levelName(), "Day 2");
   EXPECT_EQ(read.rewards, season.rewards);
