@@ -21,6 +21,8 @@ struct AvatarStore;
 
 // The developer settings' compiled-in values that other layers read (the developer settings
 // popup's statics): a race time other than 0 marks a cheat, and the rear wheel scrubs light.
+struct DebugPopupsState;
+
 struct DebugStaticSettings {
   float winRaceTime = 0;
   bool slowerScrubs = true;
@@ -65,6 +67,8 @@ struct MenuState {
   int selectNationIndex = -1;
   int selectRegionIndex = 0;
   DebugStaticSettings debugSettings;
+  // The developer popups' fake store facts and debug pack, made on first use.
+  std::shared_ptr<DebugPopupsState> debugPopups;
 };
 
 // Where the screens reach the menus' objects.

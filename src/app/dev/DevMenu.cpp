@@ -15,6 +15,7 @@
 #include "app/dev/DevMenuScreens.h"
 #include "app/dev/DevEditor.h"
 #include "app/dev/DevReferralList.h"
+#include "menus/editor/mytracks/MyTracksMenuDailyDashTab.h"
 #include "menus/duels/VersusLoadingScreen.h"
 #include "race/modes/versus/VersusMode.h"
 #include "menus/duels/VersusEndRaceMenu.h"
@@ -426,6 +427,10 @@ Script Script::Parse(const std::string& text) {
             step.name = rest;
           } else if (rest == "editor") {
             step.kind = Step::Kind::PrintEditor;
+          } else if (rest == "season") {
+            step.kind = Step::Kind::PrintSeason;
+          } else if (rest == "sync") {
+            step.kind = Step::Kind::PrintSync;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -453,7 +458,8 @@ Script Script::Parse(const std::string& text) {
                 "\"T print versusloading\", \"T print duel\", \"T print duelend\", \"T print dueltab\", "
                 "\"T print duelboard\", \"T print duelrewards\", "
                 "\"T print teamfinder\", \"T print teammenu\", \"T print createteam\", \"T print manage\", "
-                "\"T print applyteam\", \"T print tickets\", \"T print applications\")");
+                "\"T print applyteam\", \"T print tickets\", \"T print applications\", \"T print editor\", "
+                "\"T print season\", \"T print sync\")");
           }
         } else {
           try {
@@ -587,6 +593,14 @@ void ScriptPlayer::Update() {
       DevOptions::StepDrag(*drag_, kClickFinger);
     } else if (step.kind == Step::Kind::PrintEditor) {
       Say(DevEditor::StatusLine());
+    } else if (step.kind == Step::Kind::PrintSeason || step.kind == Step::Kind::PrintSync) {
+      const auto tabs = engine::FindObjectsOfType<LevelEditor::MyTracksMenuDailyDashTab>(true);
+      if (tabs.empty())
+        Say(step.kind == Step::Kind::PrintSeason ? "season none" : "sync none");
+      else if (step.kind == Step::Kind::PrintSeason)
+        Say(tabs.front()->StatusLine());
+      else
+        Say(tabs.front()->synchronizeScreen->StatusLine());
     } else if (step.kind == Step::Kind::PrintOptions) {
       for (const std::string& line : DevOptions::OptionsLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintGraphics) {

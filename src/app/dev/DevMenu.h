@@ -169,6 +169,8 @@ struct Step {
     PrintDuelRewards,
     PrintTeams,
     PrintEditor,
+    PrintSeason,
+    PrintSync,
     WorldTap,
     WorldDrag,
     EditorDrag

@@ -27,6 +27,8 @@
 #include "app/dev/DevTeams.h"
 #include "app/dev/DevReferralList.h"
 #include "app/dev/DevDebugSettings.h"
+#include "ads/DebugAdsPopup.h"
+#include "menus/devtools/DebugPopups.h"
 #include "menus/devtools/DebugSettingsPopup.h"
 #include "menus/devtools/LevelPackPopup.h"
 #include "app/dev/DevPromotions.h"
@@ -243,6 +245,9 @@ void Register(std::function<void(const std::string&, int)> settled) {
   DevDebugSettings::Register();
   DebugSettingsPopup::RegisterTemplate();
   LevelPackPopup::RegisterTemplate();
+  DebugAdsPopup::RegisterTemplate();
+  DebugStoreSegmentationDataPopup::RegisterTemplate();
+  DebugTracksPopup::RegisterTemplate();
   UIServices::Edit([settled = std::move(settled)](UIServices& ui) {
     ui.popupSettled = [settled](std::string_view type, int32_t result) { settled(std::string(type), result); };
   });
