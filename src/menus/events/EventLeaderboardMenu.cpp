@@ -262,8 +262,8 @@ void EventLeaderboardMenu::ShowRows() {
                      {.fontSize = 32, .text = std::move(text)});
     };
     label("Position", -560, 140, Page::PositionText(rank, valid, selected_));
-    shownNames_.emplace_back(i, engine::Handle<engine::Component>(
-                                    EventBoardRowName(*row, score, {-120, 0}, {700, kRowHeight}, 32)));
+    shownNames_.emplace_back(
+        i, engine::Handle<engine::Component>(EventBoardRowName(*row, score, {-120, 0}, {700, kRowHeight}, 32)));
     label("Time", 260, 240, ZarnothUtils::RaceTimeUtil::FormatTime(std::optional<float>(score.time)));
     if (!showsRowButtons()) continue;
     auto rowButton = [&](const char* name, const char* term, float x, bool pressable,

@@ -6,8 +6,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "net/GlobalSettings.h"
-#include "ui/teams/TeamUserNameAndLogoLabel.h"
 #include "ui/framework/PopupLayout.h"
+#include "ui/teams/TeamUserNameAndLogoLabel.h"
 #include "userdata/nations/CountryFlag.h"
 #include "userdata/nations/UserNation.h"
 
@@ -84,8 +84,8 @@ void EventLeaderboardTab::SetRank(int64_t position) {
 
 TeamUserNameAndLogoLabel* EventBoardRowName(engine::RectTransform& row, const ZarnNet::API::LeaderboardScore& score,
                                             engine::Vector2 position, engine::Vector2 size, float fontSize) {
-  TeamUserNameAndLogoLabel* name =
-      TeamUserNameAndLogoLabel::Make(row, {.name = "UserName", .position = position, .size = size}, {.fontSize = fontSize});
+  TeamUserNameAndLogoLabel* name = TeamUserNameAndLogoLabel::Make(
+      row, {.name = "UserName", .position = position, .size = size}, {.fontSize = fontSize});
   const auto& user = score.user;
   name->SetUsername(user.username, user.teamId, user.teamName, user.logoIcon, user.logoBackground,
                     user.logoBackgroundColor, user.logoIconColor);

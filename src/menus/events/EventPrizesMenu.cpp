@@ -268,6 +268,7 @@ std::optional<std::string> EventPrizesMenu::ImageStatusLine() {
   EventPrizesMenu* menu = Shown();
   if (!menu || !menu->raceEvent) return std::nullopt;
   const engine::Image* image = menu->eventImage;
-  if (!image || !image->gameObject().activeSelf() || !image->sprite || !image->sprite->texture) return "prizeimage hidden";
+  if (!image || !image->gameObject().activeSelf() || !image->sprite || !image->sprite->texture)
+    return "prizeimage hidden";
   return fmt::format("prizeimage shown {}x{}", image->sprite->texture->width(), image->sprite->texture->height());
 }
