@@ -14,16 +14,27 @@ fixtures="$source/tests/fixtures"
 key="$work/signin.key"
 (umask 077 && printf "events-past-key-%s-0123456789abcdef" "$RANDOM$RANDOM" >"$key")
 now=$(( $(date +%s) * 1000 ))
+# The event's prize picture, on a server of its own: its address goes into the event before the
+# game's server starts.
+mkdir -p "$work/files"
+cp "$content/Bundles/Ads/BillboardPlaceholder0.png" "$work/files/prizes.png"
+start_server "$server" "$work/F.db" --files "$work/files"
+files_pid=$server_pid
+picture="${server_url}files/prizes.png"
+# Each start below replaces the exit trap: both servers go at the end.
+keep_files() { trap 'kill "$server_pid" "$files_pid" 2>/dev/null || true' EXIT; }
 prizes='[{"rewardType":"softCurrency","rewardValue":"1000","positionMin":1,"positionMax":1,"positionType":"position"},{"rewardType":"softCurrency","rewardValue":"100","positionMin":1,"positionMax":10,"positionType":"percentage"}]'
 autumn() {
-  jq --argjson n "$now" --argjson e "$1" --arg p "$prizes" '.id = 9101 | .boardId = "autumn9101" |
-    .name = "Autumn Jam" | .tracks = ["forest_loop"] | .sessionFreeDailyCount = 1 | .prizes = $p |
+  jq --argjson n "$now" --argjson e "$1" --arg p "$prizes" --arg img "$picture" '.id = 9101 |
+    .boardId = "autumn9101" | .name = "Autumn Jam" | .tracks = ["forest_loop"] | .sessionFreeDailyCount = 1 |
+    .prizes = $p | .prizeListImageUrl = $img |
     .startDate = $n - 86400000 | .endDate = $e' "$fixtures/modes/jam.json" >"$work/autumn.json"
   "$server" --db "$work/S.db" --publish-event "$work/autumn.json" >"$work/publish.out" 2>&1 ||
     fail "publish: $(cat "$work/publish.out")"
 }
 autumn $((now + 3600000))
 start_server "$server" "$work/S.db" --signin-key-file "$key" --request-log "$work/L"
+keep_files
 backend="${server_url%/}"
 D="$work/D"
 for t in 1 2 3 4 5 6 7 8 9; do
@@ -42,6 +53,7 @@ kill "$server_pid" && wait "$server_pid" 2>/dev/null || true
 now=$(( $(date +%s) * 1000 ))
 autumn $((now - 60000))
 start_server "$server" "$work/S.db" --signin-key-file "$key" --request-log "$work/L2"
+keep_files
 backend="${server_url%/}"
 game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$backend")
 # The cached list would stand for 300 s of server time: as five minutes later, it is gone.
@@ -56,7 +68,7 @@ ranks=$(jq -c 'select(.path=="glimra/getleaderboardrank") | .data.boardIds' "$wo
 echo "$ranks" | grep -qxF '["event-autumn9101|forest_loop"]' || fail "no prize board request alone: $ranks"
 echo "ok: an ended event's prize from the main menu"
 
-# The prize table from the event's screen and the claim: the rank's prize (first place, not the
+# The prize table from the event's screen (with the event's prize picture) and the claim: the rank's prize (first place, not the
 # top tenth's on top of it) once, the event finished for the player in the cached list too.
 soft_of() { "$userdata" wallet "${1:-$D}" show 2>/dev/null | awk '$1 == "soft" { print $2 }'; }
 before=$(soft_of)
@@ -67,6 +79,8 @@ run prizes --input "$fixtures/events/prizes.txt" --frames 1300
 has prizes "prizes rank 1 claim shown rows position 1-1 soft=1000 reached, percentage 1-10 soft=100 -, none -"
 has prizes "menus MainMenu GameModeMenu EventsMenu EventTracksMenu | popups ShowStorePurchasePopup"
 has prizes "prizes rank 1 claim hidden rows position 1-1 soft=1000 reached, percentage 1-10 soft=100 -, none -"
+# The table's own picture of the event, both times.
+[ "$(grep -c '^prizeimage shown 192x' "$work/prizes.out")" = 2 ] || fail "the prize picture: $(grep '^prizeimage' "$work/prizes.out")"
 after=$(soft_of)
 [ "$((after - before))" -eq 1000 ] || fail "the claim paid $((after - before)), not 1000"
 # The claim's request, then the ones an ended event's overall rank sends again as it closes the
@@ -80,6 +94,7 @@ echo "ok: the prize claimed from the event's prize table"
 # through one finish request, and the event's screen closed.
 kill "$server_pid" && wait "$server_pid" 2>/dev/null || true
 start_server "$server" "$work/S2.db" --signin-key-file "$key" --request-log "$work/L3"
+keep_files
 backend="${server_url%/}"
 P="$work/P"
 game=("$glimra" --headless --content-dir "$content" --data-dir "$P" --backend "$backend")

@@ -2,7 +2,8 @@
 # The in-race lessons of the first career zone's tracks, in career races as a new player meets
 # them: on the preload track throttle alone sticks in the first pit, the jumping lesson pauses
 # the race and its restart hint restarts it; on the nitro track falling behind stops the race at
-# the nitro button; the first crash on a later track teaches the rewind; twelve restarts on a later track suggest the daily dash.
+# the nitro button, on a tank of free nitro; the first crash on a later track teaches the rewind;
+# twelve restarts on a later track suggest the daily dash.
 #   onboarding_lessons.sh GLIMRA USERDATA CONTENT_DIR FIXTURES WORKDIR
 set -u
 glimra=$1 userdata=$2 content=$3 fixtures=$4 work=$5
@@ -43,6 +44,17 @@ for folder in N S; do
   [ "$(grep -c "^onboarding .* event none .* overlay none " "$work/again$folder.out")" = 2 ] ||
     fail "$folder: stopped again: $(grep "^onboarding" "$work/again$folder.out")"
 done
+
+# The lesson's tank: the race starts on an empty tank, what the tank held (a fresh player's
+# full tank) back in the wallet; a restart fills it again without paying from the wallet.
+T="$work/T"
+run tank --data-dir "$T" --dev-mode career 1 3 --input "$fixtures/nitro_tank.txt" --frames 600
+line tank onboarding 1 | grep -q " restarts 1 " || fail "no restart: $(line tank onboarding 1)"
+returned=$(jq -c 'select(.event == "earn_virtual_currency" and .params.virtual_currency_name == "nitro"
+  and .params.source == "career_nitro_tutorial_restore" and .params.value == 100)' "$T/analytics.jsonl" | wc -l)
+[ "$returned" = 1 ] || fail "the tank's nitro did not go back: $(grep nitro "$T/analytics.jsonl")"
+"$userdata" dump "$T" 2>/dev/null | grep -q '"nitro":{"earned":100,"spent":0,' ||
+  fail "the restart paid for its nitro: $("$userdata" dump "$T" 2>/dev/null | grep -o '"nitro":{[^}]*}')"
 
 # Rewind: the first crash past zone 1's first tracks pauses the race; the rewind button's copy
 # opens the rewind view, the drag on its timeline ends the lesson, and the view's own rewind

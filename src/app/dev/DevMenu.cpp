@@ -611,6 +611,7 @@ void ScriptPlayer::Update() {
       for (const std::string& line : DevOptions::RedeemLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintPrizes) {
       Say(EventPrizesMenu::StatusLine());
+      if (const auto image = EventPrizesMenu::ImageStatusLine()) Say(*image);
     } else if (step.kind == Step::Kind::PrintAccount) {
       for (const std::string& line : DevOptions::AccountLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintDelete) {

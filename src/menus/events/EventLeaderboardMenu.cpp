@@ -1,6 +1,7 @@
 #include "menus/events/EventLeaderboardMenu.h"
 
 #include "menus/events/EventLeaderboardTab.h"
+#include "ui/teams/TeamUserNameAndLogoLabel.h"
 
 #include <algorithm>
 
@@ -204,6 +205,7 @@ void EventLeaderboardMenu::ShowBoard() {
   const std::string board =
       Page::Board(*event_, isOverall_, trackIndex_, selected_, currentNation_, currentRegion_).ToString();
   rows_ = {};
+  shownNames_.clear();
   if (rowsRoot)
     for (int i = rowsRoot->transform().childCount() - 1; i >= 0; --i)
       engine::Destroy(&rowsRoot->transform().GetChild(i)->gameObject());
@@ -260,7 +262,8 @@ void EventLeaderboardMenu::ShowRows() {
                      {.fontSize = 32, .text = std::move(text)});
     };
     label("Position", -560, 140, Page::PositionText(rank, valid, selected_));
-    label("UserName", -120, 700, score.user.username);
+    shownNames_.emplace_back(
+        i, engine::Handle<engine::Component>(EventBoardRowName(*row, score, {-120, 0}, {700, kRowHeight}, 32)));
     label("Time", 260, 240, ZarnothUtils::RaceTimeUtil::FormatTime(std::optional<float>(score.time)));
     if (!showsRowButtons()) continue;
     auto rowButton = [&](const char* name, const char* term, float x, bool pressable,
@@ -447,8 +450,14 @@ std::vector<std::string> EventLeaderboardMenu::StatusLines() {
                                                 rank && rank->rank > 0 ? std::to_string(rank->rank) : std::string("-"),
                                                 menu->aroundMyTime_ ? "around" : "top", menu->rows_.scores.size())};
   const Page::Rows& rows = menu->rows_;
+  // A shown row's name as it reads, with its team ("NAME [TEAM]").
+  auto nameOf = [menu, &rows](size_t i) {
+    for (const auto& [row, label] : menu->shownNames_)
+      if (row == i && label) return static_cast<const TeamUserNameAndLogoLabel*>(label.Get())->ShownText();
+    return rows.scores[i].user.username;
+  };
   for (size_t i = 0; i < rows.scores.size(); ++i)
-    lines.push_back(fmt::format("{} {} {} {}", Page::RowRank(rows, i, menu->selected_), rows.scores[i].user.username,
+    lines.push_back(fmt::format("{} {} {} {}", Page::RowRank(rows, i, menu->selected_), nameOf(i),
                                 ZarnothUtils::RaceTimeUtil::FormatTime(std::optional<float>(rows.scores[i].time)),
                                 rows.me && *rows.me == i ? "me" : "other"));
   return lines;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Object.h"
 #include "menus/events/EventLeaderboardPage.h"
 #include "ui/framework/Menu.h"
 
@@ -86,5 +87,7 @@ class EventLeaderboardMenu : public Menu<EventLeaderboardMenu> {
   std::optional<std::string> currentNation_, currentRegion_;
   std::optional<float> yourBestTime_;
   EventLeaderboardPage::Rows rows_;
+  // The shown rows' name labels by row, for the prints.
+  std::vector<std::pair<size_t, engine::Handle<engine::Component>>> shownNames_;
   EventLeaderboardPage::Watching watching_;
 };

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "net/GlobalSettings.h"
 #include "ui/framework/PopupLayout.h"
+#include "ui/teams/TeamUserNameAndLogoLabel.h"
 #include "userdata/nations/CountryFlag.h"
 #include "userdata/nations/UserNation.h"
 
@@ -79,4 +80,14 @@ void EventLeaderboardTab::SetRank(const BoardRank& value) {
 
 void EventLeaderboardTab::SetRank(int64_t position) {
   SetText(positionLabel, position == -1 ? std::string(noPosition) : "#" + std::to_string(position + 1));
+}
+
+TeamUserNameAndLogoLabel* EventBoardRowName(engine::RectTransform& row, const ZarnNet::API::LeaderboardScore& score,
+                                            engine::Vector2 position, engine::Vector2 size, float fontSize) {
+  TeamUserNameAndLogoLabel* name = TeamUserNameAndLogoLabel::Make(
+      row, {.name = "UserName", .position = position, .size = size}, {.fontSize = fontSize});
+  const auto& user = score.user;
+  name->SetUsername(user.username, user.teamId, user.teamName, user.logoIcon, user.logoBackground,
+                    user.logoBackgroundColor, user.logoIconColor);
+  return name;
 }

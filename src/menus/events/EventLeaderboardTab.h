@@ -20,6 +20,13 @@ namespace ZarnNet {
 class CountryFlag;
 }  // namespace ZarnNet
 
+class TeamUserNameAndLogoLabel;
+
+// A board row's name "UserName": the user's name, beside their team's name and logo when the row
+// has a team (and teams are on).
+TeamUserNameAndLogoLabel* EventBoardRowName(engine::RectTransform& row, const ZarnNet::API::LeaderboardScore& score,
+                                            engine::Vector2 position, engine::Vector2 size, float fontSize);
+
 class EventLeaderboardTab : public engine::Component {
  public:
   using Type = EventLeaderboardPage::Tab;

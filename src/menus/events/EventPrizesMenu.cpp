@@ -7,9 +7,11 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Object.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "enginekit/cache/ImageDownloader.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/ErrorUtil.h"
@@ -60,8 +62,40 @@ void EventPrizesMenu::RegisterTemplate() {
     engine::Button* claimButton = L::Button(*claim, {.name = "ClaimButton", .size = {420, 100}},
                                             LocalizationManager::GetTranslation("General/Button/Claim"));
     claimButton->onClick.AddListener([menu] { menu->OnClickClaim(); });
+    engine::RectTransform* picture =
+        widgets::Box(*shell.rect, {.name = "EventImage", .position = {560, 390}, .size = {220, 160}, .active = false});
+    menu->eventImage = picture->gameObject().AddComponent<engine::Image>();
+    menu->eventImage->preserveAspect = true;
+    menu->eventImage->raycastTarget = false;
     return shell.go;
   });
+}
+
+// Downloaded or from the cache; a failure hides the picture.
+void EventPrizesMenu::DownloadPrizeListImage() {
+  engine::Handle<engine::Component> self(this);
+  auto hide = [self] {
+    if (auto* menu = static_cast<EventPrizesMenu*>(self.Get()); menu && menu->eventImage)
+      menu->eventImage->gameObject().SetActive(false);
+  };
+  ZarnothUtils::ImageDownloader::GetEventPrizeListImage(self, *raceEvent)
+      .Then([self, hide](const engine::TextureRef& texture) {
+        auto* menu = static_cast<EventPrizesMenu*>(self.Get());
+        if (!menu || !menu->eventImage) return;
+        if (!texture) return hide();
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->name = "prizeList";
+        sprite->texture = texture;
+        sprite->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+        sprite->pixelsPerUnit = 100;
+        menu->eventImage->sprite = sprite;
+        menu->eventImage->gameObject().SetActive(true);
+      })
+      .Fail([hide](const Tessolt::Value& reason) {
+        if (const std::string text = Tessolt::ValueText(reason); !text.empty())
+          engine::Log::Warning("Prize list image: " + text);
+        hide();
+      });
 }
 
 std::string EventPrizesMenu::localizedTitle() const { return LocalizationManager::GetTranslation(titleTerm); }
@@ -73,6 +107,8 @@ void EventPrizesMenu::Init(std::shared_ptr<RaceEvent> event) {
   if (eventTitle) eventTitle->SetText(raceEvent->name());
   if (playerRankLabel) playerRankLabel->gameObject().SetActive(false);
   if (claimGroup) claimGroup->SetActive(false);
+  if (eventImage) eventImage->gameObject().SetActive(false);
+  shouldDownloadPrizeListImage = !raceEvent->prizeListImageUrl.empty();
   prizes.clear();
   playerPrizeIndex = -1;
   playerRank = totalPlayers = 0;
@@ -83,6 +119,10 @@ void EventPrizesMenu::Init(std::shared_ptr<RaceEvent> event) {
 void EventPrizesMenu::Update() {
   Menu<EventPrizesMenu>::Update();
   if (!raceEvent) return;
+  if (shouldDownloadPrizeListImage) {
+    shouldDownloadPrizeListImage = false;
+    DownloadPrizeListImage();
+  }
   if (isWaitingForUpload && !EventFinish::HasQueuedUpload(*raceEvent)) {
     isWaitingForUpload = false;
     shouldDownloadRank = true;
@@ -222,4 +262,13 @@ std::string EventPrizesMenu::StatusLine() {
   const std::string rows = menu->scroller ? menu->scroller->RowsText() : std::string();
   return fmt::format("prizes rank {} claim {} rows {}", menu->playerRank > 0 ? std::to_string(menu->playerRank) : "-",
                      menu->claimGroup && menu->claimGroup->activeSelf() ? "shown" : "hidden", rows);
+}
+
+std::optional<std::string> EventPrizesMenu::ImageStatusLine() {
+  EventPrizesMenu* menu = Shown();
+  if (!menu || !menu->raceEvent) return std::nullopt;
+  const engine::Image* image = menu->eventImage;
+  if (!image || !image->gameObject().activeSelf() || !image->sprite || !image->sprite->texture)
+    return "prizeimage hidden";
+  return fmt::format("prizeimage shown {}x{}", image->sprite->texture->width(), image->sprite->texture->height());
 }

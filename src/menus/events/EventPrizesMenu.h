@@ -4,6 +4,7 @@
 // for the player on the backend; the prize granted is the rank's merged prize.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 namespace engine {
 class GameObject;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -41,10 +43,13 @@ class EventPrizesMenu : public Menu<EventPrizesMenu> {
   engine::GameObject* claimGroup = nullptr;
   EventPrizesScroller* scroller = nullptr;
   engine::GameObject* retryButton = nullptr;
+  // The event's own picture for its prizes ("EventImage"), shown once fetched.
+  engine::Image* eventImage = nullptr;
 
   std::shared_ptr<RaceEvent> raceEvent;
   int64_t playerRank = 0, totalPlayers = 0;
   bool shouldDownloadRank = false;
+  bool shouldDownloadPrizeListImage = false;
   bool isClaimingPrize = false;
   std::vector<MergedEventPrize> prizes;
   int32_t playerPrizeIndex = -1;
@@ -63,10 +68,13 @@ class EventPrizesMenu : public Menu<EventPrizesMenu> {
   // "prizes rank R claim shown|hidden rows KIND MIN-MAX REWARD reached|-, ..." ("prizes closed"
   // without the screen).
   static std::string StatusLine();
+  // "prizeimage shown WxH|hidden" (none without the screen).
+  static std::optional<std::string> ImageStatusLine();
 
  protected:
   void Update() override;
 
  private:
   void ShowClaimFailure();
+  void DownloadPrizeListImage();
 };

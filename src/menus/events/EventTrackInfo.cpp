@@ -222,7 +222,11 @@ void EventTrackCardLeaderboard::ShowRows() {
                      {.fontSize = 28, .text = std::move(text)});
     };
     label("Position", -440, 120, Page::PositionText(rank, valid, selectedTab));
-    label("UserName", -60, 560, score.user.username);
+    // The pinned row names the player alone.
+    if (std::string_view(name) == "PlayerEntry")
+      label("UserName", -60, 560, score.user.username);
+    else
+      EventBoardRowName(*row, score, {-60, 0}, {560, kRowHeight}, 28);
     label("Time", 380, 240, ZarnothUtils::RaceTimeUtil::FormatTime(std::optional<float>(score.time)));
     return row;
   };

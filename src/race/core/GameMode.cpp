@@ -44,6 +44,7 @@
 #include "userdata/sections/Nitro.h"
 #include "userdata/sections/Stats.h"
 #include "race/RaceServices.h"
+#include "net/NetObjects.h"
 
 GameMode* GameMode::current() { return Race().currentMode; }
 
@@ -593,6 +594,10 @@ void GameMode::Unload() {
   PlayerInput::SetMultiTouchEnabled(false);
   Audio::OnLeaveRace();
   RaceEscape::SetRaceRunning(false);
+  // The race held the save uploads and advert downloads while it ran; however it was left (a
+  // finish, the pause popup, a failed start), the menus sync and load adverts again.
+  ZarnNet::Net().isSyncingAllowed = true;
+  ZarnNet::Net().isAdDownloadingEnabled = true;
   Unregister();
   engine::Destroy(&gameObject());
   engine::Assets::UnloadUnusedAssets();

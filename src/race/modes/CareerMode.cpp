@@ -189,17 +189,7 @@ Tessolt::Promise<CareerMode*> CareerMode::LoadGame(const std::string& levelId, c
                 if (screen) screen->OnAllPlayersLoaded(false);
                 if (Player* me = mode->currentPlayer()) me->onCrash = [mode] { mode->OnPlayerCrash(); };
                 HUD::instance()->ShowGame(mode);
-                // The lesson's track starts on an empty tank: what was in it goes back to the
-                // wallet (rounded to the nearest, halves to even).
-                if (OnNitroLessonTrack()) {
-                  auto& nitro = PlayerData().nitro;
-                  const auto left = static_cast<int64_t>(std::nearbyint(nitro.data.nitroLeftInTank));
-                  if (left > 0)
-                    PlayerData().wallet().EarnNitro(left, std::string("career_nitro_tutorial_restore"), mode->raceId());
-                  nitro.data.EmptyNitroTank();
-                  PlayerData().wallet().Save();
-                  nitro.Save();
-                }
+                mode->ReturnTankForNitroLesson();
                 if (HUDGame* racing = HUD::instance()->game()) {
                   // The track's open challenges take the toasts; saved ones are done already.
                   std::vector<const TrackChallenge*> open;
@@ -280,10 +270,22 @@ std::string CareerMode::raceId() const {
   return CareerRules::RaceId(currentPlayingZoneNumber, zoneTrackNumber, PlayerData().stats.data.careerTracksPlayed);
 }
 
-// Unlike the base exit, the career's runs `onExitToMenuCompleted` once the menus are back (the
-// race's mods shortcut opens the garage from it).
 bool CareerMode::giveFreeNitroOnRestart() const { return OnNitroLessonTrack(); }
 
+// The lesson's track starts on an empty tank: what was in it goes back to the wallet (rounded to
+// the nearest, halves to even).
+void CareerMode::ReturnTankForNitroLesson() {
+  if (!OnNitroLessonTrack()) return;
+  auto& nitro = PlayerData().nitro;
+  const auto left = static_cast<int64_t>(std::nearbyint(nitro.data.nitroLeftInTank));
+  if (left > 0) PlayerData().wallet().EarnNitro(left, std::string("career_nitro_tutorial_restore"), raceId());
+  nitro.data.EmptyNitroTank();
+  PlayerData().wallet().Save();
+  nitro.Save();
+}
+
+// Unlike the base exit, the career's runs `onExitToMenuCompleted` once the menus are back (the
+// race's mods shortcut opens the garage from it).
 void CareerMode::ExitToMenu() {
   // The lesson's free nitro stays on its track.
   if (!isExiting && OnNitroLessonTrack()) {

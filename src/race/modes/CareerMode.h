@@ -94,6 +94,9 @@ class CareerMode : public GhostRaceMode<CareerMode> {
   bool allowNitro() const override { return true; }
   // On the nitro lesson's track a restart refills the tank for free.
   bool giveFreeNitroOnRestart() const override;
+  // Once the racing HUD is up (the tutorials' registry answers then): on the nitro lesson's
+  // track the tank's nitro goes back to the wallet and the race starts on an empty tank.
+  void ReturnTankForNitroLesson();
   PauseExitAction pauseExitAction() const override { return PauseExitAction::Pause; }
   bool canRestart() const override;
   void Awake() override;

@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/UIServices.h"
+#include "ui/teams/TeamLogo.h"
+#include "ui/teams/TeamUserNameAndLogoLabel.h"
 #include "menus/events/EventLeaderboardMenu.h"
 #include "menus/events/EventLeaderboardTab.h"
 #include "net/NetServices.h"
@@ -134,6 +139,42 @@ TEST_F(EventLeaderboardMenuTest, ATabShowsThePlacesOnItsBoardAndTheNationalTabTh
     global->SetRank(c.rank);
     EXPECT_EQ(global->positionLabel->text(), c.text);
   }
+}
+
+// Both event boards name a row through one label: the runner's team name and logo beside the
+// name while teams are on and the row has a team.
+TEST_F(EventLeaderboardMenuTest, ARowNamesTheRunnersTeamBesideTheirNameWhileTeamsAreOn) {
+  struct Case {
+    const char* name;
+    bool teamsOn;
+    const char* teamName;
+    std::string shown;
+  } cases[] = {
+      {"in a team", true, "Wolves", "bo [Wolves]"},
+      {"no team", true, "", "bo"},
+      {"teams off", false, "Wolves", "bo"},
+  };
+  const auto saved = UIServices::Get().areTeamsEnabled;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UIServices::Edit([on = c.teamsOn](UIServices& ui) { ui.areTeamsEnabled = [on] { return on; }; });
+    engine::Handle<engine::GameObject> board = engine::CreateUIObject("Board");
+    board->AddComponent<engine::Canvas>();
+    EventLeaderboardPage::Score score = Row();
+    score.user.teamId = "t1";
+    score.user.teamName = c.teamName;
+    score.user.logoIcon = "icon_3";
+    score.user.logoBackground = "shield_2";
+    TeamUserNameAndLogoLabel* label =
+        EventBoardRowName(*engine::AsRect(board->transform()), score, {0, 0}, {600, 80}, 30);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->gameObject().name, "UserName");
+    EXPECT_EQ(label->ShownText(), c.shown);
+    ASSERT_TRUE(label->teamLogo);
+    EXPECT_EQ(label->teamLogo->gameObject().activeSelf(), c.shown != "bo");
+    engine::Destroy(board.Get());
+  }
+  UIServices::Edit([&saved](UIServices& ui) { ui.areTeamsEnabled = saved; });
 }
 
 }  // namespace

@@ -26,6 +26,9 @@
 #include "menus/garage/GarageProPassButton.h"
 #include "menus/garage/GarageTabs.h"
 #include "menus/onboarding/GarageOnboarding.h"
+#include "menus/onboarding/ModGarageOnboarding.h"
+#include "menus/MenuObjects.h"
+#include "engine/input/Input.h"
 #include "menus/onboarding/OverlayOnboarding.h"
 #include "menus/store/StoreMenu.h"
 #include "menus/topbar/TopBar.h"
@@ -334,6 +337,108 @@ TEST_F(BikeMenuTest, TheSilverStepPaysThePurchaseOnThePressOnceAndGivesUpOnALate
   EXPECT_TRUE(Menu<>::IsOfType(Menu<>::current(), "MainMenu"));
   EXPECT_TRUE(Overlay::IsDestroyed());
   GarageOnboarding::Reset();
+}
+
+// The whole garage tutorial on the garage's own controls, each press on the tutorial layer's
+// copy of the control it points at: the engine's toggle, the soft price, the fit once the
+// shortened shipment arrives, the track's toggle, the hard price, then the closing message. The
+// player pays nothing of their own and ends with both rare parts.
+TEST_F(BikeMenuTest, TheGarageTutorialRunsBothUpgradesThroughTheGaragesOwnControls) {
+  glimra::testkit::FreshMenus();
+  mainmenu::RegisterTemplates();
+  GarageOnboarding::Reset();
+  PlayerData().onboarding.data.onboardingVersion = 2;
+  Wallet& wallet = PlayerData().wallet();
+  const int64_t soft = wallet.softAmount(), hard = wallet.hardAmount();
+  using Overlay = Onboarding::OverlayOnboarding;
+  // The copy of the control named `name` (or of the one control copied), pressed once it is up.
+  auto pressCopyOf = [](const std::string& name) {
+    engine::GameObject* copy = nullptr;
+    const bool shown = engine::Engine::StepUntil(
+        [&] {
+          copy = nullptr;
+          Overlay* o = Overlay::current();
+          if (!o) return false;
+          for (const auto& clone : o->clones)
+            if (clone.copy.Get() && clone.original.Get() && clone.copy->activeInHierarchy() &&
+                (name.empty() ? o->clones.size() == 1 : clone.original->name == name))
+              copy = clone.copy.Get();
+          return copy && copy->GetComponent<engine::Button>();
+        },
+        60 * 8);
+    if (!shown) return false;
+    copy->GetComponent<engine::Button>()->onClick.Invoke();
+    return true;
+  };
+  auto stepIs = [](const char* step) {
+    return engine::Engine::StepUntil([step] { return GarageOnboarding::lastShownOnboarding == step; }, 60 * 5);
+  };
+
+  BikeMenu* menu = Open(1, false, BikePartType::Engine);
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(GarageOnboarding::lastShownOnboarding, "PointAtEngineInBikeMenu");
+  ASSERT_TRUE(pressCopyOf("PartToggle_Engine"));
+  ASSERT_TRUE(stepIs("GetSilverAndClickUpgrade"));
+  ASSERT_TRUE(pressCopyOf(""));
+  ASSERT_TRUE(stepIs("EquipUpgradedEngine"));
+  EXPECT_EQ(wallet.softAmount(), soft);
+  ASSERT_TRUE(wallet.OwnsItem("engine_t1_rare"));
+
+  // The shipment comes; the fit button's copy fits it and the track is next.
+  auto& shipment = PlayerData().deliveries.data.shipment;
+  ASSERT_EQ(shipment.count("engine_t1_rare"), 1u);
+  shipment.at("engine_t1_rare").arrivalDate = ZarnothUtils::TimeUtil::serverTime() - TimeSpan::FromSeconds(1);
+  ASSERT_TRUE(pressCopyOf("FitButton"));
+  ASSERT_TRUE(stepIs("PointAtBarInBikeMenu"));
+  const std::string* engineFitted =
+      PlayerData().equipment.data.GetBike(1).PartId(static_cast<int32_t>(BikePartType::Engine));
+  ASSERT_TRUE(engineFitted);
+  EXPECT_EQ(*engineFitted, "engine_t1_rare");
+  ASSERT_TRUE(pressCopyOf("PartToggle_Track"));
+  ASSERT_TRUE(stepIs("GetGoldAndClickUpgrade"));
+  ASSERT_TRUE(pressCopyOf(""));
+  EXPECT_TRUE(wallet.OwnsItem("track_t1_rare"));
+  EXPECT_EQ(wallet.hardAmount(), hard);
+  EXPECT_TRUE(PlayerData().onboarding.data.garage.hasSeenGetGoldAndUpgrade);
+
+  // The closing message waits for a tap, then the layer goes.
+  ASSERT_TRUE(engine::Engine::StepUntil(
+      [] {
+        Overlay* o = Overlay::current();
+        return GarageOnboarding::lastSaid == "Onboarding/Garage/UpgradeWellDone" && o &&
+               o->entireScreenInvisibleButton && o->entireScreenInvisibleButton->gameObject().activeSelf();
+      },
+      60 * 5));
+  Overlay::current()->entireScreenInvisibleButton->onClick.Invoke();
+  EXPECT_TRUE(PlayerData().onboarding.data.garage.hasSeenGarageCompleteMessage);
+  EXPECT_TRUE(engine::Engine::StepUntil([] { return Overlay::IsDestroyed(); }, 60));
+  EXPECT_TRUE(Menu<>::IsOfType(Menu<>::current(), "BikeMenu"));
+  GarageOnboarding::Reset();
+}
+
+// Developer key O, read with the garage's 3 s refresh and only with --dev-keys: the mod coins
+// wiped and the mod garage tutorial started without asking its gates.
+TEST_F(BikeMenuTest, KeyOStartsTheModGarageTutorialOnlyWithTheDeveloperKeys) {
+  glimra::testkit::FreshMenus();
+  BikeMenu* menu = Open(1, false, BikePartType::Engine);
+  ASSERT_TRUE(menu);
+  for (const bool developerKeys : {false, true}) {
+    SCOPED_TRACE(developerKeys ? "--dev-keys" : "no developer keys");
+    ModGarageOnboarding::Reset();
+    PlayerData().wallet().EarnModCoins(50, std::string("test"));
+    ASSERT_GT(PlayerData().wallet().modCoinAmount(), 0);
+    MenuObjects::Edit([developerKeys](MenuObjects& r) { r.developerKeys = developerKeys; });
+    // A press every seven frames: over eight refreshes one lands in a refresh's frame.
+    const int frames = static_cast<int>(60 * BikeMenu::secondsToUpdate * 8);
+    for (int frame = 0; frame < frames && PlayerData().wallet().modCoinAmount() > 0; ++frame) {
+      if (frame % 7 < 2) engine::Input::InjectKey(engine::KeyCode::O, frame % 7 == 0);
+      engine::Engine::StepFrame();
+    }
+    EXPECT_EQ(PlayerData().wallet().modCoinAmount() == 0, developerKeys);
+    EXPECT_EQ(ModGarageOnboarding::runningStep, developerKeys ? "GotoModsTab" : "");
+  }
+  MenuObjects::Edit([](MenuObjects& r) { r.developerKeys = false; });
+  ModGarageOnboarding::Reset();
 }
 
 TEST_F(BikeMenuTest, TheProPassButtonOpensTheStoreOnThePassOnlyOnceTheMainAssetsArePresent) {

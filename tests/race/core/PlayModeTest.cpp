@@ -9,6 +9,7 @@
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "level/builder/Level.h"
+#include "net/NetObjects.h"
 #include "race/ai/FuzzyAI.h"
 #include "race/core/BackgroundMode.h"
 #include "race/core/GameMode.h"
@@ -199,6 +200,18 @@ TEST_F(PlayModeTest, ARestartStopsTheDelayedFinishAndAGhostNeverStartsOne) {
   Player* ghost = racetest::AddGhost(*mode);
   mode->OnCrossedFinishLine(*ghost);
   EXPECT_FALSE(mode->finishRaceRoutine);
+}
+
+TEST_F(PlayModeTest, LeavingARaceLetsTheSavesSyncAndAdvertsLoadAgain) {
+  // As a race's load leaves them; a player who quits from the pause popup never reaches the
+  // finish that would switch them back.
+  ZarnNet::Net().isSyncingAllowed = false;
+  ZarnNet::Net().isAdDownloadingEnabled = false;
+  mode->Unload(nullptr);
+  EXPECT_TRUE(ZarnNet::Net().isSyncingAllowed);
+  EXPECT_TRUE(ZarnNet::Net().isAdDownloadingEnabled);
+  mode = nullptr;
+  ZarnNet::Net().isAdDownloadingEnabled = false;
 }
 
 TEST_F(PlayModeTest, ModesComeFromCodeTemplatesOneOfATypeAtATime) {
