@@ -169,6 +169,8 @@ struct Step {
     PrintDuelRewards,
     PrintTeams,
     PrintEditor,
+    // "T print replays|publish|start": the editor's other lines (step.name).
+    PrintEditorPart,
     WorldTap,
     WorldDrag,
     EditorDrag

@@ -8,6 +8,8 @@
 namespace LevelEditor {
 
 class EditorTrackNamePopup;
+class EditorGravitySettingsPopup;
+class EditorLevelOptionsPopup;
 
 class LevelEditorMenuLoader {
  public:
@@ -16,6 +18,10 @@ class LevelEditorMenuLoader {
 
   static EditorTrackNamePopup* OpenEditorTrackNamePopup(bool immediate);
   static Popup<>* OpenVideoPopup(bool immediate);
+  static PopupTemplate editorGravitySettingsPopupTemplate();
+  static EditorGravitySettingsPopup* OpenEditorGravitySettingsPopup(bool immediate);
+  static PopupTemplate editorLevelOptionsPopupTemplate();
+  static EditorLevelOptionsPopup* OpenEditorLevelOptionsPopup(bool immediate);
 
   template <class T>
   static T* CreatePopup(const PopupTemplate& templ, bool animateTransition) {
