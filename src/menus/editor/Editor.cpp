@@ -17,6 +17,7 @@
 #include "menus/editor/tools/HUDSculptCurveTool.h"
 #include "menus/editor/ui/EditorTrackNamePopup.h"
 #include "menus/editor/ui/HUDEditor.h"
+#include "menus/editor/ui/EditorReferenceBike.h"
 #include "menus/editor/ui/EditorStartPosition.h"
 #include "menus/editor/ui/HUDReplayList.h"
 #include "menus/editor/ui/HUDTopBar.h"
@@ -165,6 +166,13 @@ void Editor::Init(MetaRef meta, const LevelData& level) {
     if (auto run = std::dynamic_pointer_cast<Replay>(r)) replayList->AddReplay(run);
   physicsStatePool = std::make_unique<PlayerPhysicsStatePool>();
   testMode = EditorTestMode::Create(*this);
+  // The sleds' colours, also their runs' in the list.
+  const engine::Color tints[] = {{1, 1, 1, 0.85f},      {0.4f, 0.8f, 1, 0.7f}, {1, 0.6f, 0.3f, 0.7f},
+                                 {0.6f, 1, 0.5f, 0.7f}, {1, 0.5f, 0.8f, 0.7f}, {1, 0.95f, 0.4f, 0.7f}};
+  for (const engine::Color& tint : tints) {
+    referenceBikes.push_back(EditorReferenceBike::Create(hud->gameObject().transform(), *hud, tint));
+    replayList->entryColours.push_back({tint.r, tint.g, tint.b, 1});
+  }
   startMarker = EditorStartPosition::Create(*hud->toolsRoot, *hud);
   startMarker->Reset();
   FrameTrack();
@@ -360,6 +368,19 @@ void Editor::StepFrame() {
   trackSilhouette->UpdateMesh(lastIntermediateData.get());
   if (startMarker && lastIntermediateData) {
     const float dt = engine::Time::unscaledDeltaTime();
+    const float speed = startMarker->movementSpeed();
+    for (size_t i = 0; i < referenceBikes.size(); ++i) {
+      EditorReferenceBike* bike = referenceBikes[i];
+      const std::shared_ptr<Replay> run = replayList ? replayList->GetReplay(i) : nullptr;
+      bike->gameObject().SetActive(i == 0 || run);
+      if (i != 0 && !run) continue;
+      if (i == 0)
+        bike->SetDesiredPosition({session_->camera.x, session_->camera.y, 0});
+      else
+        bike->SetDesiredPosition(run.get(), referenceBikes[0]->replayTime);
+      bike->UpdatePosition(run.get(), *lastIntermediateData, dt, speed);
+      bike->UpdateSize();
+    }
     // An invalid marker slides left until it finds firm ground or the start.
     if (!startMarker->isDragging && !startMarker->isPositionValid)
       startMarker->desiredPosition.x -= dt * startMarker->movementSpeed();

@@ -32,6 +32,7 @@ class EditorSculptMode;
 class EditorTestMode;
 class HUDReplayList;
 class EditorStartPosition;
+class EditorReferenceBike;
 
 enum class EditorModeType : int32_t { Sculpt = 0, Material = 1, Publish = 2, Test = 3, MyTracksMenu = 4, Props = 5 };
 
@@ -72,6 +73,8 @@ class Editor : public engine::Component {
   std::unique_ptr<PlayerPhysicsStatePool> physicsStatePool;
   HUDReplayList* replayList = nullptr;
   EditorStartPosition* startMarker = nullptr;
+  // One sled picture per run the list can hold; the first follows the view's centre.
+  std::vector<EditorReferenceBike*> referenceBikes;
   EditorTestMode* testMode = nullptr;
   // Where the next test drive starts: the start marker's, copied as the drive is entered.
   struct StartSettings {

@@ -17,6 +17,7 @@
 #include "menus/editor/EditorTestMode.h"
 #include "menus/editor/drafts/DraftManager.h"
 #include "menus/editor/ui/EditorGravitySettingsPopup.h"
+#include "menus/editor/ui/EditorReferenceBike.h"
 #include "menus/editor/ui/EditorStartPosition.h"
 #include "menus/editor/ui/HUDReplayList.h"
 #include "race/RaceObjects.h"
@@ -103,6 +104,35 @@ TEST(EditorStartMarker, StandsOnTheGridWithinTheTrackAndResetsAtTheScreensEdges)
   } releases[] = {{0.75f, true}, {0.74f, false}, {0.5f, false}, {0.11f, false}, {0.1f, true}, {0, true}};
   for (const Release& r : releases)
     EXPECT_EQ(EditorStartPosition::IsResetGesture(r.share * 720, 720), r.resets) << r.share;
+}
+
+TEST(EditorReferenceSled, WithoutARunItDropsOntoTheTrackAndTiltsWithIt) {
+  struct Turn {
+    float from, to, most, expected;
+  } turns[] = {{0, 90, 30, 30}, {0, 10, 30, 10}, {170, -170, 30, 190}, {-170, 170, 5, -175}, {20, 20, 5, 20}};
+  for (const Turn& t : turns)
+    EXPECT_NEAR(EditorReferenceBike::TurnTowards(t.from, t.to, t.most), t.expected, 1e-4) << t.from << " to " << t.to;
+
+  const TrackData t = Slope(0.5f);
+  engine::Engine::Reset();
+  auto go = engine::GameObject::Create("Sled");
+  auto* sled = go->AddComponent<EditorReferenceBike>();
+  sled->fakePhysicsPosition = {20, 30, 0};
+  sled->SetDesiredPosition({30, 0, 0});
+  for (int i = 0; i < 180; ++i) {
+    sled->UpdatePosition(nullptr, t, 1.0f / 60, 100);
+    // Never below the surface once a step is done.
+    ASSERT_GE(sled->fakePhysicsPosition.y, t.GetElevation(sled->fakePhysicsPosition.x) - 1e-4f) << i;
+  }
+  EXPECT_NEAR(sled->worldPosition.x, 30, 1e-4);
+  EXPECT_NEAR(sled->worldPosition.y, t.GetElevation(30), 0.1f);
+  EXPECT_NEAR(sled->angle, std::atan(0.5f) * 57.29578f, 1.0f);
+  EXPECT_FALSE(sled->updateFromReplay);
+  // Asked left of the track, it waits one unit before the first point.
+  sled->SetDesiredPosition({-20, 0, 0});
+  for (int i = 0; i < 120; ++i) sled->UpdatePosition(nullptr, t, 1.0f / 60, 100);
+  EXPECT_NEAR(sled->worldPosition.x, -1, 1e-4);
+  engine::Engine::Reset();
 }
 
 std::shared_ptr<Replay> Recorded(bool finished, float time, float distance) {

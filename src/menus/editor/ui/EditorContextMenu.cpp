@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "menus/editor/Editor.h"
+#include "menus/editor/ui/EditorGlobalSettingsPopup.h"
 #include "menus/editor/ui/EditorGravitySettingsPopup.h"
 #include "menus/editor/ui/EditorLevelOptionsPopup.h"
 #include "menus/editor/ui/LevelEditorMenuLoader.h"
@@ -80,7 +81,10 @@ void EditorContextMenu::OnClickOptions() {
 
 void EditorContextMenu::OnClickGlobalSettings() {
   SetShowing(false);
-  engine::Log::Warning("The global settings popup comes with the level options");
+  Editor* editor = Editor::instance();
+  if (!editor) return;
+  if (EditorGlobalSettingsPopup* popup = LevelEditorMenuLoader::OpenEditorGlobalSettingsPopup(false))
+    popup->Init(editor->draftMeta, editor->context().levelData);
 }
 
 void EditorContextMenu::OnClickGravitySettings() {

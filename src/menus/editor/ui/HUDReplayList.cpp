@@ -121,6 +121,7 @@ void HUDReplayList::Restack() {
   for (size_t i = 0; i < replayEntries.size(); ++i) {
     HUDReplayListEntry* e = replayEntries[i];
     e->transform().SetAsLastSibling();
+    if (e->timeText && i < entryColours.size()) e->timeText->color = entryColours[i];
     if (auto* rect = dynamic_cast<engine::RectTransform*>(&e->transform()))
       rect->SetAnchoredPosition({10, -static_cast<float>(i) * (kRowHeight + kRowGap)});
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/Math.h"
 #include "foundation/promise/Promise.h"
 
 namespace engine {
@@ -50,6 +51,8 @@ class HUDReplayList : public engine::Component {
   Editor* editor = nullptr;
   engine::RectTransform* root = nullptr;
   std::vector<HUDReplayListEntry*> replayEntries;
+  // The time colour of each rank: its reference sled's.
+  std::vector<engine::Color> entryColours;
   // Saves written by this list (debounced or at once).
   int saves = 0;
 

@@ -10,6 +10,7 @@ namespace LevelEditor {
 class EditorTrackNamePopup;
 class EditorGravitySettingsPopup;
 class EditorLevelOptionsPopup;
+class EditorGlobalSettingsPopup;
 
 class LevelEditorMenuLoader {
  public:
@@ -22,6 +23,8 @@ class LevelEditorMenuLoader {
   static EditorGravitySettingsPopup* OpenEditorGravitySettingsPopup(bool immediate);
   static PopupTemplate editorLevelOptionsPopupTemplate();
   static EditorLevelOptionsPopup* OpenEditorLevelOptionsPopup(bool immediate);
+  static PopupTemplate editorGlobalSettingsPopupTemplate();
+  static EditorGlobalSettingsPopup* OpenEditorGlobalSettingsPopup(bool immediate);
 
   template <class T>
   static T* CreatePopup(const PopupTemplate& templ, bool animateTransition) {
