@@ -104,6 +104,12 @@ Tessolt::Promise<> EditorTestMode::LoadLevelAndBuild(const LevelData& levelData)
   const int tier = editor && editor->draftMeta ? editor->draftMeta->targetSnowmobileTier : 1;
   builtLevelData_->meta->targetSnowmobileTier = std::max(1, tier);
   Tessolt::Deferred<> done;
+  // Without the level manager the load would never answer, and the spinner would stay. (A
+  // promise rejected before its handlers are added would not run them: next frame.)
+  if (!LevelManager::instance()) {
+    Tessolt::detail::RejectNextFrame(done, Tessolt::Value(std::string("No level manager to build the track")));
+    return done.Promise();
+  }
   const engine::Handle<EditorTestMode> self(this);
   auto data = builtLevelData_;
   LevelManager::LoadLevel(*data, &editor->transform())

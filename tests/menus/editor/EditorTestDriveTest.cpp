@@ -19,11 +19,13 @@
 #include "menus/editor/ui/EditorGravitySettingsPopup.h"
 #include "menus/editor/ui/EditorReferenceBike.h"
 #include "menus/editor/ui/EditorStartPosition.h"
+#include "menus/editor/ui/HUDEditor.h"
 #include "menus/editor/ui/HUDReplayList.h"
 #include "race/RaceObjects.h"
 #include "race/participant/PlayerPhysicsStatePool.h"
 #include "race/replay/Replay.h"
 #include "shared/TempDir.h"
+#include "ui/framework/Popup.h"
 
 namespace {
 
@@ -248,6 +250,22 @@ TEST_F(EditorReplays, TheTestModeIsTheRacesOnlyWhileEntered) {
   ASSERT_NE(editor->testMode, nullptr);
   EXPECT_EQ(Race().currentMode, nullptr);
   EXPECT_FALSE(editor->testMode->enabled());
+}
+
+// Without an environment to build the track in, the drive cannot start: once the error is
+// answered the author is back in the sculpt mode, no run kept and no race left running.
+TEST_F(EditorReplays, AFailedTrackBuildLeadsBackToEditing) {
+  editor->ToTestMode();
+  ASSERT_EQ(editor->mode()->modeType(), EditorModeType::Test);
+  for (int i = 0; i < 30 && editor->mode()->modeType() == EditorModeType::Test; ++i) {
+    engine::Engine::StepFrame();
+    if (Popup<>* popup = Popup<>::current()) popup->Close();
+  }
+  EXPECT_TRUE(editor->testMode->loadFailed);
+  EXPECT_EQ(editor->mode()->modeType(), EditorModeType::Sculpt);
+  EXPECT_EQ(list->replayCount(), 0u);
+  EXPECT_EQ(Race().currentMode, nullptr);
+  EXPECT_TRUE(editor->hud->hudInputEnabled);
 }
 
 TEST(EditorGravitySettings, StoredAsOneObjectInItsOrderUnderItsOwnKey) {
