@@ -214,7 +214,6 @@ const std::vector<int>& UnbuiltSubsystems() {
 
 const std::vector<WaitingService>& WaitingServices() {
   static const std::vector<WaitingService> waiting = {
-      {"UserDataServices.isEditingModeRunning", 23},
       {"UIServices.teamEventRace", 21},
   };
   return waiting;

@@ -42,6 +42,7 @@
 #include "garage/GarageRewards.h"
 #include "garage/GarageServices.h"
 #include "menus/MenuObjects.h"
+#include "menus/editor/Editor.h"
 #include "progression/ProgressionObjects.h"
 #include "progression/ProgressionServices.h"
 #include "progression/economy/StoreManager.h"
@@ -313,6 +314,10 @@ void WireServices() {
   };
   userData.highestBikePower = [] { return EquipmentTools::GetHighestBikePower(PlayerData().equipment.data); };
   userData.newSessionStarted = [] { PlayerData().sessionRacesCompletedCounter = 0; };
+  // The editor's race modes (test drives and recording runs) are its edit modes as well.
+  userData.isEditingModeRunning = [] {
+    return dynamic_cast<const LevelEditor::IEditMode*>(GameMode::current()) != nullptr;
+  };
   // A bought permanent removal, or ad-free days not yet run out. The later of the server and
   // device clocks decides, so neither an unknown server time nor a device clock set back extends them.
   userData.isFreeFromAds = [] {

@@ -20,6 +20,7 @@
 #include "platform/PlatformServices.h"
 #include "race/RaceServices.h"
 #include "shared/ServicesScope.h"
+#include "ui/UIServices.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataServices.h"
 
@@ -116,13 +117,13 @@ TEST_F(WiredEntries, VerboseStartUpLogsEachWaitingEntryOnce) {
 
   // An entry filled after all (a test's, here) is no longer waiting.
   const auto& waiting = WaitingServices();
-  const std::string entry = "UserDataServices.isEditingModeRunning";
+  const std::string entry = "UIServices.teamEventRace";
   if (std::none_of(waiting.begin(), waiting.end(), [&](const auto& w) { return w.entry == entry; }))
     GTEST_SKIP() << entry << " is answered now";
-  UserDataServices::Edit([](auto& s) { s.isEditingModeRunning = [] { return false; }; });
+  UIServices::Edit([](auto& s) { s.teamEventRace = [] { return TeamEventRace{}; }; });
   log.Clear();
   glimra::app::LogWaitingServices();
-  EXPECT_FALSE(log.Contains(engine::LogLevel::Debug, "isEditingModeRunning"));
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Debug, "teamEventRace"));
   EXPECT_EQ(glimra::app::ListedButFilledServices(), std::vector<std::string>{entry});
 }
 

@@ -11,6 +11,8 @@
 #include "level/LevelDataFormat.h"
 #include "menus/editor/Editor.h"
 #include "menus/editor/drafts/DraftManager.h"
+#include "menus/editor/ui/EditorStartPosition.h"
+#include "menus/editor/ui/HUDReplayList.h"
 
 namespace DevEditor {
 
@@ -81,6 +83,23 @@ std::optional<engine::Vector2> WorldToScreen(float x, float y) {
 std::string StatusLine() {
   const Editor* editor = Editor::instance();
   return editor ? editor->StatusLine() : "editor none";
+}
+
+std::vector<std::string> StatusLines(const std::string& part) {
+  const Editor* editor = Editor::instance();
+  if (!editor) return {"editor none"};
+  std::string text;
+  if (part == "replays" && editor->replayList) text = editor->replayList->StatusLines();
+  if (part == "start" && editor->startMarker) text = editor->startMarker->StatusLine();
+  if (text.empty()) return {part + " none"};
+  std::vector<std::string> lines;
+  size_t from = 0;
+  for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
+    lines.push_back(text.substr(from, at - from));
+    from = at + 1;
+  }
+  lines.push_back(text.substr(from));
+  return lines;
 }
 
 }  // namespace DevEditor

@@ -3,10 +3,12 @@
 // draft of the player's, a draft id is the player's draft; then the draft opens in the editor as
 // a draft's edit action opens it. The menu harness plays the script from the editor's first
 // frame with the editor's lines (DevMenu.h): "T world-tap X Y", "T world-drag X1 Y1 X2 Y2",
-// "T drag NAME DX DY [S]" (pixels in 0.2 s, released after S s) and "T print editor".
+// "T drag NAME DX DY [S]" (pixels in 0.2 s, released after S s), "T print editor" (" rider X"
+// added in the test drive), "T print replays" and "T print start".
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Math.h"
 
@@ -20,5 +22,8 @@ void Open(const std::string& fileOrDraft, std::function<void()> opened, std::fun
 std::optional<engine::Vector2> WorldToScreen(float x, float y);
 // The editor's status line, "editor none" without one.
 std::string StatusLine();
+// "replays": "replays N", then "replay I T|DNF valid yes|no" a run; "start": "start X valid
+// yes|no"; "editor none" without an editor.
+std::vector<std::string> StatusLines(const std::string& part);
 
 }  // namespace DevEditor

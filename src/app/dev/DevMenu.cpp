@@ -431,6 +431,9 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintSeason;
           } else if (rest == "sync") {
             step.kind = Step::Kind::PrintSync;
+          } else if (rest == "replays" || rest == "publish" || rest == "start") {
+            step.kind = Step::Kind::PrintEditorPart;
+            step.name = rest;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -601,6 +604,8 @@ void ScriptPlayer::Update() {
         Say(tabs.front()->StatusLine());
       else
         Say(tabs.front()->synchronizeScreen->StatusLine());
+    } else if (step.kind == Step::Kind::PrintEditorPart) {
+      for (const std::string& line : DevEditor::StatusLines(step.name)) Say(line);
     } else if (step.kind == Step::Kind::PrintOptions) {
       for (const std::string& line : DevOptions::OptionsLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintGraphics) {

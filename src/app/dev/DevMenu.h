@@ -171,6 +171,8 @@ struct Step {
     PrintEditor,
     PrintSeason,
     PrintSync,
+    // "T print replays|publish|start": the editor's other lines (step.name).
+    PrintEditorPart,
     WorldTap,
     WorldDrag,
     EditorDrag

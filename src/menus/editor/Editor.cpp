@@ -11,17 +11,26 @@
 #include "foundation/time/DateTime.h"
 #include "level/LevelData.h"
 #include "menus/editor/EditorSculptMode.h"
+#include "menus/editor/EditorTestMode.h"
 #include "menus/editor/drafts/DraftManager.h"
 #include "menus/editor/geometry/TrackUtil.h"
 #include "menus/editor/tools/HUDSculptCurveTool.h"
 #include "menus/editor/ui/EditorTrackNamePopup.h"
 #include "menus/editor/ui/HUDEditor.h"
+#include "menus/editor/ui/EditorReferenceBike.h"
+#include "menus/editor/ui/EditorStartPosition.h"
+#include "menus/editor/ui/HUDReplayList.h"
 #include "menus/editor/ui/HUDTopBar.h"
 #include "menus/editor/ui/TrackSilhouette.h"
 #include "ui/framework/LoadingScreen.h"
 #include "ui/framework/Menu.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/StandardPopups.h"
+#include "race/participant/Player.h"
+#include "race/participant/PlayerPhysicsStatePool.h"
+#include "race/replay/Replay.h"
+#include "userdata/MyUserData.h"
+#include "userdata/UserDataManager.h"
 
 namespace LevelEditor {
 
@@ -152,6 +161,20 @@ void Editor::Init(MetaRef meta, const LevelData& level) {
   hud = HUDEditor::Create(*this);
   hudObject_ = engine::Handle<engine::GameObject>(&hud->gameObject());
   sculptMode_ = std::make_unique<EditorSculptMode>(*this);
+  replayList = HUDReplayList::Create(hud->gameObject().transform(), *this);
+  for (const LevelReplayRef& r : levelData().replays)
+    if (auto run = std::dynamic_pointer_cast<Replay>(r)) replayList->AddReplay(run);
+  physicsStatePool = std::make_unique<PlayerPhysicsStatePool>();
+  testMode = EditorTestMode::Create(*this);
+  // The sleds' colours, also their runs' in the list.
+  const engine::Color tints[] = {{1, 1, 1, 0.85f},      {0.4f, 0.8f, 1, 0.7f}, {1, 0.6f, 0.3f, 0.7f},
+                                 {0.6f, 1, 0.5f, 0.7f}, {1, 0.5f, 0.8f, 0.7f}, {1, 0.95f, 0.4f, 0.7f}};
+  for (const engine::Color& tint : tints) {
+    referenceBikes.push_back(EditorReferenceBike::Create(hud->gameObject().transform(), *hud, tint));
+    replayList->entryColours.push_back({tint.r, tint.g, tint.b, 1});
+  }
+  startMarker = EditorStartPosition::Create(*hud->toolsRoot, *hud);
+  startMarker->Reset();
   FrameTrack();
   hud->Init();
   GoToMode(sculptMode_.get());
@@ -179,10 +202,80 @@ void Editor::GoToMode(IEditMode* newMode) {
   if (newMode == mode_) return;
   if (mode_) mode_->OnLeave();
   mode_ = newMode;
-  if (mode_) mode_->OnEnter();
+  if (mode_) {
+    const EditorModeType type = mode_->modeType();
+    ShowEditView(type != EditorModeType::Test && type != EditorModeType::Publish);
+    mode_->OnEnter();
+  }
 }
 
 void Editor::ToSculptMode() { GoToMode(sculptMode_.get()); }
+
+void Editor::ToEditingMode(EditorModeType from) {
+  // Material and props modes return to the material mode once it exists.
+  (void)from;
+  ToSculptMode();
+}
+
+void Editor::ToTestMode() {
+  if (!testMode) return;
+  if (DraftManager* store = DraftManager::instance()) store->ForceUpdate();
+  if (startMarker) {
+    // Flying starts are off: the marker never follows a run.
+    startSettings.hasSelectedCustomStartPosition =
+        startMarker->isPositionValid && startMarker->lastValidWorldPosition.x > track().left();
+    startSettings.customStartPosition = startMarker->lastValidWorldPosition;
+    startSettings.useCustomStartPositionFromPhysicsState = startMarker->updateFromReplay && physicsStatePool;
+    startSettings.customStartPositionReplayTime = startMarker->replayTime;
+    startSettings.isFlyingStartEnabled = false;
+  }
+  testMode->hasSelectedCustomStartPosition = startSettings.hasSelectedCustomStartPosition;
+  testMode->useCustomStartPositionFromPhysicsState = startSettings.useCustomStartPositionFromPhysicsState;
+  testMode->isFlyingStartEnabled = startSettings.isFlyingStartEnabled;
+  testMode->customStartPositionReplayTime = startSettings.customStartPositionReplayTime;
+  testMode->customStartPosition = startSettings.customStartPosition;
+  GoToMode(testMode);
+}
+
+void Editor::ShowLoadingScreen(std::function<void()> onFadeInComplete) {
+  if (loadingScreen_) {
+    if (onFadeInComplete) onFadeInComplete();
+    return;
+  }
+  LoadingScreen& loading = LoadingScreen::Open();
+  loading.InitStandard(true);
+  loadingScreen_ = engine::Handle<engine::Component>(&loading);
+  loading.fadeInCompletePromise().Then([action = std::move(onFadeInComplete)](LoadingScreen*) {
+    if (action) action();
+  });
+}
+
+void Editor::CloseLoadingScreen() {
+  if (auto* screen = static_cast<LoadingScreen*>(loadingScreen_.Get())) screen->Close();
+  loadingScreen_ = {};
+}
+
+void Editor::PreviewReplays(const std::vector<std::shared_ptr<Replay>>& replays) {
+  if (replays.empty()) return;
+  engine::Log::Warning("Previews of recorded runs come with the publish mode");
+}
+
+const ZarnNet::Glimra::UserData::Equipment& Editor::testEquipment() const {
+  return sessionEquipment ? *sessionEquipment : PlayerData().equipment.data;
+}
+
+void Editor::OnTrackChanged() {
+  if (replayList) replayList->InvalidateReplays();
+}
+
+void Editor::ShowEditView(bool visible) {
+  if (hud) {
+    hud->gameObject().SetActive(visible);
+    if (visible) hud->hudInputEnabled = true;
+  }
+  if (cameraObject_) cameraObject_->SetActive(visible);
+  if (silhouetteObject_) silhouetteObject_->SetActive(visible);
+}
 
 void Editor::Undo() {
   if (mode_) mode_->Undo();
@@ -273,10 +366,31 @@ void Editor::StepFrame() {
   }
   hud->RefreshSelectionFrame();
   trackSilhouette->UpdateMesh(lastIntermediateData.get());
+  if (startMarker && lastIntermediateData) {
+    const float dt = engine::Time::unscaledDeltaTime();
+    const float speed = startMarker->movementSpeed();
+    for (size_t i = 0; i < referenceBikes.size(); ++i) {
+      EditorReferenceBike* bike = referenceBikes[i];
+      const std::shared_ptr<Replay> run = replayList ? replayList->GetReplay(i) : nullptr;
+      bike->gameObject().SetActive(i == 0 || run);
+      if (i != 0 && !run) continue;
+      if (i == 0)
+        bike->SetDesiredPosition({session_->camera.x, session_->camera.y, 0});
+      else
+        bike->SetDesiredPosition(run.get(), referenceBikes[0]->replayTime);
+      bike->UpdatePosition(run.get(), *lastIntermediateData, dt, speed);
+      bike->UpdateSize();
+    }
+    // An invalid marker slides left until it finds firm ground or the start.
+    if (!startMarker->isDragging && !startMarker->isPositionValid)
+      startMarker->desiredPosition.x -= dt * startMarker->movementSpeed();
+    startMarker->UpdatePosition(replayList ? replayList->bestReplay().get() : nullptr, *lastIntermediateData, dt);
+  }
 }
 
 void Editor::LateUpdate() {
   if (mode_ == sculptMode_.get() && sculptMode_) sculptMode_->Step();
+  if (mode_ && (mode_->modeType() == EditorModeType::Test || mode_->modeType() == EditorModeType::Publish)) return;
   StepFrame();
 }
 
@@ -378,13 +492,22 @@ std::string Editor::StatusLine() const {
         break;
     }
   }
+  std::string rider;
+  // The sled's middle, between its front ski and rear band, as the start marker places it.
+  if (mode_ && mode_ == testMode && testMode->currentPlayer()) {
+    const Player& p = *testMode->currentPlayer();
+    rider = fmt::format(" rider {:.2f}", (p.frontWheelPosition().x + p.rearBandPosition().x) / 2);
+  }
   return fmt::format(
-      "editor mode {} tool {} view {} selection {} zoom {:g} points {} lap {:g} laps {} offset {:g} saves {} undo {} "
-      "redo {} soft {} hard {} drag {}",
-      mode, hud ? ToolName(hud->selectedToolType()) : "none", hud ? ViewModeName(hud->viewMode()) : "none", selection,
-      camera ? camera->orthographicSize : 0.0f, t.points.size(), t.lapLength(), t.laps, t.lapOffset, saveRequests,
-      changeLog_->undoStack().size(), changeLog_->redoStack().size(), hud && hud->topbar ? hud->topbar->shownSoft() : 0,
-      hud && hud->topbar ? hud->topbar->shownHard() : 0, hud ? hud->dragKindName() : "none");
+             "editor mode {} tool {} view {} selection {} zoom {:g} points {} lap {:g} laps {} offset {:g} saves {} "
+             "undo {} "
+             "redo {} soft {} hard {} drag {}",
+             mode, hud ? ToolName(hud->selectedToolType()) : "none", hud ? ViewModeName(hud->viewMode()) : "none",
+             selection, camera ? camera->orthographicSize : 0.0f, t.points.size(), t.lapLength(), t.laps, t.lapOffset,
+             saveRequests, changeLog_->undoStack().size(), changeLog_->redoStack().size(),
+             hud && hud->topbar ? hud->topbar->shownSoft() : 0, hud && hud->topbar ? hud->topbar->shownHard() : 0,
+             hud ? hud->dragKindName() : "none") +
+         rider;
 }
 
 }  // namespace LevelEditor

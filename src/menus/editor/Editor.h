@@ -6,13 +6,19 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Component.h"
+#include "core/Math.h"
 #include "foundation/promise/Promise.h"
 #include "menus/editor/drafts/DraftMeta.h"
 #include "menus/editor/geometry/EditorClipboard.h"
+#include "userdata/sections/Equipment.h"
+
+class PlayerPhysicsStatePool;
+class Replay;
 
 namespace engine {
 class Camera;
@@ -23,6 +29,10 @@ namespace LevelEditor {
 class HUDEditor;
 class TrackSilhouette;
 class EditorSculptMode;
+class EditorTestMode;
+class HUDReplayList;
+class EditorStartPosition;
+class EditorReferenceBike;
 
 enum class EditorModeType : int32_t { Sculpt = 0, Material = 1, Publish = 2, Test = 3, MyTracksMenu = 4, Props = 5 };
 
@@ -59,6 +69,21 @@ class Editor : public engine::Component {
   EditorModeType previousModeUsed = EditorModeType::Sculpt;
   std::shared_ptr<TrackData> lastIntermediateData;
   bool isSaving = false;
+  // The last test drive's recorded states: the source of a drive started at a recorded moment.
+  std::unique_ptr<PlayerPhysicsStatePool> physicsStatePool;
+  HUDReplayList* replayList = nullptr;
+  EditorStartPosition* startMarker = nullptr;
+  // One sled picture per run the list can hold; the first follows the view's centre.
+  std::vector<EditorReferenceBike*> referenceBikes;
+  EditorTestMode* testMode = nullptr;
+  // Where the next test drive starts: the start marker's, copied as the drive is entered.
+  struct StartSettings {
+    bool hasSelectedCustomStartPosition = false;
+    bool useCustomStartPositionFromPhysicsState = false;
+    bool isFlyingStartEnabled = false;
+    float customStartPositionReplayTime = 0;
+    engine::Vector3 customStartPosition;
+  } startSettings;
   // Save calls made (each a request, queued ones included) and save propers written.
   int saveRequests = 0;
   int savesWritten = 0;
@@ -75,11 +100,25 @@ class Editor : public engine::Component {
 
   void GoToMode(IEditMode* newMode);
   void ToSculptMode();
+  // The edit mode a drive or publishing returns to: the sculpt mode for Sculpt, else the
+  // material mode (the sculpt mode while there is none).
+  void ToEditingMode(EditorModeType from);
+  // Hands the drafts' upload queue on, copies the start settings into the test mode, enters it.
+  void ToTestMode();
+  // Opens the standard loading screen (or takes the open one) and runs the action once it is in.
+  void ShowLoadingScreen(std::function<void()> onFadeInComplete);
+  void CloseLoadingScreen();
+  // Previews come with the publish mode: until then a warning.
+  void PreviewReplays(const std::vector<std::shared_ptr<Replay>>& replays);
+  // The sled of test drives: the session's copy when the author changed it, else the saved one.
+  const ZarnNet::Glimra::UserData::Equipment& testEquipment() const;
+  std::optional<ZarnNet::Glimra::UserData::Equipment> sessionEquipment;
   void Undo();
   void Redo();
   // Stores the draft; while a save runs, requests wait and one follow-up answers them all.
   Tessolt::Promise<> Save();
-  void OnTrackChanged() {}
+  // Every listed run stops being valid for publishing.
+  void OnTrackChanged();
   // Names an unnamed draft first; the publish mode comes with publishing.
   void Publish();
   void UpdateMesh(const TrackData& trackData);
@@ -88,6 +127,7 @@ class Editor : public engine::Component {
 
   // "editor mode M tool T view V selection none|L R onlap K zoom Z points N lap L laps C offset O
   // saves S undo U redo R soft W hard H drag none|KIND".
+  // In the test mode the sled's world x follows: " rider X".
   std::string StatusLine() const;
 
   // What Open made: the session, modes and HUD (also for tests and benchmarks, without the
@@ -119,6 +159,9 @@ class Editor : public engine::Component {
   engine::Handle<engine::GameObject> cameraObject_;
   engine::Handle<engine::GameObject> silhouetteObject_;
   engine::Handle<engine::GameObject> hudObject_;
+  engine::Handle<engine::Component> loadingScreen_;
+  // The side view, its HUD and its camera show in the edit modes only.
+  void ShowEditView(bool visible);
 };
 
 }  // namespace LevelEditor

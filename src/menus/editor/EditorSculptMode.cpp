@@ -121,6 +121,14 @@ void EditorSculptMode::OnEnter() {
   if (editor_->trackSilhouette) editor_->trackSilhouette->MarkAsDirty();
 }
 
+void EditorSculptMode::OnClickPlay() {
+  Editor* editor = editor_;
+  const engine::Handle<Editor> alive(editor);
+  editor->ShowLoadingScreen([alive] {
+    if (Editor* e = alive.Get()) e->ToTestMode();
+  });
+}
+
 void EditorSculptMode::OnLeave() {
   active_ = false;
   editor_->previousModeUsed = EditorModeType::Sculpt;

@@ -41,7 +41,8 @@ class EditorSculptMode : public IEditMode {
   void OnClickPaste();
   void OnClickMirror();
   void OnClickDelete();
-  void OnClickPlay() {}
+  // The test drive, behind the loading screen.
+  void OnClickPlay();
   // Asks for a name, writes the track's height profile into the temporary folder as NAME.trk
   // (NAME.track) and hands the file to the share sheet.
   void OnClickExportOstrel();

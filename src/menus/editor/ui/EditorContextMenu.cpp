@@ -6,6 +6,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "menus/editor/Editor.h"
+#include "menus/editor/ui/EditorGlobalSettingsPopup.h"
+#include "menus/editor/ui/EditorGravitySettingsPopup.h"
+#include "menus/editor/ui/EditorLevelOptionsPopup.h"
+#include "menus/editor/ui/LevelEditorMenuLoader.h"
 #include "menus/editor/ui/HUDEditor.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/widgets/WidgetArt.h"
@@ -69,17 +73,26 @@ void EditorContextMenu::OnClickPublish() {
 
 void EditorContextMenu::OnClickOptions() {
   SetShowing(false);
-  engine::Log::Warning("The level options popup comes with the level options");
+  Editor* editor = Editor::instance();
+  if (!editor) return;
+  if (EditorLevelOptionsPopup* popup = LevelEditorMenuLoader::OpenEditorLevelOptionsPopup(false))
+    popup->Init(editor->draftMeta, editor->context().levelData);
 }
 
 void EditorContextMenu::OnClickGlobalSettings() {
   SetShowing(false);
-  engine::Log::Warning("The global settings popup comes with the level options");
+  Editor* editor = Editor::instance();
+  if (!editor) return;
+  if (EditorGlobalSettingsPopup* popup = LevelEditorMenuLoader::OpenEditorGlobalSettingsPopup(false))
+    popup->Init(editor->draftMeta, editor->context().levelData);
 }
 
 void EditorContextMenu::OnClickGravitySettings() {
   SetShowing(false);
-  engine::Log::Warning("The gravity settings popup comes with the level options");
+  Editor* editor = Editor::instance();
+  if (!editor) return;
+  if (EditorGravitySettingsPopup* popup = LevelEditorMenuLoader::OpenEditorGravitySettingsPopup(false))
+    popup->Init(editor->draftMeta);
 }
 
 void EditorContextMenu::OnClickNew() { Editor::Restart(); }

@@ -8,6 +8,9 @@
 namespace LevelEditor {
 
 class EditorTrackNamePopup;
+class EditorGravitySettingsPopup;
+class EditorLevelOptionsPopup;
+class EditorGlobalSettingsPopup;
 
 class LevelEditorMenuLoader {
  public:
@@ -16,6 +19,12 @@ class LevelEditorMenuLoader {
 
   static EditorTrackNamePopup* OpenEditorTrackNamePopup(bool immediate);
   static Popup<>* OpenVideoPopup(bool immediate);
+  static PopupTemplate editorGravitySettingsPopupTemplate();
+  static EditorGravitySettingsPopup* OpenEditorGravitySettingsPopup(bool immediate);
+  static PopupTemplate editorLevelOptionsPopupTemplate();
+  static EditorLevelOptionsPopup* OpenEditorLevelOptionsPopup(bool immediate);
+  static PopupTemplate editorGlobalSettingsPopupTemplate();
+  static EditorGlobalSettingsPopup* OpenEditorGlobalSettingsPopup(bool immediate);
 
   template <class T>
   static T* CreatePopup(const PopupTemplate& templ, bool animateTransition) {

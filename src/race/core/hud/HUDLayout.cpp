@@ -516,8 +516,8 @@ HUDGame* BuildGame(engine::Transform& root) {
   }
 
   // Pause top left, its icon by the mode's pause action.
-  RectTransform* pause =
-      widgets::Box(s, {.name = "Pause", .anchor = {0, 1}, .pivot = {0, 1}, .position = {40, -40}, .size = {130, 130}});
+  RectTransform* pause = widgets::Box(
+      s, {.name = "PauseButton", .anchor = {0, 1}, .pivot = {0, 1}, .position = {40, -40}, .size = {130, 130}});
   auto* pauseBg = pause->gameObject().AddComponent<engine::Image>();
   pauseBg->color = {0.05f, 0.08f, 0.16f, 0.45f};
   game->pauseButton = pause->gameObject().AddComponent<engine::Button>();
