@@ -11,6 +11,8 @@
 #include "level/LevelDataFormat.h"
 #include "menus/editor/Editor.h"
 #include "menus/editor/drafts/DraftManager.h"
+#include "menus/editor/tools/HUDSculptWhoopsTool.h"
+#include "menus/editor/ui/HUDEditor.h"
 
 namespace DevEditor {
 
@@ -81,6 +83,12 @@ std::optional<engine::Vector2> WorldToScreen(float x, float y) {
 std::string StatusLine() {
   const Editor* editor = Editor::instance();
   return editor ? editor->StatusLine() : "editor none";
+}
+
+std::string WhoopsLine() {
+  const Editor* editor = Editor::instance();
+  if (!editor || !editor->hud || !editor->hud->whoopsEditorTool) return "whoops none";
+  return editor->hud->whoopsEditorTool->StatusLine();
 }
 
 }  // namespace DevEditor

@@ -3,7 +3,8 @@
 // draft of the player's, a draft id is the player's draft; then the draft opens in the editor as
 // a draft's edit action opens it. The menu harness plays the script from the editor's first
 // frame with the editor's lines (DevMenu.h): "T world-tap X Y", "T world-drag X1 Y1 X2 Y2",
-// "T drag NAME DX DY [S]" (pixels in 0.2 s, released after S s) and "T print editor".
+// "T drag NAME DX DY [S]" (pixels in 0.2 s, released after S s), "T print editor" and
+// "T print whoops".
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,5 +21,7 @@ void Open(const std::string& fileOrDraft, std::function<void()> opened, std::fun
 std::optional<engine::Vector2> WorldToScreen(float x, float y);
 // The editor's status line, "editor none" without one.
 std::string StatusLine();
+// The whoops tool's values, "whoops none" without an editor.
+std::string WhoopsLine();
 
 }  // namespace DevEditor

@@ -426,6 +426,8 @@ Script Script::Parse(const std::string& text) {
             step.name = rest;
           } else if (rest == "editor") {
             step.kind = Step::Kind::PrintEditor;
+          } else if (rest == "whoops") {
+            step.kind = Step::Kind::PrintWhoops;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -587,6 +589,8 @@ void ScriptPlayer::Update() {
       DevOptions::StepDrag(*drag_, kClickFinger);
     } else if (step.kind == Step::Kind::PrintEditor) {
       Say(DevEditor::StatusLine());
+    } else if (step.kind == Step::Kind::PrintWhoops) {
+      Say(DevEditor::WhoopsLine());
     } else if (step.kind == Step::Kind::PrintOptions) {
       for (const std::string& line : DevOptions::OptionsLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintGraphics) {

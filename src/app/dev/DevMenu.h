@@ -169,6 +169,7 @@ struct Step {
     PrintDuelRewards,
     PrintTeams,
     PrintEditor,
+    PrintWhoops,
     WorldTap,
     WorldDrag,
     EditorDrag

@@ -15,6 +15,7 @@
 #include "menus/editor/geometry/TrackUtil.h"
 #include "menus/editor/tools/HUDSculptCurveTool.h"
 #include "menus/editor/ui/EditorTrackNamePopup.h"
+#include "menus/editor/tools/HUDSculptScaleTool.h"
 #include "menus/editor/ui/HUDEditor.h"
 #include "menus/editor/ui/HUDTopBar.h"
 #include "menus/editor/ui/TrackSilhouette.h"
@@ -380,11 +381,12 @@ std::string Editor::StatusLine() const {
   }
   return fmt::format(
       "editor mode {} tool {} view {} selection {} zoom {:g} points {} lap {:g} laps {} offset {:g} saves {} undo {} "
-      "redo {} soft {} hard {} drag {}",
+      "redo {} soft {} hard {} drag {} trash {}",
       mode, hud ? ToolName(hud->selectedToolType()) : "none", hud ? ViewModeName(hud->viewMode()) : "none", selection,
       camera ? camera->orthographicSize : 0.0f, t.points.size(), t.lapLength(), t.laps, t.lapOffset, saveRequests,
       changeLog_->undoStack().size(), changeLog_->redoStack().size(), hud && hud->topbar ? hud->topbar->shownSoft() : 0,
-      hud && hud->topbar ? hud->topbar->shownHard() : 0, hud ? hud->dragKindName() : "none");
+      hud && hud->topbar ? hud->topbar->shownHard() : 0, hud ? hud->dragKindName() : "none",
+      hud && hud->scaleEditorTool && hud->scaleEditorTool->isTrashShown() ? "shown" : "hidden");
 }
 
 }  // namespace LevelEditor

@@ -16,6 +16,10 @@
 #include "menus/editor/Editor.h"
 #include "menus/editor/geometry/TrackUtil.h"
 #include "menus/editor/tools/HUDSculptCurveTool.h"
+#include "menus/editor/tools/HUDSculptFreehandTool.h"
+#include "menus/editor/tools/HUDSculptScaleTool.h"
+#include "menus/editor/tools/HUDSculptWhoopsTool.h"
+#include "menus/editor/tools/HUDSculpting.h"
 #include "menus/editor/ui/EditorContextMenu.h"
 #include "menus/editor/ui/HUDSelectionHandles.h"
 #include "menus/editor/ui/HUDTopBar.h"
@@ -92,6 +96,21 @@ HUDEditor* HUDEditor::Create(Editor& editor) {
   hud->curveEditorTool->editor = &editor;
   hud->curveEditorTool->root = curve;
   hud->curveEditorTool->BuildHandles(*curve);
+  engine::RectTransform* scale = widgets::Box(*hud->toolsRoot, {.name = "ScaleTool", .stretch = widgets::Insets{}});
+  hud->scaleEditorTool = scale->gameObject().AddComponent<HUDSculptScaleTool>();
+  hud->scaleEditorTool->editor = &editor;
+  hud->scaleEditorTool->BuildHandles(*scale);
+  scale->gameObject().SetActive(false);
+  engine::RectTransform* whoops = widgets::Box(*hud->toolsRoot, {.name = "WhoopsTool", .stretch = widgets::Insets{}});
+  hud->whoopsEditorTool = whoops->gameObject().AddComponent<HUDSculptWhoopsTool>();
+  hud->whoopsEditorTool->editor = &editor;
+  hud->whoopsEditorTool->BuildHandles(*whoops);
+  whoops->gameObject().SetActive(false);
+  engine::RectTransform* draw = widgets::Box(*hud->toolsRoot, {.name = "FreehandTool", .stretch = widgets::Insets{}});
+  hud->drawEditorTool = draw->gameObject().AddComponent<HUDSculptFreehandTool>();
+  hud->drawEditorTool->editor = &editor;
+  hud->drawEditorTool->BuildSurface(*draw);
+  draw->gameObject().SetActive(false);
 
   // The selection's edits, along the bottom.
   const struct {
@@ -121,16 +140,7 @@ HUDEditor* HUDEditor::Create(Editor& editor) {
     });
     x += 130;
   }
-  // The sculpt tools' panel: the curve tool, the one built so far.
-  engine::Button* curveTool = widgets::Button(
-      *hud->toolsRoot,
-      {.box = {.name = "CurveToolButton", .anchor = {1, 0}, .pivot = {1, 0}, .position = {-20, 20}, .size = {120, 100}},
-       .panel = {.sprite = "editor_tool_curve",
-                 .raycastTarget = true,
-                 .fallbackColor = engine::Color(0.1f, 0.12f, 0.16f, 0.8f)}});
-  curveTool->onClick.AddListener([self] {
-    if (HUDEditor* h = self.Get(); h && h->inputEnabled()) h->SetSelectedToolType(SculptToolType::Curve);
-  });
+  hud->sculpting = HUDSculpting::Create(*hud, *hud->toolsRoot);
   engine::Button* more = widgets::Button(
       *hud->toolsRoot,
       {.box = {.name = "MoreButton", .anchor = {1, 1}, .pivot = {1, 1}, .position = {-20, -130}, .size = {110, 90}},
@@ -192,8 +202,12 @@ void HUDEditor::SetSelectedToolType(SculptToolType tool) {
   if (tool == selectedTool_) return;
   selectedTool_ = tool;
   if (curveEditorTool) curveEditorTool->SetEnabled(tool == SculptToolType::Curve);
+  if (scaleEditorTool) scaleEditorTool->SetEnabled(tool == SculptToolType::Scale);
+  if (whoopsEditorTool) whoopsEditorTool->SetEnabled(tool == SculptToolType::Whoops);
+  if (drawEditorTool) drawEditorTool->SetEnabled(tool == SculptToolType::Draw);
   if (editor) editor->context().currentTool = tool;
   if (EditorTool* t = currentTool()) t->Init();
+  if (sculpting) sculpting->UpdateToolColors();
 }
 
 EditorTool* HUDEditor::currentTool() const {
@@ -201,8 +215,11 @@ EditorTool* HUDEditor::currentTool() const {
     case SculptToolType::Curve:
       return curveEditorTool;
     case SculptToolType::Scale:
+      return scaleEditorTool;
     case SculptToolType::Whoops:
+      return whoopsEditorTool;
     case SculptToolType::Draw:
+      return drawEditorTool;
     case SculptToolType::Material:
     case SculptToolType::Props:
       return nullptr;
@@ -220,6 +237,10 @@ void HUDEditor::Init() {
 
 void HUDEditor::RefreshTools() {
   if (curveEditorTool) curveEditorTool->Show(selectedTool_ == SculptToolType::Curve);
+  if (scaleEditorTool) scaleEditorTool->Show(selectedTool_ == SculptToolType::Scale);
+  if (whoopsEditorTool) whoopsEditorTool->Show(selectedTool_ == SculptToolType::Whoops);
+  if (drawEditorTool) drawEditorTool->Show(selectedTool_ == SculptToolType::Draw);
+  if (sculpting) sculpting->UpdateToolColors();
 }
 
 void HUDEditor::RefreshSelectionFrame() {
@@ -229,11 +250,12 @@ void HUDEditor::RefreshSelectionFrame() {
   if (finishMarker) finishMarker->Place();
   const TrackSelection& s = editor->selection();
   trackSelectionHUD->SetActive(s.hasSelection);
-  if (!s.hasSelection) return;
-  const engine::Vector2 a = TransformWorldPointToHUD({s.worldLeft, s.worldBottom, 0});
-  const engine::Vector2 b = TransformWorldPointToHUD({s.worldRight, s.worldTop, 0});
-  trackSelectionHUD->SetSize(a.x, a.y, b.x - a.x, b.y - a.y);
-  if (curveEditorTool && curveEditorTool->isEnabled()) curveEditorTool->Refresh();
+  if (s.hasSelection) {
+    const engine::Vector2 a = TransformWorldPointToHUD({s.worldLeft, s.worldBottom, 0});
+    const engine::Vector2 b = TransformWorldPointToHUD({s.worldRight, s.worldTop, 0});
+    trackSelectionHUD->SetSize(a.x, a.y, b.x - a.x, b.y - a.y);
+  }
+  if (EditorTool* tool = currentTool(); tool && tool->isEnabled()) tool->OnFrame();
 }
 
 engine::Vector2 HUDEditor::TransformWorldPointToHUD(engine::Vector3 world) const {

@@ -26,6 +26,10 @@ namespace LevelEditor {
 class Editor;
 class EditorTool;
 class HUDSculptCurveTool;
+class HUDSculpting;
+class HUDSculptScaleTool;
+class HUDSculptWhoopsTool;
+class HUDSculptFreehandTool;
 class HUDSelection;
 class HUDLevelView;
 class HUDTopBar;
@@ -46,6 +50,10 @@ class HUDEditor : public engine::Component {
   HUDLevelView* levelView = nullptr;
   HUDSelection* trackSelectionHUD = nullptr;
   HUDSculptCurveTool* curveEditorTool = nullptr;
+  HUDSculpting* sculpting = nullptr;
+  HUDSculptScaleTool* scaleEditorTool = nullptr;
+  HUDSculptWhoopsTool* whoopsEditorTool = nullptr;
+  HUDSculptFreehandTool* drawEditorTool = nullptr;
   HUDTopBar* topbar = nullptr;
   EditorContextMenu* contextMenu = nullptr;
   HUDSculptSelectionHandle* leftSelectionHandle = nullptr;
