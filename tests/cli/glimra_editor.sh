@@ -27,6 +27,8 @@
 #            brings the track's points back
 #   draw     a freehand stroke begun just above the track: one change; the stroke's points on
 #            the 0.2 grid along the finger's line moved down by the start's offset
+#   material the material mode paints 20-30 ice (the point at 20 up to the one before 30), the
+#            top bar's undo and redo take it back and paint it again
 #   glimra_editor.sh CHECK GLIMRA TRACKEDIT USERDATA PNG_COUNT CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
 check=$1 glimra=$2 trackedit=$3 userdata=$4 count=$5 content=$6 fixtures=$7 work=$8
@@ -238,6 +240,26 @@ draw)
        END { if (n < 2) { print "no stroke between 22.2 and 27.8"; bad = 1 }; exit bad }' \
     "$work/stroke.points" >"$work/stroke.txt" || fail "the stroke is not the finger's line: $(cat "$work/stroke.txt")"
   echo "ok: one change, the stroke on the grid along the finger's line 0.05 down"
+  ;;
+material)
+  editor material
+  exactly material <<OUT
+$(line Material Tools "20 30 onlap 0" 20.25 9 60 1 1 0 | sed 's/mode Sculpt/mode Material/')
+$(line Material Tools "20 30 onlap 0" 20.25 7 60 2 0 1 | sed 's/mode Sculpt/mode Material/')
+$(line Material Tools "20 30 onlap 0" 20.25 9 60 3 1 0 | sed 's/mode Sculpt/mode Material/')
+OUT
+  "$trackedit" points "$lap" >"$work/L.points"
+  "$trackedit" points "$(draft material)" >"$work/painted.points"
+  # Every point of the fixture where it was, Ice at 20 and its own material elsewhere; the change's
+  # margins add points 0.2 outside the selection, on the same curve and material.
+  awk 'NR == FNR { if ($1 != "lap") { y[$1] = $2; m[$1] = ($1 == 20 ? "Ice" : $3) } ; next }
+       $1 == "lap" { next }
+       $1 in y { seen[$1] = 1; if ($2 != y[$1] || $3 != m[$1]) { print "changed " $0; bad = 1 } ; next }
+       $1 != 19.8 && $1 != 30.2 || $3 != "Packed" { print "added " $0; bad = 1 }
+       END { for (x in y) if (!(x in seen)) { print "lost " x; bad = 1 } ; exit bad }' \
+    "$work/L.points" "$work/painted.points" >"$work/painted.txt" ||
+    fail "not the fixture with ice from 20 to 30: $(cat "$work/painted.txt")"
+  echo "ok: ice from 20 up to the point before 30, the rest as in the fixture"
   ;;
 publish)
   editor publish

@@ -10,6 +10,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/time/DateTime.h"
 #include "level/LevelData.h"
+#include "menus/editor/EditorMaterialMode.h"
 #include "menus/editor/EditorSculptMode.h"
 #include "menus/editor/drafts/DraftManager.h"
 #include "menus/editor/geometry/TrackUtil.h"
@@ -153,6 +154,8 @@ void Editor::Init(MetaRef meta, const LevelData& level) {
   hud = HUDEditor::Create(*this);
   hudObject_ = engine::Handle<engine::GameObject>(&hud->gameObject());
   sculptMode_ = std::make_unique<EditorSculptMode>(*this);
+  materialMode_ = std::make_unique<EditorMaterialMode>(*this);
+  materialMode_->Init();
   FrameTrack();
   hud->Init();
   GoToMode(sculptMode_.get());
@@ -184,6 +187,8 @@ void Editor::GoToMode(IEditMode* newMode) {
 }
 
 void Editor::ToSculptMode() { GoToMode(sculptMode_.get()); }
+
+void Editor::ToMaterialMode() { GoToMode(materialMode_.get()); }
 
 void Editor::Undo() {
   if (mode_) mode_->Undo();

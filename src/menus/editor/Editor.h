@@ -23,6 +23,7 @@ namespace LevelEditor {
 class HUDEditor;
 class TrackSilhouette;
 class EditorSculptMode;
+class EditorMaterialMode;
 
 enum class EditorModeType : int32_t { Sculpt = 0, Material = 1, Publish = 2, Test = 3, MyTracksMenu = 4, Props = 5 };
 
@@ -71,10 +72,12 @@ class Editor : public engine::Component {
   TrackData& track();
   TrackSelection& selection();
   EditorSculptMode& sculptMode() { return *sculptMode_; }
+  EditorMaterialMode& materialMode() { return *materialMode_; }
   IEditMode* mode() const { return mode_; }
 
   void GoToMode(IEditMode* newMode);
   void ToSculptMode();
+  void ToMaterialMode();
   void Undo();
   void Redo();
   // Stores the draft; while a save runs, requests wait and one follow-up answers them all.
@@ -113,6 +116,7 @@ class Editor : public engine::Component {
   std::unique_ptr<ChangeLog> changeLog_;
   std::unique_ptr<EditorClipboard> clipboard_;
   std::unique_ptr<EditorSculptMode> sculptMode_;
+  std::unique_ptr<EditorMaterialMode> materialMode_;
   IEditMode* mode_ = nullptr;
   bool started_ = false;
   std::vector<Tessolt::Deferred<>> queuedSaveTasks_;

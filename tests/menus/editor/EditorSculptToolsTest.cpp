@@ -1,6 +1,6 @@
 // The sculpt tools on the editor's screen: the tool panel, the scale tool's handles and the
 // stretch it records, the whoops tool's values, wave and preview,
-// the freehand tool's stroke and handles.
+// the freehand tool's stroke and handles; the material mode's painting.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +14,8 @@
 #include "level/LevelData.h"
 #include "menus/editor/Editor.h"
 #include "menus/editor/drafts/DraftManager.h"
+#include "menus/editor/EditorMaterialMode.h"
+#include "menus/editor/tools/HUDMaterialTool.h"
 #include "menus/editor/tools/HUDSculptCurveTool.h"
 #include "menus/editor/tools/HUDSculptFreehandTool.h"
 #include "menus/editor/tools/HUDSculptScaleTool.h"
@@ -435,6 +437,48 @@ TEST_F(SculptToolsTest, ATapOnTheDrawSurfaceDropsTheSelection) {
   surface->OnPointerClick(tap);
   EXPECT_FALSE(editor->selection().hasSelection);
   EXPECT_TRUE(editor->changeLog().undoStack().empty());
+}
+
+TEST_F(SculptToolsTest, TheMaterialModePaintsTheSelectionAsOneChange) {
+  editor->ToMaterialMode();
+  EXPECT_EQ(editor->mode()->modeType(), EditorModeType::Material);
+  EXPECT_EQ(hud->selectedToolType(), SculptToolType::Material);
+  EXPECT_TRUE(hud->onClickPlay);
+  EXPECT_FALSE(hud->onClickCopy) << "only the play button is the mode's";
+  HUDMaterialTool& tool = *hud->materialEditorTool;
+  auto materials = [&] {
+    std::vector<std::pair<float, TrackMaterial>> out;
+    for (const TrackPointRef& p : editor->track().points) out.emplace_back(p->position.x, p->material);
+    return out;
+  };
+  const auto before = materials();
+  tool.OnClickedIceButton();  // no selection: nothing
+  EXPECT_TRUE(editor->changeLog().undoStack().empty());
+  struct Case {
+    float left, right;
+    TrackMaterial at35, at45, at55;  // what the stretches after the points at 30, 40 and 50 hold
+  } cases[] = {
+      {30, 40, TrackMaterial::Ice, TrackMaterial::Packed, TrackMaterial::Packed},
+      {50, 60, TrackMaterial::Packed, TrackMaterial::Packed, TrackMaterial::Ice},     // the lap's last stretch
+      {35, 35, TrackMaterial::Packed, TrackMaterial::Packed, TrackMaterial::Packed},  // zero width
+  };
+  for (const Case& c : cases) {
+    Select(c.left, c.right);
+    tool.OnClickedIceButton();
+    const TrackData& t = editor->track();
+    EXPECT_EQ(t.GetMaterial(35.5f), c.at35) << c.left;
+    EXPECT_EQ(t.GetMaterial(45), c.at45) << c.left;
+    EXPECT_EQ(t.GetMaterial(55), c.at55) << c.left;
+    EXPECT_EQ(t.points.back()->material, TrackMaterial::Packed) << "right of the lap as it was";
+    editor->Undo();
+    EXPECT_EQ(materials(), before) << c.left;
+    editor->Redo();
+    EXPECT_EQ(t.GetMaterial(45), c.at45) << "repainted " << c.left;
+    editor->Undo();
+  }
+  editor->ToSculptMode();
+  EXPECT_EQ(editor->previousModeUsed, EditorModeType::Material);
+  EXPECT_FALSE(tool.gameObject().activeSelf());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "level/builder/Level.h"
 #include "menus/editor/Editor.h"
 #include "menus/editor/geometry/TrackUtil.h"
+#include "menus/editor/tools/HUDMaterialTool.h"
 #include "menus/editor/tools/HUDSculptCurveTool.h"
 #include "menus/editor/tools/HUDSculptFreehandTool.h"
 #include "menus/editor/tools/HUDSculptScaleTool.h"
@@ -111,6 +112,13 @@ HUDEditor* HUDEditor::Create(Editor& editor) {
   hud->drawEditorTool->editor = &editor;
   hud->drawEditorTool->BuildSurface(*draw);
   draw->gameObject().SetActive(false);
+  engine::RectTransform* material =
+      widgets::Box(*hud->toolsRoot, {.name = "MaterialTool", .stretch = widgets::Insets{}});
+  hud->materialEditorTool = material->gameObject().AddComponent<HUDMaterialTool>();
+  hud->materialEditorTool->editor = &editor;
+  hud->materialEditorTool->BuildPanel(*material);
+  material->gameObject().SetActive(false);
+  hud->editSelectionRoot = widgets::Box(*hud->toolsRoot, {.name = "EditSelection", .stretch = widgets::Insets{}});
 
   // The selection's edits, along the bottom.
   const struct {
@@ -131,7 +139,7 @@ HUDEditor* HUDEditor::Create(Editor& editor) {
   const engine::Handle<HUDEditor> self(hud);
   for (const auto& e : edits) {
     engine::Button* b = widgets::Button(
-        *hud->toolsRoot,
+        *hud->editSelectionRoot,
         {.box = {.name = e.name, .anchor = {0, 0}, .pivot = {0, 0}, .position = {x, 20}, .size = {120, 90}},
          .panel = {.sprite = e.sprite, .raycastTarget = true, .fallbackColor = engine::Color(0.1f, 0.12f, 0.16f, 0.8f)},
          .label = {.fontSize = 26, .bold = true, .text = e.text}});
@@ -198,6 +206,11 @@ void HUDEditor::Show(bool visible) {
   if (toolsRoot) toolsRoot->gameObject().SetActive(visible);
 }
 
+void HUDEditor::ShowSculptPanel(bool visible) {
+  for (engine::RectTransform* part : {sculpting ? sculpting->toolSelectionRoot : nullptr, editSelectionRoot})
+    if (part && part->gameObject().activeSelf() != visible) part->gameObject().SetActive(visible);
+}
+
 void HUDEditor::SetSelectedToolType(SculptToolType tool) {
   if (tool == selectedTool_) return;
   selectedTool_ = tool;
@@ -205,6 +218,7 @@ void HUDEditor::SetSelectedToolType(SculptToolType tool) {
   if (scaleEditorTool) scaleEditorTool->SetEnabled(tool == SculptToolType::Scale);
   if (whoopsEditorTool) whoopsEditorTool->SetEnabled(tool == SculptToolType::Whoops);
   if (drawEditorTool) drawEditorTool->SetEnabled(tool == SculptToolType::Draw);
+  if (materialEditorTool) materialEditorTool->SetEnabled(tool == SculptToolType::Material);
   if (editor) editor->context().currentTool = tool;
   if (EditorTool* t = currentTool()) t->Init();
   if (sculpting) sculpting->UpdateToolColors();
@@ -221,6 +235,7 @@ EditorTool* HUDEditor::currentTool() const {
     case SculptToolType::Draw:
       return drawEditorTool;
     case SculptToolType::Material:
+      return materialEditorTool;
     case SculptToolType::Props:
       return nullptr;
   }
@@ -240,6 +255,7 @@ void HUDEditor::RefreshTools() {
   if (scaleEditorTool) scaleEditorTool->Show(selectedTool_ == SculptToolType::Scale);
   if (whoopsEditorTool) whoopsEditorTool->Show(selectedTool_ == SculptToolType::Whoops);
   if (drawEditorTool) drawEditorTool->Show(selectedTool_ == SculptToolType::Draw);
+  if (materialEditorTool) materialEditorTool->Show(selectedTool_ == SculptToolType::Material);
   if (sculpting) sculpting->UpdateToolColors();
 }
 

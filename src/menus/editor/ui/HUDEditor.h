@@ -30,6 +30,7 @@ class HUDSculpting;
 class HUDSculptScaleTool;
 class HUDSculptWhoopsTool;
 class HUDSculptFreehandTool;
+class HUDMaterialTool;
 class HUDSelection;
 class HUDLevelView;
 class HUDTopBar;
@@ -54,6 +55,9 @@ class HUDEditor : public engine::Component {
   HUDSculptScaleTool* scaleEditorTool = nullptr;
   HUDSculptWhoopsTool* whoopsEditorTool = nullptr;
   HUDSculptFreehandTool* drawEditorTool = nullptr;
+  HUDMaterialTool* materialEditorTool = nullptr;
+  // The selection's edit buttons along the bottom.
+  engine::RectTransform* editSelectionRoot = nullptr;
   HUDTopBar* topbar = nullptr;
   EditorContextMenu* contextMenu = nullptr;
   HUDSculptSelectionHandle* leftSelectionHandle = nullptr;
@@ -79,6 +83,8 @@ class HUDEditor : public engine::Component {
   void Init();
   void RefreshTools();
   void Show(bool visible);
+  // The sculpt mode's tool buttons and edit buttons, hidden in the other modes.
+  void ShowSculptPanel(bool visible);
   // Sizes the selection frame to the selection (hidden without one) and places the side
   // handles and the finish marker.
   void RefreshSelectionFrame();

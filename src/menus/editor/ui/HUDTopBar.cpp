@@ -187,7 +187,9 @@ void HUDTopbarEditor::OnClickSculptMode() {
   if (Editor* e = Editor::instance()) e->ToSculptMode();
 }
 
-void HUDTopbarEditor::OnClickMaterialMode() { engine::Log::Warning("The material mode comes with the material tool"); }
+void HUDTopbarEditor::OnClickMaterialMode() {
+  if (Editor* e = Editor::instance()) e->ToMaterialMode();
+}
 
 void HUDTopbarEditor::OnClickPropsMode() { BetaLogic::RestrictBeta(); }
 
