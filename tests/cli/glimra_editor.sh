@@ -29,6 +29,8 @@
 #            the 0.2 grid along the finger's line moved down by the start's offset
 #   material the material mode paints 20-30 ice (the point at 20 up to the one before 30), the
 #            top bar's undo and redo take it back and paint it again
+#   props    the props button shows the locked alert; with --dev-unlock it opens the props
+#            mode, a spawned prop turned by its rotation handle to its right is saved at 90 degrees
 #   glimra_editor.sh CHECK GLIMRA TRACKEDIT USERDATA PNG_COUNT CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
 check=$1 glimra=$2 trackedit=$3 userdata=$4 count=$5 content=$6 fixtures=$7 work=$8
@@ -260,6 +262,20 @@ OUT
     "$work/L.points" "$work/painted.points" >"$work/painted.txt" ||
     fail "not the fixture with ice from 20 to 30: $(cat "$work/painted.txt")"
   echo "ok: ice from 20 up to the point before 30, the rest as in the fixture"
+  ;;
+props)
+  editor propslocked
+  exactly propslocked <<OUT
+menus MainMenu MenuStash | popups AlertPopup
+$(line Curve Tools none 20.25 7 60 0 0 0)
+OUT
+  editor props --dev-unlock
+  awk '{ for (i = 1; i < NF; i++) if ($i == "mode") print $(i + 1) }' "$work/props.out" >"$work/modes.txt"
+  [ "$(tr '\n' ' ' <"$work/modes.txt")" = "Props Props " ] || fail "not the props mode: $(cat "$work/props.out")"
+  "$trackedit" points "$(draft props)" >"$work/props.points"
+  awk '$1 == "prop" { n++; r = $5 } END { exit !(n == 1 && r > 1.5698 && r < 1.5718) }' "$work/props.points" ||
+    fail "not one prop turned to 1.5708: $(grep prop "$work/props.points")"
+  echo "ok: the locked alert; unlocked, the prop saved at 1.5708"
   ;;
 publish)
   editor publish

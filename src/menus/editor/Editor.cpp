@@ -11,6 +11,7 @@
 #include "foundation/time/DateTime.h"
 #include "level/LevelData.h"
 #include "menus/editor/EditorMaterialMode.h"
+#include "menus/editor/EditorPropsMode.h"
 #include "menus/editor/EditorSculptMode.h"
 #include "menus/editor/drafts/DraftManager.h"
 #include "menus/editor/geometry/TrackUtil.h"
@@ -156,6 +157,8 @@ void Editor::Init(MetaRef meta, const LevelData& level) {
   sculptMode_ = std::make_unique<EditorSculptMode>(*this);
   materialMode_ = std::make_unique<EditorMaterialMode>(*this);
   materialMode_->Init();
+  propsMode_ = std::make_unique<EditorPropsMode>(*this);
+  propsMode_->Init();
   FrameTrack();
   hud->Init();
   GoToMode(sculptMode_.get());
@@ -189,6 +192,8 @@ void Editor::GoToMode(IEditMode* newMode) {
 void Editor::ToSculptMode() { GoToMode(sculptMode_.get()); }
 
 void Editor::ToMaterialMode() { GoToMode(materialMode_.get()); }
+
+void Editor::ToPropsMode() { GoToMode(propsMode_.get()); }
 
 void Editor::Undo() {
   if (mode_) mode_->Undo();
@@ -284,6 +289,7 @@ void Editor::StepFrame() {
 void Editor::LateUpdate() {
   if (mode_ == sculptMode_.get() && sculptMode_) sculptMode_->Step();
   StepFrame();
+  if (propsMode_) propsMode_->EndOfFrame();
 }
 
 void Editor::OnDestroy() {

@@ -24,6 +24,7 @@ class HUDEditor;
 class TrackSilhouette;
 class EditorSculptMode;
 class EditorMaterialMode;
+class EditorPropsMode;
 
 enum class EditorModeType : int32_t { Sculpt = 0, Material = 1, Publish = 2, Test = 3, MyTracksMenu = 4, Props = 5 };
 
@@ -73,11 +74,13 @@ class Editor : public engine::Component {
   TrackSelection& selection();
   EditorSculptMode& sculptMode() { return *sculptMode_; }
   EditorMaterialMode& materialMode() { return *materialMode_; }
+  EditorPropsMode& propsMode() { return *propsMode_; }
   IEditMode* mode() const { return mode_; }
 
   void GoToMode(IEditMode* newMode);
   void ToSculptMode();
   void ToMaterialMode();
+  void ToPropsMode();
   void Undo();
   void Redo();
   // Stores the draft; while a save runs, requests wait and one follow-up answers them all.
@@ -117,6 +120,7 @@ class Editor : public engine::Component {
   std::unique_ptr<EditorClipboard> clipboard_;
   std::unique_ptr<EditorSculptMode> sculptMode_;
   std::unique_ptr<EditorMaterialMode> materialMode_;
+  std::unique_ptr<EditorPropsMode> propsMode_;
   IEditMode* mode_ = nullptr;
   bool started_ = false;
   std::vector<Tessolt::Deferred<>> queuedSaveTasks_;

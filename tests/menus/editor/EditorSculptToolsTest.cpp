@@ -1,21 +1,28 @@
 // The sculpt tools on the editor's screen: the tool panel, the scale tool's handles and the
 // stretch it records, the whoops tool's values, wave and preview,
-// the freehand tool's stroke and handles; the material mode's painting.
+// the freehand tool's stroke and handles; the material mode's painting; the props mode's
+// placements.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <stdexcept>
 
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "level/LevelData.h"
+#include "level/TrackProp.h"
+#include "level/environments/Props.h"
 #include "menus/editor/Editor.h"
 #include "menus/editor/drafts/DraftManager.h"
 #include "menus/editor/EditorMaterialMode.h"
+#include "menus/editor/EditorPropsMode.h"
 #include "menus/editor/tools/HUDMaterialTool.h"
+#include "menus/editor/tools/HUDPropsTool.h"
 #include "menus/editor/tools/HUDSculptCurveTool.h"
 #include "menus/editor/tools/HUDSculptFreehandTool.h"
 #include "menus/editor/tools/HUDSculptScaleTool.h"
@@ -479,6 +486,105 @@ TEST_F(SculptToolsTest, TheMaterialModePaintsTheSelectionAsOneChange) {
   editor->ToSculptMode();
   EXPECT_EQ(editor->previousModeUsed, EditorModeType::Material);
   EXPECT_FALSE(tool.gameObject().activeSelf());
+}
+
+TEST(PropHandles, TheSignedAngleIsCounterClockwisePositive) {
+  struct Case {
+    engine::Vector2 a, b;
+    float degrees;
+  } cases[] = {{{0, -1}, {0, -3}, 0},  {{0, -1}, {2, 0}, 90},   {{0, -1}, {-2, 0}, -90},
+               {{0, -1}, {0, 1}, 180}, {{1, 0}, {1, 1}, 45},    {{0, 0}, {1, 0}, 0}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(SignedAngle(c.a, c.b), c.degrees, 1e-3) << c.b.x << "," << c.b.y;
+}
+
+class PropsModeTest : public SculptToolsTest {
+ protected:
+  void SetUp() override {
+    engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
+    savedPath_ = engine::Application::PersistentDataPath();
+    engine::Application::SetPersistentDataPath(dir_.string());
+    engine::Engine::Reset();
+    LevelProps::RegisterAll();
+    auto level = Lap();
+    level->trackData->trackProps = {std::make_shared<TrackPropData>(999, level::Vec2{10, 1}, 0.0f),
+                                    std::make_shared<TrackPropData>(1, level::Vec2{20, 1}, 0.5f)};
+    auto go = engine::GameObject::Create("Editor");
+    editor = go->AddComponent<Editor>();
+    editor->Init(std::make_shared<DraftMeta>(DraftMeta::New()), *level);
+    hud = editor->hud;
+    editor->ToPropsMode();
+  }
+  EditorPropsMode& mode() { return editor->propsMode(); }
+  HUDPropsTool& tool() { return *hud->propsEditorTool; }
+};
+
+TEST_F(PropsModeTest, UnknownIdsAreDroppedWhenTheEditorStarts) {
+  ASSERT_EQ(mode().trackProps.size(), 1u);
+  EXPECT_EQ(mode().trackProps[0]->propData->propID, 1);
+  ASSERT_EQ(editor->track().trackProps.size(), 1u);
+  EXPECT_EQ(editor->track().trackProps[0]->propID, 1);
+  EXPECT_EQ(tool().propHandles.size(), 1u);
+  EXPECT_EQ(editor->mode()->modeType(), EditorModeType::Props);
+}
+
+TEST_F(PropsModeTest, ASpawnedPropStandsAtTheViewsCentreUnturnedWithItsHandleBelowLeft) {
+  tool().OnClickedSpawnProp();
+  ASSERT_EQ(mode().trackProps.size(), 2u);
+  TrackProp& prop = *mode().trackProps.back();
+  EXPECT_EQ(prop.propData->propID, mode().propListSelection);
+  EXPECT_FLOAT_EQ(prop.propData->rotation, 0);
+  const engine::Vector3 centre = editor->camera->transform().position();
+  EXPECT_NEAR(prop.propData->position.x, centre.x, 1e-3);
+  EXPECT_NEAR(prop.propData->position.y, centre.y, 1e-3);
+  HUDPropToolHandle& handle = *tool().propHandles.back();
+  EXPECT_FALSE(handle.isSelected) << "a spawn selects nothing";
+  const engine::Vector2 at = hud->TransformHUDPointToWorld(handle.rectTransform->anchoredPosition());
+  EXPECT_NEAR(at.x, centre.x - 2.5f, 1e-2);
+  EXPECT_NEAR(at.y, centre.y - 3, 1e-2);
+}
+
+TEST_F(PropsModeTest, TheRotationHandleTurnsThePropTowardsItself) {
+  HUDPropToolHandle& handle = *tool().propHandles.front();
+  engine::PointerEventData click;
+  handle.OnPointerClick(click);
+  ASSERT_TRUE(handle.isSelected);
+  ASSERT_TRUE(handle.rotationHandle->gameObject().activeSelf());
+  TrackProp& prop = *handle.trackProp;
+  const engine::Vector2 p = hud->TransformWorldPointToHUD(prop.transform().position());
+  const float pi = std::numbers::pi_v<float>;
+  struct Case {
+    engine::Vector2 towards;
+    float radians;
+  } cases[] = {{{0, -40}, 0}, {{40, 0}, pi / 2}, {{-40, 0}, 3 * pi / 2}, {{0, 40}, pi}};
+  for (const Case& c : cases) {
+    handle.rotationHandle->TurnTowards(p + c.towards);
+    prop.EditorDidChangePosition();
+    EXPECT_NEAR(prop.propData->rotation, c.radians, 1e-3) << c.towards.x << "," << c.towards.y;
+  }
+}
+
+TEST_F(PropsModeTest, ChangesWithinOneFrameSaveOnceAndUndoLeavesThemAlone) {
+  tool().OnClickedSpawnProp();
+  editor->StepFrame();
+  const int saves = editor->saveRequests;
+  mode().EndOfFrame();
+  EXPECT_EQ(editor->saveRequests, saves + 1);
+  tool().OnPropChanged();
+  tool().OnPropChanged();
+  mode().EndOfFrame();
+  EXPECT_EQ(editor->saveRequests, saves + 2) << "two changes in a frame, one save";
+  mode().EndOfFrame();
+  EXPECT_EQ(editor->saveRequests, saves + 2) << "nothing changed: no save";
+  EXPECT_EQ(editor->track().trackProps.size(), 2u);
+  const level::Vec2 at = mode().trackProps.front()->propData->position;
+  editor->Undo();
+  EXPECT_FLOAT_EQ(mode().trackProps.front()->propData->position.x, at.x);
+  EXPECT_EQ(mode().trackProps.size(), 2u);
+  tool().OnDidSelectPropHandle(*tool().propHandles.back());
+  tool().OnClickedDestroyProp();
+  mode().EndOfFrame();
+  EXPECT_EQ(editor->track().trackProps.size(), 1u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "menus/editor/Editor.h"
 #include "menus/editor/geometry/TrackUtil.h"
 #include "menus/editor/tools/HUDMaterialTool.h"
+#include "menus/editor/tools/HUDPropsTool.h"
 #include "menus/editor/tools/HUDSculptCurveTool.h"
 #include "menus/editor/tools/HUDSculptFreehandTool.h"
 #include "menus/editor/tools/HUDSculptScaleTool.h"
@@ -118,6 +119,11 @@ HUDEditor* HUDEditor::Create(Editor& editor) {
   hud->materialEditorTool->editor = &editor;
   hud->materialEditorTool->BuildPanel(*material);
   material->gameObject().SetActive(false);
+  engine::RectTransform* props = widgets::Box(*hud->toolsRoot, {.name = "PropsTool", .stretch = widgets::Insets{}});
+  hud->propsEditorTool = props->gameObject().AddComponent<HUDPropsTool>();
+  hud->propsEditorTool->editor = &editor;
+  hud->propsEditorTool->BuildPanel(*props);
+  props->gameObject().SetActive(false);
   hud->editSelectionRoot = widgets::Box(*hud->toolsRoot, {.name = "EditSelection", .stretch = widgets::Insets{}});
 
   // The selection's edits, along the bottom.
@@ -219,6 +225,7 @@ void HUDEditor::SetSelectedToolType(SculptToolType tool) {
   if (whoopsEditorTool) whoopsEditorTool->SetEnabled(tool == SculptToolType::Whoops);
   if (drawEditorTool) drawEditorTool->SetEnabled(tool == SculptToolType::Draw);
   if (materialEditorTool) materialEditorTool->SetEnabled(tool == SculptToolType::Material);
+  if (propsEditorTool) propsEditorTool->SetEnabled(tool == SculptToolType::Props);
   if (editor) editor->context().currentTool = tool;
   if (EditorTool* t = currentTool()) t->Init();
   if (sculpting) sculpting->UpdateToolColors();
@@ -237,7 +244,7 @@ EditorTool* HUDEditor::currentTool() const {
     case SculptToolType::Material:
       return materialEditorTool;
     case SculptToolType::Props:
-      return nullptr;
+      return propsEditorTool;
   }
   return nullptr;
 }
@@ -256,6 +263,7 @@ void HUDEditor::RefreshTools() {
   if (whoopsEditorTool) whoopsEditorTool->Show(selectedTool_ == SculptToolType::Whoops);
   if (drawEditorTool) drawEditorTool->Show(selectedTool_ == SculptToolType::Draw);
   if (materialEditorTool) materialEditorTool->Show(selectedTool_ == SculptToolType::Material);
+  if (propsEditorTool) propsEditorTool->Show(selectedTool_ == SculptToolType::Props);
   if (sculpting) sculpting->UpdateToolColors();
 }
 

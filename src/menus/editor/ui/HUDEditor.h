@@ -31,6 +31,7 @@ class HUDSculptScaleTool;
 class HUDSculptWhoopsTool;
 class HUDSculptFreehandTool;
 class HUDMaterialTool;
+class HUDPropsTool;
 class HUDSelection;
 class HUDLevelView;
 class HUDTopBar;
@@ -56,6 +57,7 @@ class HUDEditor : public engine::Component {
   HUDSculptWhoopsTool* whoopsEditorTool = nullptr;
   HUDSculptFreehandTool* drawEditorTool = nullptr;
   HUDMaterialTool* materialEditorTool = nullptr;
+  HUDPropsTool* propsEditorTool = nullptr;
   // The selection's edit buttons along the bottom.
   engine::RectTransform* editSelectionRoot = nullptr;
   HUDTopBar* topbar = nullptr;

@@ -191,7 +191,10 @@ void HUDTopbarEditor::OnClickMaterialMode() {
   if (Editor* e = Editor::instance()) e->ToMaterialMode();
 }
 
-void HUDTopbarEditor::OnClickPropsMode() { BetaLogic::RestrictBeta(); }
+void HUDTopbarEditor::OnClickPropsMode() {
+  if (BetaLogic::RestrictBeta()) return;
+  if (Editor* e = Editor::instance()) e->ToPropsMode();
+}
 
 void HUDTopbarEditor::OnClickUndo() {
   if (Editor* e = Editor::instance(); e && hud && hud->inputEnabled()) e->Undo();
