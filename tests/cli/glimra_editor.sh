@@ -31,6 +31,8 @@
 #            top bar's undo and redo take it back and paint it again
 #   props    the props button shows the locked alert; with --dev-unlock it opens the props
 #            mode, a spawned prop turned by its rotation handle to its right is saved at 90 degrees
+#   lapstart the lap's start marker pulled towards the end stops at a lap of 30; Ctrl+Z brings
+#            the lap of 60 back
 #   glimra_editor.sh CHECK GLIMRA TRACKEDIT USERDATA PNG_COUNT CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
 check=$1 glimra=$2 trackedit=$3 userdata=$4 count=$5 content=$6 fixtures=$7 work=$8
@@ -276,6 +278,18 @@ OUT
   awk '$1 == "prop" { n++; r = $5 } END { exit !(n == 1 && r > 1.5698 && r < 1.5718) }' "$work/props.points" ||
     fail "not one prop turned to 1.5708: $(grep prop "$work/props.points")"
   echo "ok: the locked alert; unlocked, the prop saved at 1.5708"
+  ;;
+lapstart)
+  editor lapstart
+  # field NAME: that field of each printed line.
+  field() { awk -v f="$1" '{ for (i = 1; i < NF; i++) if ($i == f) printf "%s ", $(i + 1) } END { print "" }' "$work/lapstart.out"; }
+  [ "$(field lap)" = "30 60 " ] || fail "the lap is not 30, then 60: $(cat "$work/lapstart.out")"
+  [ "$(field undo)" = "1 0 " ] || fail "not one change undone: $(cat "$work/lapstart.out")"
+  "$trackedit" points "$lap" >"$work/L.points"
+  "$trackedit" points "$(draft lapstart)" >"$work/restored.points"
+  diff "$work/L.points" "$work/restored.points" >"$work/restored.diff" ||
+    fail "undo left other points than the fixture's: $(cat "$work/restored.diff")"
+  echo "ok: the lap held at 30, undone back to the fixture's 60"
   ;;
 publish)
   editor publish

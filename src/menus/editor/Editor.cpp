@@ -19,6 +19,7 @@
 #include "menus/editor/ui/EditorTrackNamePopup.h"
 #include "menus/editor/tools/HUDSculptScaleTool.h"
 #include "menus/editor/ui/HUDEditor.h"
+#include "menus/editor/ui/HUDSelectionHandles.h"
 #include "menus/editor/ui/HUDTopBar.h"
 #include "menus/editor/ui/TrackSilhouette.h"
 #include "ui/framework/LoadingScreen.h"
@@ -281,6 +282,12 @@ void Editor::StepFrame() {
     lastIntermediateData = tool->intermediateTrackData;
   } else if (!lastIntermediateData || trackSilhouette->isDirty) {
     lastIntermediateData = std::make_shared<TrackData>(track());
+  }
+  for (HUDSculptEndMarker* m : {hud->leftEndMarker, hud->rightEndMarker}) {
+    if (!m || !m->isDragging || !lastIntermediateData) continue;
+    auto pending = std::make_shared<TrackData>(*lastIntermediateData);
+    m->UpdateIntermediateTrackData(*pending);
+    lastIntermediateData = std::move(pending);
   }
   hud->RefreshSelectionFrame();
   trackSilhouette->UpdateMesh(lastIntermediateData.get());

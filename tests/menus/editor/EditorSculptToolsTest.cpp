@@ -1,7 +1,7 @@
 // The sculpt tools on the editor's screen: the tool panel, the scale tool's handles and the
 // stretch it records, the whoops tool's values, wave and preview,
 // the freehand tool's stroke and handles; the material mode's painting; the props mode's
-// placements.
+// placements; the lap's end markers.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,6 +29,7 @@
 #include "menus/editor/tools/HUDSculptWhoopsTool.h"
 #include "menus/editor/tools/HUDSculpting.h"
 #include "menus/editor/ui/HUDEditor.h"
+#include "menus/editor/ui/HUDSelectionHandles.h"
 #include "shared/TempDir.h"
 
 namespace {
@@ -488,14 +489,60 @@ TEST_F(SculptToolsTest, TheMaterialModePaintsTheSelectionAsOneChange) {
   EXPECT_FALSE(tool.gameObject().activeSelf());
 }
 
+TEST_F(SculptToolsTest, TheLapsEndMarkersLengthenAndShortenItAndUndoBringsTheLapBack) {
+  const TrackData original = editor->track();
+  EXPECT_FLOAT_EQ(HUDSculptEndMarker::HeldX(original, true, 45), 30) << "the lap stays 30 long";
+  EXPECT_FLOAT_EQ(HUDSculptEndMarker::HeldX(original, false, 12), 30);
+  struct Case {
+    bool left;
+    float newX, lap;
+    float at, height;  // a lap-local x of the new lap and its height there (the start at height 0)
+  } cases[] = {
+      {true, 30, 30, 10, original.GetElevation(40) - original.GetElevation(30)},  // in to the limit
+      {true, 12, 48, 8, original.GetElevation(20) - original.GetElevation(12)},
+      {true, -10, 70, 5, 0},      // pulled out: flat at the old start's height
+      {false, 40, 40, 40, 0.5f},  // the end pulled in
+      {false, 70, 70, 65, 0.5f},  // pulled out: flat at the old end's height
+  };
+  auto same = [](const TrackData& a, const TrackData& b) {
+    if (a.points.size() != b.points.size()) return false;
+    for (size_t i = 0; i < a.points.size(); ++i)
+      if (std::abs(a.points[i]->position.x - b.points[i]->position.x) > 1e-3f ||
+          std::abs(a.points[i]->position.y - b.points[i]->position.y) > 1e-3f)
+        return false;
+    return true;
+  };
+  for (const Case& c : cases) {
+    HUDSculptEndMarker& marker = *(c.left ? hud->leftEndMarker : hud->rightEndMarker);
+    marker.isDragging = true;
+    marker.oldX = c.left ? 0 : 60;
+    marker.newX = c.newX;
+    engine::PointerEventData release;
+    marker.OnEndDrag(release);
+    const TrackData& t = editor->track();
+    EXPECT_NEAR(t.lapLength(), c.lap, 1e-3) << c.left << " to " << c.newX;
+    EXPECT_NEAR(t.points.front()->position.x, 0, 1e-4) << "the lap starts at 0";
+    EXPECT_NEAR(t.GetElevation(c.at), c.height, 2e-3) << c.left << " to " << c.newX;
+    if (c.left && c.newX > 0) {
+      EXPECT_NEAR(t.points.front()->controlLocalLeft.x, -1, 1e-4);
+    }
+    editor->Undo();
+    EXPECT_NEAR(editor->track().lapLength(), 60, 1e-3) << "undo of " << c.left << " to " << c.newX;
+    EXPECT_TRUE(same(editor->track(), original)) << "undo of " << c.left << " to " << c.newX;
+    editor->Redo();
+    EXPECT_NEAR(editor->track().lapLength(), c.lap, 1e-3) << "redo of " << c.left << " to " << c.newX;
+    editor->Undo();
+  }
+  EXPECT_FALSE(editor->selection().hasSelection) << "no selection comes back";
+}
+
 TEST(PropHandles, TheSignedAngleIsCounterClockwisePositive) {
   struct Case {
     engine::Vector2 a, b;
     float degrees;
-  } cases[] = {{{0, -1}, {0, -3}, 0},  {{0, -1}, {2, 0}, 90},   {{0, -1}, {-2, 0}, -90},
-               {{0, -1}, {0, 1}, 180}, {{1, 0}, {1, 1}, 45},    {{0, 0}, {1, 0}, 0}};
-  for (const Case& c : cases)
-    EXPECT_NEAR(SignedAngle(c.a, c.b), c.degrees, 1e-3) << c.b.x << "," << c.b.y;
+  } cases[] = {{{0, -1}, {0, -3}, 0},  {{0, -1}, {2, 0}, 90}, {{0, -1}, {-2, 0}, -90},
+               {{0, -1}, {0, 1}, 180}, {{1, 0}, {1, 1}, 45},  {{0, 0}, {1, 0}, 0}};
+  for (const Case& c : cases) EXPECT_NEAR(SignedAngle(c.a, c.b), c.degrees, 1e-3) << c.b.x << "," << c.b.y;
 }
 
 class PropsModeTest : public SculptToolsTest {

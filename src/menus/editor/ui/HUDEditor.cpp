@@ -183,6 +183,14 @@ HUDEditor* HUDEditor::Create(Editor& editor) {
   hud->finishMarker = finish->gameObject().AddComponent<HUDOffsetEndMarker>();
   hud->finishMarker->hud = hud;
   hud->finishMarker->rootTransform = finish;
+  for (bool left : {true, false}) {
+    engine::RectTransform* box = marker(left ? "LapStartMarker" : "LapEndMarker", {0.9f, 0.3f, 0.3f, 0.9f});
+    auto* end = box->gameObject().AddComponent<HUDSculptEndMarker>();
+    end->hud = hud;
+    end->isLeft = left;
+    end->rootTransform = box;
+    (left ? hud->leftEndMarker : hud->rightEndMarker) = end;
+  }
   hud->topbar = HUDTopBar::Create(*hud);
   hud->contextMenu = EditorContextMenu::Create(*hud);
   return hud;
@@ -272,6 +280,8 @@ void HUDEditor::RefreshSelectionFrame() {
   for (HUDSculptSelectionHandle* h : {leftSelectionHandle, rightSelectionHandle})
     if (h) h->Place();
   if (finishMarker) finishMarker->Place();
+  for (HUDSculptEndMarker* m : {leftEndMarker, rightEndMarker})
+    if (m) m->Place();
   const TrackSelection& s = editor->selection();
   trackSelectionHUD->SetActive(s.hasSelection);
   if (s.hasSelection) {

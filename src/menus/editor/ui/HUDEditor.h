@@ -38,6 +38,7 @@ class HUDTopBar;
 class EditorContextMenu;
 class HUDSculptSelectionHandle;
 class HUDOffsetEndMarker;
+class HUDSculptEndMarker;
 
 enum class EditorViewMode : int32_t { Minimalistic = 0, Tools = 1, ToolsAndTooltips = 2 };
 
@@ -65,6 +66,8 @@ class HUDEditor : public engine::Component {
   HUDSculptSelectionHandle* leftSelectionHandle = nullptr;
   HUDSculptSelectionHandle* rightSelectionHandle = nullptr;
   HUDOffsetEndMarker* finishMarker = nullptr;
+  HUDSculptEndMarker* leftEndMarker = nullptr;
+  HUDSculptEndMarker* rightEndMarker = nullptr;
   // The editor HUD's input switch: off while the editor is left or a popup flow runs.
   bool hudInputEnabled = true;
 
