@@ -28,9 +28,9 @@ HUDSculpting* HUDSculpting::Create(HUDEditor& hud, engine::RectTransform& parent
     void (HUDSculpting::*click)();
   } buttons[kToolCount] = {
       {"CurveToolButton", "editor_tool_curve", "", &HUDSculpting::OnClickSelectCurveTool},
-      {"ScaleToolButton", "editor_tool_scale", "Scale", &HUDSculpting::OnClickSelectScaleTool},
-      {"WhoopsToolButton", "editor_tool_whoops", "Whoops", &HUDSculpting::OnClickSelectWhoopsTool},
-      {"FreehandToolButton", "editor_tool_freehand", "Draw", &HUDSculpting::OnClickSelectFreehandTool},
+      {"ScaleToolButton", "editor_tool_scale", "", &HUDSculpting::OnClickSelectScaleTool},
+      {"WhoopsToolButton", "editor_tool_whoops", "", &HUDSculpting::OnClickSelectWhoopsTool},
+      {"FreehandToolButton", "editor_tool_freehand", "", &HUDSculpting::OnClickSelectFreehandTool},
   };
   const engine::Handle<HUDSculpting> self(panel);
   float y = 20;
