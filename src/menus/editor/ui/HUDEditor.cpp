@@ -221,8 +221,8 @@ void HUDEditor::Show(bool visible) {
 }
 
 void HUDEditor::ShowSculptPanel(bool visible) {
-  for (engine::RectTransform* part : {sculpting ? sculpting->toolSelectionRoot : nullptr, editSelectionRoot})
-    if (part && part->gameObject().activeSelf() != visible) part->gameObject().SetActive(visible);
+  for (engine::RectTransform* panel : {sculpting ? sculpting->toolSelectionRoot : nullptr, editSelectionRoot})
+    if (panel && panel->gameObject().activeSelf() != visible) panel->gameObject().SetActive(visible);
 }
 
 void HUDEditor::SetSelectedToolType(SculptToolType tool) {
