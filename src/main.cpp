@@ -55,6 +55,7 @@
 #include "progression/missions/MissionManager.h"
 #include "race/mods/ModsDevKeys.h"
 #include "race/presentation/audio/Audio.h"
+#include "userdata/BetaLogic.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
 
@@ -95,6 +96,7 @@ struct Options {
   std::string missionLog;
   bool printChallenges = false;
   bool unlockDailyGoals = false;
+  bool devUnlock = false;
   bool challengeAreas = false;
   bool verbose = false;
   bool uiAudit = false;
@@ -200,6 +202,8 @@ int Run(const Options& opt) {
   // mode) up to the point where the harness takes over.
   const bool wantsHarness = !opt.devLevel.empty() || !opt.devRace.levelId.empty() || opt.devAi.has_value() ||
                             !opt.devMenu.empty() || !opt.devEditor.empty() || !opt.devMode.empty() || opt.uiAudit;
+  // The beta locks open only for a developer harness, never for a player's run.
+  BetaLogic::SetDeveloperUnlock(opt.devUnlock && wantsHarness);
   // The hidden file logger is there from the load on (it leaves at once unless switched on).
   glimra::app::ZarnLogger::CreateAtLoad();
   glimra::app::EntryPoint::SetStartLocation(static_cast<glimra::app::EntryPoint::StartLocation>(opt.startLocation));
@@ -472,6 +476,9 @@ int main(int argc, char** argv) {
   app.add_option("--mission-log", opt.missionLog,
                  "Append every trick and race event the missions hear to this file, one JSON line each");
   app.add_flag("--unlock-daily-goals", opt.unlockDailyGoals, "Unlock the daily goals before the first career win");
+  app.add_flag("--dev-unlock", opt.devUnlock,
+               "Developer runs only: the beta-locked features open (the editor's props mode, the top bar's locked "
+               "buttons)");
   app.add_flag("--challenge-areas", opt.challengeAreas,
                "Draw the bounds challenges' stretches on the track as highlighted boxes (each logged)");
   app.add_option("--backend", opt.backend, "Base address of the backend service (default: offline)");

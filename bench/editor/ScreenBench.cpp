@@ -3,6 +3,8 @@
 //   BM_EditorFrame  one frame with a selection and the curve tool shown: the step, the layout
 //                   and the draw list (target: step and layout at most 1 ms CPU), the draw
 //                   list's submission and one silhouette rebuild over the view reported apart;
+//   BM_EditorFrameWhoops  one frame with the whoops tool on a 100-unit selection all in view:
+//                   the wave's preview, the layout and the draw list (target: at most 1 ms CPU);
 //   BM_EditorOpen   Editor::Open to the editor's first frame drawn, the loading screen's fade
 //                   included, after a first opening that compiled the programs (target 100 ms of
 //                   the main thread's CPU), with its wall time and the CPU of the frame that
@@ -100,6 +102,32 @@ void BM_EditorFrame(benchmark::State& state) {
   state.counters["points"] = static_cast<double>(editor.track().points.size());
 }
 BENCHMARK(BM_EditorFrame)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_EditorFrameWhoops(benchmark::State& state) {
+  Screen& game = TheScreen();
+  if (!game.problem.empty()) {
+    state.SkipWithError(game.problem.c_str());
+    return;
+  }
+  LevelEditor::Editor& editor = *LevelEditor::Editor::instance();
+  editor.hud->SetSelectedToolType(LevelEditor::SculptToolType::Whoops);
+  editor.context().camera.x = 90;
+  editor.camera->orthographicSize = 30;  // 106 units across at 16:9
+  editor.selection().Deselect();
+  editor.selection().Select(40.0f, 140.0f, editor.track(), true);
+  editor.context().OnSelectionChanged();
+  for (int frame = 0; frame < 10; ++frame) game.Frame();
+  benchgame::FrameSplits splits;
+  std::vector<double> steps;
+  for (auto _ : state) {
+    splits.Time(game, &ThreadCpuSeconds);
+    steps.push_back(splits.update.back() + splits.layout.back());
+  }
+  splits.Report(state);
+  state.counters["step_layout_ms"] = Median(steps);
+  editor.hud->SetSelectedToolType(LevelEditor::SculptToolType::Curve);
+}
+BENCHMARK(BM_EditorFrameWhoops)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 // Opens the bench track again and steps until its first frame has been drawn; CPU and wall.
 bool OpenOnce(Screen& game, double& cpuMs, double& wallMs, double& ownMs) {

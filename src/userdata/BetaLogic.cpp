@@ -50,7 +50,14 @@ void BetaLogic::SetIsCheating(bool value) {
   stats.Save();
 }
 
+namespace {
+bool gDeveloperUnlock = false;
+}  // namespace
+
+void BetaLogic::SetDeveloperUnlock(bool value) { gDeveloperUnlock = value; }
+
 bool BetaLogic::RestrictBeta() {
+  if (gDeveloperUnlock) return false;
   if (const auto& showAlert = UserDataServices::Get().showAlert)
     showAlert("Popup/AlertPopup/Locked", "Popup/AlertPopup/FeatureLocked");
   else

@@ -44,7 +44,9 @@ class BetaLogic {
   static void SetIsCheating(bool value);
 
   // Tells the player the feature is locked (an OK alert) and returns true: the caller stops.
+  // False, without the alert, in a developer run started with the locks opened.
   static bool RestrictBeta();
+  static void SetDeveloperUnlock(bool value);
   // Marks the player progression for deletion of beta testers' progress (not saved).
   static void DeleteBetaTesterDataIfNecessary();
 };

@@ -19,6 +19,20 @@
 #   publish  publishing a draft never modified is refused with the error alert
 #   sides    the selection's right side handle moves that side on the 0.2 grid; the finish
 #            marker snaps onto the lap's end within 1 and is held to 0.9 of a lap, each saved
+#   scale    the scale tool's right handle squeezes 20-30 to nothing: the trash can shows while
+#            held, the release leaves a lap of 50, Ctrl+Z one of 60; on a flat selection the up
+#            handle does nothing
+#   whoops   the whoops tool's values as they start; its wave applied over 20-30 keeps a point
+#            every 0.9 or closer, each within 0.401 of the track, above and below it; Ctrl+Z
+#            brings the track's points back
+#   draw     a freehand stroke begun just above the track: one change; the stroke's points on
+#            the 0.2 grid along the finger's line moved down by the start's offset
+#   material the material mode paints 20-30 ice (the point at 20 up to the one before 30), the
+#            top bar's undo and redo take it back and paint it again
+#   props    the props button shows the locked alert; with --dev-unlock it opens the props
+#            mode, a spawned prop turned by its rotation handle to its right is saved at 90 degrees
+#   lapstart the lap's start marker pulled towards the end stops at a lap of 30; Ctrl+Z brings
+#            the lap of 60 back
 #   glimra_editor.sh CHECK GLIMRA TRACKEDIT USERDATA PNG_COUNT CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
 check=$1 glimra=$2 trackedit=$3 userdata=$4 count=$5 content=$6 fixtures=$7 work=$8
@@ -27,8 +41,11 @@ fresh "$work"
 
 lap="$fixtures/lap.data.glmx"
 game=("$glimra" --headless --content-dir "$content")
-# editor NAME: the editor on the fixture with scripts/NAME.txt, its data folder $work/NAME-data.
-editor() { run "$1" --data-dir "$work/$1-data" --dev-editor "$lap" --input "$fixtures/scripts/$1.txt" "${@:2}"; }
+# editor NAME: the editor on the fixture (or $track) with scripts/NAME.txt, its data folder
+# $work/NAME-data.
+editor() {
+  run "$1" --data-dir "$work/$1-data" --dev-editor "${track:-$lap}" --input "$fixtures/scripts/$1.txt" "${@:2}"
+}
 # exactly NAME: the run printed exactly the lines given on stdin.
 exactly() {
   diff <(cat) "$work/$1.out" >"$work/$1.diff" || fail "$1 printed other lines (- expected, + printed):
@@ -44,7 +61,7 @@ draft() {
 }
 # line TOOL VIEW SELECTION ZOOM POINTS LAP SAVES UNDO REDO: the editor's line, its counters at a new
 # player's 100 soft and 10 hard (counted up by 0.5 s).
-line() { echo "editor mode Sculpt tool $1 view $2 selection $3 zoom $4 points $5 lap $6 laps 1 offset -5 saves $7 undo $8 redo $9 soft 100 hard 10 drag none"; }
+line() { echo "editor mode Sculpt tool $1 view $2 selection $3 zoom $4 points $5 lap $6 laps 1 offset -5 saves $7 undo $8 redo $9 soft 100 hard 10 drag none trash hidden"; }
 
 case "$check" in
 edit)
@@ -160,12 +177,119 @@ picture)
   ;;
 sides)
   editor sides
-  line() { echo "editor mode Sculpt tool Curve view Tools selection 20 34.6 onlap 0 zoom 20.25 points 7 lap 60 laps 1 offset $1 saves $2 undo 0 redo 0 soft 100 hard 10 drag none"; }
+  line() { echo "editor mode Sculpt tool Curve view Tools selection 20 34.6 onlap 0 zoom 20.25 points 7 lap 60 laps 1 offset $1 saves $2 undo 0 redo 0 soft 100 hard 10 drag none trash hidden"; }
   exactly sides <<OUT
 $(line -5 0)
 $(line 0 1)
 $(line -54 2)
 OUT
+  ;;
+scale)
+  editor scale
+  exactly scale <<OUT
+$(line Scale Tools "20 20 onlap 0" 20.25 7 60 0 0 0 | sed 's/drag none trash hidden/drag HUDSculptScaleToolHandle trash shown/')
+$(line Scale Tools "20 20 onlap 0" 20.25 7 50 1 1 0)
+$(line Scale Tools "20 30 onlap 0" 20.25 7 60 2 0 1)
+OUT
+  # The hidden handle takes no touch: the finger lands on the track and selects there.
+  track="$fixtures/flat.data.glmx" editor scaleflat
+  exactly scaleflat <<OUT
+$(line Scale Tools "25 25 onlap 0" 20.25 7 60 0 0 0)
+OUT
+  ;;
+whoops)
+  editor whoops
+  exactly whoops <<OUT
+whoops amplitude 0.4 period 3.5 noise 0 offset 0 fades 0 0 max 0.4875
+$(line Whoops Tools "20 30 onlap 0" 20.25 20 60 1 1 0)
+OUT
+  "$trackedit" points "$(draft whoops)" >"$work/wave.points"
+  # h(x) between 20 and 30: the fixture's curve from (20, 0.4) to (30, 2), flat handles of 3.
+  awk 'function h(x, lo, hi, t, u, i) {
+         lo = 0; hi = 1
+         for (i = 0; i < 60; i++) { t = (lo + hi) / 2; u = 1 - t
+           if (u^3 * 20 + 3 * u^2 * t * 23 + 3 * u * t^2 * 27 + t^3 * 30 < x) lo = t; else hi = t }
+         t = (lo + hi) / 2; u = 1 - t
+         return (u^3 + 3 * u^2 * t) * 0.4 + (3 * u * t^2 + t^3) * 2 }
+       $1 == "lap" || $1 + 0 < 20 || $1 + 0 > 30 { next }
+       { x = $1 + 0; d = $2 - h(x)
+         if (d > 0.401 || d < -0.401) { print "far from the track: " $0; bad = 1 }
+         if (last && x - last > 0.9) { print "a gap before " x; bad = 1 }
+         if (x < 20.05) next
+         if (d > 0.3) up = 1; if (d < -0.3) down = 1; last = x }
+       END { if (!up || !down) { print "not above and below the track"; bad = 1 }
+             if (last < 29.1) { print "the wave ends at " last; bad = 1 }
+             exit bad }' "$work/wave.points" >"$work/wave.txt" ||
+    fail "the wave is not the default whoops on the track: $(cat "$work/wave.txt")"
+  echo "ok: the wave over 20-30 within 0.401 of the track, a point every 0.9"
+  editor whoopsundo
+  "$trackedit" points "$lap" >"$work/L.points"
+  "$trackedit" points "$(draft whoopsundo)" >"$work/undone.points"
+  diff "$work/L.points" "$work/undone.points" >"$work/undone.diff" ||
+    fail "undo left other points than the fixture's: $(cat "$work/undone.diff")"
+  echo "ok: Ctrl+Z brings the track's points back"
+  ;;
+draw)
+  editor draw
+  awk '{ for (i = 1; i < NF; i++) if ($i == "undo") print $(i + 1) }' "$work/draw.out" >"$work/undo.txt"
+  [ "$(cat "$work/undo.txt")" = 1 ] || fail "not one change: $(cat "$work/draw.out")"
+  "$trackedit" points "$(draft draw)" >"$work/stroke.points"
+  # The finger's line from (22, 0.6314) to (28, 4.8186), moved down by 0.05. The stroke's first
+  # point comes with the first move (22.4); the track's own point 0.2 before it is left out.
+  awk '$1 == "lap" || $1 + 0 < 22.3 || $1 + 0 > 27.8 { next }
+       { x = $1 + 0; n++
+         g = x / 0.2; if (g - int(g + 0.5) > 0.001 || int(g + 0.5) - g > 0.001) { print "off the grid: " $0; bad = 1 }
+         y = 0.6314 + (x - 22) * (4.8186 - 0.6314) / 6 - 0.05
+         if ($2 - y > 0.1 || y - $2 > 0.1) { print "off the line: " $0 " (line " y ")"; bad = 1 } }
+       END { if (n < 2) { print "no stroke between 22.2 and 27.8"; bad = 1 }; exit bad }' \
+    "$work/stroke.points" >"$work/stroke.txt" || fail "the stroke is not the finger's line: $(cat "$work/stroke.txt")"
+  echo "ok: one change, the stroke on the grid along the finger's line 0.05 down"
+  ;;
+material)
+  editor material
+  exactly material <<OUT
+$(line Material Tools "20 30 onlap 0" 20.25 9 60 1 1 0 | sed 's/mode Sculpt/mode Material/')
+$(line Material Tools "20 30 onlap 0" 20.25 7 60 2 0 1 | sed 's/mode Sculpt/mode Material/')
+$(line Material Tools "20 30 onlap 0" 20.25 9 60 3 1 0 | sed 's/mode Sculpt/mode Material/')
+OUT
+  "$trackedit" points "$lap" >"$work/L.points"
+  "$trackedit" points "$(draft material)" >"$work/painted.points"
+  # Every point of the fixture where it was, Ice at 20 and its own material elsewhere; the change's
+  # margins add points 0.2 outside the selection, on the same curve and material.
+  awk 'NR == FNR { if ($1 != "lap") { y[$1] = $2; m[$1] = ($1 == 20 ? "Ice" : $3) } ; next }
+       $1 == "lap" { next }
+       $1 in y { seen[$1] = 1; if ($2 != y[$1] || $3 != m[$1]) { print "changed " $0; bad = 1 } ; next }
+       $1 != 19.8 && $1 != 30.2 || $3 != "Packed" { print "added " $0; bad = 1 }
+       END { for (x in y) if (!(x in seen)) { print "lost " x; bad = 1 } ; exit bad }' \
+    "$work/L.points" "$work/painted.points" >"$work/painted.txt" ||
+    fail "not the fixture with ice from 20 to 30: $(cat "$work/painted.txt")"
+  echo "ok: ice from 20 up to the point before 30, the rest as in the fixture"
+  ;;
+props)
+  editor propslocked
+  exactly propslocked <<OUT
+menus MainMenu MenuStash | popups AlertPopup
+$(line Curve Tools none 20.25 7 60 0 0 0)
+OUT
+  editor props --dev-unlock
+  awk '{ for (i = 1; i < NF; i++) if ($i == "mode") print $(i + 1) }' "$work/props.out" >"$work/modes.txt"
+  [ "$(tr '\n' ' ' <"$work/modes.txt")" = "Props Props " ] || fail "not the props mode: $(cat "$work/props.out")"
+  "$trackedit" points "$(draft props)" >"$work/props.points"
+  awk '$1 == "prop" { n++; r = $5 } END { exit !(n == 1 && r > 1.5698 && r < 1.5718) }' "$work/props.points" ||
+    fail "not one prop turned to 1.5708: $(grep prop "$work/props.points")"
+  echo "ok: the locked alert; unlocked, the prop saved at 1.5708"
+  ;;
+lapstart)
+  editor lapstart
+  # field NAME: that field of each printed line.
+  field() { awk -v f="$1" '{ for (i = 1; i < NF; i++) if ($i == f) printf "%s ", $(i + 1) } END { print "" }' "$work/lapstart.out"; }
+  [ "$(field lap)" = "30 60 " ] || fail "the lap is not 30, then 60: $(cat "$work/lapstart.out")"
+  [ "$(field undo)" = "1 0 " ] || fail "not one change undone: $(cat "$work/lapstart.out")"
+  "$trackedit" points "$lap" >"$work/L.points"
+  "$trackedit" points "$(draft lapstart)" >"$work/restored.points"
+  diff "$work/L.points" "$work/restored.points" >"$work/restored.diff" ||
+    fail "undo left other points than the fixture's: $(cat "$work/restored.diff")"
+  echo "ok: the lap held at 30, undone back to the fixture's 60"
   ;;
 publish)
   editor publish

@@ -1,5 +1,5 @@
 // glimra-trackedit points FILE: one line per lap point, "x y material lx ly rx ry", then
-// "lap L laps N".
+// "lap L laps N", then a line "prop ID X Y R" per placed prop (R in radians).
 // glimra-trackedit apply IN OPS.json OUT: runs the edits of OPS.json on IN's track as the editor
 // does and writes the level to OUT. OPS.json is a list of objects, each with "op":
 //   select (from, to: world x), copy, cut, paste, mirror, delete, level-cliff (index, default 0:
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "level/LevelDataFormat.h"
@@ -102,6 +103,10 @@ int Points(const fs::path& file) {
               << ' ' << Num(p->controlLocalRight.y) << '\n';
   }
   std::cout << "lap " << Num(t.lapLength()) << " laps " << t.laps << '\n';
+  for (const TrackPropDataRef& p : t.trackProps)
+    if (p)
+      std::cout << "prop " << p->propID << ' ' << Num(p->position.x) << ' ' << Num(p->position.y) << ' '
+                << fmt::format("{:.4f}", p->rotation) << '\n';
   return 0;
 }
 

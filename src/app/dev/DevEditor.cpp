@@ -13,6 +13,8 @@
 #include "menus/editor/drafts/DraftManager.h"
 #include "menus/editor/ui/EditorStartPosition.h"
 #include "menus/editor/ui/HUDReplayList.h"
+#include "menus/editor/tools/HUDSculptWhoopsTool.h"
+#include "menus/editor/ui/HUDEditor.h"
 
 namespace DevEditor {
 
@@ -100,6 +102,12 @@ std::vector<std::string> StatusLines(const std::string& part) {
   }
   lines.push_back(text.substr(from));
   return lines;
+}
+
+std::string WhoopsLine() {
+  const Editor* editor = Editor::instance();
+  if (!editor || !editor->hud || !editor->hud->whoopsEditorTool) return "whoops none";
+  return editor->hud->whoopsEditorTool->StatusLine();
 }
 
 }  // namespace DevEditor

@@ -434,6 +434,8 @@ Script Script::Parse(const std::string& text) {
           } else if (rest == "replays" || rest == "publish" || rest == "start") {
             step.kind = Step::Kind::PrintEditorPart;
             step.name = rest;
+          } else if (rest == "whoops") {
+            step.kind = Step::Kind::PrintWhoops;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -606,6 +608,8 @@ void ScriptPlayer::Update() {
         Say(tabs.front()->synchronizeScreen->StatusLine());
     } else if (step.kind == Step::Kind::PrintEditorPart) {
       for (const std::string& line : DevEditor::StatusLines(step.name)) Say(line);
+    } else if (step.kind == Step::Kind::PrintWhoops) {
+      Say(DevEditor::WhoopsLine());
     } else if (step.kind == Step::Kind::PrintOptions) {
       for (const std::string& line : DevOptions::OptionsLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintGraphics) {

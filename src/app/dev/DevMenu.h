@@ -173,6 +173,7 @@ struct Step {
     PrintSync,
     // "T print replays|publish|start": the editor's other lines (step.name).
     PrintEditorPart,
+    PrintWhoops,
     WorldTap,
     WorldDrag,
     EditorDrag

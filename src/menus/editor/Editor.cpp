@@ -10,16 +10,20 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/time/DateTime.h"
 #include "level/LevelData.h"
+#include "menus/editor/EditorMaterialMode.h"
+#include "menus/editor/EditorPropsMode.h"
 #include "menus/editor/EditorSculptMode.h"
 #include "menus/editor/EditorTestMode.h"
 #include "menus/editor/drafts/DraftManager.h"
 #include "menus/editor/geometry/TrackUtil.h"
 #include "menus/editor/tools/HUDSculptCurveTool.h"
 #include "menus/editor/ui/EditorTrackNamePopup.h"
+#include "menus/editor/tools/HUDSculptScaleTool.h"
 #include "menus/editor/ui/HUDEditor.h"
 #include "menus/editor/ui/EditorReferenceBike.h"
 #include "menus/editor/ui/EditorStartPosition.h"
 #include "menus/editor/ui/HUDReplayList.h"
+#include "menus/editor/ui/HUDSelectionHandles.h"
 #include "menus/editor/ui/HUDTopBar.h"
 #include "menus/editor/ui/TrackSilhouette.h"
 #include "ui/framework/LoadingScreen.h"
@@ -175,6 +179,10 @@ void Editor::Init(MetaRef meta, const LevelData& level) {
   }
   startMarker = EditorStartPosition::Create(*hud->toolsRoot, *hud);
   startMarker->Reset();
+  materialMode_ = std::make_unique<EditorMaterialMode>(*this);
+  materialMode_->Init();
+  propsMode_ = std::make_unique<EditorPropsMode>(*this);
+  propsMode_->Init();
   FrameTrack();
   hud->Init();
   GoToMode(sculptMode_.get());
@@ -212,9 +220,10 @@ void Editor::GoToMode(IEditMode* newMode) {
 void Editor::ToSculptMode() { GoToMode(sculptMode_.get()); }
 
 void Editor::ToEditingMode(EditorModeType from) {
-  // Material and props modes return to the material mode once it exists.
-  (void)from;
-  ToSculptMode();
+  if (from == EditorModeType::Sculpt || !materialMode_)
+    ToSculptMode();
+  else
+    ToMaterialMode();
 }
 
 void Editor::ToTestMode() {
@@ -276,6 +285,9 @@ void Editor::ShowEditView(bool visible) {
   if (cameraObject_) cameraObject_->SetActive(visible);
   if (silhouetteObject_) silhouetteObject_->SetActive(visible);
 }
+void Editor::ToMaterialMode() { GoToMode(materialMode_.get()); }
+
+void Editor::ToPropsMode() { GoToMode(propsMode_.get()); }
 
 void Editor::Undo() {
   if (mode_) mode_->Undo();
@@ -364,6 +376,12 @@ void Editor::StepFrame() {
   } else if (!lastIntermediateData || trackSilhouette->isDirty) {
     lastIntermediateData = std::make_shared<TrackData>(track());
   }
+  for (HUDSculptEndMarker* m : {hud->leftEndMarker, hud->rightEndMarker}) {
+    if (!m || !m->isDragging || !lastIntermediateData) continue;
+    auto pending = std::make_shared<TrackData>(*lastIntermediateData);
+    m->UpdateIntermediateTrackData(*pending);
+    lastIntermediateData = std::move(pending);
+  }
   hud->RefreshSelectionFrame();
   trackSilhouette->UpdateMesh(lastIntermediateData.get());
   if (startMarker && lastIntermediateData) {
@@ -392,6 +410,7 @@ void Editor::LateUpdate() {
   if (mode_ == sculptMode_.get() && sculptMode_) sculptMode_->Step();
   if (mode_ && (mode_->modeType() == EditorModeType::Test || mode_->modeType() == EditorModeType::Publish)) return;
   StepFrame();
+  if (propsMode_) propsMode_->EndOfFrame();
 }
 
 void Editor::OnDestroy() {
@@ -499,14 +518,13 @@ std::string Editor::StatusLine() const {
     rider = fmt::format(" rider {:.2f}", (p.frontWheelPosition().x + p.rearBandPosition().x) / 2);
   }
   return fmt::format(
-             "editor mode {} tool {} view {} selection {} zoom {:g} points {} lap {:g} laps {} offset {:g} saves {} "
-             "undo {} "
-             "redo {} soft {} hard {} drag {}",
-             mode, hud ? ToolName(hud->selectedToolType()) : "none", hud ? ViewModeName(hud->viewMode()) : "none",
-             selection, camera ? camera->orthographicSize : 0.0f, t.points.size(), t.lapLength(), t.laps, t.lapOffset,
-             saveRequests, changeLog_->undoStack().size(), changeLog_->redoStack().size(),
-             hud && hud->topbar ? hud->topbar->shownSoft() : 0, hud && hud->topbar ? hud->topbar->shownHard() : 0,
-             hud ? hud->dragKindName() : "none") +
+      "editor mode {} tool {} view {} selection {} zoom {:g} points {} lap {:g} laps {} offset {:g} saves {} undo {} "
+      "redo {} soft {} hard {} drag {} trash {}",
+      mode, hud ? ToolName(hud->selectedToolType()) : "none", hud ? ViewModeName(hud->viewMode()) : "none", selection,
+      camera ? camera->orthographicSize : 0.0f, t.points.size(), t.lapLength(), t.laps, t.lapOffset, saveRequests,
+      changeLog_->undoStack().size(), changeLog_->redoStack().size(), hud && hud->topbar ? hud->topbar->shownSoft() : 0,
+      hud && hud->topbar ? hud->topbar->shownHard() : 0, hud ? hud->dragKindName() : "none",
+      hud && hud->scaleEditorTool && hud->scaleEditorTool->isTrashShown() ? "shown" : "hidden") +
          rider;
 }
 

@@ -33,6 +33,8 @@ class EditorTestMode;
 class HUDReplayList;
 class EditorStartPosition;
 class EditorReferenceBike;
+class EditorMaterialMode;
+class EditorPropsMode;
 
 enum class EditorModeType : int32_t { Sculpt = 0, Material = 1, Publish = 2, Test = 3, MyTracksMenu = 4, Props = 5 };
 
@@ -96,12 +98,14 @@ class Editor : public engine::Component {
   TrackData& track();
   TrackSelection& selection();
   EditorSculptMode& sculptMode() { return *sculptMode_; }
+  EditorMaterialMode& materialMode() { return *materialMode_; }
+  EditorPropsMode& propsMode() { return *propsMode_; }
   IEditMode* mode() const { return mode_; }
 
   void GoToMode(IEditMode* newMode);
   void ToSculptMode();
   // The edit mode a drive or publishing returns to: the sculpt mode for Sculpt, else the
-  // material mode (the sculpt mode while there is none).
+  // material mode.
   void ToEditingMode(EditorModeType from);
   // Hands the drafts' upload queue on, copies the start settings into the test mode, enters it.
   void ToTestMode();
@@ -113,6 +117,8 @@ class Editor : public engine::Component {
   // The sled of test drives: the session's copy when the author changed it, else the saved one.
   const ZarnNet::Glimra::UserData::Equipment& testEquipment() const;
   std::optional<ZarnNet::Glimra::UserData::Equipment> sessionEquipment;
+  void ToMaterialMode();
+  void ToPropsMode();
   void Undo();
   void Redo();
   // Stores the draft; while a save runs, requests wait and one follow-up answers them all.
@@ -153,6 +159,8 @@ class Editor : public engine::Component {
   std::unique_ptr<ChangeLog> changeLog_;
   std::unique_ptr<EditorClipboard> clipboard_;
   std::unique_ptr<EditorSculptMode> sculptMode_;
+  std::unique_ptr<EditorMaterialMode> materialMode_;
+  std::unique_ptr<EditorPropsMode> propsMode_;
   IEditMode* mode_ = nullptr;
   bool started_ = false;
   std::vector<Tessolt::Deferred<>> queuedSaveTasks_;

@@ -113,6 +113,7 @@ void EditorSculptMode::OnEnter() {
     hud->onClickDelete = [this] { OnClickDelete(); };
     hud->onClickExportOstrel = [this] { OnClickExportOstrel(); };
     hud->onClickExportPemvik = [this] { OnClickExportPemvik(); };
+    hud->ShowSculptPanel(true);
     const SculptToolType t = hud->selectedToolType();
     if (t != SculptToolType::Curve && t != SculptToolType::Scale && t != SculptToolType::Whoops)
       hud->SetSelectedToolType(SculptToolType::Curve);
@@ -131,6 +132,7 @@ void EditorSculptMode::OnClickPlay() {
 
 void EditorSculptMode::OnLeave() {
   active_ = false;
+  if (editor_->hud) editor_->hud->ShowSculptPanel(false);
   editor_->previousModeUsed = EditorModeType::Sculpt;
 }
 

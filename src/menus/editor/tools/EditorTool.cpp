@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#include "core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraUtil.h"
+#include "engine/ui/DrawnGraphics.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIPolyline.h"
 #include "menus/editor/Editor.h"
 #include "menus/editor/geometry/TrackUtil.h"
 #include "menus/editor/ui/HUDEditor.h"
@@ -75,6 +81,42 @@ Rect EditorTool::ClampRectToScreen(Rect r, float m) const {
   const float right = std::clamp(sr + margin, left, b);
   const float l = TrackUtil::ToLocalLapX(t, left, lap);
   return {l, r.yMin, TrackUtil::ToLocalLapX(t, right, lap) - l, r.height};
+}
+
+Rect EditorTool::SelectionHUDRect() const {
+  const TrackSelection& s = selection();
+  const engine::Vector2 a = editor->hud->TransformWorldPointToHUD({s.worldLeft, s.worldBottom, 0});
+  const engine::Vector2 b = editor->hud->TransformWorldPointToHUD({s.worldRight, s.worldTop, 0});
+  return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+float EditorTool::ScreenWidthHUD() const {
+  return editor->camera ? ZarnothUtils::CameraUtil::GetScreenSize(*editor->camera).x : 0;
+}
+
+float EditorTool::ScreenHeightHUD() const {
+  return editor->camera ? ZarnothUtils::CameraUtil::GetScreenSize(*editor->camera).y : 0;
+}
+
+engine::Vector2 EditorTool::ButtonPosition(Rect h, float width) const {
+  // The row above the selection's edit buttons along the bottom.
+  constexpr float kRowY = 120;
+  if (h.width <= width) return {h.xMin + h.width / 2, kRowY};
+  return {std::clamp(ScreenWidthHUD() / 2, h.xMin + width / 2, h.xMax() - width / 2), kRowY};
+}
+
+engine::UIPolyline* EditorTool::CreateLine(engine::RectTransform& parent, const char* name, engine::Color color) {
+  engine::Handle<engine::GameObject> go = engine::CreateUIObject(name, &parent);
+  engine::RectTransform* rt = engine::AsRect(*go);
+  rt->SetAnchors({0, 0}, {1, 1});
+  rt->SetPivot({0, 0});
+  rt->SetSizeDelta({0, 0});
+  rt->SetAnchoredPosition({0, 0});
+  auto* line = go->AddComponent<engine::UIPolyline>();
+  line->color = color;
+  line->raycastTarget = false;
+  go->AddComponent<engine::PlainColour>();
+  return line;
 }
 
 }  // namespace LevelEditor

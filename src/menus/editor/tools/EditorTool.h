@@ -6,7 +6,13 @@
 #include <memory>
 
 #include "core/Component.h"
+#include "core/Math.h"
 #include "menus/editor/geometry/Change.h"
+
+namespace engine {
+class RectTransform;
+class UIPolyline;
+}  // namespace engine
 
 namespace LevelEditor {
 
@@ -38,6 +44,8 @@ class EditorTool : public engine::Component {
   virtual void NormalizeCameraOnSubsequentLaps(const TrackData& intermediate, int lap, bool offsetSelection);
   virtual void OffsetSelection(level::Vec3 offset) = 0;
   virtual void Show(bool show) = 0;
+  // Each frame while the tool is the selected one: its handles follow the selection.
+  virtual void OnFrame() {}
   // The pending result as a clip to merge into the track; none when there is none.
   virtual std::optional<TrackClip> GetMergedTrackClip(bool clampToScreen) = 0;
 
@@ -49,6 +57,16 @@ class EditorTool : public engine::Component {
 
   const TrackData& trackData() const;
   TrackSelection& selection() const;
+
+  // The selection's HUD rectangle, from its world corners.
+  Rect SelectionHUDRect() const;
+  float ScreenWidthHUD() const;
+  float ScreenHeightHUD() const;
+  // Where a tool's button of `width` sits under the selection h: centred on a narrow one, else at
+  // the screen's centre held inside it.
+  engine::Vector2 ButtonPosition(Rect h, float width) const;
+  // A preview line over `parent`, drawn in its HUD points.
+  static engine::UIPolyline* CreateLine(engine::RectTransform& parent, const char* name, engine::Color color);
 
  private:
   bool isEnabled_ = false;

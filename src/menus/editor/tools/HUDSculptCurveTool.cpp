@@ -6,6 +6,9 @@
 #include "core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIPolyline.h"
+#include "foundation/math/Bezier.h"
 #include "menus/editor/Editor.h"
 #include "menus/editor/geometry/TrackUtil.h"
 #include "menus/editor/ui/HUDEditor.h"
@@ -17,6 +20,10 @@ namespace LevelEditor {
 namespace {
 
 constexpr float kHandleSize = 64.0f;
+constexpr float kButtonWidth = 120.0f;
+const engine::Color kLineColor(1, 1, 1, 0.8f);
+const engine::Color kCurveColor(1, 0.55f, 0.1f, 0.9f);
+const engine::Color kButtonColor(0.1f, 0.12f, 0.16f, 0.8f);
 
 // A handle's direction at `length`; the negated other handle stands in for a zero one.
 level::Vec3 ReferenceHandle(level::Vec3 handle, level::Vec3 other, float length) {
@@ -65,6 +72,9 @@ void HUDSculptCurveToolHandle::OnEndDrag(engine::PointerEventData&) {
 // ---------------------------------------------------------------- the tool
 
 void HUDSculptCurveTool::BuildHandles(engine::RectTransform& parent) {
+  leftLineRenderer = CreateLine(parent, "LeftLine", kLineColor);
+  rightLineRenderer = CreateLine(parent, "RightLine", kLineColor);
+  curveRenderer = CreateLine(parent, "CurveLine", kCurveColor);
   auto make = [&](const char* name, bool left, bool isRoot) {
     engine::RectTransform* box =
         widgets::Box(parent, {.name = name, .anchor = {0, 0}, .size = {kHandleSize, kHandleSize}});
@@ -84,6 +94,21 @@ void HUDSculptCurveTool::BuildHandles(engine::RectTransform& parent) {
   leftControl = make("LeftControl", true, false);
   rightRoot = make("RightRoot", false, true);
   rightControl = make("RightControl", false, false);
+  const engine::Handle<HUDSculptCurveTool> self(this);
+  auto button = [&](const char* name, const char* sprite, const char* text, void (HUDSculptCurveTool::*click)()) {
+    engine::Button* b = widgets::Button(
+        parent, {.box = {.name = name, .anchor = {0, 0}, .pivot = {0.5f, 0}, .size = {kButtonWidth, 90}},
+                 .panel = {.sprite = sprite, .raycastTarget = true, .fallbackColor = kButtonColor},
+                 .label = {.fontSize = 26, .bold = true, .text = text}});
+    b->onClick.AddListener([self, click] {
+      HUDSculptCurveTool* t = self.Get();
+      if (t && t->editor && t->editor->hud && t->editor->hud->inputEnabled()) (t->*click)();
+    });
+    return engine::AsRect(b->gameObject());
+  };
+  applyButton = button("CurveApplyButton", "editor_apply", "Apply", &HUDSculptCurveTool::OnClickApply);
+  straightenButton =
+      button("CurveStraightenButton", "editor_straighten", "Straight", &HUDSculptCurveTool::OnClickToggleRamp);
 }
 
 void HUDSculptCurveTool::UpdateReferenceClip() {
@@ -258,14 +283,24 @@ void HUDSculptCurveTool::ApplyToolSettings(const ToolSettingsRef& settings) {
 
 void HUDSculptCurveTool::Show(bool show) {
   visible_ = show && isEnabled();
+  isApplyButtonEnabled = show;
   if (root && root->gameObject().activeSelf() != visible_) root->gameObject().SetActive(visible_);
   if (visible_) Refresh();
+}
+
+void HUDSculptCurveTool::ShowApplyButton(bool show) {
+  const bool shown = show && isApplyButtonEnabled;
+  for (engine::RectTransform* b : {applyButton, straightenButton})
+    if (b && b->gameObject().activeSelf() != shown) b->gameObject().SetActive(shown);
 }
 
 void HUDSculptCurveTool::Refresh() {
   const bool shown = visible_ && curvedClip && selection().hasSelection && !curvedClip->trackPoints.empty();
   for (HUDSculptCurveToolHandle* h : {leftRoot, leftControl, rightRoot, rightControl})
     if (h && h->gameObject().activeSelf() != shown) h->gameObject().SetActive(shown);
+  for (engine::UIPolyline* line : {leftLineRenderer, rightLineRenderer, curveRenderer})
+    if (line && line->gameObject().activeSelf() != shown) line->gameObject().SetActive(shown);
+  ShowApplyButton(shown);
   if (!shown) return;
   const TrackData& t = editor->lastIntermediateData ? *editor->lastIntermediateData : trackData();
   const int lap = selection().selectedLap;
@@ -283,6 +318,42 @@ void HUDSculptCurveTool::Refresh() {
   place(leftControl, l.controlRight());
   place(rightRoot, r.position);
   place(rightControl, r.controlLeft());
+  const Rect h = SelectionHUDRect();
+  const engine::Vector2 at = ButtonPosition(h, kButtonWidth);
+  if (applyButton) applyButton->SetAnchoredPosition(at);
+  if (straightenButton) straightenButton->SetAnchoredPosition({at.x + kButtonWidth + 10, at.y});
+  UpdateLines();
+}
+
+void HUDSculptCurveTool::UpdateLines() {
+  if (!leftRoot || !curveRenderer) return;
+  auto pos = [](const HUDSculptCurveToolHandle* h) { return h->rectTransform->anchoredPosition(); };
+  auto handleLine = [&](engine::UIPolyline* line, const HUDSculptCurveToolHandle* rootHandle,
+                        const HUDSculptCurveToolHandle* control) {
+    const engine::Vector2 a = pos(rootHandle), c = pos(control);
+    const engine::Vector2 d = a - c;
+    const float length = d.magnitude();
+    const engine::Vector2 rim = length > 0 ? c + d * (kHandleSize / 2 / length) : c;
+    line->SetPoints({a, rim});
+  };
+  handleLine(leftLineRenderer, leftRoot, leftControl);
+  handleLine(rightLineRenderer, rightRoot, rightControl);
+  const engine::Vector2 p0 = pos(leftRoot), p1 = pos(leftControl), p2 = pos(rightControl), p3 = pos(rightRoot);
+  const float xl = std::max(0.0f, p0.x);
+  const float xr = std::min(ScreenWidthHUD(), p3.x);
+  const float w = std::max(xr - xl, 0.0f);
+  const float step = std::max(w / 100, 5.0f);
+  const int n = static_cast<int>(std::floor(w / step)) + 2;
+  std::vector<engine::Vector2> points(static_cast<size_t>(n));
+  points.front() = p0;
+  points.back() = p3;
+  auto v3 = [](engine::Vector2 v) { return engine::Vector3{v.x, v.y, 0}; };
+  for (int k = 1; k <= n - 2; ++k) {
+    engine::Vector3 q;
+    ZarnothUtils::Bezier::GetPointFromX(v3(p0), v3(p1), v3(p2), v3(p3), xl + step * (static_cast<float>(k) - 0.5f), q);
+    points[static_cast<size_t>(k)] = {q.x, q.y};
+  }
+  curveRenderer->SetPoints(std::move(points));
 }
 
 }  // namespace LevelEditor

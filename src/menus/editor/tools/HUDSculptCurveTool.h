@@ -11,7 +11,8 @@
 
 namespace engine {
 class RectTransform;
-}
+class UIPolyline;
+}  // namespace engine
 
 namespace LevelEditor {
 
@@ -52,6 +53,12 @@ class HUDSculptCurveTool : public EditorTool {
   HUDSculptCurveToolHandle* rightRoot = nullptr;
   HUDSculptCurveToolHandle* rightControl = nullptr;
   engine::RectTransform* root = nullptr;
+  engine::UIPolyline* leftLineRenderer = nullptr;
+  engine::UIPolyline* rightLineRenderer = nullptr;
+  engine::UIPolyline* curveRenderer = nullptr;
+  engine::RectTransform* applyButton = nullptr;
+  engine::RectTransform* straightenButton = nullptr;
+  bool isApplyButtonEnabled = false;
 
   void OnSelectionChanged() override;
   void UpdateReferenceClip();
@@ -64,9 +71,13 @@ class HUDSculptCurveTool : public EditorTool {
   void OffsetSelection(level::Vec3 offset) override;
   void ApplyToolSettings(const ToolSettingsRef& settings) override;
   void Show(bool show) override;
+  void OnFrame() override { Refresh(); }
   void Refresh();
+  void ShowApplyButton(bool show);
+  // The two handle lines and the curve's preview, in HUD points.
+  void UpdateLines();
 
-  // Builds the four handles under `parent`.
+  // Builds the four handles, their lines and the two buttons under `parent`.
   void BuildHandles(engine::RectTransform& parent);
 
  private:

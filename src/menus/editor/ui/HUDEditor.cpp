@@ -15,7 +15,13 @@
 #include "level/builder/Level.h"
 #include "menus/editor/Editor.h"
 #include "menus/editor/geometry/TrackUtil.h"
+#include "menus/editor/tools/HUDMaterialTool.h"
+#include "menus/editor/tools/HUDPropsTool.h"
 #include "menus/editor/tools/HUDSculptCurveTool.h"
+#include "menus/editor/tools/HUDSculptFreehandTool.h"
+#include "menus/editor/tools/HUDSculptScaleTool.h"
+#include "menus/editor/tools/HUDSculptWhoopsTool.h"
+#include "menus/editor/tools/HUDSculpting.h"
 #include "menus/editor/ui/EditorContextMenu.h"
 #include "menus/editor/ui/HUDSelectionHandles.h"
 #include "menus/editor/ui/HUDTopBar.h"
@@ -92,6 +98,33 @@ HUDEditor* HUDEditor::Create(Editor& editor) {
   hud->curveEditorTool->editor = &editor;
   hud->curveEditorTool->root = curve;
   hud->curveEditorTool->BuildHandles(*curve);
+  engine::RectTransform* scale = widgets::Box(*hud->toolsRoot, {.name = "ScaleTool", .stretch = widgets::Insets{}});
+  hud->scaleEditorTool = scale->gameObject().AddComponent<HUDSculptScaleTool>();
+  hud->scaleEditorTool->editor = &editor;
+  hud->scaleEditorTool->BuildHandles(*scale);
+  scale->gameObject().SetActive(false);
+  engine::RectTransform* whoops = widgets::Box(*hud->toolsRoot, {.name = "WhoopsTool", .stretch = widgets::Insets{}});
+  hud->whoopsEditorTool = whoops->gameObject().AddComponent<HUDSculptWhoopsTool>();
+  hud->whoopsEditorTool->editor = &editor;
+  hud->whoopsEditorTool->BuildHandles(*whoops);
+  whoops->gameObject().SetActive(false);
+  engine::RectTransform* draw = widgets::Box(*hud->toolsRoot, {.name = "FreehandTool", .stretch = widgets::Insets{}});
+  hud->drawEditorTool = draw->gameObject().AddComponent<HUDSculptFreehandTool>();
+  hud->drawEditorTool->editor = &editor;
+  hud->drawEditorTool->BuildSurface(*draw);
+  draw->gameObject().SetActive(false);
+  engine::RectTransform* material =
+      widgets::Box(*hud->toolsRoot, {.name = "MaterialTool", .stretch = widgets::Insets{}});
+  hud->materialEditorTool = material->gameObject().AddComponent<HUDMaterialTool>();
+  hud->materialEditorTool->editor = &editor;
+  hud->materialEditorTool->BuildPanel(*material);
+  material->gameObject().SetActive(false);
+  engine::RectTransform* props = widgets::Box(*hud->toolsRoot, {.name = "PropsTool", .stretch = widgets::Insets{}});
+  hud->propsEditorTool = props->gameObject().AddComponent<HUDPropsTool>();
+  hud->propsEditorTool->editor = &editor;
+  hud->propsEditorTool->BuildPanel(*props);
+  props->gameObject().SetActive(false);
+  hud->editSelectionRoot = widgets::Box(*hud->toolsRoot, {.name = "EditSelection", .stretch = widgets::Insets{}});
 
   // The selection's edits, along the bottom.
   const struct {
@@ -112,7 +145,7 @@ HUDEditor* HUDEditor::Create(Editor& editor) {
   const engine::Handle<HUDEditor> self(hud);
   for (const auto& e : edits) {
     engine::Button* b = widgets::Button(
-        *hud->toolsRoot,
+        *hud->editSelectionRoot,
         {.box = {.name = e.name, .anchor = {0, 0}, .pivot = {0, 0}, .position = {x, 20}, .size = {120, 90}},
          .panel = {.sprite = e.sprite, .raycastTarget = true, .fallbackColor = engine::Color(0.1f, 0.12f, 0.16f, 0.8f)},
          .label = {.fontSize = 26, .bold = true, .text = e.text}});
@@ -121,16 +154,7 @@ HUDEditor* HUDEditor::Create(Editor& editor) {
     });
     x += 130;
   }
-  // The sculpt tools' panel: the curve tool, the one built so far.
-  engine::Button* curveTool = widgets::Button(
-      *hud->toolsRoot,
-      {.box = {.name = "CurveToolButton", .anchor = {1, 0}, .pivot = {1, 0}, .position = {-20, 20}, .size = {120, 100}},
-       .panel = {.sprite = "editor_tool_curve",
-                 .raycastTarget = true,
-                 .fallbackColor = engine::Color(0.1f, 0.12f, 0.16f, 0.8f)}});
-  curveTool->onClick.AddListener([self] {
-    if (HUDEditor* h = self.Get(); h && h->inputEnabled()) h->SetSelectedToolType(SculptToolType::Curve);
-  });
+  hud->sculpting = HUDSculpting::Create(*hud, *hud->toolsRoot);
   engine::Button* more = widgets::Button(
       *hud->toolsRoot,
       {.box = {.name = "MoreButton", .anchor = {1, 1}, .pivot = {1, 1}, .position = {-20, -130}, .size = {110, 90}},
@@ -159,6 +183,14 @@ HUDEditor* HUDEditor::Create(Editor& editor) {
   hud->finishMarker = finish->gameObject().AddComponent<HUDOffsetEndMarker>();
   hud->finishMarker->hud = hud;
   hud->finishMarker->rootTransform = finish;
+  for (bool left : {true, false}) {
+    engine::RectTransform* box = marker(left ? "LapStartMarker" : "LapEndMarker", {0.9f, 0.3f, 0.3f, 0.9f});
+    auto* end = box->gameObject().AddComponent<HUDSculptEndMarker>();
+    end->hud = hud;
+    end->isLeft = left;
+    end->rootTransform = box;
+    (left ? hud->leftEndMarker : hud->rightEndMarker) = end;
+  }
   hud->topbar = HUDTopBar::Create(*hud);
   hud->contextMenu = EditorContextMenu::Create(*hud);
   return hud;
@@ -188,12 +220,23 @@ void HUDEditor::Show(bool visible) {
   if (toolsRoot) toolsRoot->gameObject().SetActive(visible);
 }
 
+void HUDEditor::ShowSculptPanel(bool visible) {
+  for (engine::RectTransform* panel : {sculpting ? sculpting->toolSelectionRoot : nullptr, editSelectionRoot})
+    if (panel && panel->gameObject().activeSelf() != visible) panel->gameObject().SetActive(visible);
+}
+
 void HUDEditor::SetSelectedToolType(SculptToolType tool) {
   if (tool == selectedTool_) return;
   selectedTool_ = tool;
   if (curveEditorTool) curveEditorTool->SetEnabled(tool == SculptToolType::Curve);
+  if (scaleEditorTool) scaleEditorTool->SetEnabled(tool == SculptToolType::Scale);
+  if (whoopsEditorTool) whoopsEditorTool->SetEnabled(tool == SculptToolType::Whoops);
+  if (drawEditorTool) drawEditorTool->SetEnabled(tool == SculptToolType::Draw);
+  if (materialEditorTool) materialEditorTool->SetEnabled(tool == SculptToolType::Material);
+  if (propsEditorTool) propsEditorTool->SetEnabled(tool == SculptToolType::Props);
   if (editor) editor->context().currentTool = tool;
   if (EditorTool* t = currentTool()) t->Init();
+  if (sculpting) sculpting->UpdateToolColors();
 }
 
 EditorTool* HUDEditor::currentTool() const {
@@ -201,11 +244,15 @@ EditorTool* HUDEditor::currentTool() const {
     case SculptToolType::Curve:
       return curveEditorTool;
     case SculptToolType::Scale:
+      return scaleEditorTool;
     case SculptToolType::Whoops:
+      return whoopsEditorTool;
     case SculptToolType::Draw:
+      return drawEditorTool;
     case SculptToolType::Material:
+      return materialEditorTool;
     case SculptToolType::Props:
-      return nullptr;
+      return propsEditorTool;
   }
   return nullptr;
 }
@@ -220,6 +267,12 @@ void HUDEditor::Init() {
 
 void HUDEditor::RefreshTools() {
   if (curveEditorTool) curveEditorTool->Show(selectedTool_ == SculptToolType::Curve);
+  if (scaleEditorTool) scaleEditorTool->Show(selectedTool_ == SculptToolType::Scale);
+  if (whoopsEditorTool) whoopsEditorTool->Show(selectedTool_ == SculptToolType::Whoops);
+  if (drawEditorTool) drawEditorTool->Show(selectedTool_ == SculptToolType::Draw);
+  if (materialEditorTool) materialEditorTool->Show(selectedTool_ == SculptToolType::Material);
+  if (propsEditorTool) propsEditorTool->Show(selectedTool_ == SculptToolType::Props);
+  if (sculpting) sculpting->UpdateToolColors();
 }
 
 void HUDEditor::RefreshSelectionFrame() {
@@ -227,13 +280,16 @@ void HUDEditor::RefreshSelectionFrame() {
   for (HUDSculptSelectionHandle* h : {leftSelectionHandle, rightSelectionHandle})
     if (h) h->Place();
   if (finishMarker) finishMarker->Place();
+  for (HUDSculptEndMarker* m : {leftEndMarker, rightEndMarker})
+    if (m) m->Place();
   const TrackSelection& s = editor->selection();
   trackSelectionHUD->SetActive(s.hasSelection);
-  if (!s.hasSelection) return;
-  const engine::Vector2 a = TransformWorldPointToHUD({s.worldLeft, s.worldBottom, 0});
-  const engine::Vector2 b = TransformWorldPointToHUD({s.worldRight, s.worldTop, 0});
-  trackSelectionHUD->SetSize(a.x, a.y, b.x - a.x, b.y - a.y);
-  if (curveEditorTool && curveEditorTool->isEnabled()) curveEditorTool->Refresh();
+  if (s.hasSelection) {
+    const engine::Vector2 a = TransformWorldPointToHUD({s.worldLeft, s.worldBottom, 0});
+    const engine::Vector2 b = TransformWorldPointToHUD({s.worldRight, s.worldTop, 0});
+    trackSelectionHUD->SetSize(a.x, a.y, b.x - a.x, b.y - a.y);
+  }
+  if (EditorTool* tool = currentTool(); tool && tool->isEnabled()) tool->OnFrame();
 }
 
 engine::Vector2 HUDEditor::TransformWorldPointToHUD(engine::Vector3 world) const {

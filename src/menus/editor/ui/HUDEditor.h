@@ -26,12 +26,19 @@ namespace LevelEditor {
 class Editor;
 class EditorTool;
 class HUDSculptCurveTool;
+class HUDSculpting;
+class HUDSculptScaleTool;
+class HUDSculptWhoopsTool;
+class HUDSculptFreehandTool;
+class HUDMaterialTool;
+class HUDPropsTool;
 class HUDSelection;
 class HUDLevelView;
 class HUDTopBar;
 class EditorContextMenu;
 class HUDSculptSelectionHandle;
 class HUDOffsetEndMarker;
+class HUDSculptEndMarker;
 
 enum class EditorViewMode : int32_t { Minimalistic = 0, Tools = 1, ToolsAndTooltips = 2 };
 
@@ -46,11 +53,21 @@ class HUDEditor : public engine::Component {
   HUDLevelView* levelView = nullptr;
   HUDSelection* trackSelectionHUD = nullptr;
   HUDSculptCurveTool* curveEditorTool = nullptr;
+  HUDSculpting* sculpting = nullptr;
+  HUDSculptScaleTool* scaleEditorTool = nullptr;
+  HUDSculptWhoopsTool* whoopsEditorTool = nullptr;
+  HUDSculptFreehandTool* drawEditorTool = nullptr;
+  HUDMaterialTool* materialEditorTool = nullptr;
+  HUDPropsTool* propsEditorTool = nullptr;
+  // The selection's edit buttons along the bottom.
+  engine::RectTransform* editSelectionRoot = nullptr;
   HUDTopBar* topbar = nullptr;
   EditorContextMenu* contextMenu = nullptr;
   HUDSculptSelectionHandle* leftSelectionHandle = nullptr;
   HUDSculptSelectionHandle* rightSelectionHandle = nullptr;
   HUDOffsetEndMarker* finishMarker = nullptr;
+  HUDSculptEndMarker* leftEndMarker = nullptr;
+  HUDSculptEndMarker* rightEndMarker = nullptr;
   // The editor HUD's input switch: off while the editor is left or a popup flow runs.
   bool hudInputEnabled = true;
 
@@ -71,6 +88,8 @@ class HUDEditor : public engine::Component {
   void Init();
   void RefreshTools();
   void Show(bool visible);
+  // The sculpt mode's tool buttons and edit buttons, hidden in the other modes.
+  void ShowSculptPanel(bool visible);
   // Sizes the selection frame to the selection (hidden without one) and places the side
   // handles and the finish marker.
   void RefreshSelectionFrame();

@@ -35,6 +35,39 @@ class HUDSculptSelectionHandle : public engine::Component,
   void Place();
 };
 
+// A marker at one end of the lap that lengthens or shortens the lap there: pulled out, a flat
+// stretch at the old end's height; pulled in, the end cut off on the old curve. The lap never
+// becomes shorter than 30.
+class HUDSculptEndMarker : public engine::Component,
+                           public engine::IBeginDragHandler,
+                           public engine::IDragHandler,
+                           public engine::IEndDragHandler {
+ public:
+  static constexpr float minLapLength = 30.0f;
+
+  HUDEditor* hud = nullptr;
+  bool isLeft = false;
+  engine::RectTransform* rootTransform = nullptr;
+  engine::Vector2 touchOffset;
+  float oldX = 0;
+  float newX = 0;
+  bool isDragging = false;
+
+  // Where a marker dragged to lap-local x stops on `track`.
+  static float HeldX(const TrackData& track, bool isLeft, float x);
+  // The stretch the change replaces and what replaces it, both in the frame in which the change
+  // cuts out the first and puts in the second.
+  static TrackClip GetClipBefore(const TrackData& track, bool isLeft, float oldX, float newX);
+  static TrackClip GetClipAfter(const TrackData& track, bool isLeft, float oldX, float newX);
+
+  void OnBeginDrag(engine::PointerEventData& e) override;
+  void OnDrag(engine::PointerEventData& e) override;
+  void OnEndDrag(engine::PointerEventData& e) override;
+  // The pending change on the frame's intermediate track while dragging.
+  void UpdateIntermediateTrackData(TrackData& intermediateTrackData);
+  void Place();
+};
+
 class HUDOffsetEndMarker : public engine::Component,
                            public engine::IBeginDragHandler,
                            public engine::IDragHandler,

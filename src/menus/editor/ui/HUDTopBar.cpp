@@ -187,9 +187,14 @@ void HUDTopbarEditor::OnClickSculptMode() {
   if (Editor* e = Editor::instance()) e->ToSculptMode();
 }
 
-void HUDTopbarEditor::OnClickMaterialMode() { engine::Log::Warning("The material mode comes with the material tool"); }
+void HUDTopbarEditor::OnClickMaterialMode() {
+  if (Editor* e = Editor::instance()) e->ToMaterialMode();
+}
 
-void HUDTopbarEditor::OnClickPropsMode() { BetaLogic::RestrictBeta(); }
+void HUDTopbarEditor::OnClickPropsMode() {
+  if (BetaLogic::RestrictBeta()) return;
+  if (Editor* e = Editor::instance()) e->ToPropsMode();
+}
 
 void HUDTopbarEditor::OnClickUndo() {
   if (Editor* e = Editor::instance(); e && hud && hud->inputEnabled()) e->Undo();
