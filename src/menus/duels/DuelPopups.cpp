@@ -18,6 +18,8 @@
 #include "garage/ItemColorManager.h"
 #include "garage/RiderGearManager.h"
 #include "menus/accounts/LoginPopup.h"
+#include "menus/duels/FriendsPopup.h"
+#include "menus/duels/PlayVersusFriendPopup.h"
 #include "menus/duels/VersusTab.h"
 #include "menus/mainmenu/GameModeMenu.h"
 #include "menus/mainmenu/MainMenu.h"
@@ -279,5 +281,7 @@ void RegisterTemplates() {
   DuelInfoPopup::RegisterTemplate();
   DuelSeasonPopup::RegisterTemplate();
   ShowDuelRewardsPopup::RegisterTemplate();
+  PlayVersusFriendPopup::RegisterTemplate();
+  FriendsPopup::RegisterTemplate();
 }
 }  // namespace DuelPopups

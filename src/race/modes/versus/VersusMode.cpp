@@ -212,8 +212,11 @@ void VersusMode::SetOpponentChallenge(const Challenge& challenge) {
 }
 
 void VersusMode::StartRace(const Challenge& challenge, const Challenge& opponentChallenge) {
-  VersusSection::SetOpponentChallenge(ToJson(challenge), ToJson(opponentChallenge), opponent.userId, challenge.levelId,
-                                      opponent.username, opponent.bikePower, opponent.bikeTier, nullptr);
+  // A friend duel stays out of the duel section, which holds the ranked duel.
+  if (!isFriendlyChallenge_)
+    VersusSection::SetOpponentChallenge(ToJson(challenge), ToJson(opponentChallenge), opponent.userId,
+                                        challenge.levelId, opponent.username, opponent.bikePower, opponent.bikeTier,
+                                        nullptr);
   SetChallenge(challenge);
   m_botChallenge.reset();
   SetOpponentChallenge(opponentChallenge);
