@@ -14,6 +14,7 @@
 #include "net/GlobalSettings.h"
 #include "net/Json.h"
 #include "net/Records.h"
+#include "net/WebRequest.h"
 #include "net/endpoints/ScoreEndpoints.h"
 #include "progression/battlepass/BattlePassInfo.h"
 #include "progression/duels/VersusBotNames.h"
@@ -517,7 +518,11 @@ void VersusMode::OnStartRace() {
   MissionManager::instance().OnRaceStarted(GameModeType::Versus, MissionRaceType::Duel);
 }
 
-void VersusMode::OnApplicationPause(bool pausing) { PlayMode<VersusMode>::OnApplicationPause(pausing); }
+void VersusMode::OnApplicationPause(bool pausing) {
+  // An upload or poll under way leaves now: a paused phone may never run another frame.
+  if (pausing && isChallengeStarted && !hasResult) ZarnNet::WebRequest::ProcessNow();
+  PlayMode<VersusMode>::OnApplicationPause(pausing);
+}
 
 void VersusMode::ExitToMenu() {
   if (isExiting) return;
