@@ -232,6 +232,8 @@ double WebRequest::Now() {
 
 int WebRequest::ActiveTransfers() { return Transport::Instance().Active(); }
 
+void WebRequest::ProcessNow() { Transport::Instance().PollNow(); }
+
 void WebRequest::WaitForNetwork(int maxMilliseconds) { Transport::Instance().Wait(maxMilliseconds); }
 
 WebRequest::WebRequest() = default;

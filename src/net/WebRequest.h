@@ -99,6 +99,10 @@ class WebRequest : public engine::Component {
   // Transfers still running, this component's or left over from a quitting application.
   static int ActiveTransfers();
 
+  // Moves every transfer on at once rather than at the next frame, so that what was just sent
+  // leaves before the application pauses or quits.
+  static void ProcessNow();
+
  protected:
   void Update() override;
   void OnDestroy() override;

@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -247,6 +249,10 @@ class Scripted : public nettest::NetTest {
       if (req.has_file("blob")) blob_ = req.get_file_value("blob").content;
       res.set_content(R"({"serverTime":1,"result":"SUCCESS"})", "application/json");
     });
+    server_.Post("/arrived", [this](const httplib::Request&, httplib::Response& res) {
+      arrived_ = true;
+      res.set_content(R"({"serverTime":1,"result":"SUCCESS"})", "application/json");
+    });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::yield();
@@ -263,6 +269,7 @@ class Scripted : public nettest::NetTest {
   int port_ = 0;
   bool multipart_ = false;
   std::string json_, blob_;
+  std::atomic<bool> arrived_ = false;
 };
 
 TEST_F(Scripted, AStatus500WithAValidBodyIsASuccess) {
@@ -289,6 +296,18 @@ TEST_F(Scripted, FormsAreUrlEncodedUntilAFileMakesThemMultipart) {
   EXPECT_TRUE(multipart_);
   EXPECT_EQ(nlohmann::json::parse(json_)["version"], "1.0");
   EXPECT_EQ(blob_, std::string("\x00\x01\x02\xFF", 4));
+}
+
+TEST_F(Scripted, ProcessingAtOnceSendsARequestWithoutAnotherFrame) {
+  Outcome<ZarnNet::HttpResponsePtr> answer;
+  answer.Watch(ZarnNet::HTTPRequestHandler::Post(listener_, Url("/arrived"), nullptr));
+  // No frame runs, as in a pausing or quitting application; a bounded wait for the loopback.
+  for (int i = 0; i < 500 && !arrived_; ++i) {
+    ZarnNet::WebRequest::ProcessNow();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(arrived_);
+  ASSERT_TRUE(testkit::Pump([&] { return answer.settled(); }));
 }
 
 TEST_F(Scripted, PlainHttpToAnotherMachineIsRefusedBeforeAnyTraffic) {

@@ -5,7 +5,9 @@
 // duel page (`VersusTab`) in place of the buttons; "Leaderboard" opens the duel leaderboard menu
 // as the page's leaderboard button does; "Rewards" the rewards popup on the duel section's trophies
 // (the page's button, which waits for the floors); "Season" and "Info" the season announcement
-// and the information popup, which no screen opens.
+// and the information popup, which no screen opens; "Friend" the friend duel popup for the user
+// "bea" (no team); "Friends" the friends popup filled with the counts typed in "SuggestedCount"
+// and "FriendCount" (none: its placeholders).
 #include <string>
 
 #include "ui/framework/Menu.h"
@@ -13,7 +15,8 @@
 class VersusTab;
 namespace engine {
 class GameObject;
-}
+class InputField;
+}  // namespace engine
 
 class DevDuels : public Menu<DevDuels> {
  public:
@@ -24,8 +27,13 @@ class DevDuels : public Menu<DevDuels> {
   static constexpr const char* kRewards = "Rewards";
   static constexpr const char* kSeason = "Season";
   static constexpr const char* kInfo = "Info";
+  static constexpr const char* kFriend = "Friend";
+  static constexpr const char* kFriends = "Friends";
+  static constexpr const char* kFriendName = "bea";
   engine::GameObject* card = nullptr;
   VersusTab* tab = nullptr;
+  engine::InputField* suggestedCount = nullptr;
+  engine::InputField* friendCount = nullptr;
 
   std::string localizedTitle() const override { return "Duels"; }
   // The developer start asks for no server time; human matchmaking waits for one.

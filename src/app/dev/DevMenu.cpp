@@ -20,6 +20,8 @@
 #include "race/modes/versus/VersusMode.h"
 #include "menus/duels/VersusEndRaceMenu.h"
 #include "menus/duels/DuelPopups.h"
+#include "menus/duels/FriendsPopup.h"
+#include "menus/duels/PlayVersusFriendPopup.h"
 #include "menus/duels/VersusLeaderboard.h"
 #include "menus/duels/VersusTab.h"
 #include "menus/accounts/ExistingProfileWarning.h"
@@ -421,6 +423,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintDuelBoard;
           } else if (rest == "duelrewards") {
             step.kind = Step::Kind::PrintDuelRewards;
+          } else if (rest == "friendduel") {
+            step.kind = Step::Kind::PrintFriendDuel;
+          } else if (rest == "friends") {
+            step.kind = Step::Kind::PrintFriends;
           } else if (rest == "teamfinder" || rest == "teammenu" || rest == "createteam" || rest == "manage" ||
                      rest == "applyteam" || rest == "tickets" || rest == "applications") {
             step.kind = Step::Kind::PrintTeams;
@@ -461,7 +467,7 @@ Script Script::Parse(const std::string& text) {
                 "\"T print prizes\", \"T print account\", \"T print delete\", \"T print sound\", \"T print avatar\", "
                 "\"T print offers\", "
                 "\"T print versusloading\", \"T print duel\", \"T print duelend\", \"T print dueltab\", "
-                "\"T print duelboard\", \"T print duelrewards\", "
+                "\"T print duelboard\", \"T print duelrewards\", \"T print friendduel\", \"T print friends\", "
                 "\"T print teamfinder\", \"T print teammenu\", \"T print createteam\", \"T print manage\", "
                 "\"T print applyteam\", \"T print tickets\", \"T print applications\", \"T print editor\", "
                 "\"T print season\", \"T print sync\")");
@@ -798,6 +804,10 @@ void ScriptPlayer::Update() {
       for (const std::string& line : VersusLeaderboardMenu::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintDuelRewards) {
       for (const std::string& line : ShowDuelRewardsPopup::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintFriendDuel) {
+      Say(PlayVersusFriendPopup::StatusLine());
+    } else if (step.kind == Step::Kind::PrintFriends) {
+      for (const std::string& line : FriendsPopup::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintTeams) {
       for (const std::string& line : DevTeams::Lines(step.name)) Say(line);
     } else if (step.kind == Step::Kind::PrintVideo) {

@@ -39,6 +39,8 @@
 //                     "duelend none" when it is not the current menu);
 //   "T print dueltab" prints the duel page's line (VersusTab::StatusLine, "dueltab none" without
 //                     one on screen);
+//   "T print friendduel" prints the friend duel popup's line (PlayVersusFriendPopup::StatusLine);
+//   "T print friends" prints the friends popup's rows (FriendsPopup::StatusLines);
 //   "T print teamfinder", "T print teammenu", "T print createteam", "T print manage",
 //                     "T print applyteam", "T print tickets", "T print applications" print the
 //                     team screens' lines
@@ -167,6 +169,8 @@ struct Step {
     PrintDuelTab,
     PrintDuelBoard,
     PrintDuelRewards,
+    PrintFriendDuel,
+    PrintFriends,
     PrintTeams,
     PrintEditor,
     PrintSeason,

@@ -1,5 +1,8 @@
 #include "menus/duels/DuelPopups.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include <fmt/format.h>
 
 #include "core/GameObject.h"
@@ -17,15 +20,20 @@
 #include "garage/GarageStoreManager.h"
 #include "garage/ItemColorManager.h"
 #include "garage/RiderGearManager.h"
+#include "garage/SledEquipment.h"
 #include "menus/accounts/LoginPopup.h"
+#include "menus/duels/FriendsPopup.h"
+#include "menus/duels/PlayVersusFriendPopup.h"
 #include "menus/duels/VersusTab.h"
 #include "menus/mainmenu/GameModeMenu.h"
 #include "menus/mainmenu/MainMenu.h"
+#include "menuscene/MenuBackground.h"
 #include "net/GlobalSettings.h"
 #include "platform/browser/OpenUrl.h"
 #include "progression/career/ContentGating.h"
 #include "progression/duels/VersusRanking.h"
 #include "progression/duels/VersusRewards.h"
+#include "ui/UIServices.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
@@ -185,6 +193,7 @@ DuelRewardsPopupDisplay* DuelRewardsPopupDisplay::Build(engine::RectTransform& p
                                  Tr("Popup/ShowDuelRewards/Equip"));
   // Not pressable until the items are known to be owned.
   entry->equipButton->SetInteractable(false);
+  entry->equipButton->onClick.AddListener([entry] { entry->OnClickEquip(); });
   return entry;
 }
 
@@ -213,6 +222,73 @@ void DuelRewardsPopupDisplay::UpdateEquipButton() {
   for (const auto& [id, count] : reward.itemRewards) all = all && wallet.OwnsItem(id);
   // Not owned: never pressable, so nothing unowned is put on.
   equipButton->SetInteractable(all);
+}
+
+void DuelRewardsPopupDisplay::OnClickEquip() {
+  auto& section = PlayerData().equipment;
+  auto& equipment = section.data;
+  MenuBackground* background = MenuBackground::current();
+  for (const auto& [item, count] : reward.itemRewards) {
+    const std::string id = Trimmed(item);
+    switch (GarageStore().GetItemType(id)) {
+      case GarageItemType::SledPart: {
+        if (const auto& sound = UIServices::Get().playSound) sound("UI_garage_equip");
+        const BikePart* part = BikeUpgrades().GetBikePart(id);
+        if (!part) {
+          engine::Log::Error("Could not find BikePart with id \"" + id + "\"");
+          break;
+        }
+        BikeTools::TryEquipBikePart(equipment.GetBike(part->tier), *part);
+        section.Save();
+        if (background) background->EquipBikePart(*part);
+        break;
+      }
+      case GarageItemType::SledDecal: {
+        const BikePartDecal* decal = BikeUpgrades().GetBikePartDecal(id);
+        if (!decal) {
+          engine::Log::Error("Could not find BikePart decal with id \"" + id + "\"");
+          break;
+        }
+        auto& bike = equipment.currentBike();
+        if (const std::string* partId = bike.PartId(static_cast<int32_t>(decal->type)))
+          BikeTools::SetOverrideBikePartDecalId(bike, *partId, decal->id, -1);
+        section.Save();
+        if (background) background->UpdateEquipment(true);
+        break;
+      }
+      case GarageItemType::RiderGear: {
+        const RiderGearDecal* gear = RiderGears().GetRiderGearDecal(id);
+        if (!gear) {
+          engine::Log::Error("Could not find RiderGear decal with id \"" + id + "\"");
+          break;
+        }
+        RiderTools::SetRiderGearDecal(equipment.rider, gear->type, *gear);
+        section.Save();
+        if (background) background->UpdateEquipment(true);
+        break;
+      }
+      case GarageItemType::Bike: {
+        // Sled ids are "bike_" and the tier.
+        int32_t tier = 0;
+        const char* first = id.data() + std::min<size_t>(5, id.size());
+        const auto [end, error] = std::from_chars(first, id.data() + id.size(), tier);
+        if (PlayerData().wallet().OwnsItem(id) && id.size() > 5 && error == std::errc() &&
+            end == id.data() + id.size()) {
+          equipment.bikeTier = tier;
+          equipment.storedEquippedBikeTier = tier;
+          section.Save();
+        }
+        if (background) background->UpdateEquipment(true);
+        break;
+      }
+      case GarageItemType::Trails:
+        equipment.currentBike().equippedTrailId = id;
+        section.Save();
+        break;
+      default:
+        break;
+    }
+  }
 }
 
 // ---------------------------------------------------------------- every rank's reward
@@ -279,5 +355,7 @@ void RegisterTemplates() {
   DuelInfoPopup::RegisterTemplate();
   DuelSeasonPopup::RegisterTemplate();
   ShowDuelRewardsPopup::RegisterTemplate();
+  PlayVersusFriendPopup::RegisterTemplate();
+  FriendsPopup::RegisterTemplate();
 }
 }  // namespace DuelPopups

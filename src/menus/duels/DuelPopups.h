@@ -76,6 +76,8 @@ class DuelRewardsPopupDisplay : public engine::Component {
   void Initialize(const Reward& shown, const std::map<std::string, std::string>& itemToSpriteDict,
                   int32_t trophiesToUnlock);
   void UpdateEquipButton();
+  // Puts each item of the reward to use by its kind (part, decal, rider gear, owned sled, trail).
+  void OnClickEquip();
 };
 
 class ShowDuelRewardsPopup : public Popup<ShowDuelRewardsPopup> {

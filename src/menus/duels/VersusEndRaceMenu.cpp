@@ -25,6 +25,7 @@
 #include "level/LevelMeta.h"
 #include "level/builder/Level.h"
 #include "menus/accounts/prompts/RateUsPopup.h"
+#include "menus/duels/PlayVersusFriendPopup.h"
 #include "menus/duels/VersusBattlePassXpEarnedDisplay.h"
 #include "menus/duels/VersusLoadingScreen.h"
 #include "menus/duels/VersusMatchmaker.h"
@@ -642,8 +643,16 @@ void VersusEndRaceMenu::OnClickNewRace() {
 void VersusEndRaceMenu::OnClickFriendlyContinue() {
   VersusMode* m = mode();
   if (!m) return;
-  // The friend duel popup comes with the friends' screens; until then the menus.
-  Leave(!m->isFriendlyChallenge(), {});
+  if (!m->isFriendlyChallenge()) {
+    Leave(true, {});
+    return;
+  }
+  // Straight on, no advert: the menus, then the friend duel popup for the same friend.
+  const std::string social = m->opponentSocialUserId.empty() ? m->opponent.userId : m->opponentSocialUserId;
+  const std::string userId = m->opponent.userId, name = m->opponent.username;
+  Leave(false, [social, userId, name] {
+    if (auto* popup = Popup<PlayVersusFriendPopup>::Open()) popup->Init(social, userId, name, true, nullptr);
+  });
 }
 
 void VersusEndRaceMenu::OnClickStore() {

@@ -7,10 +7,14 @@
 #include "core/Log.h"
 #include "core/Time.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/promise/GlobalSceneBehaviour.h"
+#include "foundation/promise/PromiseFactory.h"
 #include "foundation/time/TimeUtil.h"
 #include "net/Records.h"
+#include "net/WebRequest.h"
 #include "net/Json.h"
 #include "net/endpoints/GameEndpoints.h"
+#include "net/endpoints/SiblingEndpoints.h"
 #include "net/endpoints/ScoreEndpoints.h"
 #include "level/LevelMeta.h"
 #include "level/manager/LevelManager.h"
@@ -82,6 +86,31 @@ VersusMatchmaker* VersusMatchmaker::Matchmake() {
 }
 
 VersusMatchmaker* VersusMatchmaker::current() { return Current().Get(); }
+
+Tessolt::Promise<std::vector<std::string>> VersusMatchmaker::FetchLevelPack(
+    const engine::Handle<engine::Component>& listener, const std::string& levelPackName) {
+  using Ids = std::vector<std::string>;
+  return Tessolt::PromiseFactory::StartNewDeferred<Ids>(listener, [listener, levelPackName](Tessolt::Deferred<Ids> d) {
+    ZarnNet::API::Keltrin::GetLevelPack::SendRequest(
+        listener, [levelPackName](ZarnNet::API::GetLevelPackRequest& r) { r.packId = levelPackName; })
+        .Fail([d](const Tessolt::Value& reason) mutable {
+          const auto* failure = std::any_cast<ZarnNet::RequestFailure>(&reason);
+          d.Reject(failure ? failure->errorMessage : Tessolt::ValueText(reason));
+        })
+        .Done([d, levelPackName](const std::shared_ptr<ZarnNet::API::GetLevelPackResponse>& answer) mutable {
+          if (!answer || answer->levelIds.empty()) {
+            const std::string text = "Response did not contain any levelIds for packId " + levelPackName;
+            engine::Log::Warning(text);
+            d.Reject(text);
+            return;
+          }
+          const Ids ids = answer->levelIds;
+          d.Resolve(ids);
+          LevelManager::LoadLevelMetas(engine::Handle<engine::Component>(GlobalSceneBehaviour::Instance()), ids)
+              .Fail([](const Tessolt::Value&) {});
+        });
+  });
+}
 
 void VersusMatchmaker::Run() {
   VersusLoadingScreen* opened = VersusLoadingScreen::Open();
@@ -652,6 +681,7 @@ void VersusMatchmaker::DestroyMatchmaker() {
 void VersusMatchmaker::OnApplicationQuit() {
   // Sent before the process ends, so the backend does not wait for this player.
   Duel::CancelChallenge::SendRequest(ZarnNet::Listener(this), true);
+  ZarnNet::WebRequest::ProcessNow();
 }
 
 std::string VersusMatchmaker::StatusLine() const {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Component.h"
 #include "foundation/time/DateTime.h"
@@ -80,6 +81,11 @@ class VersusMatchmaker : public engine::Component {
   ReplayRef resumeReplay;
 
   static VersusMatchmaker* Matchmake();
+  // The level ids of a pack from the backend, a frame later on the listener; then their
+  // metadata is loaded on the global host. A pack without ids rejects with
+  // "Response did not contain any levelIds for packId NAME". Nothing calls it in this build.
+  static Tessolt::Promise<std::vector<std::string>> FetchLevelPack(const engine::Handle<engine::Component>& listener,
+                                                                   const std::string& levelPackName);
   void Run();
   void Cancel();
   // Stops every step, closes the screen and shows the error popup for the failure.

@@ -4,6 +4,7 @@
 
 #include "core/GameObject.h"
 #include "engine/ui/Selectable.h"
+#include "garage/BikeUpgradeManager.h"
 #include "menus/duels/DuelPopups.h"
 #include "menus/mainmenu/MenuFixture.h"
 #include "userdata/UserDataManager.h"
@@ -102,6 +103,33 @@ TEST_F(DuelRewardsEntryTest, TheEquipButtonIsPressableOnlyWhenEveryItemIsOwned) 
     EXPECT_EQ(entry->trophiesToUnlock, 40) << c.name;
     EXPECT_EQ(entry->gameObject().activeSelf(), !c.items.empty()) << c.name << ": an empty reward hides";
   }
+}
+
+TEST_F(DuelRewardsEntryTest, EquipPutsOnAnOwnedSledOnlyAndLeavesUnknownItemsAlone) {
+  engine::Handle<engine::GameObject> root = engine::CreateUIObject("Page");
+  auto& bikes = BikeUpgrades().allBikesDict;
+  const auto saved = bikes;
+  bikes[2] = "bike_2";
+  bikes[3] = "bike_3";
+  PlayerData().wallet().EarnItems("bike_2", 1, std::string("test"), false);
+  auto& equipment = PlayerData().equipment.data;
+  struct Case {
+    const char* name;
+    std::string item;
+    int32_t tier;
+  };
+  for (const Case& c : {Case{"a sled not owned", "bike_3", 1}, Case{"an unknown item", "no_such_item", 1},
+                        Case{"an owned sled", "bike_2", 2}}) {
+    equipment.bikeTier = equipment.storedEquippedBikeTier = 1;
+    DuelRewardsPopupDisplay* entry = DuelRewardsPopupDisplay::Build(*engine::AsRect(root->transform()));
+    Reward reward;
+    reward.itemRewards.emplace_back(c.item, 1);
+    entry->Initialize(reward, {}, 0);
+    entry->OnClickEquip();
+    EXPECT_EQ(equipment.bikeTier, c.tier) << c.name;
+    EXPECT_EQ(equipment.storedEquippedBikeTier, c.tier) << c.name;
+  }
+  bikes = saved;
 }
 
 }  // namespace

@@ -3,13 +3,21 @@
 // current duel, and that stopping the registered cancel leaves delete jobs alone.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/Application.h"
 #include "core/Engine.h"
+#include "foundation/time/DateTime.h"
 #include "menus/duels/VersusDeleter.h"
+#include "net/DevAnswers.h"
 #include "shared/FreshUserData.h"
+#include "shared/TempDir.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 
@@ -75,6 +83,64 @@ TEST_F(VersusDeleterTest, AbortStopsOnlyTheRegisteredCancel) {
   engine::Engine::StepFrame();
   EXPECT_FALSE(cancel) << "the stopped cancel goes on its next frame without a request";
   EXPECT_TRUE(remove);
+}
+
+ZarnothUtils::DateTime& FakeNow() {
+  static ZarnothUtils::DateTime now;
+  return now;
+}
+
+TEST_F(VersusDeleterTest, ALostConnectionIsAskedAgainEveryOneAndAHalfSeconds) {
+  using ZarnothUtils::DateTime;
+  using ZarnothUtils::TimeSpan;
+  const nlohmann::json lost{{"result", "WEBREQUEST_ERROR"}, {"errorMessage", "lost"}};
+  struct Case {
+    const char* what;
+    std::string path;
+    std::function<VersusDeleter*()> start;
+  };
+  const Case cases[] = {
+      {"cancel", "keltrin/versus/cancelchallenge",
+       [] { return VersusDeleter::CancelChallenge("c1", "c2", std::nullopt); }},
+      {"delete", "keltrin/versus/deletechallenge", [] { return VersusDeleter::DeleteChallenge("c1", "c2"); }},
+      {"bot delete", "keltrin/versus/deletebotchallenge", [] { return VersusDeleter::DeleteBotChallenge("c1"); }},
+  };
+  testkit::TempDir dir{"deleter"};
+  const std::string saved = engine::Application::PersistentDataPath();
+  engine::Application::SetPersistentDataPath(dir.path().string());
+  const auto log = dir.path() / "dev-requests.jsonl";
+  FakeNow() = DateTime(2026, 12, 20, 12, 0, 0, 0, ZarnothUtils::DateTimeKind::Utc);
+  DateTime::SetUtcNowSource([] { return FakeNow(); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(log);
+    ASSERT_EQ(ZarnNet::DevAnswers::Use(
+                  {{"cancelchallenge", {lost}}, {"deletechallenge", {lost}}, {"deletebotchallenge", {lost}}}),
+              std::nullopt);
+    engine::Handle<VersusDeleter> job(c.start());
+    auto sent = [&log, &c] {
+      int n = 0;
+      std::ifstream in(log);
+      for (std::string line; std::getline(in, line);) n += nlohmann::json::parse(line).at("path") == c.path;
+      return n;
+    };
+    // A tenth of a second a frame: each request goes on the first frame more than 1.5 s after
+    // the one before.
+    std::vector<int> sentAt;  // in tenths of a second
+    for (int tenth = 0; tenth <= 40; ++tenth) {
+      const int before = sent();
+      engine::Engine::StepFrame();
+      if (sent() > before) sentAt.push_back(tenth);
+      FakeNow() = FakeNow() + TimeSpan::FromMilliseconds(100);
+    }
+    EXPECT_EQ(sentAt, (std::vector<int>{0, 16, 32}));
+    EXPECT_TRUE(job) << "a lost connection never ends the job";
+    if (job) engine::Destroy(job->gameObject());
+    engine::Engine::StepFrame();
+    ZarnNet::DevAnswers::Clear();
+  }
+  DateTime::SetUtcNowSource(nullptr);
+  engine::Application::SetPersistentDataPath(saved);
 }
 
 }  // namespace

@@ -8,12 +8,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "core/Application.h"
 #include "core/Engine.h"
+#include "core/GameObject.h"
 #include "foundation/time/TimeUtil.h"
 #include "menus/duels/VersusLoadingScreen.h"
 #include "menus/duels/VersusMatchmaker.h"
@@ -158,6 +161,44 @@ TEST_F(VersusMatchmakerTest, ABotStartIsAskedAgainAfterALostConnectionNineteenTi
     engine::Engine::Reset();
     menutest::RegisterInterface();
     RegisterStandardPopupResources();
+  }
+  engine::Application::SetPersistentDataPath(savedData);
+}
+
+TEST_F(VersusMatchmakerTest, ALevelPackGivesItsIdsAndAPackWithoutIdsRejectsNamingIt) {
+  const std::string savedData = engine::Application::PersistentDataPath();
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "versus-level-pack";
+  std::filesystem::create_directories(dir);
+  engine::Application::SetPersistentDataPath(dir.string());
+  const nlohmann::json refused{{"result", "FAILED"}, {"errorMessage", "no such pack"}};
+  ASSERT_EQ(
+      ZarnNet::DevAnswers::Use(
+          {{"getlevelpack",
+            {{{"levelIds", {"forest_loop", "norway_drops"}}}, {{"levelIds", nlohmann::json::array()}}, refused}}}),
+      std::nullopt);
+  auto host = engine::GameObject::Create("Host");
+  auto* listener = host->AddComponent<engine::Component>();
+  struct Case {
+    const char* pack;
+    std::vector<std::string> ids;
+    std::string rejection;
+  };
+  for (const Case& c : {Case{"duel_pack", {"forest_loop", "norway_drops"}, ""},
+                        Case{"empty_pack", {}, "Response did not contain any levelIds for packId empty_pack"},
+                        Case{"missing", {}, "no such pack"}}) {
+    std::optional<std::vector<std::string>> got;
+    std::optional<std::string> rejected;
+    VersusMatchmaker::FetchLevelPack(engine::Handle<engine::Component>(listener), c.pack)
+        .Then([&got](const std::vector<std::string>& ids) { got = ids; })
+        .Fail([&rejected](const Tessolt::Value& reason) { rejected = Tessolt::ValueText(reason); });
+    EXPECT_FALSE(got || rejected) << c.pack << ": settled before the next frame";
+    EXPECT_TRUE(engine::Engine::StepUntil([&] { return got || rejected; }, 30)) << c.pack;
+    if (c.rejection.empty()) {
+      EXPECT_EQ(got, c.ids) << c.pack;
+    } else {
+      ASSERT_TRUE(rejected) << c.pack;
+      EXPECT_EQ(*rejected, c.rejection);
+    }
   }
   engine::Application::SetPersistentDataPath(savedData);
 }

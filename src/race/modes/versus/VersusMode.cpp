@@ -14,6 +14,7 @@
 #include "net/GlobalSettings.h"
 #include "net/Json.h"
 #include "net/Records.h"
+#include "net/WebRequest.h"
 #include "net/endpoints/ScoreEndpoints.h"
 #include "progression/battlepass/BattlePassInfo.h"
 #include "progression/duels/VersusBotNames.h"
@@ -212,8 +213,11 @@ void VersusMode::SetOpponentChallenge(const Challenge& challenge) {
 }
 
 void VersusMode::StartRace(const Challenge& challenge, const Challenge& opponentChallenge) {
-  VersusSection::SetOpponentChallenge(ToJson(challenge), ToJson(opponentChallenge), opponent.userId, challenge.levelId,
-                                      opponent.username, opponent.bikePower, opponent.bikeTier, nullptr);
+  // A friend duel stays out of the duel section, which holds the ranked duel.
+  if (!isFriendlyChallenge_)
+    VersusSection::SetOpponentChallenge(ToJson(challenge), ToJson(opponentChallenge), opponent.userId,
+                                        challenge.levelId, opponent.username, opponent.bikePower, opponent.bikeTier,
+                                        nullptr);
   SetChallenge(challenge);
   m_botChallenge.reset();
   SetOpponentChallenge(opponentChallenge);
@@ -514,7 +518,11 @@ void VersusMode::OnStartRace() {
   MissionManager::instance().OnRaceStarted(GameModeType::Versus, MissionRaceType::Duel);
 }
 
-void VersusMode::OnApplicationPause(bool pausing) { PlayMode<VersusMode>::OnApplicationPause(pausing); }
+void VersusMode::OnApplicationPause(bool pausing) {
+  // An upload or poll under way leaves now: a paused phone may never run another frame.
+  if (pausing && isChallengeStarted && !hasResult) ZarnNet::WebRequest::ProcessNow();
+  PlayMode<VersusMode>::OnApplicationPause(pausing);
+}
 
 void VersusMode::ExitToMenu() {
   if (isExiting) return;

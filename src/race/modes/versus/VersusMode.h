@@ -53,6 +53,8 @@ class VersusMode : public PlayMode<VersusMode> {
   bool isPlacementChallenge = false;
   bool isChallengeStarted = false;
   Opponent opponent;
+  // A friend duel's friend in the social service (the friend duel popup opens for it again).
+  std::string opponentSocialUserId;
   Player* opponentPlayer = nullptr;
   std::optional<double> hudOpponentBestTime;
   bool timeStarted = false;
