@@ -421,7 +421,8 @@ Script Script::Parse(const std::string& text) {
           } else if (rest == "duelrewards") {
             step.kind = Step::Kind::PrintDuelRewards;
           } else if (rest == "teamfinder" || rest == "teammenu" || rest == "createteam" || rest == "manage" ||
-                     rest == "applyteam" || rest == "tickets" || rest == "applications") {
+                     rest == "applyteam" || rest == "tickets" || rest == "applications" || rest == "jam" ||
+                     rest == "teamgoals" || rest == "teamboard") {
             step.kind = Step::Kind::PrintTeams;
             step.name = rest;
           } else if (rest == "editor") {
@@ -453,7 +454,8 @@ Script Script::Parse(const std::string& text) {
                 "\"T print versusloading\", \"T print duel\", \"T print duelend\", \"T print dueltab\", "
                 "\"T print duelboard\", \"T print duelrewards\", "
                 "\"T print teamfinder\", \"T print teammenu\", \"T print createteam\", \"T print manage\", "
-                "\"T print applyteam\", \"T print tickets\", \"T print applications\")");
+                "\"T print applyteam\", \"T print tickets\", \"T print applications\", \"T print jam\", "
+                "\"T print teamgoals\", \"T print teamboard\")");
           }
         } else {
           try {

@@ -40,7 +40,8 @@
 //   "T print dueltab" prints the duel page's line (VersusTab::StatusLine, "dueltab none" without
 //                     one on screen);
 //   "T print teamfinder", "T print teammenu", "T print createteam", "T print manage",
-//                     "T print applyteam", "T print tickets", "T print applications" print the
+//                     "T print applyteam", "T print tickets", "T print applications",
+//                     "T print jam", "T print teamgoals", "T print teamboard" print the
 //                     team screens' lines
 //                     (app/dev/DevTeams.h);
 //   "T text S"        types S (the rest of the line) into the focused text field;

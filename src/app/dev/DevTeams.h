@@ -5,7 +5,8 @@
 // team id typed in the field, "Info" opens the team information popup by id as a tapped logo
 // does, and "InfoDownload" over the finder as a finder row's logo does ("ID nofinder": alone);
 // "MoreTickets" with a number N typed: N tickets held, the get-more-tickets popup for event 9001,
-// its callback printed ("callback true|false"); "Applications" the inbox of the saved team.
+// its callback printed ("callback true|false"); "Applications" the inbox of the saved team;
+// "Jam" the team menu that shows its team jam tab once the team is known.
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class DevTeams : public Menu<DevTeams> {
   static constexpr const char* kInfoDownload = "InfoDownload";
   static constexpr const char* kMoreTickets = "MoreTickets";
   static constexpr const char* kApplications = "Applications";
+  static constexpr const char* kJam = "Jam";
 
   engine::InputField* field = nullptr;
 
@@ -33,7 +35,8 @@ class DevTeams : public Menu<DevTeams> {
   void BeforeEnter() override;
   void OnClickAction(const std::string& action);
 
-  // The lines of "T print teamfinder|teammenu|createteam|manage|applyteam|tickets|applications" ("NAME none" without
+  // The lines of "T print teamfinder|teammenu|createteam|manage|applyteam|tickets|applications|jam|
+  // teamgoals|teamboard" ("NAME none" without
   // that screen).
   static std::vector<std::string> Lines(const std::string& which);
   // Registers "Menu/Menus/DevTeams".

@@ -20,9 +20,11 @@
 #include "menus/teams/TeamLists.h"
 #include "net/CancelableRequest.h"
 #include "ui/framework/Menu.h"
+#include "userdata/RaceEvent.h"
 
 class TeamLogo;
 class ManageTeamMembersPopup;
+class TeamJamTab;
 namespace engine {
 class CanvasGroup;
 class Image;
@@ -96,6 +98,9 @@ class TeamMenu : public Menu<TeamMenu> {
   std::optional<Team> team;
   std::optional<std::vector<Member>> members;
   std::optional<EventWindow> currentRaceEvent, nextRaceEvent;
+  // The same jams as the event list gave them.
+  std::optional<RaceEvent> currentJam, nextJam;
+  TeamJamTab* jamTab = nullptr;
   bool didDownloadEvents = false;
   Tab currentlySelectedTab = Tab::Chat;
   float fadeSpeed = fadeSpeedDefault;
@@ -106,6 +111,8 @@ class TeamMenu : public Menu<TeamMenu> {
   Screen screen = Screen::Loading;
   // Opens the member management once the team is known (the developer menu's "Manage").
   bool openManagementWhenShown = false;
+  // The tab chosen once the team is known (the developer menu's "Jam").
+  std::optional<Tab> openTabWhenShown;
 
   engine::GameObject* loadingScreen = nullptr;
   engine::GameObject* teamScreen = nullptr;

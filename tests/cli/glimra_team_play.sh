@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Team play from the teams' developer menu, its switched-off endpoints answered by --dev-answers:
+# the team jam tab's standings, rank and trend, and its race button with no ticket (the
+# get-more-tickets popup) and with one (the event entered, the jam race on its first track with
+# the ticket pending).
+#   glimra_team_play.sh GLIMRA GLIMRA_SERVER GLIMRA_USERDATA SOURCE_DIR WORKDIR
+set -euo pipefail
+glimra=$1 server=$2 userdata=$3 source=$4 work=$5
+source "$source/tests/cli/common.sh"
+fresh "$work"
+fixtures="$source/tests/fixtures/teams"
+key="$work/signin.key"
+(umask 077 && printf "team-play-key-%s-0123456789abcdef" "$RANDOM$RANDOM" >"$key")
+# The jam is published too, so its race has a session to start.
+"$server" --db "$work/server.db" --publish-event "$fixtures/teamjam.json" >"$work/publish.out" 2>&1 ||
+  fail "publish: $(cat "$work/publish.out")"
+start_server "$server" "$work/server.db" --signin-key-file "$key" --request-log "$work/L"
+backend="${server_url%/}"
+now_utc=$(date -u +%Y-%m-%dT%H:%M:%S.0000000Z)
+now_local=$(date +%Y-%m-%dT%H:%M:%S.0000000)
+
+# player DIR NAME TICKETS: signed in as NAME in team t1, holding TICKETS, the last one used now.
+player() {
+  run_exits "terms_$(basename "$1")" 0 "$glimra" --headless --content-dir "$source/data" --data-dir "$1" \
+    --backend "$backend" --frames 300 --input "$source/tests/fixtures/startup/accept_terms.txt"
+  "$userdata" sync "$1" --backend "$backend" --player "$2" --signin-key-file "$key" --set Teams+Data \
+    "{\"teamId\":\"t1\",\"teamName\":\"Northern\",\"ticketCount\":$3,\"ticketTimeStamp\":\"$now_local\",\"timeAtLastUsedTicket\":\"$now_utc\"}" \
+    >"$1.sync" 2>&1 || fail "sync: $(cat "$1.sync")"
+}
+requests() { [ -f "$1/dev-requests.jsonl" ] && jq -r '.path | sub(".*/"; "")' "$1/dev-requests.jsonl" | paste -sd ' ' || true; }
+teams() { "$glimra" --headless --content-dir "$source/data" --data-dir "$1" --backend "$backend" --dev-menu DevTeams \
+  "${@:2}"; }
+# answers DIR FIXTURE: the fixture with the signed-in user id for "ANA".
+answers() {
+  local ana
+  ana=$(basename "$(dirname "$(dirname "$(find "$1" -name "*-Teams+Data.glmx" | head -n1)")")")
+  sed "s/\"ANA\"/\"$ana\"/" "$fixtures/$2" >"$1.answers.json"
+}
+
+# The jam's standings: the team's points and rank going up from unranked, the members by time (a
+# stranger's score skipped), those without a score last; no ticket: the get-more-tickets popup.
+J="$work/J"
+player "$J" gp-ana 0
+answers "$J" jam.json
+run_exits jam_out 0 teams "$J" --dev-answers "$J.answers.json" --input "$fixtures/jam.txt"
+expected='jam event points 123.45 rank #7 arrow up
+member bo 0:58.900
+member ana 1:01.200
+member dee N/A
+member cy N/A'
+[ "$(grep -A4 -m1 '^jam event' "$work/jam_out.out")" = "$expected" ] || fail "the standings: $(cat "$work/jam_out.out")"
+grep -q '^menus .* TeamMenu | popups TeamGetMoreTicketsPopup$' "$work/jam_out.out" ||
+  fail "no get-more-tickets popup at 0 tickets: $(cat "$work/jam_out.out")"
+jq -s -e '[.[] | select(.path | endswith("getusersleaderboard"))] | .[0].data as $d |
+          $d.includeTeamPoints == true and $d.teamId == "t1" and ($d.userIds | length) == 4 and
+          ($d.boardId | length) > 0' "$J/dev-requests.jsonl" >/dev/null ||
+  fail "the board request: $(cat "$J/dev-requests.jsonl")"
+[ -z "$(requests "$J" | tr ' ' '\n' | grep '^enterraceevent$' || true)" ] || fail "entered without a ticket: $(requests "$J")"
+
+# One ticket: the event entered, then the jam race on its first track with the ticket pending.
+R="$work/R"
+player "$R" gp-ray 1
+answers "$R" jam.json
+run_exits jam_race 0 teams "$R" --dev-answers "$R.answers.json" --input "$fixtures/jam_race.txt" --frames 1500
+[ "$(requests "$R" | tr ' ' '\n' | grep -c '^enterraceevent$')" = 1 ] || fail "the entry: $(requests "$R")"
+jq -s -e '[.[] | select(.path | endswith("enterraceevent"))] | .[0].data | .eventId == 9501 and .limitPlayerCount == true' \
+  "$R/dev-requests.jsonl" >/dev/null || fail "the entry's fields: $(cat "$R/dev-requests.jsonl")"
+has jam_race "jam none pending true"
+[ "$(grep '^hud ' "$work/jam_race.out" | tail -n 1)" != "hud none" ] || fail "no jam race: $(cat "$work/jam_race.out")"
+grep '"glimra/events/starteventrace"' "$work/L" | grep -q '"trackIndex":0' || fail "not the first track: $(cat "$work/L")"
+echo "ok: the team jam tab"
