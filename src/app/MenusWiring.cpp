@@ -427,6 +427,7 @@ void WireLoginScreens() {
 #include "menus/teams/TeamFinderMenu.h"
 #include "menus/teams/TeamMenu.h"
 #include "menus/teams/TeamTicketPopups.h"
+#include "menus/teams/TeamGoalsPopup.h"
 #include "menus/teams/TeamJamPopups.h"
 #include "race/modes/EventMode.h"
 #include "userdata/sections/RaceEvents.h"
@@ -448,6 +449,7 @@ void RegisterTeamScreens() {
   TeamManageTicketsPopup::RegisterTemplate();
   TeamRewardsPopup::RegisterTemplate();
   TeamLeaderboardPopup::RegisterTemplate();
+  TeamGoalsPopup::RegisterTemplate();
 }
 
 void WireTeamScreens() {

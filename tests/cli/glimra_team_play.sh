@@ -68,4 +68,22 @@ jq -s -e '[.[] | select(.path | endswith("enterraceevent"))] | .[0].data | .even
 has jam_race "jam none pending true"
 [ "$(grep '^hud ' "$work/jam_race.out" | tail -n 1)" != "hud none" ] || fail "no jam race: $(cat "$work/jam_race.out")"
 grep '"glimra/events/starteventrace"' "$work/L" | grep -q '"trackIndex":0' || fail "not the first track: $(cat "$work/L")"
-echo "ok: the team jam tab"
+
+# The goals: the completed, unclaimed goal first; the other's bar half green (frame 510, 500 of it
+# usable) and no yellow; the claim pays its 200 soft into the wallet and disables the button.
+soft() { "$userdata" wallet "$1" show | sed -n 's/^soft \([0-9]*\) .*/\1/p'; }
+G="$work/G"
+player "$G" gp-gus 0
+answers "$G" goals.json
+before=$(soft "$G")
+run_exits goals 0 teams "$G" --dev-answers "$G.answers.json" --input "$fixtures/goals.txt"
+expected='goals week this
+goal claim_free_bags bars 500 0 claim Proceed
+goal win_races_any bars 250 0 claim hidden'
+[ "$(grep -A2 -m1 '^goals week' "$work/goals.out")" = "$expected" ] || fail "the goals: $(cat "$work/goals.out")"
+[ "$(grep -A1 '^goals week' "$work/goals.out" | tail -n 1)" = "goal claim_free_bags bars 500 0 claim Disabled" ] ||
+  fail "after the claim: $(cat "$work/goals.out")"
+[ "$(soft "$G")" = $((before + 200)) ] || fail "soft after the claim: $before then $(soft "$G")"
+jq -s -e '[.[] | select(.path | endswith("getteamgoals"))] | .[0].data.teamId == "t1"' "$G/dev-requests.jsonl" \
+  >/dev/null || fail "the goals request: $(cat "$G/dev-requests.jsonl")"
+echo "ok: the team jam tab and the team goals"

@@ -12,6 +12,8 @@
 #include "menus/teams/ManageTeamMembersPopup.h"
 #include "menus/teams/TeamFinderMenu.h"
 #include "menus/teams/TeamApplicationPopups.h"
+#include "menus/teams/TeamGoalsPopup.h"
+#include "menus/teams/TeamJamPopups.h"
 #include "menus/teams/TeamJamTab.h"
 #include "menus/teams/TeamMenu.h"
 #include "menus/teams/TeamTicketPopups.h"
@@ -31,7 +33,8 @@ engine::Handle<engine::GameObject> Build() {
       root->transform(), {.name = "Card", .position = {0, -40}, .size = {1300, 400}}, DevMenuScreens::kPanelColor);
   const char* names[] = {DevTeams::kFinder,       DevTeams::kMenu,        DevTeams::kCreate,
                          DevTeams::kManage,       DevTeams::kInfo,        DevTeams::kInfoDownload,
-                         DevTeams::kMoreTickets,  DevTeams::kApplications, DevTeams::kJam};
+                         DevTeams::kMoreTickets,  DevTeams::kApplications, DevTeams::kJam,
+                         DevTeams::kGoals,        DevTeams::kBoard};
   constexpr int kCount = static_cast<int>(std::size(names));
   for (int i = 0; i < kCount; ++i) {
     const std::string action = names[i];
@@ -56,10 +59,12 @@ void DevTeams::OnClickAction(const std::string& action) {
   engine::Log::Debug("Developer teams menu: " + action);
   if (action == kFinder) {
     if (TeamFinderMenu* finder = TeamFinderMenu::Open()) finder->Init();
-  } else if (action == kMenu || action == kManage || action == kJam) {
+  } else if (action == kMenu || action == kManage || action == kJam || action == kGoals || action == kBoard) {
     if (TeamMenu* team = TeamMenu::Open()) {
       team->openManagementWhenShown = action == kManage;
-      if (action == kJam) team->openTabWhenShown = TeamMenu::Tab::TeamJam;
+      team->openGoalsWhenShown = action == kGoals;
+      if (action == kJam || action == kBoard) team->openTabWhenShown = TeamMenu::Tab::TeamJam;
+      if (action == kBoard && team->jamTab) team->jamTab->openBoardWhenShown = true;
       team->Init(PlayerData().teams.data.teamId.str());
     }
   } else if (action == kCreate) {
@@ -122,6 +127,10 @@ std::vector<std::string> DevTeams::Lines(const std::string& which) {
       return team->jamTab->StatusLines();
     // Off the menus (a jam race loading or running): whether a team ticket waits to be spent.
     return {std::string("jam none pending ") + (PlayerData().teams.data.HasPendingTicketSpend() ? "true" : "false")};
+  } else if (which == "teamgoals") {
+    if (const auto* popup = TeamGoalsPopup::current()) return popup->StatusLines();
+  } else if (which == "teamboard") {
+    if (const auto* popup = TeamLeaderboardPopup::current()) return popup->StatusLines();
   } else if (which == "applyteam") {
     if (const ApplyToJoinTeamPopup* popup = ApplyToJoinTeamPopup::current()) return {popup->StatusLine()};
   }

@@ -6,7 +6,8 @@
 // does, and "InfoDownload" over the finder as a finder row's logo does ("ID nofinder": alone);
 // "MoreTickets" with a number N typed: N tickets held, the get-more-tickets popup for event 9001,
 // its callback printed ("callback true|false"); "Applications" the inbox of the saved team;
-// "Jam" the team menu that shows its team jam tab once the team is known.
+// "Jam" the team menu that shows its team jam tab once the team is known, "Board" that tab with
+// the team board over it once the jam is shown, "Goals" the team menu with its goals popup.
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ class DevTeams : public Menu<DevTeams> {
   static constexpr const char* kMoreTickets = "MoreTickets";
   static constexpr const char* kApplications = "Applications";
   static constexpr const char* kJam = "Jam";
+  static constexpr const char* kGoals = "Goals";
+  static constexpr const char* kBoard = "Board";
 
   engine::InputField* field = nullptr;
 

@@ -340,6 +340,10 @@ void TeamJamTab::ShowCurrentEvent() {
   const bool previous = PlayerData().teams.data.lastTeamEventId == event->id;
   SetActive(previousResultsPanel, ended && previous);
   SetActive(notAvailablePanel, ended && !previous);
+  if (openBoardWhenShown) {
+    openBoardWhenShown = false;
+    OnClickLeaderboard();
+  }
   auto& section = PlayerData().teams;
   if (RefillsOnShow(section.data.timeAtLastUsedTicket, event->startDateTime) &&
       section.data.ticketCount != ZarnNet::Glimra::UserData::Teams::maxTickets) {

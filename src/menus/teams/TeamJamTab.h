@@ -106,6 +106,8 @@ class TeamJamTab : public engine::Component {
   bool wasEventEnded = false, wasNextEventStarted = false, didEnter = false;
   std::optional<double> lastDownloadEventDataTime;  // real seconds since start
   Screen screen = Screen::Loading;
+  // Opens the team board once the current jam is shown (the developer menu's "Board").
+  bool openBoardWhenShown = false;
 
   engine::GameObject* loadingScreen = nullptr;
   engine::GameObject* eventScreen = nullptr;

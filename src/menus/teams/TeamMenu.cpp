@@ -12,6 +12,7 @@
 #include "menus/teams/ManageTeamMembersPopup.h"
 #include "menus/teams/TeamApplicationPopups.h"
 #include "menus/teams/TeamFinderMenu.h"
+#include "menus/teams/TeamGoalsPopup.h"
 #include "menus/teams/TeamJamTab.h"
 #include "menus/teams/TeamTicketPopups.h"
 #include "net/Credential.h"
@@ -184,6 +185,9 @@ engine::Handle<engine::GameObject> Build() {
   });
   menu->editMessageButton = &edit->gameObject();
   engine::Button* goals = PlainButton(*screen, "TeamGoalsButton", {400, 200}, {260, 70}, "Teams/Teams_teamMenu_goals");
+  goals->onClick.AddListener([self] {
+    if (auto* m = self.Get()) m->OnClickGoals();
+  });
   menu->goalsDot = Dot(*engine::AsRect(goals->transform()));
   return shell.go;
 }
@@ -560,6 +564,10 @@ void TeamMenu::DownloadTeam() {
           m->openTabWhenShown.reset();
           m->OnClickTab(tab);
         }
+        if (m->openGoalsWhenShown) {
+          m->openGoalsWhenShown = false;
+          m->OnClickGoals();
+        }
         if (m->openManagementWhenShown) {
           m->openManagementWhenShown = false;
           m->OnClickManageMembers(false);
@@ -654,6 +662,11 @@ void TeamMenu::OnClickApplications() {
         auto* m = self.Get();
         if (m && m->applicationsDot && left == 0) m->applicationsDot->SetActive(false);
       });
+}
+
+void TeamMenu::OnClickGoals() {
+  if (!team) return;
+  if (auto* popup = TeamGoalsPopup::Open()) popup->Init(team->teamId, this);
 }
 
 void TeamMenu::OnClickTeamLogo() {

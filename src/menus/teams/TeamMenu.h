@@ -113,6 +113,8 @@ class TeamMenu : public Menu<TeamMenu> {
   bool openManagementWhenShown = false;
   // The tab chosen once the team is known (the developer menu's "Jam").
   std::optional<Tab> openTabWhenShown;
+  // Opens the team goals once the team is known (the developer menu's "Goals").
+  bool openGoalsWhenShown = false;
 
   engine::GameObject* loadingScreen = nullptr;
   engine::GameObject* teamScreen = nullptr;
@@ -168,6 +170,8 @@ class TeamMenu : public Menu<TeamMenu> {
   void OnClickManageMembers(bool editMessage);
   // The applications inbox, handled by owners and managers.
   void OnClickApplications();
+  // The team's weekly goals.
+  void OnClickGoals();
   // The team's information popup, information only, with the friends who are members.
   void OnClickTeamLogo();
   void GiftTicket(const std::string& receiverUserId, engine::Vector2 buttonPosition,
