@@ -86,4 +86,24 @@ goal win_races_any bars 250 0 claim hidden'
 [ "$(soft "$G")" = $((before + 200)) ] || fail "soft after the claim: $before then $(soft "$G")"
 jq -s -e '[.[] | select(.path | endswith("getteamgoals"))] | .[0].data.teamId == "t1"' "$G/dev-requests.jsonl" \
   >/dev/null || fail "the goals request: $(cat "$G/dev-requests.jsonl")"
-echo "ok: the team jam tab and the team goals"
+
+# The boards: the teams with the player's own pinned at the saved rank; the players sorted by time
+# (equal times by user id), the page's 61.5 s of the player replaced by the 61.2 s the jam tab
+# knows, the rank answer pinned.
+B="$work/B"
+player "$B" gp-ana 0
+answers "$B" board.json
+run_exits board 0 teams "$B" --dev-answers "$B.answers.json" --input "$fixtures/board.txt"
+expected='teamboard teams board total 20 top 0
+yours 7 Northern 123.45
+team 1 Polar 500.00
+team 7 Northern 123.45'
+[ "$(grep -A3 -m1 '^teamboard teams' "$work/board.out")" = "$expected" ] || fail "the teams board: $(cat "$work/board.out")"
+expected='teamboard players board total 40 top 0
+yours 3 ana 1:01.200
+player 1 bo 0:58.900
+player 2 zz 0:58.900
+player 3 ana 1:01.200'
+[ "$(grep -A4 -m1 '^teamboard players' "$work/board.out")" = "$expected" ] ||
+  fail "the players board: $(cat "$work/board.out")"
+echo "ok: the team jam tab, the team goals and the team boards"
