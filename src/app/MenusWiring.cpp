@@ -427,6 +427,7 @@ void WireLoginScreens() {
 #include "menus/teams/TeamFinderMenu.h"
 #include "menus/teams/TeamMenu.h"
 #include "menus/teams/TeamTicketPopups.h"
+#include "menus/teams/TeamChat.h"
 #include "menus/teams/TeamGoalsPopup.h"
 #include "menus/teams/TeamJamPopups.h"
 #include "race/modes/EventMode.h"
@@ -450,6 +451,7 @@ void RegisterTeamScreens() {
   TeamRewardsPopup::RegisterTemplate();
   TeamLeaderboardPopup::RegisterTemplate();
   TeamGoalsPopup::RegisterTemplate();
+  ChatPopup::RegisterTemplate();
 }
 
 void WireTeamScreens() {

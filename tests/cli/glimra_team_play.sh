@@ -106,4 +106,20 @@ player 2 zz 0:58.900
 player 3 ana 1:01.200'
 [ "$(grep -A4 -m1 '^teamboard players' "$work/board.out")" = "$expected" ] ||
   fail "the players board: $(cat "$work/board.out")"
-echo "ok: the team jam tab, the team goals and the team boards"
+
+# The chat: empty without a chat service; with its lines, none shown before they are measured,
+# then each kind's height, the 200-letter line 60 + 40 a line over several lines.
+run_exits chat_empty 0 teams "$J" --input "$fixtures/chat_empty.txt"
+has chat_empty "chat rows 0"
+grep -q '^menus .* | popups ChatPopup$' "$work/chat_empty.out" || fail "no chat popup: $(cat "$work/chat_empty.out")"
+run_exits chat 0 teams "$J" --input "$fixtures/chat.txt"
+[ "$(head -n 1 "$work/chat.out")" = "chat rows 0" ] || fail "rows before measuring: $(cat "$work/chat.out")"
+expected='chat rows 5
+row self 100
+row other 100
+row ticket 160
+row system 70'
+[ "$(grep -A4 '^chat rows 5' "$work/chat.out")" = "$expected" ] || fail "the chat rows: $(cat "$work/chat.out")"
+long=$(grep -A5 '^chat rows 5' "$work/chat.out" | tail -n 1 | sed -n 's/^row other \([0-9]*\)$/\1/p')
+[ -n "$long" ] && [ "$long" -gt 100 ] && [ $(((long - 60) % 40)) = 0 ] || fail "the long line's row: $(cat "$work/chat.out")"
+echo "ok: the team jam tab, the team goals, the team boards and the chat"

@@ -422,7 +422,7 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintDuelRewards;
           } else if (rest == "teamfinder" || rest == "teammenu" || rest == "createteam" || rest == "manage" ||
                      rest == "applyteam" || rest == "tickets" || rest == "applications" || rest == "jam" ||
-                     rest == "teamgoals" || rest == "teamboard") {
+                     rest == "teamgoals" || rest == "teamboard" || rest == "chat") {
             step.kind = Step::Kind::PrintTeams;
             step.name = rest;
           } else if (rest == "editor") {
@@ -455,7 +455,7 @@ Script Script::Parse(const std::string& text) {
                 "\"T print duelboard\", \"T print duelrewards\", "
                 "\"T print teamfinder\", \"T print teammenu\", \"T print createteam\", \"T print manage\", "
                 "\"T print applyteam\", \"T print tickets\", \"T print applications\", \"T print jam\", "
-                "\"T print teamgoals\", \"T print teamboard\")");
+                "\"T print teamgoals\", \"T print teamboard\", \"T print chat\")");
           }
         } else {
           try {

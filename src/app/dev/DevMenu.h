@@ -41,7 +41,7 @@
 //                     one on screen);
 //   "T print teamfinder", "T print teammenu", "T print createteam", "T print manage",
 //                     "T print applyteam", "T print tickets", "T print applications",
-//                     "T print jam", "T print teamgoals", "T print teamboard" print the
+//                     "T print jam", "T print teamgoals", "T print teamboard", "T print chat" print the
 //                     team screens' lines
 //                     (app/dev/DevTeams.h);
 //   "T text S"        types S (the rest of the line) into the focused text field;

@@ -12,7 +12,10 @@
 #include "menus/teams/ManageTeamMembersPopup.h"
 #include "menus/teams/TeamFinderMenu.h"
 #include "menus/teams/TeamApplicationPopups.h"
+#include "menus/teams/TeamChat.h"
 #include "menus/teams/TeamGoalsPopup.h"
+#include "net/Credential.h"
+#include "net/NetObjects.h"
 #include "menus/teams/TeamJamPopups.h"
 #include "menus/teams/TeamJamTab.h"
 #include "menus/teams/TeamMenu.h"
@@ -34,14 +37,15 @@ engine::Handle<engine::GameObject> Build() {
   const char* names[] = {DevTeams::kFinder,       DevTeams::kMenu,        DevTeams::kCreate,
                          DevTeams::kManage,       DevTeams::kInfo,        DevTeams::kInfoDownload,
                          DevTeams::kMoreTickets,  DevTeams::kApplications, DevTeams::kJam,
-                         DevTeams::kGoals,        DevTeams::kBoard};
+                         DevTeams::kGoals,        DevTeams::kBoard,        DevTeams::kChat,
+                         DevTeams::kChatLines};
   constexpr int kCount = static_cast<int>(std::size(names));
   for (int i = 0; i < kCount; ++i) {
     const std::string action = names[i];
     DevMenuScreens::AddButton(card->transform(),
                               {.name = action,
-                               .position = {-500.0f + 250.0f * static_cast<float>(i % 5), i < 5 ? 80.0f : -80.0f},
-                               .size = {230, 100}},
+                               .position = {-540.0f + 180.0f * static_cast<float>(i % 7), i < 7 ? 80.0f : -80.0f},
+                               .size = {170, 100}},
                               [menu, action] { menu->OnClickAction(action); });
   }
   return root;
@@ -67,6 +71,18 @@ void DevTeams::OnClickAction(const std::string& action) {
       if (action == kBoard && team->jamTab) team->jamTab->openBoardWhenShown = true;
       team->Init(PlayerData().teams.data.teamId.str());
     }
+  } else if (action == kChat || action == kChatLines) {
+    ChatPopup* popup = ChatPopup::Open();
+    if (!popup) return;
+    popup->Init("bea", "bea", "bea");
+    MessageScroller* lines = popup->chatWidget ? popup->chatWidget->messageScroller : nullptr;
+    if (action != kChatLines || !lines) return;
+    const auto& credential = ZarnNet::Net().credential;
+    lines->AddMessage(credential ? credential->userId : std::string("me"), credential ? credential->username : "me", "hi");
+    lines->AddMessage("bea", "bea", "yo");
+    lines->AddMessage("bea", "bea", ChatMessage::ticketRequestText);
+    lines->AddSystemMessage("bea joined the team");
+    lines->AddMessage("bx", "<b>x", std::string(200, 'w'));
   } else if (action == kCreate) {
     CreateTeamPopup::Open();
   } else if (action == kApplications) {
@@ -131,6 +147,9 @@ std::vector<std::string> DevTeams::Lines(const std::string& which) {
     if (const auto* popup = TeamGoalsPopup::current()) return popup->StatusLines();
   } else if (which == "teamboard") {
     if (const auto* popup = TeamLeaderboardPopup::current()) return popup->StatusLines();
+  } else if (which == "chat") {
+    if (const auto* popup = ChatPopup::current(); popup && popup->chatWidget && popup->chatWidget->messageScroller)
+      return popup->chatWidget->messageScroller->StatusLines();
   } else if (which == "applyteam") {
     if (const ApplyToJoinTeamPopup* popup = ApplyToJoinTeamPopup::current()) return {popup->StatusLine()};
   }

@@ -11,6 +11,7 @@
 #include "menus/teams/ApplyToJoinTeamPopup.h"
 #include "menus/teams/ManageTeamMembersPopup.h"
 #include "menus/teams/TeamApplicationPopups.h"
+#include "menus/teams/TeamChat.h"
 #include "menus/teams/TeamFinderMenu.h"
 #include "menus/teams/TeamGoalsPopup.h"
 #include "menus/teams/TeamJamTab.h"
@@ -137,8 +138,11 @@ engine::Handle<engine::GameObject> Build() {
     } else if (i == static_cast<int>(Tab::TeamJam)) {
       menu->jamTab = TeamJamTab::Make(*group, menu);
     } else if (i == static_cast<int>(Tab::Chat)) {
-      widgets::Label(*widgets::Box(*group, {.name = "ChatLoading", .size = {600, 60}}),
-                     {.fontSize = 30, .term = "General/Loading"});
+      menu->groupChat = GroupChatWidget::Make(*group, {.name = "GroupChat", .size = {1300, 580}}, menu);
+      engine::Handle<GroupChatWidget> chat(menu->groupChat);
+      menu->sendChatCommand = [chat](const std::string& command) {
+        if (auto* c = chat.Get()) c->SendSpecifiedChatMessage(command);
+      };
     }
   }
   // Tickets.

@@ -25,6 +25,7 @@
 class TeamLogo;
 class ManageTeamMembersPopup;
 class TeamJamTab;
+class GroupChatWidget;
 namespace engine {
 class CanvasGroup;
 class Image;
@@ -101,6 +102,7 @@ class TeamMenu : public Menu<TeamMenu> {
   // The same jams as the event list gave them.
   std::optional<RaceEvent> currentJam, nextJam;
   TeamJamTab* jamTab = nullptr;
+  GroupChatWidget* groupChat = nullptr;
   bool didDownloadEvents = false;
   Tab currentlySelectedTab = Tab::Chat;
   float fadeSpeed = fadeSpeedDefault;
@@ -146,7 +148,7 @@ class TeamMenu : public Menu<TeamMenu> {
   engine::GameObject* applicationsDot = nullptr;
   engine::GameObject* ticketsDot = nullptr;
   engine::GameObject* goalsDot = nullptr;
-  // Where the chat command goes; none while the chat is not on the screen.
+  // Where the chat command goes: the team chat.
   std::function<void(const std::string&)> sendChatCommand;
 
   std::string localizedTitle() const override;
