@@ -466,8 +466,9 @@ void WireTeamScreens() {
       race.isTeamEvent = true;
       race.ticketSpendPending = PlayerData().teams.data.HasPendingTicketSpend();
       const RaceEvent& e = mode->raceEvent;
-      race.usedSeconds =
-          PlayerData().events.data.GetEventStats(e.id, e.groupId.value_or(std::string())).GetUsedSeconds(mode->trackIndex);
+      race.usedSeconds = PlayerData()
+                             .events.data.GetEventStats(e.id, e.groupId.value_or(std::string()))
+                             .GetUsedSeconds(mode->trackIndex);
       race.sessionSeconds = static_cast<float>(e.sessionSeconds);
       return race;
     };

@@ -123,7 +123,8 @@ TEST(RichText, NoparseAndEscapedTextShowTheirTagsAsTyped) {
   // Escaped text can not close the literal part early, however it is typed.
   for (const char* typed : {"<b>x", "</noparse><b>bold</b>", "<color=red>r</color>", "a < b > c", "<sprite name=xp>"}) {
     bool bold = false;
-    EXPECT_EQ(Plain("<b>" + std::string("me:") + "</b> " + engine::EscapeRichText(typed), &bold), "me: " + std::string(typed));
+    EXPECT_EQ(Plain("<b>" + std::string("me:") + "</b> " + engine::EscapeRichText(typed), &bold),
+              "me: " + std::string(typed));
     std::vector<engine::RichRun> runs;
     engine::RichText::Parse(engine::EscapeRichText(typed), 20, engine::Color::white(), false, runs);
     for (const auto& r : runs) {

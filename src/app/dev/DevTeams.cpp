@@ -34,10 +34,9 @@ engine::Handle<engine::GameObject> Build() {
   menu->field = DevMenuScreens::AddBackdropAndField(root->transform());
   engine::GameObject* card = DevMenuScreens::AddPanel(
       root->transform(), {.name = "Card", .position = {0, -40}, .size = {1300, 400}}, DevMenuScreens::kPanelColor);
-  const char* names[] = {DevTeams::kFinder,       DevTeams::kMenu,        DevTeams::kCreate,
-                         DevTeams::kManage,       DevTeams::kInfo,        DevTeams::kInfoDownload,
-                         DevTeams::kMoreTickets,  DevTeams::kApplications, DevTeams::kJam,
-                         DevTeams::kGoals,        DevTeams::kBoard,        DevTeams::kChat,
+  const char* names[] = {DevTeams::kFinder,   DevTeams::kMenu,         DevTeams::kCreate,      DevTeams::kManage,
+                         DevTeams::kInfo,     DevTeams::kInfoDownload, DevTeams::kMoreTickets, DevTeams::kApplications,
+                         DevTeams::kJam,      DevTeams::kGoals,        DevTeams::kBoard,       DevTeams::kChat,
                          DevTeams::kChatLines};
   constexpr int kCount = static_cast<int>(std::size(names));
   for (int i = 0; i < kCount; ++i) {
@@ -78,7 +77,8 @@ void DevTeams::OnClickAction(const std::string& action) {
     MessageScroller* lines = popup->chatWidget ? popup->chatWidget->messageScroller : nullptr;
     if (action != kChatLines || !lines) return;
     const auto& credential = ZarnNet::Net().credential;
-    lines->AddMessage(credential ? credential->userId : std::string("me"), credential ? credential->username : "me", "hi");
+    lines->AddMessage(credential ? credential->userId : std::string("me"), credential ? credential->username : "me",
+                      "hi");
     lines->AddMessage("bea", "bea", "yo");
     lines->AddMessage("bea", "bea", ChatMessage::ticketRequestText);
     lines->AddSystemMessage("bea joined the team");

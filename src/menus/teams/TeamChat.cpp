@@ -50,20 +50,21 @@ engine::RectTransform* MakeCell(engine::RectTransform& content) {
   plain("SelfMessage", {0.16f, 0.25f, 0.35f, 1});
   plain("OtherMessage", {0.14f, 0.17f, 0.24f, 1});
   plain("SystemMessage", {0.1f, 0.1f, 0.12f, 1});
-  engine::RectTransform* ticket = widgets::Box(*cell, {.name = "TicketRequest", .stretch = widgets::Insets{0, 0, 4, 4}});
+  engine::RectTransform* ticket =
+      widgets::Box(*cell, {.name = "TicketRequest", .stretch = widgets::Insets{0, 0, 4, 4}});
   widgets::Panel(*ticket, {.color = {0.2f, 0.18f, 0.1f, 1}, .plain = true});
   auto* view = ticket->gameObject().AddComponent<MessageTicketRequestCellView>();
   widgets::Label(*widgets::Box(*ticket, {.name = "Title", .position = {-200, 30}, .size = {600, 44}}),
                  {.fontSize = 26, .term = "Teams/Teams_teamMenu_request"});
-  view->textLabel = widgets::Label(
-      *widgets::Box(*ticket, {.name = "Name", .position = {-200, -20}, .size = {600, 40}}), {.fontSize = 24});
-  auto gift = WidgetTemplates::BuildNormalizedButton(*ticket, "GiftTicketButton",
-                                                     LocalizationManager::GetTranslation("Teams/Teams_teamMenu_tickets"),
-                                                     NormalizedButton::Status::Disabled, {240, 70});
+  view->textLabel = widgets::Label(*widgets::Box(*ticket, {.name = "Name", .position = {-200, -20}, .size = {600, 40}}),
+                                   {.fontSize = 24});
+  auto gift = WidgetTemplates::BuildNormalizedButton(
+      *ticket, "GiftTicketButton", LocalizationManager::GetTranslation("Teams/Teams_teamMenu_tickets"),
+      NormalizedButton::Status::Disabled, {240, 70});
   engine::AsRect(gift.button->transform())->SetAnchoredPosition({380, 0});
   view->giftTicketButton = gift.button;
-  engine::RectTransform* own = widgets::Box(*ticket, {.name = "OwnMessageFrame", .stretch = widgets::Insets{0, 0, 0, 0},
-                                                      .active = false});
+  engine::RectTransform* own =
+      widgets::Box(*ticket, {.name = "OwnMessageFrame", .stretch = widgets::Insets{0, 0, 0, 0}, .active = false});
   widgets::Panel(*own, {.color = {1, 0.8f, 0.2f, 0.2f}, .plain = true});
   view->usersOwnMessageFrame = &own->gameObject();
   return cell;
@@ -71,10 +72,14 @@ engine::RectTransform* MakeCell(engine::RectTransform& content) {
 
 const char* TemplateName(Kind k) {
   switch (k) {
-    case Kind::Self: return "SelfMessage";
-    case Kind::Other: return "OtherMessage";
-    case Kind::System: return "SystemMessage";
-    default: return "TicketRequest";
+    case Kind::Self:
+      return "SelfMessage";
+    case Kind::Other:
+      return "OtherMessage";
+    case Kind::System:
+      return "SystemMessage";
+    default:
+      return "TicketRequest";
   }
 }
 
@@ -87,11 +92,12 @@ engine::Handle<engine::GameObject> BuildPopup() {
   auto* widget = panel.gameObject().AddComponent<ChatWidget>();
   widget->messageScroller =
       MessageScroller::Make(panel, {.name = "MessageScroller", .position = {0, -10}, .size = {1150, 640}});
-  engine::RectTransform* field = widgets::Box(panel, {.name = "ChatInput", .anchor = {0.5f, 0}, .position = {-100, 70},
-                                                      .size = {900, 80}});
+  engine::RectTransform* field =
+      widgets::Box(panel, {.name = "ChatInput", .anchor = {0.5f, 0}, .position = {-100, 70}, .size = {900, 80}});
   widgets::Panel(*field, {.color = {0.05f, 0.06f, 0.09f, 1}, .raycastTarget = true, .plain = true});
   widget->inputField = field->gameObject().AddComponent<engine::InputField>();
-  widget->inputField->textComponent = widgets::Label(*field, {.fontSize = 28, .alignment = engine::TextAnchor::MiddleLeft});
+  widget->inputField->textComponent =
+      widgets::Label(*field, {.fontSize = 28, .alignment = engine::TextAnchor::MiddleLeft});
   L::Button(panel, {.name = "SendButton", .anchor = {0.5f, 0}, .position = {470, 70}, .size = {200, 80}},
             LocalizationManager::GetTranslation("General/OK"))
       ->onClick.AddListener([self] {
@@ -351,10 +357,10 @@ void GroupChatWidget::Update() {
 GroupChatWidget* GroupChatWidget::Make(engine::RectTransform& parent, const widgets::BoxDef& at, TeamMenu* menu) {
   engine::RectTransform* box = widgets::Box(parent, at);
   auto* widget = box->gameObject().AddComponent<GroupChatWidget>();
-  widget->messageScroller =
-      MessageScroller::Make(*box, {.name = "MessageScroller", .position = {0, 50}, .size = at.size - engine::Vector2{0, 110}});
-  engine::RectTransform* field = widgets::Box(*box, {.name = "ChatInput", .anchor = {0.5f, 0}, .position = {-110, 45},
-                                                     .size = {at.size.x - 260, 80}});
+  widget->messageScroller = MessageScroller::Make(
+      *box, {.name = "MessageScroller", .position = {0, 50}, .size = at.size - engine::Vector2{0, 110}});
+  engine::RectTransform* field = widgets::Box(
+      *box, {.name = "ChatInput", .anchor = {0.5f, 0}, .position = {-110, 45}, .size = {at.size.x - 260, 80}});
   widgets::Panel(*field, {.color = {0.05f, 0.06f, 0.09f, 1}, .raycastTarget = true, .plain = true});
   widget->inputField = field->gameObject().AddComponent<engine::InputField>();
   widget->inputField->textComponent =

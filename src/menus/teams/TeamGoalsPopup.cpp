@@ -87,8 +87,8 @@ engine::Handle<engine::GameObject> Build() {
   };
   L::Title(panel, -50, {900, 60}, {.fontSize = 40, .bold = true, .term = "Teams/Teams_teamMenu_goals"});
   const auto tab = [&](const char* name, float x, const char* term, void (TeamGoalsPopup::*action)()) {
-    TeamMenuTabButton* b =
-        TeamMenuTabButton::Make(panel, {.name = name, .anchor = {0.5f, 1}, .position = {x, -130}, .size = {280, 70}}, term);
+    TeamMenuTabButton* b = TeamMenuTabButton::Make(
+        panel, {.name = name, .anchor = {0.5f, 1}, .position = {x, -130}, .size = {280, 70}}, term);
     b->button->onClick.AddListener(on(action));
     return b;
   };
@@ -96,7 +96,8 @@ engine::Handle<engine::GameObject> Build() {
   popup->lastWeekTabButton = tab("LastWeekTab", 0, "Teams/Teams_goals_lastWeek", &TeamGoalsPopup::OnClickedLastWeek);
   popup->nextWeekTabButton = tab("NextWeekTab", 300, "Teams/Teams_goals_nextWeek", &TeamGoalsPopup::OnClickedNextWeek);
   popup->timeleftText = Text(panel, "TimeLeftText", {0, 280}, {1100, 44}, 26, engine::TextAnchor::MiddleCenter);
-  engine::RectTransform* listBox = widgets::Box(panel, {.name = "GoalsList", .position = {0, -90}, .size = {1300, 680}});
+  engine::RectTransform* listBox =
+      widgets::Box(panel, {.name = "GoalsList", .position = {0, -90}, .size = {1300, 680}});
   popup->goalsEntriesList = TeamRows::MakeList(*listBox, popup->rowHeight);
   popup->goalsEntriesList->createItem = [popup](engine::RectTransform& content) {
     return TeamGoalEntry::Make(content, popup->rowHeight);
@@ -110,7 +111,8 @@ engine::Handle<engine::GameObject> Build() {
   engine::RectTransform* loading = widgets::Box(panel, {.name = "Loading", .position = {0, -90}, .size = {400, 60}});
   widgets::Label(*loading, {.fontSize = 30, .term = "General/Loading"});
   popup->loading = &loading->gameObject();
-  popup->rewardEffectHolder = widgets::Box(panel, {.name = "RewardEffectHolder", .stretch = widgets::Insets{0, 0, 0, 0}});
+  popup->rewardEffectHolder =
+      widgets::Box(panel, {.name = "RewardEffectHolder", .stretch = widgets::Insets{0, 0, 0, 0}});
   L::Button(panel, {.name = "CloseButton", .anchor = {1, 1}, .position = {-60, -50}, .size = {90, 90}}, "X")
       ->onClick.AddListener([self] {
         if (auto* p = self.Get(); p && !p->isClosing) {
@@ -172,10 +174,14 @@ Destination TeamGoalsPopup::DestinationOf(const Goal& goal) {
 
 const char* TeamGoalsPopup::GoToTerm(Destination d) {
   switch (d) {
-    case Destination::Career: return "Teams/Teams_goals_goToCareer";
-    case Destination::Store: return "Teams/Teams_goals_goToStore";
-    case Destination::TeamJam: return "Teams/Teams_goals_goToTeamJam";
-    default: return "Teams/Teams_goals_goToTeam";
+    case Destination::Career:
+      return "Teams/Teams_goals_goToCareer";
+    case Destination::Store:
+      return "Teams/Teams_goals_goToStore";
+    case Destination::TeamJam:
+      return "Teams/Teams_goals_goToTeamJam";
+    default:
+      return "Teams/Teams_goals_goToTeam";
   }
 }
 
@@ -266,8 +272,9 @@ void TeamGoalEntry::Init(TeamGoalsPopup* owner, std::shared_ptr<Goal> shown) {
   const std::int64_t target = TeamGoalsPopup::TargetOf(g);
   if (progressText) {
     std::string share = T("Teams/Teams_goals_youAndTeam");
-    LocalizationManager::ApplyLocalizationParams(share, {{"0", std::to_string(g.localPlayerProgress)},
-                                                         {"1", std::to_string(g.progressCount - g.localPlayerProgress)}});
+    LocalizationManager::ApplyLocalizationParams(
+        share,
+        {{"0", std::to_string(g.localPlayerProgress)}, {"1", std::to_string(g.progressCount - g.localPlayerProgress)}});
     progressText->SetText(std::to_string(g.progressCount) + "/" + std::to_string(target) + " " + share);
     progressText->gameObject().SetActive(true);
   }
@@ -328,8 +335,8 @@ engine::RectTransform* TeamGoalEntry::Make(engine::RectTransform& content, float
   engine::RectTransform* cell = widgets::Box(content, {.name = "TeamGoalEntry", .size = {1280, height - 8}});
   widgets::Panel(*cell, {.color = {0.14f, 0.17f, 0.24f, 1}, .raycastTarget = true, .plain = true});
   auto* row = cell->gameObject().AddComponent<TeamGoalEntry>();
-  engine::RectTransform* frame = widgets::Box(
-      *cell, {.name = "CompletedFrame", .stretch = widgets::Insets{0, 0, 0, 0}, .active = false});
+  engine::RectTransform* frame =
+      widgets::Box(*cell, {.name = "CompletedFrame", .stretch = widgets::Insets{0, 0, 0, 0}, .active = false});
   widgets::Panel(*frame, {.color = {0.2f, 0.6f, 0.25f, 0.35f}, .plain = true});
   row->completedFrame = &frame->gameObject();
   row->goalDescriptionText = Text(*cell, "Description", {-330, 40}, {560, 44}, 28);
@@ -340,19 +347,22 @@ engine::RectTransform* TeamGoalEntry::Make(engine::RectTransform& content, float
   row->goalBar = widgets::Box(*cell, {.name = "GoalBar", .position = {-330, 0}, .size = {kBarFrameWidth, 26}});
   widgets::Panel(*row->goalBar, {.color = {0.05f, 0.06f, 0.09f, 1}, .plain = true});
   const auto fill = [&](const char* name, engine::Color color) {
-    engine::RectTransform* f = widgets::Box(*row->goalBar, {.name = name, .anchor = {0, 0.5f}, .pivot = {0, 0.5f},
+    engine::RectTransform* f = widgets::Box(*row->goalBar, {.name = name,
+                                                            .anchor = {0, 0.5f},
+                                                            .pivot = {0, 0.5f},
                                                             .position = {TeamGoalEntry::barMargin / 2, 0},
-                                                            .size = {0, 18}, .active = false});
+                                                            .size = {0, 18},
+                                                            .active = false});
     widgets::Panel(*f, {.color = color, .plain = true});
     return f;
   };
   row->goalBarInnerFillGreen = fill("GreenFill", {0.2f, 0.85f, 0.3f, 1});
   row->goalBarInnerFillYellow = fill("YellowFill", {1, 0.82f, 0.18f, 1});
   engine::Handle<TeamGoalEntry> self(row);
-  engine::Button* go = widgets::Button(*cell, {.box = {.name = "GoToButton", .position = {500, 0}, .size = {240, 70}},
-                                               .panel = {.color = {0.25f, 0.3f, 0.4f, 1}, .raycastTarget = true,
-                                                         .plain = true},
-                                               .label = {.fontSize = 20, .bold = true}});
+  engine::Button* go =
+      widgets::Button(*cell, {.box = {.name = "GoToButton", .position = {500, 0}, .size = {240, 70}},
+                              .panel = {.color = {0.25f, 0.3f, 0.4f, 1}, .raycastTarget = true, .plain = true},
+                              .label = {.fontSize = 20, .bold = true}});
   go->onClick.AddListener([self] {
     if (auto* r = self.Get()) r->OnClickedGoToTeamButton();
   });
@@ -414,7 +424,8 @@ void TeamGoalsPopup::Init(const std::string& team, TeamMenu* menu) {
     auto* p = self.Get();
     if (!p) return;
     auto& data = PlayerData().teams.data;
-    if (!data.previousTeamGoalsId.empty() && data.HasUnclaimedRewardsFromPreviousWeek()) p->SelectTab(WeekId::Last_week);
+    if (!data.previousTeamGoalsId.empty() && data.HasUnclaimedRewardsFromPreviousWeek())
+      p->SelectTab(WeekId::Last_week);
     if (!changed) {
       p->DownloadGoalsList(p->currentWeekType);
       return;
@@ -549,12 +560,22 @@ void TeamGoalsPopup::ShowGainRewardEffect(engine::Vector3 startPos, std::functio
 void TeamGoalsPopup::ProceedWithGoingToDestination(Destination d) {
   switch (d) {
     case Destination::Career:
-    case Destination::Championship: ClosePopupAndGoToCareer(); break;
-    case Destination::Store: ClosePopupAndGoToStore(); break;
+    case Destination::Championship:
+      ClosePopupAndGoToCareer();
+      break;
+    case Destination::Store:
+      ClosePopupAndGoToStore();
+      break;
     case Destination::Duel:
-    case Destination::Jam: ClosePopupAndGoToDuels(); break;
-    case Destination::TeamJam: ClosePopupAndGoToTeamJamSection(); break;
-    default: ClosePopupAndGoToChatSection(); break;
+    case Destination::Jam:
+      ClosePopupAndGoToDuels();
+      break;
+    case Destination::TeamJam:
+      ClosePopupAndGoToTeamJamSection();
+      break;
+    default:
+      ClosePopupAndGoToChatSection();
+      break;
   }
 }
 

@@ -99,13 +99,13 @@ engine::Handle<engine::GameObject> BuildBoard() {
       if (auto* p = self.Get()) (p->*action)();
     };
   };
-  popup->teamsButton = TeamMenuTabButton::Make(panel, {.name = "TeamsButton", .anchor = {0.5f, 1}, .position = {-160, -70},
-                                                       .size = {300, 80}},
-                                               "Teams/Teams_leaderboard_teams");
+  popup->teamsButton = TeamMenuTabButton::Make(
+      panel, {.name = "TeamsButton", .anchor = {0.5f, 1}, .position = {-160, -70}, .size = {300, 80}},
+      "Teams/Teams_leaderboard_teams");
   popup->teamsButton->button->onClick.AddListener(on(&TeamLeaderboardPopup::OnClickTeams));
-  popup->playersButton = TeamMenuTabButton::Make(panel, {.name = "PlayersButton", .anchor = {0.5f, 1}, .position = {160, -70},
-                                                         .size = {300, 80}},
-                                                 "Teams/Teams_leaderboard_players");
+  popup->playersButton = TeamMenuTabButton::Make(
+      panel, {.name = "PlayersButton", .anchor = {0.5f, 1}, .position = {160, -70}, .size = {300, 80}},
+      "Teams/Teams_leaderboard_players");
   popup->playersButton->button->onClick.AddListener(on(&TeamLeaderboardPopup::OnClickPlayers));
   popup->totalText = Text(panel, "TotalText", {-450, 330}, {400, 44});
   popup->loadingScreen = ScreenBox(panel, "LoadingScreen", true);
@@ -234,7 +234,8 @@ TeamLeaderboardPopup::Merged TeamLeaderboardPopup::MergeOwnScore(std::vector<Sco
                                                                  std::optional<float> localBest) {
   Merged merged;
   if (localBest && !page.empty()) {
-    const auto own = std::find_if(page.begin(), page.end(), [&](const Score& s) { return !me.empty() && s.user.userId == me; });
+    const auto own =
+        std::find_if(page.begin(), page.end(), [&](const Score& s) { return !me.empty() && s.user.userId == me; });
     if (own != page.end()) {
       if (own->time > *localBest)
         own->time = *localBest;
@@ -296,8 +297,9 @@ void TeamPlayerLeaderboardItem::Init(TeamLeaderboardPopup* owner, const Score& s
   score = shown;
   if (removeScoreButton) removeScoreButton->SetActive(owner && owner->showDebug);
   if (positionText) positionText->SetText(Position(rank));
-  if (timeText) timeText->SetText(RaceTimeUtil::FormatTime(std::optional<float>(score.time), "N/A",
-                                                          RaceTimeUtil::defaultTimeFormat));
+  if (timeText)
+    timeText->SetText(
+        RaceTimeUtil::FormatTime(std::optional<float>(score.time), "N/A", RaceTimeUtil::defaultTimeFormat));
   if (pointsText) pointsText->SetText(TeamPoints::PointsToString(score.points));
   if (nameText) nameText->SetText(score.user.username);
   if (ownPlayerFrame) ownPlayerFrame->SetActive(TeamRows::IsSignedInPlayer(score.user.userId));
@@ -472,8 +474,9 @@ void TeamLeaderboardPopup::DownloadPlayersLeaderboard() {
   const std::string board = teamJamTab->boardId();
   const engine::Handle<CancelableRequest> holder = cancelDownload;
   const RaceEvent* event = teamJamTab->currentEvent();
-  const std::vector<std::string> ids =
-      event && !event->tracks.empty() ? event->GetTrackBoardId(0).ToGlobalBoardIdStringArray() : std::vector<std::string>{};
+  const std::vector<std::string> ids = event && !event->tracks.empty()
+                                           ? event->GetTrackBoardId(0).ToGlobalBoardIdStringArray()
+                                           : std::vector<std::string>{};
   K::GetLeaderboard::SendRequest(ZarnNet::Listener(cancelDownload.Get()), true,
                                  [board](ZarnNet::API::GetLeaderboardRequest& r) {
                                    r.boardId = board;

@@ -38,8 +38,8 @@ class TeamRewardsPopup : public Popup<TeamRewardsPopup> {
   engine::GameObject* loadingScreen = nullptr;
   engine::GameObject* emptyScreen = nullptr;
 
-  void Init(TeamJamTab* tab, const TeamRows::Team& team, const RaceEvent& event, std::int64_t rank,
-            std::int64_t count, bool didPlay);
+  void Init(TeamJamTab* tab, const TeamRows::Team& team, const RaceEvent& event, std::int64_t rank, std::int64_t count,
+            bool didPlay);
   void ShowScreen(Screen shown);
   int GetNumberOfCells() const { return static_cast<int>(prizes.size()); }
   void OnClickClaim();

@@ -41,10 +41,10 @@
 namespace {
 
 namespace K = ZarnNet::API::Keltrin;
-using ZarnothUtils::DateTime;
-using ZarnothUtils::TimeUtil;
-using ZarnothUtils::RaceTimeUtil;
 using ZarnNet::HighscoreManager;
+using ZarnothUtils::DateTime;
+using ZarnothUtils::RaceTimeUtil;
+using ZarnothUtils::TimeUtil;
 using Status = NormalizedButton::Status;
 using Score = TeamJamTab::Score;
 
@@ -96,8 +96,8 @@ TeamJamTab::Board TeamJamTab::BuildBoard(std::vector<Score> scores, const std::v
   Board board;
   std::vector<bool> placed(members.size(), false);
   for (const Score& score : scores) {
-    const auto it = std::find_if(members.begin(), members.end(),
-                                 [&](const Member& m) { return m.userId == score.user.userId; });
+    const auto it =
+        std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.userId == score.user.userId; });
     if (it == members.end()) continue;
     const auto index = static_cast<size_t>(it - members.begin());
     // A second score of the same member adds no second row.
@@ -142,9 +142,7 @@ bool TeamJamTab::IsRewardClaimable(bool ended, bool hasScore, bool claimed, bool
 const RaceEvent* TeamJamTab::currentEvent() const {
   return teamMenu && teamMenu->currentJam ? &*teamMenu->currentJam : nullptr;
 }
-const RaceEvent* TeamJamTab::nextEvent() const {
-  return teamMenu && teamMenu->nextJam ? &*teamMenu->nextJam : nullptr;
-}
+const RaceEvent* TeamJamTab::nextEvent() const { return teamMenu && teamMenu->nextJam ? &*teamMenu->nextJam : nullptr; }
 std::string TeamJamTab::boardId() const {
   const RaceEvent* e = currentEvent();
   return e && !e->tracks.empty() ? e->GetTrackBoardId(0).ToString() : std::string();
@@ -211,8 +209,8 @@ void TeamJamTab::DownloadJamData(const RaceEvent& event) {
   auto pending = std::make_shared<int>(2);
   auto failed = std::make_shared<bool>(false);
   LevelManager::LoadLevelMetas(engine::Handle<engine::Component>(this), event.tracks)
-      .Then([self, pending, failed, first = event.tracks.empty() ? std::string() : event.tracks.front()](
-                const LevelManager::MetaMap& metas) {
+      .Then([self, pending, failed,
+             first = event.tracks.empty() ? std::string() : event.tracks.front()](const LevelManager::MetaMap& metas) {
         auto* tab = self.Get();
         if (!tab) return;
         if (!first.empty())
@@ -251,10 +249,9 @@ void TeamJamTab::DownloadMemberBoard(const RaceEvent& event, std::shared_ptr<int
                                      std::shared_ptr<bool> failed) {
   engine::Handle<TeamJamTab> self(this);
   if (event.tracks.empty()) {
-    Tessolt::PromiseFactory::StartNewDeferred([](Tessolt::Deferred<> d) { d.Resolve(); })
-        .Then([self, pending, failed] {
-          if (auto* tab = self.Get()) tab->JamDataStepDone(pending, failed, true);
-        });
+    Tessolt::PromiseFactory::StartNewDeferred([](Tessolt::Deferred<> d) { d.Resolve(); }).Then([self, pending, failed] {
+      if (auto* tab = self.Get()) tab->JamDataStepDone(pending, failed, true);
+    });
     return;
   }
   std::vector<std::string> ids;
@@ -321,8 +318,8 @@ void TeamJamTab::ShowCurrentEvent() {
   const bool ended = hasEventEnded();
   SetText(jamNameText, event->name());
   const std::string name = levelMeta ? levelMeta->GetDisplayName() : std::string();
-  SetText(trackNameText, T("Teams/Teams_teamMenu_track") + " " +
-                             (levelMeta ? name : T("Teams/Teams_teamMenu_noNameFound")));
+  SetText(trackNameText,
+          T("Teams/Teams_teamMenu_track") + " " + (levelMeta ? name : T("Teams/Teams_teamMenu_noNameFound")));
   if (memberList) memberList->Init(this, leaderboard);
   UpdateTimeLeft();
   if (raceButton) raceButton->gameObject().SetActive(true);
@@ -489,9 +486,8 @@ void TeamJamTab::Race(std::optional<Score> opponent, bool spendTicket) {
           auto* tab = self.Get();
           if (!tab || !a || !tab->teamMenu || !tab->teamMenu->currentJam) return;
           const auto& s = a->userStats;
-          tab->teamMenu->currentJam->userStats =
-              RaceEvent::UserStats{s.lastEarnedSessionTime, s.earnedSessions, s.boughtSessions, s.usedSessions,
-                                   s.didFinish};
+          tab->teamMenu->currentJam->userStats = RaceEvent::UserStats{s.lastEarnedSessionTime, s.earnedSessions,
+                                                                      s.boughtSessions, s.usedSessions, s.didFinish};
           tab->Race(opponent, spendTicket);
         });
     return;
@@ -512,7 +508,8 @@ void TeamJamTab::ChooseSledAndStart(const RaceEvent& event, std::optional<Score>
   const bool required = offer.kind == EventTracksRules::SledOffer::Kind::Required;
   const RaceEvent copy = event;
   auto answer = [self, offer, copy, opponent, spendTicket](bool yes) {
-    const EventTracksRules::SledAnswer a = EventTracksRules::AnswerSled(offer, yes, BikeUpgrades().OwnsBike(offer.tier));
+    const EventTracksRules::SledAnswer a =
+        EventTracksRules::AnswerSled(offer, yes, BikeUpgrades().OwnsBike(offer.tier));
     if (a.equip) {
       auto& eq = PlayerData().equipment;
       eq.data.storedEquippedBikeTier = eq.data.bikeTier = *a.equip;
@@ -527,8 +524,8 @@ void TeamJamTab::ChooseSledAndStart(const RaceEvent& event, std::optional<Score>
       if (BikesMenu* list = Menu<BikesMenu>::Open()) list->ViewBike(tier, false);
     });
   };
-  const std::string message = required ? WithTier(T("Popup/GenericInfo/YouNeedBike"), offer.tier)
-                                       : T("Popup/GenericInfo/YouHaveBetterBike");
+  const std::string message =
+      required ? WithTier(T("Popup/GenericInfo/YouNeedBike"), offer.tier) : T("Popup/GenericInfo/YouHaveBetterBike");
   GenericPopup::ShowNonLocalized(DialogType::YesNo, event.name(), message,
                                  WithTier(T("Popup/GenericInfo/EquipBike"), offer.tier),
                                  T(required ? "General/Cancel" : "Teams/Teams_teamMenu_noThanks"))
@@ -614,9 +611,7 @@ void TeamJamTab::OnClickContinue() {
 
 std::vector<std::string> TeamJamTab::StatusLines() const {
   const char* shown = screen == Screen::Event ? "event" : screen == Screen::Retry ? "retry" : "loading";
-  const char* arrow = upArrow && upArrow->activeSelf()       ? "up"
-                      : downArrow && downArrow->activeSelf() ? "down"
-                                                             : "none";
+  const char* arrow = upArrow && upArrow->activeSelf() ? "up" : downArrow && downArrow->activeSelf() ? "down" : "none";
   std::vector<std::string> lines{std::string("jam ") + shown + " points " +
                                  (totalPointsText ? totalPointsText->text() : std::string()) + " rank " +
                                  (rankText ? rankText->text() : std::string()) + " arrow " + arrow};
@@ -643,14 +638,16 @@ TeamJamTab* TeamJamTab::Make(engine::RectTransform& group, TeamMenu* owner) {
   engine::RectTransform* retry = widgets::Box(group, {.name = "JamRetry", .size = {700, 240}, .active = false});
   widgets::Label(*widgets::Box(*retry, {.name = "RetryText", .position = {0, 60}, .size = {680, 70}}),
                  {.fontSize = 30, .term = "Teams/Teams_teamFinder_failedToLoad"});
-  Plain(*retry, "JamRetryButton", {0, -50}, {300, 90}, "General/Retry")->onClick.AddListener(on(&TeamJamTab::OnClickRetry));
+  Plain(*retry, "JamRetryButton", {0, -50}, {300, 90}, "General/Retry")
+      ->onClick.AddListener(on(&TeamJamTab::OnClickRetry));
   tab->retryScreen = &retry->gameObject();
   engine::RectTransform* screen =
       widgets::Box(group, {.name = "JamEvent", .stretch = widgets::Insets{0, 0, 0, 0}, .active = false});
   tab->eventScreen = &screen->gameObject();
   tab->jamNameText = Text(*screen, "JamName", {-450, 260}, {460, 50}, 34);
   tab->trackNameText = Text(*screen, "TrackName", {-450, 210}, {460, 40});
-  engine::RectTransform* endTime = widgets::Box(*screen, {.name = "EndTimePanel", .position = {-450, 140}, .size = {460, 90}});
+  engine::RectTransform* endTime =
+      widgets::Box(*screen, {.name = "EndTimePanel", .position = {-450, 140}, .size = {460, 90}});
   tab->endTimePanel = &endTime->gameObject();
   tab->timeLeftDescription = Text(*endTime, "TimeLeftDescription", {0, 22}, {460, 40}, 24);
   tab->timeLeftText = Text(*endTime, "TimeLeft", {0, -22}, {460, 40}, 30);
@@ -671,26 +668,27 @@ TeamJamTab* TeamJamTab::Make(engine::RectTransform& group, TeamMenu* owner) {
       ->onClick.AddListener(on(&TeamJamTab::OnClickLeaderboard));
   engine::Button* rewards = Plain(*screen, "RewardsButton", {-330, -210}, {220, 70}, "Teams/Teams_teamMenu_rewards");
   rewards->onClick.AddListener(on(&TeamJamTab::OnClickRewards));
-  engine::RectTransform* icon = widgets::Box(*engine::AsRect(rewards->transform()),
-                                             {.name = "RewardIcon", .anchor = {1, 1}, .position = {-8, -8},
-                                              .size = {24, 24}, .active = false});
+  engine::RectTransform* icon =
+      widgets::Box(*engine::AsRect(rewards->transform()),
+                   {.name = "RewardIcon", .anchor = {1, 1}, .position = {-8, -8}, .size = {24, 24}, .active = false});
   widgets::Panel(*icon, {.sprite = "dot", .color = {1, 0.2f, 0.2f, 1}});
   tab->rewardIcon = &icon->gameObject();
-  engine::RectTransform* na = widgets::Box(*screen, {.name = "NotAvailablePanel", .position = {-450, -260},
-                                                     .size = {460, 40}, .active = false});
+  engine::RectTransform* na = widgets::Box(
+      *screen, {.name = "NotAvailablePanel", .position = {-450, -260}, .size = {460, 40}, .active = false});
   widgets::Label(*na, {.fontSize = 24, .term = "Teams/Teams_teamMenu_notAvailable"});
   tab->notAvailablePanel = &na->gameObject();
-  engine::RectTransform* previous = widgets::Box(*screen, {.name = "PreviousResultsPanel", .position = {230, 0},
-                                                           .size = {900, 300}, .active = false});
+  engine::RectTransform* previous = widgets::Box(
+      *screen, {.name = "PreviousResultsPanel", .position = {230, 0}, .size = {900, 300}, .active = false});
   widgets::Panel(*previous, {.color = {0.1f, 0.12f, 0.18f, 0.95f}, .plain = true});
   tab->continueButton = StatusButton(*previous, "ContinueButton", "General/Continue", {0, -90}, {300, 90});
   tab->continueButton->onClick.AddListener(on(&TeamJamTab::OnClickContinue));
   tab->previousResultsPanel = &previous->gameObject();
-  engine::RectTransform* next = widgets::Box(*screen, {.name = "NextTrackLoading", .position = {-450, 170},
-                                                       .size = {200, 30}, .active = false});
+  engine::RectTransform* next =
+      widgets::Box(*screen, {.name = "NextTrackLoading", .position = {-450, 170}, .size = {200, 30}, .active = false});
   widgets::Label(*next, {.fontSize = 20, .term = "General/Loading"});
   tab->nextTrackLoading = &next->gameObject();
-  tab->memberList = TeamJamMemberList::Make(*screen, {.name = "JamMemberList", .position = {230, 0}, .size = {1140, 580}});
+  tab->memberList =
+      TeamJamMemberList::Make(*screen, {.name = "JamMemberList", .position = {230, 0}, .size = {1140, 580}});
   previous->SetAsLastSibling();
   return tab;
 }

@@ -12,7 +12,8 @@ namespace {
 namespace U = ZarnNet::Glimra::UserData;
 using Week = TeamGoalsPopup::WeekId;
 
-std::shared_ptr<U::TeamGoal> G(const std::string& id, std::int64_t progress, std::int64_t target, bool claimed = false) {
+std::shared_ptr<U::TeamGoal> G(const std::string& id, std::int64_t progress, std::int64_t target,
+                               bool claimed = false) {
   auto g = std::make_shared<U::WinRacesTeamGoal>();
   g->id = id;
   g->progressCount = progress;
@@ -27,7 +28,7 @@ TEST(TeamGoalsPopup, BarsFillTheUsableWidthByTheTeamsProgressAndThePlayersShare)
     float green, yellow;
   };
   // A 510 frame keeps 500 usable.
-  const Case cases[] = {{5, 10, 0, 250, 0},     {5, 10, 5, 250, 250}, {0, 0, 0, 0, 0},   {7, 0, 3, 0, 0},
+  const Case cases[] = {{5, 10, 0, 250, 0},    {5, 10, 5, 250, 250}, {0, 0, 0, 0, 0},      {7, 0, 3, 0, 0},
                         {20, 10, 5, 500, 125}, {0, 10, 0, 0, 0},     {4, 8, 1, 250, 62.5f}};
   for (const Case& c : cases) {
     const auto [green, yellow] = TeamGoalsPopup::BarWidths(510, c.progress, c.target, c.own);
