@@ -427,6 +427,11 @@ void WireLoginScreens() {
 #include "menus/teams/TeamFinderMenu.h"
 #include "menus/teams/TeamMenu.h"
 #include "menus/teams/TeamTicketPopups.h"
+#include "menus/teams/TeamChat.h"
+#include "menus/teams/TeamGoalsPopup.h"
+#include "menus/teams/TeamJamPopups.h"
+#include "race/modes/EventMode.h"
+#include "userdata/sections/RaceEvents.h"
 #include "race/RaceServices.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/Teams.h"
@@ -443,6 +448,10 @@ void RegisterTeamScreens() {
   TeamManageApplicationsPopup::RegisterTemplate();
   TeamGetMoreTicketsPopup::RegisterTemplate();
   TeamManageTicketsPopup::RegisterTemplate();
+  TeamRewardsPopup::RegisterTemplate();
+  TeamLeaderboardPopup::RegisterTemplate();
+  TeamGoalsPopup::RegisterTemplate();
+  ChatPopup::RegisterTemplate();
 }
 
 void WireTeamScreens() {
@@ -450,8 +459,27 @@ void WireTeamScreens() {
     ui.openTeamInfo = [](const std::string& teamId) {
       if (auto* popup = ApplyToJoinTeamPopup::Open()) popup->InitButDownloadFirst(teamId, nullptr);
     };
+    ui.teamEventRace = [] {
+      TeamEventRace race;
+      const auto* mode = dynamic_cast<const EventMode*>(GameMode::current());
+      if (!mode || !mode->raceEvent.isTeamEvent) return race;
+      race.isTeamEvent = true;
+      race.ticketSpendPending = PlayerData().teams.data.HasPendingTicketSpend();
+      const RaceEvent& e = mode->raceEvent;
+      race.usedSeconds = PlayerData()
+                             .events.data.GetEventStats(e.id, e.groupId.value_or(std::string()))
+                             .GetUsedSeconds(mode->trackIndex);
+      race.sessionSeconds = static_cast<float>(e.sessionSeconds);
+      return race;
+    };
   });
   RaceServices::Edit([](RaceServices& race) {
+    race.openTeamGetMoreTickets = [](const RaceEvent& event, std::function<void(bool)> onClose) {
+      if (auto* popup = TeamGetMoreTicketsPopup::Open())
+        popup->Init(event, std::move(onClose));
+      else if (onClose)
+        onClose(false);
+    };
     race.playerTeam = [](ZarnNet::API::Keltrin::Team& team) {
       const auto& section = PlayerData().teams;
       if (!section.isLoaded || !section.data.isInTeam()) return false;

@@ -139,7 +139,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(onboardingIsCorrectTrack), E(hideOnboardingOverlay), E(showRaceMessage), E(raceMessageHasSeen),
       E(raceMessageSetHasSeen), E(restoreLastViewedEvent), E(openDrillyardTeacherPopup), E(openDrillyardEndRaceMenu),
       E(adsSetAutoRequest), E(openSledList), E(openSledGarage), E(openModsGarageFromRace), E(duelAbortCancel),
-      E(duelDeleteChallenge), E(duelDeleteBotChallenge));
+      E(duelDeleteChallenge), E(duelDeleteBotChallenge), E(openTeamGetMoreTickets));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
@@ -214,7 +214,6 @@ const std::vector<int>& UnbuiltSubsystems() {
 
 const std::vector<WaitingService>& WaitingServices() {
   static const std::vector<WaitingService> waiting = {
-      {"UIServices.teamEventRace", 21},
   };
   return waiting;
 }

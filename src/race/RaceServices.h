@@ -36,6 +36,7 @@ class LeagueEndRaceScreen;
 class VersusEndRaceScreen;
 class ModsGameMode;
 class PodiumPreloader;
+struct RaceEvent;
 struct RaceControlSettings;
 
 // What the nitro rule asks of the running race and the save data; unset, nitro is refused.
@@ -195,6 +196,9 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
   std::function<void()> duelAbortCancel;
   std::function<void(const std::string& challengeId, const std::string& opponentChallengeId)> duelDeleteChallenge;
   std::function<void(const std::string& challengeId)> duelDeleteBotChallenge;
+  // A team jam race's time is up without a ticket: the get-more-tickets popup for the event,
+  // whose close says whether to restart (teams). Optional; empty: the race resumes.
+  std::function<void(const RaceEvent& event, std::function<void(bool restart)> onClose)> openTeamGetMoreTickets;
 
   // Seams: the game leaves these at their defaults; tests put their own in.
   // The mods' view of the running game mode. Empty: the running GameMode, none between races.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ui/RichText.h"
+#include "engine/ui/RichTextEscape.h"
 
 using namespace engine;
 
@@ -101,3 +102,36 @@ TEST(RichText, ABoldTextStaysBoldPastAStrayClosingTagAndDeepNestingHolds) {
   EXPECT_EQ(got[0].color, kRed);
   EXPECT_EQ(got[1].color, kBase);
 }
+
+namespace {
+
+// What a text shows once parsed, its styles aside.
+std::string Plain(std::string_view text, bool* anyBold = nullptr) {
+  std::vector<engine::RichRun> runs;
+  engine::RichText::Parse(text, 20, engine::Color::white(), false, runs);
+  std::string s;
+  for (const auto& r : runs) {
+    s += r.text;
+    if (anyBold && r.bold) *anyBold = true;
+  }
+  return s;
+}
+
+TEST(RichText, NoparseAndEscapedTextShowTheirTagsAsTyped) {
+  EXPECT_EQ(Plain("a<noparse><b>x</b></noparse>c"), "a<b>x</b>c");
+  EXPECT_EQ(Plain("<NOPARSE><i>to the end"), "<i>to the end");
+  // Escaped text can not close the literal part early, however it is typed.
+  for (const char* typed : {"<b>x", "</noparse><b>bold</b>", "<color=red>r</color>", "a < b > c", "<sprite name=xp>"}) {
+    bool bold = false;
+    EXPECT_EQ(Plain("<b>" + std::string("me:") + "</b> " + engine::EscapeRichText(typed), &bold),
+              "me: " + std::string(typed));
+    std::vector<engine::RichRun> runs;
+    engine::RichText::Parse(engine::EscapeRichText(typed), 20, engine::Color::white(), false, runs);
+    for (const auto& r : runs) {
+      EXPECT_FALSE(r.bold) << typed;
+      EXPECT_EQ(r.kind, engine::RichRun::Kind::Text) << typed;
+    }
+  }
+}
+
+}  // namespace

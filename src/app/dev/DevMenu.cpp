@@ -428,7 +428,8 @@ Script Script::Parse(const std::string& text) {
           } else if (rest == "friends") {
             step.kind = Step::Kind::PrintFriends;
           } else if (rest == "teamfinder" || rest == "teammenu" || rest == "createteam" || rest == "manage" ||
-                     rest == "applyteam" || rest == "tickets" || rest == "applications") {
+                     rest == "applyteam" || rest == "tickets" || rest == "applications" || rest == "jam" ||
+                     rest == "teamgoals" || rest == "teamboard" || rest == "chat") {
             step.kind = Step::Kind::PrintTeams;
             step.name = rest;
           } else if (rest == "editor") {
@@ -469,7 +470,8 @@ Script Script::Parse(const std::string& text) {
                 "\"T print versusloading\", \"T print duel\", \"T print duelend\", \"T print dueltab\", "
                 "\"T print duelboard\", \"T print duelrewards\", \"T print friendduel\", \"T print friends\", "
                 "\"T print teamfinder\", \"T print teammenu\", \"T print createteam\", \"T print manage\", "
-                "\"T print applyteam\", \"T print tickets\", \"T print applications\", \"T print editor\", "
+                "\"T print applyteam\", \"T print tickets\", \"T print applications\", \"T print jam\", "
+                "\"T print teamgoals\", \"T print teamboard\", \"T print chat\", \"T print editor\", "
                 "\"T print season\", \"T print sync\")");
           }
         } else {

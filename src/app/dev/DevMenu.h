@@ -42,7 +42,8 @@
 //   "T print friendduel" prints the friend duel popup's line (PlayVersusFriendPopup::StatusLine);
 //   "T print friends" prints the friends popup's rows (FriendsPopup::StatusLines);
 //   "T print teamfinder", "T print teammenu", "T print createteam", "T print manage",
-//                     "T print applyteam", "T print tickets", "T print applications" print the
+//                     "T print applyteam", "T print tickets", "T print applications",
+//                     "T print jam", "T print teamgoals", "T print teamboard", "T print chat" print the
 //                     team screens' lines
 //                     (app/dev/DevTeams.h);
 //   "T text S"        types S (the rest of the line) into the focused text field;

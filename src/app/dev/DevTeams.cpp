@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <iterator>
 
 #include "app/dev/DevMenuScreens.h"
 #include "core/Log.h"
@@ -11,6 +12,12 @@
 #include "menus/teams/ManageTeamMembersPopup.h"
 #include "menus/teams/TeamFinderMenu.h"
 #include "menus/teams/TeamApplicationPopups.h"
+#include "menus/teams/TeamChat.h"
+#include "menus/teams/TeamGoalsPopup.h"
+#include "net/Credential.h"
+#include "net/NetObjects.h"
+#include "menus/teams/TeamJamPopups.h"
+#include "menus/teams/TeamJamTab.h"
 #include "menus/teams/TeamMenu.h"
 #include "menus/teams/TeamTicketPopups.h"
 #include "ui/framework/TopBarView.h"
@@ -27,14 +34,17 @@ engine::Handle<engine::GameObject> Build() {
   menu->field = DevMenuScreens::AddBackdropAndField(root->transform());
   engine::GameObject* card = DevMenuScreens::AddPanel(
       root->transform(), {.name = "Card", .position = {0, -40}, .size = {1300, 400}}, DevMenuScreens::kPanelColor);
-  const char* names[] = {DevTeams::kFinder, DevTeams::kMenu,         DevTeams::kCreate,      DevTeams::kManage,
-                         DevTeams::kInfo,   DevTeams::kInfoDownload, DevTeams::kMoreTickets, DevTeams::kApplications};
-  for (int i = 0; i < 8; ++i) {
+  const char* names[] = {DevTeams::kFinder,   DevTeams::kMenu,         DevTeams::kCreate,      DevTeams::kManage,
+                         DevTeams::kInfo,     DevTeams::kInfoDownload, DevTeams::kMoreTickets, DevTeams::kApplications,
+                         DevTeams::kJam,      DevTeams::kGoals,        DevTeams::kBoard,       DevTeams::kChat,
+                         DevTeams::kChatLines};
+  constexpr int kCount = static_cast<int>(std::size(names));
+  for (int i = 0; i < kCount; ++i) {
     const std::string action = names[i];
     DevMenuScreens::AddButton(card->transform(),
                               {.name = action,
-                               .position = {-465.0f + 310.0f * static_cast<float>(i % 4), i < 4 ? 80.0f : -80.0f},
-                               .size = {280, 100}},
+                               .position = {-540.0f + 180.0f * static_cast<float>(i % 7), i < 7 ? 80.0f : -80.0f},
+                               .size = {170, 100}},
                               [menu, action] { menu->OnClickAction(action); });
   }
   return root;
@@ -52,11 +62,27 @@ void DevTeams::OnClickAction(const std::string& action) {
   engine::Log::Debug("Developer teams menu: " + action);
   if (action == kFinder) {
     if (TeamFinderMenu* finder = TeamFinderMenu::Open()) finder->Init();
-  } else if (action == kMenu || action == kManage) {
+  } else if (action == kMenu || action == kManage || action == kJam || action == kGoals || action == kBoard) {
     if (TeamMenu* team = TeamMenu::Open()) {
       team->openManagementWhenShown = action == kManage;
+      team->openGoalsWhenShown = action == kGoals;
+      if (action == kJam || action == kBoard) team->openTabWhenShown = TeamMenu::Tab::TeamJam;
+      if (action == kBoard && team->jamTab) team->jamTab->openBoardWhenShown = true;
       team->Init(PlayerData().teams.data.teamId.str());
     }
+  } else if (action == kChat || action == kChatLines) {
+    ChatPopup* popup = ChatPopup::Open();
+    if (!popup) return;
+    popup->Init("bea", "bea", "bea");
+    MessageScroller* lines = popup->chatWidget ? popup->chatWidget->messageScroller : nullptr;
+    if (action != kChatLines || !lines) return;
+    const auto& credential = ZarnNet::Net().credential;
+    lines->AddMessage(credential ? credential->userId : std::string("me"), credential ? credential->username : "me",
+                      "hi");
+    lines->AddMessage("bea", "bea", "yo");
+    lines->AddMessage("bea", "bea", ChatMessage::ticketRequestText);
+    lines->AddSystemMessage("bea joined the team");
+    lines->AddMessage("bx", "<b>x", std::string(200, 'w'));
   } else if (action == kCreate) {
     CreateTeamPopup::Open();
   } else if (action == kApplications) {
@@ -112,6 +138,18 @@ std::vector<std::string> DevTeams::Lines(const std::string& which) {
     if (const auto* inbox = TeamManageTicketsPopup::current())
       for (std::string& line : inbox->StatusLines()) lines.push_back(std::move(line));
     if (!lines.empty()) return lines;
+  } else if (which == "jam") {
+    if (const TeamMenu* team = TeamMenu::current(); team && team->jamTab && team->gameObject().activeInHierarchy())
+      return team->jamTab->StatusLines();
+    // Off the menus (a jam race loading or running): whether a team ticket waits to be spent.
+    return {std::string("jam none pending ") + (PlayerData().teams.data.HasPendingTicketSpend() ? "true" : "false")};
+  } else if (which == "teamgoals") {
+    if (const auto* popup = TeamGoalsPopup::current()) return popup->StatusLines();
+  } else if (which == "teamboard") {
+    if (const auto* popup = TeamLeaderboardPopup::current()) return popup->StatusLines();
+  } else if (which == "chat") {
+    if (const auto* popup = ChatPopup::current(); popup && popup->chatWidget && popup->chatWidget->messageScroller)
+      return popup->chatWidget->messageScroller->StatusLines();
   } else if (which == "applyteam") {
     if (const ApplyToJoinTeamPopup* popup = ApplyToJoinTeamPopup::current()) return {popup->StatusLine()};
   }

@@ -1,5 +1,7 @@
 #include "engine/ui/RichText.h"
+#include "engine/ui/RichTextEscape.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
@@ -125,6 +127,16 @@ void RichText::Parse(std::string_view text, float baseSize, Color baseColor, boo
       break;
     }
     appendText(text.substr(i, lt - i));
+    // Literal text up to "</noparse>" (or the end): tags in it are shown as typed.
+    constexpr std::string_view kOpen = "<noparse>", kClose = "</noparse>";
+    if (EqualsNoCase(text.substr(lt, kOpen.size()), kOpen)) {
+      const size_t from = lt + kOpen.size();
+      size_t end = from;
+      while (end < text.size() && !EqualsNoCase(text.substr(end, kClose.size()), kClose)) ++end;
+      appendText(text.substr(from, end - from));
+      i = std::min(text.size(), end + kClose.size());
+      continue;
+    }
     const size_t gt = text.find('>', lt + 1);
     const size_t nextLt = text.find('<', lt + 1);
     if (gt == std::string_view::npos || (nextLt != std::string_view::npos && nextLt < gt)) {
@@ -214,6 +226,18 @@ void RichText::Parse(std::string_view text, float baseSize, Color baseColor, boo
     if (!known) appendText(whole);
   }
   out.resize(used);
+}
+
+std::string EscapeRichText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (c == '<')
+      out += "<noparse><</noparse>";
+    else
+      out += c;
+  }
+  return out;
 }
 
 }  // namespace engine

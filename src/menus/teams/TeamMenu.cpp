@@ -11,7 +11,10 @@
 #include "menus/teams/ApplyToJoinTeamPopup.h"
 #include "menus/teams/ManageTeamMembersPopup.h"
 #include "menus/teams/TeamApplicationPopups.h"
+#include "menus/teams/TeamChat.h"
 #include "menus/teams/TeamFinderMenu.h"
+#include "menus/teams/TeamGoalsPopup.h"
+#include "menus/teams/TeamJamTab.h"
 #include "menus/teams/TeamTicketPopups.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
@@ -132,9 +135,14 @@ engine::Handle<engine::GameObject> Build() {
       menu->sectionMessage = Text(*group, "SectionMessage", {-450, -120}, {460, 200}, 26);
       menu->memberList =
           TeamMemberList::Make(*group, {.name = "MemberList", .position = {230, 0}, .size = {1140, 580}});
+    } else if (i == static_cast<int>(Tab::TeamJam)) {
+      menu->jamTab = TeamJamTab::Make(*group, menu);
     } else if (i == static_cast<int>(Tab::Chat)) {
-      widgets::Label(*widgets::Box(*group, {.name = "ChatLoading", .size = {600, 60}}),
-                     {.fontSize = 30, .term = "General/Loading"});
+      menu->groupChat = GroupChatWidget::Make(*group, {.name = "GroupChat", .size = {1300, 580}}, menu);
+      engine::Handle<GroupChatWidget> chat(menu->groupChat);
+      menu->sendChatCommand = [chat](const std::string& command) {
+        if (auto* c = chat.Get()) c->SendSpecifiedChatMessage(command);
+      };
     }
   }
   // Tickets.
@@ -181,6 +189,9 @@ engine::Handle<engine::GameObject> Build() {
   });
   menu->editMessageButton = &edit->gameObject();
   engine::Button* goals = PlainButton(*screen, "TeamGoalsButton", {400, 200}, {260, 70}, "Teams/Teams_teamMenu_goals");
+  goals->onClick.AddListener([self] {
+    if (auto* m = self.Get()) m->OnClickGoals();
+  });
   menu->goalsDot = Dot(*engine::AsRect(goals->transform()));
   return shell.go;
 }
@@ -396,6 +407,7 @@ void TeamMenu::ShowTab(Tab tab) {
   } else if (editMessageButton) {
     editMessageButton->SetActive(false);
   }
+  if (tab == Tab::TeamJam && jamTab) jamTab->OnEnter();
 }
 
 void TeamMenu::StepFade(float dt) {
@@ -485,13 +497,30 @@ void TeamMenu::DownloadTeamEvents() {
         auto* m = self.Get();
         if (!m || !answer) return;
         std::vector<EventWindow> windows;
-        for (const auto& event : answer->raceEvents) windows.push_back(ReadEventWindow(*event.members));
+        std::vector<RaceEvent> events;
+        for (const auto& event : answer->raceEvents) {
+          windows.push_back(ReadEventWindow(*event.members));
+          events.push_back(RaceEvent::FromJson(*event.members));
+        }
         const auto now = ZarnothUtils::TimeUtil::DateTimeToServerMillis(DateTime::UtcNow());
         const auto choice = ChooseEvents(windows, now, PlayerData().teams.data.lastTeamEventId);
+        const auto find = [&events](const std::optional<EventWindow>& w) -> std::optional<RaceEvent> {
+          if (!w) return std::nullopt;
+          for (const RaceEvent& e : events)
+            if (e.id == w->id) return e;
+          return std::nullopt;
+        };
         m->currentRaceEvent = choice.current;
         m->nextRaceEvent = choice.next;
+        // A jam already entered keeps the statistics of its entry.
+        std::optional<RaceEvent> current = find(choice.current);
+        if (current && m->currentJam && m->currentJam->id == current->id && !current->userStats)
+          current->userStats = m->currentJam->userStats;
+        m->currentJam = std::move(current);
+        m->nextJam = find(choice.next);
         m->didDownloadEvents = true;
         m->RefreshRequestButton();
+        if (m->members && m->jamTab) m->jamTab->DownloadEventData();
       });
 }
 
@@ -534,6 +563,15 @@ void TeamMenu::DownloadTeam() {
         }
         m->ShowScreen(Screen::Team);
         m->RefreshCurrentlyShownTeam();
+        if (m->openTabWhenShown) {
+          const Tab tab = *m->openTabWhenShown;
+          m->openTabWhenShown.reset();
+          m->OnClickTab(tab);
+        }
+        if (m->openGoalsWhenShown) {
+          m->openGoalsWhenShown = false;
+          m->OnClickGoals();
+        }
         if (m->openManagementWhenShown) {
           m->openManagementWhenShown = false;
           m->OnClickManageMembers(false);
@@ -628,6 +666,11 @@ void TeamMenu::OnClickApplications() {
         auto* m = self.Get();
         if (m && m->applicationsDot && left == 0) m->applicationsDot->SetActive(false);
       });
+}
+
+void TeamMenu::OnClickGoals() {
+  if (!team) return;
+  if (auto* popup = TeamGoalsPopup::Open()) popup->Init(team->teamId, this);
 }
 
 void TeamMenu::OnClickTeamLogo() {

@@ -20,9 +20,12 @@
 #include "menus/teams/TeamLists.h"
 #include "net/CancelableRequest.h"
 #include "ui/framework/Menu.h"
+#include "userdata/RaceEvent.h"
 
 class TeamLogo;
 class ManageTeamMembersPopup;
+class TeamJamTab;
+class GroupChatWidget;
 namespace engine {
 class CanvasGroup;
 class Image;
@@ -96,6 +99,10 @@ class TeamMenu : public Menu<TeamMenu> {
   std::optional<Team> team;
   std::optional<std::vector<Member>> members;
   std::optional<EventWindow> currentRaceEvent, nextRaceEvent;
+  // The same jams as the event list gave them.
+  std::optional<RaceEvent> currentJam, nextJam;
+  TeamJamTab* jamTab = nullptr;
+  GroupChatWidget* groupChat = nullptr;
   bool didDownloadEvents = false;
   Tab currentlySelectedTab = Tab::Chat;
   float fadeSpeed = fadeSpeedDefault;
@@ -106,6 +113,10 @@ class TeamMenu : public Menu<TeamMenu> {
   Screen screen = Screen::Loading;
   // Opens the member management once the team is known (the developer menu's "Manage").
   bool openManagementWhenShown = false;
+  // The tab chosen once the team is known (the developer menu's "Jam").
+  std::optional<Tab> openTabWhenShown;
+  // Opens the team goals once the team is known (the developer menu's "Goals").
+  bool openGoalsWhenShown = false;
 
   engine::GameObject* loadingScreen = nullptr;
   engine::GameObject* teamScreen = nullptr;
@@ -137,7 +148,7 @@ class TeamMenu : public Menu<TeamMenu> {
   engine::GameObject* applicationsDot = nullptr;
   engine::GameObject* ticketsDot = nullptr;
   engine::GameObject* goalsDot = nullptr;
-  // Where the chat command goes; none while the chat is not on the screen.
+  // Where the chat command goes: the team chat.
   std::function<void(const std::string&)> sendChatCommand;
 
   std::string localizedTitle() const override;
@@ -161,6 +172,8 @@ class TeamMenu : public Menu<TeamMenu> {
   void OnClickManageMembers(bool editMessage);
   // The applications inbox, handled by owners and managers.
   void OnClickApplications();
+  // The team's weekly goals.
+  void OnClickGoals();
   // The team's information popup, information only, with the friends who are members.
   void OnClickTeamLogo();
   void GiftTicket(const std::string& receiverUserId, engine::Vector2 buttonPosition,

@@ -42,6 +42,7 @@
 #include "ui/framework/TopBarView.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/sections/Teams.h"
 #include "userdata/Wallet.h"
 #include "userdata/sections/RaceEvents.h"
 #include "userdata/sections/Stats.h"
@@ -790,8 +791,7 @@ void EventMode::FixedUpdate() {
     FixedStep(dt);
     if (timeLeft() <= 0) {
       if (raceEvent.isTeamEvent) {
-        // No team tickets in this game: the popup would offer none, so the race resumes.
-        engine::Log::Info("Event race: no team tickets to restart with");
+        OfferTeamTickets();
       } else {
         SaveSecondsUsedRacing();
         BuySessions();
@@ -801,6 +801,29 @@ void EventMode::FixedUpdate() {
     FixedStep(dt);
   }
   if (gameCore->hasRaceStarted && currentPlayer() && !currentPlayer()->finished()) secondsUsedRacing += dt;
+}
+
+void EventMode::OfferTeamTickets() {
+  const auto& open = RaceServices::Get().openTeamGetMoreTickets;
+  if (!open || buyingSessionsPopupOpen) return;
+  buyingSessionsPopupOpen = true;
+  PauseForPopup(*this);
+  engine::Handle<engine::Component> alive(this);
+  open(raceEvent, [alive](bool restart) {
+    if (!alive) return;
+    auto* m = static_cast<EventMode*>(alive.Get());
+    m->buyingSessionsPopupOpen = false;
+    auto& teams = PlayerData().teams;
+    if (restart && teams.data.ticketCount > 0) {
+      teams.data.SpendTicket();
+      StatsOf(m->raceEvent).SetUsedSeconds(m->trackIndex, 0);
+      m->secondsUsedRacing = 0;
+      if (PlayerData().events.isLoaded) PlayerData().events.Save();
+      m->Restart();
+      m->UpdateTimeLeft();
+    }
+    ResumeAfterPopup(*m);
+  });
 }
 
 void EventMode::OnOpenPausePopup() {

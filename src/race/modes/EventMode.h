@@ -96,6 +96,8 @@ class EventMode : public PlayMode<EventMode> {
   void UpdateTimeLeft();
   void SaveSecondsUsedRacing();
   void BuySessions();
+  // A team jam's time is up: a team ticket restarts it, through the get-more-tickets popup.
+  void OfferTeamTickets();
   // The event's end has passed by server time.
   bool hasEventEnded() const;
 
