@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/dev/DevRace.h"
+#include "app/dev/DevMyTracks.h"
 #include "app/dev/DevAi.h"
 #include "app/dev/DevAds.h"
 #include "app/dev/DevAvatars.h"
@@ -73,6 +74,7 @@ struct Options {
   DevRace::Options devRace;
   std::string devMenu;
   std::string devEditor;
+  std::string devTab;
   std::optional<int> devDuelSeconds;
   std::string devAnswers;
   std::vector<std::string> devUsers;
@@ -246,6 +248,7 @@ int Run(const Options& opt) {
     if (!DevRace::Start(race, startup)) return kRunFailed;
   }
   if (wantsMenu) DevAvatars::SetUsers(opt.devUsers);
+  if (wantsMenu) DevMyTracks::SetTab(opt.devTab);
   if (wantsMenu && !DevMenuHarness::Start({opt.devMenu, opt.input, opt.profileUser, opt.devEditor}, startup))
     return kRunFailed;
   const bool wantsMode = !opt.devMode.empty();
@@ -503,6 +506,10 @@ int main(int argc, char** argv) {
                  "list of answers); requests go to dev-requests.jsonl and uploads to dev-uploads/ in the data folder");
   app.add_option("--dev-users", opt.devUsers, "With --dev-menu DevAvatars: the user ids of its rows, comma-separated")
       ->delimiter(',')
+      ->needs("--dev-menu");
+  app.add_option("--dev-tab", opt.devTab,
+                 "With --dev-menu MyTracksMenu: switch this tab's toggle on (BundledDrafts, LocalDrafts, Drafts, "
+                 "Published, All) and show the tab bar")
       ->needs("--dev-menu");
   app.add_option("--profile-user", opt.profileUser, "With --dev-menu ProfilePopup: show this user's profile")
       ->needs("--dev-menu");

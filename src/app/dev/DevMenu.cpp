@@ -14,6 +14,7 @@
 #include "app/dev/ScriptFile.h"
 #include "app/dev/DevMenuScreens.h"
 #include "app/dev/DevEditor.h"
+#include "app/dev/DevMyTracks.h"
 #include "app/dev/DevReferralList.h"
 #include "menus/duels/VersusLoadingScreen.h"
 #include "race/modes/versus/VersusMode.h"
@@ -426,6 +427,8 @@ Script Script::Parse(const std::string& text) {
             step.name = rest;
           } else if (rest == "editor") {
             step.kind = Step::Kind::PrintEditor;
+          } else if (rest == "tracks") {
+            step.kind = Step::Kind::PrintTracks;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -587,6 +590,8 @@ void ScriptPlayer::Update() {
       DevOptions::StepDrag(*drag_, kClickFinger);
     } else if (step.kind == Step::Kind::PrintEditor) {
       Say(DevEditor::StatusLine());
+    } else if (step.kind == Step::Kind::PrintTracks) {
+      for (const std::string& line : DevMyTracks::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintOptions) {
       for (const std::string& line : DevOptions::OptionsLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintGraphics) {

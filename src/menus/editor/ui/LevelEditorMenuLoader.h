@@ -3,11 +3,14 @@
 // opener makes its popup from its template, animated (off screen until its blurred backdrop is
 // captured) unless `immediate`. Templates of screens still to come are empty: their openers log
 // that the popup could not be made and answer null.
+#include <functional>
+
 #include "ui/framework/Popup.h"
 
 namespace LevelEditor {
 
 class EditorTrackNamePopup;
+class MyTracksMenu;
 
 class LevelEditorMenuLoader {
  public:
@@ -16,6 +19,8 @@ class LevelEditorMenuLoader {
 
   static EditorTrackNamePopup* OpenEditorTrackNamePopup(bool immediate);
   static Popup<>* OpenVideoPopup(bool immediate);
+  // The one way the track library opens: made from its template and opened on the menu stack.
+  static MyTracksMenu* OpenMyTracksMenu(std::function<void()> onComplete = {});
 
   template <class T>
   static T* CreatePopup(const PopupTemplate& templ, bool animateTransition) {
