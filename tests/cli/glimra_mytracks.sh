@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The track library opened by `glimra --dev-menu MyTracksMenu`, as the editor's loader opens it,
+# driven as a player drives it, one check a call:
+#   shipped  the shipped drafts alone, in their manifest's order, the game's top bar hidden; a
+#            draft's edit action opens the editor on it
+#   drafts   a signed-in player's three synced drafts (--dev-tab Drafts): the newest first, then
+#            by name; a copy adds a row; sharing hands the file on with its seven lines; removing
+#            drops the row at once and queues one server deletion; two search words narrow the list
+#   glimra_mytracks.sh CHECK GLIMRA SERVER DRAFTS USERDATA CONTENT_DIR FIXTURES WORKDIR
+set -euo pipefail
+check=$1 glimra=$2 server=$3 drafts=$4 userdata=$5 content=$6 fixtures=$7 work=$8
+source "$(dirname "$0")/common.sh"
+fresh "$work"
+
+game=("$glimra" --headless --content-dir "$content")
+# script NAME LINES...: a --input file of those lines.
+script() {
+  local name=$1
+  shift
+  printf '%s\n' "$@" >"$work/$name.txt"
+}
+# tracks NAME: the run's "tracks" and "track" lines, in order.
+tracks() { grep -E '^tracks? ' "$work/$1.out" || true; }
+# exactly NAME: the lines on stdin are the run's track lines.
+exactly() {
+  diff <(cat) <(tracks "$1") >"$work/$1.diff" || fail "$1 printed other track lines (- expected, + printed):
+$(cat "$work/$1.diff")"
+  echo "ok: $1"
+}
+
+case "$check" in
+shipped)
+  script shipped "1 print tracks" "1.5 print topbar" "2 click Entry_1/EditButton" "4 print editor"
+  run shipped --data-dir "$work/d" --dev-menu MyTracksMenu --input "$work/shipped.txt"
+  exactly shipped <<OUT
+tracks BundledDrafts rows 3 refreshing no banner none
+track 1 Practice Hill You
+track 2 Whoops Alley You
+track 3 Lake Loop You
+OUT
+  grep -q '^topbar hidden ' "$work/shipped.out" || fail "shipped: the top bar shows: $(cat "$work/shipped.out")"
+  grep -q '^editor mode Sculpt ' "$work/shipped.out" || fail "shipped: no editor: $(cat "$work/shipped.out")"
+  echo "ok: edit"
+  ;;
+drafts)
+  K="$work/signin.key"
+  (umask 077 && head -c 24 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$K")
+  start_server "$server" "$work/server.db" --signin-key-file "$K" --request-log "$work/requests.jsonl"
+  D="$work/d"
+  run_exits signin 0 "$userdata" sync "$D" --backend "$server_url" --player ana --signin-key-file "$K"
+  run_exits new1 0 "$drafts" new "$D" "Snow Hill" "$fixtures/lap.data.glmx"
+  run_exits new2 0 "$drafts" new "$D" "Ice Bend" "$fixtures/lap.data.glmx"
+  run_exits new3 0 "$drafts" new "$D" "First" "$content/Levels/Data/forest_first_tracks.data.glmx"
+  run_exits sync 0 "$drafts" sync "$D" --backend "$server_url"
+  O=(--data-dir "$D" --backend "$server_url" --dev-menu MyTracksMenu --dev-tab Drafts)
+
+  script sorted "1 print tracks" "1.5 click OrderName" "2 print tracks" "2.5 click OrderName" "3 print tracks"
+  run sorted "${O[@]}" --input "$work/sorted.txt"
+  exactly sorted <<OUT
+tracks Drafts rows 3 refreshing no banner none
+track 1 First ana
+track 2 Ice Bend ana
+track 3 Snow Hill ana
+tracks Drafts rows 3 refreshing no banner none
+track 1 First ana
+track 2 Ice Bend ana
+track 3 Snow Hill ana
+tracks Drafts rows 3 refreshing no banner none
+track 1 Snow Hill ana
+track 2 Ice Bend ana
+track 3 First ana
+OUT
+
+  script clone "1 click OrderName" "1.5 click Entry_3/CloneButton" "2.5 click SaveButton" "4 print tracks"
+  run clone "${O[@]}" --input "$work/clone.txt"
+  grep -qxF 'tracks Drafts rows 4 refreshing no banner none' "$work/clone.out" || fail "clone: $(tracks clone)"
+  grep -qxF 'track 4 Snow Hill (Copy) ana' "$work/clone.out" || fail "clone: no copy: $(tracks clone)"
+  echo "ok: clone"
+
+  script share "1 click OrderName" "1.5 click Entry_3/ShareButton"
+  run share "${O[@]}" --input "$work/share.txt"
+  [ "$(wc -l <"$D/share.jsonl")" = 1 ] || fail "share: not one line in share.jsonl: $(cat "$D/share.jsonl")"
+  jq -e '.subject == "Glimra track: Snow Hill" and (.text | split("\n") | length == 8 and .[2] == "Tier: 1")
+    and (.files | length == 1)' "$D/share.jsonl" >/dev/null || fail "share: $(cat "$D/share.jsonl")"
+  echo "ok: share"
+
+  # Ice Bend is the third row, newest first, after the copy and First.
+  script remove "1 print tracks" "1.5 click Entry_3/RemoveButton" "2 click YesButton" "2.1 print tracks"
+  run remove "${O[@]}" --input "$work/remove.txt"
+  exactly remove <<OUT
+tracks Drafts rows 4 refreshing no banner none
+track 1 Snow Hill (Copy) ana
+track 2 First ana
+track 3 Ice Bend ana
+track 4 Snow Hill ana
+tracks Drafts rows 3 refreshing no banner none
+track 1 Snow Hill (Copy) ana
+track 2 First ana
+track 3 Snow Hill ana
+OUT
+  run_exits sync_removed 0 "$drafts" sync "$D" --backend "$server_url"
+  [ "$(grep -c '"glimra/deleteleveldraft"' "$work/requests.jsonl")" = 1 ] ||
+    fail "remove: not one deletion in the request log: $(grep -c deleteleveldraft "$work/requests.jsonl")"
+  echo "ok: remove, one deletion on the server"
+
+  script filter "1 click FilterInput" "1.2 text snow, hill" "2 print tracks"
+  run filter "${O[@]}" --input "$work/filter.txt"
+  exactly filter <<OUT
+tracks Drafts rows 2 refreshing no banner none
+track 1 Snow Hill (Copy) ana
+track 2 Snow Hill ana
+OUT
+  ;;
+*) fail "no check $check" ;;
+esac
