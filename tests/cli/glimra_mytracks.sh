@@ -6,6 +6,9 @@
 #   drafts   a signed-in player's three synced drafts (--dev-tab Drafts): the newest first, then
 #            by name; a copy adds a row; sharing hands the file on with its seven lines; removing
 #            drops the row at once and queues one server deletion; two search words narrow the list
+#   all      thirty published levels and the player's one (--dev-tab All): every page within
+#            10 s, stored in Cache/NewestTracks.glmx; with the server down a second run within
+#            600 s shows the stored list, and a pull shows the no-connection banner
 #   glimra_mytracks.sh CHECK GLIMRA SERVER DRAFTS USERDATA CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
 check=$1 glimra=$2 server=$3 drafts=$4 userdata=$5 content=$6 fixtures=$7 work=$8
@@ -28,6 +31,31 @@ $(cat "$work/$1.diff")"
   echo "ok: $1"
 }
 
+# signed_in_with_drafts: the server (with a request log) and $D signed in as ana with the drafts
+# "Snow Hill", "Ice Bend" and "First" (the first built-in level's file), made in that order, synced.
+signed_in_with_drafts() {
+  K="$work/signin.key"
+  (umask 077 && head -c 24 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$K")
+  start_server "$server" "$work/server.db" --signin-key-file "$K" --request-log "$work/requests.jsonl"
+  D="$work/d"
+  run_exits signin 0 "$userdata" sync "$D" --backend "$server_url" --player ana --signin-key-file "$K"
+  run_exits new1 0 "$drafts" new "$D" "Snow Hill" "$fixtures/lap.data.glmx"
+  run_exits new2 0 "$drafts" new "$D" "Ice Bend" "$fixtures/lap.data.glmx"
+  run_exits new3 0 "$drafts" new "$D" "First" "$content/Levels/Data/forest_first_tracks.data.glmx"
+  run_exits sync 0 "$drafts" sync "$D" --backend "$server_url"
+}
+# publish_levels N: N copies of a built-in level in the server's database, "Track 01" on.
+publish_levels() {
+  local i
+  for i in $(seq -w 1 "$1"); do
+    sed -e '1s/^\xEF\xBB\xBF//' -e "s/\"id\": \"forest_loop\"/\"id\": \"pub$i\"/" \
+      -e "s/\"name\": \"Forest Loop\"/\"name\": \"Track $i\"/" "$content/Levels/Meta/forest_loop.meta.glmx" \
+      >"$work/pub$i.json"
+    "$server" --db "$work/server.db" --publish-level "$work/pub$i.json" \
+      "$content/Levels/Data/forest_loop.data.glmx" >/dev/null || fail "pub$i was not published"
+  done
+}
+
 case "$check" in
 shipped)
   script shipped "1 print tracks" "1.5 print topbar" "2 click Entry_1/EditButton" "4 print editor"
@@ -43,15 +71,7 @@ OUT
   echo "ok: edit"
   ;;
 drafts)
-  K="$work/signin.key"
-  (umask 077 && head -c 24 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$K")
-  start_server "$server" "$work/server.db" --signin-key-file "$K" --request-log "$work/requests.jsonl"
-  D="$work/d"
-  run_exits signin 0 "$userdata" sync "$D" --backend "$server_url" --player ana --signin-key-file "$K"
-  run_exits new1 0 "$drafts" new "$D" "Snow Hill" "$fixtures/lap.data.glmx"
-  run_exits new2 0 "$drafts" new "$D" "Ice Bend" "$fixtures/lap.data.glmx"
-  run_exits new3 0 "$drafts" new "$D" "First" "$content/Levels/Data/forest_first_tracks.data.glmx"
-  run_exits sync 0 "$drafts" sync "$D" --backend "$server_url"
+  signed_in_with_drafts
   O=(--data-dir "$D" --backend "$server_url" --dev-menu MyTracksMenu --dev-tab Drafts)
 
   script sorted "1 print tracks" "1.5 click OrderName" "2 print tracks" "2.5 click OrderName" "3 print tracks"
@@ -110,6 +130,29 @@ tracks Drafts rows 2 refreshing no banner none
 track 1 Snow Hill (Copy) ana
 track 2 Snow Hill ana
 OUT
+  ;;
+all)
+  publish_levels 30
+  signed_in_with_drafts
+  ID=$("$drafts" list "$D" | awk '$2 == "Snow" {print $1}')
+  run_exits publish 0 "$drafts" publish "$D" "$ID" "Snow Hill" --backend "$server_url"
+  O=(--data-dir "$D" --backend "$server_url" --dev-menu MyTracksMenu --dev-tab All)
+  script all "10 print tracks"
+  run all "${O[@]}" --input "$work/all.txt"
+  tracks all | grep -qxF 'tracks All rows 31 refreshing no banner none' || fail "all: $(tracks all)"
+  tracks all | grep -qxF 'track 31 Snow Hill ana' || fail "all: no Snow Hill of ana's: $(tracks all)"
+  stored=$(find "$D" -path '*/Cache/NewestTracks.glmx')
+  [ -n "$stored" ] || fail "all: no Cache/NewestTracks.glmx in $D"
+  echo "ok: all"
+
+  kill "$server_pid" && wait "$server_pid" 2>/dev/null || true
+  # The list pulled down past its top by more than the refresh threshold, then let go.
+  script stored "1 print tracks" "1.5 drag List 0 -300" "4 print tracks"
+  run stored "${O[@]}" --input "$work/stored.txt"
+  exactly_first() { tracks stored | grep '^tracks '; }
+  [ "$(exactly_first)" = "tracks All rows 31 refreshing no banner none
+tracks All rows 31 refreshing no banner noconnection" ] || fail "stored: $(tracks stored)"
+  echo "ok: stored, no connection"
   ;;
 *) fail "no check $check" ;;
 esac

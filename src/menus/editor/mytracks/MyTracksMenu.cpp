@@ -19,6 +19,7 @@
 #include "foundation/files/GamePaths.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/promise/PromiseFactory.h"
+#include "foundation/util/StringExt.h"
 #include "menus/editor/Editor.h"
 #include "menus/editor/drafts/DraftManager.h"
 #include "menus/editor/ui/EditorTrackNamePopup.h"
@@ -82,7 +83,7 @@ engine::Text* Header(engine::RectTransform& parent, const char* name, float x, s
 }
 
 // A tab object under the menu with its list, banners and component.
-template <class Tab>
+template <class Tab, class Entry = MyTracksMenuDraftEntry>
 Tab* MakeTab(engine::RectTransform& root, MyTracksMenu* menu, const char* name) {
   engine::RectTransform* box =
       widgets::Box(root, {.name = name, .position = {0, -120}, .size = {kListWidth, kListHeight}, .active = false});
@@ -96,8 +97,13 @@ Tab* MakeTab(engine::RectTransform& root, MyTracksMenu* menu, const char* name) 
   scroll->content = content;
   scroll->viewport = listBox;
   scroll->horizontal = false;
-  scroll->movementType = engine::ScrollRect::MovementType::Clamped;
+  // Elastic: the list is pulled down past its top to refresh.
+  scroll->movementType = engine::ScrollRect::MovementType::Elastic;
   tab->list = listBox->gameObject().AddComponent<engine::RecyclingList>();
+  auto* helper = listBox->gameObject().AddComponent<LoadMoreHelper>();
+  helper->scroller = scroll;
+  helper->container = content;
+  helper->target = tab;
   tab->list->itemHeight = tab->cellStride();
   engine::Handle<Tab> self(tab);
   tab->list->cellSizeOf = [self](int index) {
@@ -106,7 +112,7 @@ Tab* MakeTab(engine::RectTransform& root, MyTracksMenu* menu, const char* name) 
   };
   tab->list->createItem = [self](engine::RectTransform& parent) {
     const Tab* t = self.Get();
-    return engine::AsRect(MyTracksMenuDraftEntry::Make(parent, t ? t->cellHeight : 130)->transform());
+    return engine::AsRect(Entry::Make(parent, t ? t->cellHeight : 130)->transform());
   };
   tab->list->bindItem = [self](engine::RectTransform& cell, int index) {
     if (Tab* t = self.Get()) t->BindCell(cell, index);
@@ -183,9 +189,21 @@ engine::Handle<engine::GameObject> Build() {
       if (t) t.Get()->OnClickOrderModified();
     });
   }
-  // The backend's lists come as tabs of their own; their places are kept.
-  menu->publishedTab = &widgets::Box(root, {.name = "PublishedTab", .active = false})->gameObject();
-  menu->allTab = &widgets::Box(root, {.name = "AllTab", .active = false})->gameObject();
+  menu->publishedTab = MakeTab<MyTracksMenuServerTab, UserTracksTrackListEntry>(root, menu, "PublishedTab");
+  menu->publishedTab->cache.data()->fromUser = true;
+  menu->publishedTab->cache.data()->order = PublishedLevelOrder::UploadedDesc;
+  menu->allTab = MakeTab<MyTracksMenuServerTab, UserTracksTrackListEntry>(root, menu, "AllTab");
+  menu->allTab->noConnectionWithoutTracks = Banner(*engine::AsRect(menu->allTab->transform()),
+                                                   "NoConnectionWithoutTracks", "Menus/MyTracksMenu/NoConnection");
+  for (MyTracksMenuServerTab* tab : {menu->publishedTab, menu->allTab}) {
+    engine::RectTransform& box = *engine::AsRect(tab->transform());
+    engine::Handle<MyTracksMenuServerTab> t(tab);
+    const char* names[] = {"OrderName", "OrderPublished", "OrderRating", "OrderAttempts"};
+    for (int column = 0; column < 4; ++column)
+      tab->headers[column] = Header(box, names[column], -500.0f + 320.0f * static_cast<float>(column), [t, column] {
+        if (t) t.Get()->OnClickOrder(column);
+      });
+  }
   menu->dailyDashTab =
       widgets::Box(root, {.name = "DailyDashTab", .active = false})->gameObject().AddComponent<MyTracksMenuDailyDashTab>();
 
@@ -267,6 +285,9 @@ std::string MyTracksListTab::filterText() const {
 
 std::string MyTracksListTab::bannerShown() const {
   if (noConnection && noConnection->activeSelf()) return "noconnection";
+  if (auto* server = dynamic_cast<const MyTracksMenuServerTab*>(this);
+      server && server->noConnectionWithoutTracks && server->noConnectionWithoutTracks->activeSelf())
+    return "noconnection";
   if (noTracks && noTracks->activeSelf()) return "notracks";
   return "none";
 }
@@ -480,6 +501,207 @@ void MyTracksMenuBundledTracksTab::BindCell(engine::RectTransform& cell, int ind
 
 std::vector<std::string> MyTracksMenuBundledTracksTab::RecordLines() const { return DraftLines(drafts); }
 
+// ---------------------------------------------------------------- server tabs
+
+int MyTracksMenuServerTab::GetNumberOfCells() const { return recordCount() + 1 + (list_()->cursor ? 1 : 0); }
+
+void MyTracksMenuServerTab::OnShown() {
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  ShowOrder();
+  if (noTracks) noTracks->SetActive(false);
+  if (noConnection) noConnection->SetActive(false);
+  if (noConnectionWithoutTracks) noConnectionWithoutTracks->SetActive(false);
+  isRefreshing = true;
+  engine::Handle<MyTracksMenuServerTab> self(this);
+  cache.Get(NewRequestObject())
+      .Fail([self](const Tessolt::Value&) {
+        if (auto* t = self.Get()) t->RefreshFailed();
+      })
+      .Done([self](const std::shared_ptr<PublishedTrackList>&) {
+        auto* t = self.Get();
+        if (!t) return;
+        t->PopulateAndStore();
+        t->FinishRefresh();
+        t->LoadMore();
+      });
+}
+
+void MyTracksMenuServerTab::ShowOrder() {
+  const char* names[] = {"Name", "Published", "Rating", "Attempts"};
+  const auto order = static_cast<int>(list_()->order);
+  for (int column = 0; column < 4; ++column) {
+    const bool sorted = order != 0 && (order - 1) / 2 == column;
+    const char* indicator = !sorted ? "Unsorted" : order % 2 == 1 ? "Ascending" : "Descending";
+    if (headers[column]) headers[column]->SetText(fmt::format("{} {}", names[column], indicator));
+  }
+}
+
+void MyTracksMenuServerTab::OnClickOrder(int column) {
+  using O = PublishedLevelOrder;
+  O& order = list_()->order;
+  switch (column) {
+    case 0: order = order == O::NameAsc ? O::NameDesc : O::NameAsc; break;
+    case 1: order = order == O::UploadedDesc ? O::UploadedAsc : O::UploadedDesc; break;
+    case 2: order = order == O::RatingAsc ? O::RatingDesc : O::RatingAsc; break;
+    default: order = order == O::AttemptsAsc ? O::AttemptsDesc : O::AttemptsAsc; break;
+  }
+  ShowOrder();
+  Refresh();
+}
+
+void MyTracksMenuServerTab::Refilter() {
+  filteredLevelMetas.clear();
+  const std::string filter = filterText();
+  for (const auto& meta : list_()->levelMetas)
+    if (meta && MyTracksRules::FilterLevelMeta(meta->name.value_or(""), meta->creatorName.value_or(""), filter))
+      filteredLevelMetas.push_back(meta);
+}
+
+void MyTracksMenuServerTab::Populate() {
+  if (noConnection) noConnection->SetActive(false);
+  if (noConnectionWithoutTracks) noConnectionWithoutTracks->SetActive(false);
+  if (noTracks) noTracks->SetActive(list_()->levelMetas.empty());
+  ShowOrder();
+  Refilter();
+  ReloadList(0);
+}
+
+void MyTracksMenuServerTab::PopulateAndStore() {
+  cache.Store(PublishedTrackList::cacheSeconds).Fail([](const Tessolt::Value&) {});
+  Populate();
+}
+
+void MyTracksMenuServerTab::RefreshFailed() {
+  const bool any = !list_()->levelMetas.empty();
+  if (noConnectionWithoutTracks) {
+    if (noConnection) noConnection->SetActive(any);
+    noConnectionWithoutTracks->SetActive(!any);
+  } else {
+    if (noConnection) noConnection->SetActive(any);
+    if (noTracks) noTracks->SetActive(!any);
+  }
+  FinishRefresh();
+}
+
+void MyTracksMenuServerTab::Refresh() {
+  if (noConnection) noConnection->SetActive(false);
+  if (noConnectionWithoutTracks) noConnectionWithoutTracks->SetActive(false);
+  isRefreshing = true;
+  ReloadList(0);
+  if (noTracks) noTracks->SetActive(list_()->levelMetas.empty());
+  engine::Handle<MyTracksMenuServerTab> self(this);
+  list_()
+      ->Refresh(engine::Handle<engine::Component>(this))
+      .Fail([self](const Tessolt::Value&) {
+        if (auto* t = self.Get()) t->RefreshFailed();
+      })
+      .Done([self](const std::shared_ptr<PublishedTrackList>&) {
+        auto* t = self.Get();
+        if (!t) return;
+        t->PopulateAndStore();
+        t->FinishRefresh();
+        t->LoadMore();
+      });
+}
+
+void MyTracksMenuServerTab::LoadMore() {
+  if (isLoadingMore || isRefreshing || !list_()->cursor) return;
+  if (noConnection) noConnection->SetActive(false);
+  if (noConnectionWithoutTracks) noConnectionWithoutTracks->SetActive(false);
+  const size_t before = list_()->levelMetas.size();
+  isLoadingMore = true;
+  engine::Handle<MyTracksMenuServerTab> self(this);
+  list_()
+      ->LoadMore(engine::Handle<engine::Component>(this))
+      .Fail([self](const Tessolt::Value&) {
+        auto* t = self.Get();
+        if (!t) return;
+        const bool any = !t->list_()->levelMetas.empty();
+        if (t->noConnection) t->noConnection->SetActive(any);
+        if (t->noConnectionWithoutTracks) t->noConnectionWithoutTracks->SetActive(!any);
+        else if (t->noTracks) t->noTracks->SetActive(!any);
+        t->DestroyRequestObject();
+        t->isLoadingMore = false;
+      })
+      .Done([self, before](const std::shared_ptr<PublishedTrackList>& grown) {
+        auto* t = self.Get();
+        // A page that brings no new track ends paging for this tab's life.
+        if (!t || !grown || grown->levelMetas.size() <= before) return;
+        t->PopulateAndStore();
+        t->DestroyRequestObject();
+        t->isLoadingMore = false;
+        t->LoadMore();
+      });
+}
+
+void MyTracksMenuServerTab::OnFilterInputReceived(const std::string&) {
+  Refilter();
+  ReloadList(0);
+  LoadMore();
+}
+
+void MyTracksMenuServerTab::OnDeleteTrack(const std::shared_ptr<LevelMeta>& meta) {
+  auto& metas = list_()->levelMetas;
+  metas.erase(std::remove(metas.begin(), metas.end(), meta), metas.end());
+  if (noTracks) noTracks->SetActive(metas.empty());
+  Refilter();
+  ReloadList(0);
+}
+
+void MyTracksMenuServerTab::BindCell(engine::RectTransform& cell, int index) {
+  auto* entry = cell.gameObject().GetComponent<UserTracksTrackListEntry>();
+  if (!entry) return;
+  cell.gameObject().name = "Entry_" + std::to_string(index);
+  const bool record = index > 0 && index <= recordCount();
+  entry->Init(this, record ? filteredLevelMetas[static_cast<size_t>(index - 1)] : nullptr);
+}
+
+std::vector<std::string> MyTracksMenuServerTab::RecordLines() const {
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < filteredLevelMetas.size(); ++i)
+    lines.push_back(fmt::format("track {} {} {}", i + 1, filteredLevelMetas[i]->name.value_or(""),
+                                filteredLevelMetas[i]->creatorName.value_or("-")));
+  return lines;
+}
+
+UserTracksTrackListEntry* UserTracksTrackListEntry::Make(engine::RectTransform& content, float height) {
+  engine::RectTransform* row = widgets::Box(content, {.name = "Entry", .size = {kListWidth - 40, height}});
+  auto* entry = row->gameObject().AddComponent<UserTracksTrackListEntry>();
+  engine::RectTransform* normal = widgets::Box(*row, {.name = "Normal", .stretch = widgets::Insets{}});
+  entry->normalEntry = &normal->gameObject();
+  widgets::Panel(*normal, {.color = {0.2f, 0.26f, 0.4f, 1}, .plain = true});
+  auto text = [&](const char* name, float x, float w, float size) {
+    return widgets::Label(*widgets::Box(*normal, {.name = name, .anchor = {0, 0.5f}, .pivot = {0, 0.5f},
+                                                  .position = {x, 0}, .size = {w, height - 20}}),
+                          {.fontSize = size, .alignment = engine::TextAnchor::MiddleLeft, .wrap = false});
+  };
+  entry->trackName = text("TrackName", 30, 420, 34);
+  entry->builderName = text("BuilderName", 460, 260, 22);
+  entry->trackId = text("TrackId", 730, 200, 18);
+  entry->published = text("Published", 940, 150, 22);
+  entry->attempts = text("Attempts", 1100, 200, 22);
+  engine::RectTransform* spinner = widgets::Box(*row, {.name = "Spinner", .stretch = widgets::Insets{}, .active = false});
+  entry->spinnerEntry = &spinner->gameObject();
+  return entry;
+}
+
+void UserTracksTrackListEntry::Init(MyTracksMenuServerTab* owner, std::shared_ptr<LevelMeta> level) {
+  tab = owner;
+  meta = std::move(level);
+  if (normalEntry) normalEntry->SetActive(meta != nullptr);
+  if (spinnerEntry) spinnerEntry->SetActive(meta == nullptr);
+  if (!meta) return;
+  if (trackName) trackName->SetText(meta->name.value_or(""));
+  if (builderName) builderName->SetText("<size=85%>Builder: </size>" + meta->creatorName.value_or(""));
+  if (trackId) trackId->SetText(meta->id.value_or(""));
+  if (published) published->SetText(ShortDate(meta->uploaded));
+  if (attempts) attempts->SetText("<size=85%>World: </size>" + ZarnothUtils::NumberUtil::FormatNumber(meta->globalAttempts));
+  if (normalEntry && tab && tab->menu)
+    if (auto* background = normalEntry->GetComponent<engine::Image>())
+      background->color = tab->menu->BackgroundColorOf(meta->environmentAsEnum());
+}
+
 // ---------------------------------------------------------------- entry
 
 MyTracksMenuDraftEntry* MyTracksMenuDraftEntry::Make(engine::RectTransform& content, float height) {
@@ -544,7 +766,8 @@ void MyTracksMenuDraftEntry::SetLockedState(bool locked) {
   if (lockedRoot) lockedRoot->SetActive(locked);
   if (!normalEntry || !draftMeta || !tab || !tab->menu) return;
   if (auto* background = normalEntry->GetComponent<engine::Image>())
-    background->color = locked ? tab->menu->trackBackgroundLockedColor : tab->menu->BackgroundColorOf(*draftMeta);
+    background->color = locked ? tab->menu->trackBackgroundLockedColor
+                               : tab->menu->BackgroundColorOf(draftMeta->environmentAsEnum());
 }
 
 std::string MyTracksMenuDraftEntry::filePath() const {
@@ -656,8 +879,8 @@ void MyTracksMenu::SelectTab(engine::GameObject* tab) {
   engine::GameObject* tabs[] = {bundledDraftsTab ? &bundledDraftsTab->gameObject() : nullptr,
                                 localDraftsTab ? &localDraftsTab->gameObject() : nullptr,
                                 draftsTab ? &draftsTab->gameObject() : nullptr,
-                                publishedTab,
-                                allTab,
+                                publishedTab ? &publishedTab->gameObject() : nullptr,
+                                allTab ? &allTab->gameObject() : nullptr,
                                 dailyDashTab ? &dailyDashTab->gameObject() : nullptr};
   // Off first, so the one switched on starts with the others already hidden.
   for (engine::GameObject* t : tabs)
@@ -671,8 +894,8 @@ void MyTracksMenu::OnTabChanged(engine::Toggle& toggle) {
   if (name == "BundledDrafts") tab = &bundledDraftsTab->gameObject();
   else if (name == "LocalDrafts") tab = &localDraftsTab->gameObject();
   else if (name == "Drafts") tab = &draftsTab->gameObject();
-  else if (name == "Published") tab = publishedTab;
-  else if (name == "All") tab = allTab;
+  else if (name == "Published") tab = &publishedTab->gameObject();
+  else if (name == "All") tab = &allTab->gameObject();
   else if (name == "DailyDash") {
     if (!MyTracksMenuDailyDashTab::isAuthorized || !MyTracksMenuDailyDashTab::isAuthorized()) return;
     tab = &dailyDashTab->gameObject();
@@ -697,14 +920,15 @@ bool MyTracksMenu::SwitchToTab(const std::string& toggleName) {
 }
 
 MyTracksListTab* MyTracksMenu::activeListTab() const {
-  for (MyTracksListTab* tab : std::initializer_list<MyTracksListTab*>{bundledDraftsTab, localDraftsTab, draftsTab})
+  for (MyTracksListTab* tab :
+       std::initializer_list<MyTracksListTab*>{bundledDraftsTab, localDraftsTab, draftsTab, publishedTab, allTab})
     if (tab && tab->gameObject().activeSelf()) return tab;
   return nullptr;
 }
 
-engine::Color MyTracksMenu::BackgroundColorOf(const DraftMeta& meta) const {
+engine::Color MyTracksMenu::BackgroundColorOf(LevelEnvironmentType environment) const {
   if (trackBackgroundColors.empty()) return engine::Color::white();
-  const auto index = static_cast<size_t>(meta.environmentAsEnum());
+  const auto index = static_cast<size_t>(environment);
   return trackBackgroundColors[index % trackBackgroundColors.size()];
 }
 
@@ -716,8 +940,6 @@ std::vector<std::string> MyTracksMenu::StatusLines() const {
   const MyTracksListTab* tab = activeListTab();
   if (!tab) {
     std::string name = "none";
-    if (publishedTab && publishedTab->activeSelf()) name = "Published";
-    if (allTab && allTab->activeSelf()) name = "All";
     if (dailyDashTab && dailyDashTab->gameObject().activeSelf()) name = "DailyDash";
     return {"tracks " + name + " rows 0 refreshing no banner none"};
   }

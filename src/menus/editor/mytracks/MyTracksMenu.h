@@ -14,7 +14,9 @@
 #include "core/Object.h"
 #include "menus/editor/drafts/DraftMeta.h"
 #include "menus/editor/drafts/MyTracksRules.h"
+#include "menus/editor/mytracks/PublishedTrackList.h"
 #include "ui/framework/Menu.h"
+#include "ui/widgets/Paging.h"
 
 namespace engine {
 class GameObject;
@@ -31,7 +33,7 @@ class MyTracksMenu;
 
 // What every list tab shares: the list with its refresh cell (data index 0), the banners, the
 // request object whose destruction drops the requests still waiting on it.
-class MyTracksListTab : public engine::Component {
+class MyTracksListTab : public engine::Component, public ILoadMoreHelperDelegate {
  public:
   static constexpr float cellSpacing = 15;
 
@@ -47,7 +49,7 @@ class MyTracksListTab : public engine::Component {
   virtual std::string tabName() const = 0;
   // Records shown (cells are one more: the refresh cell).
   virtual int recordCount() const = 0;
-  int GetNumberOfCells() const { return recordCount() + 1; }
+  virtual int GetNumberOfCells() const { return recordCount() + 1; }
   virtual float GetCellViewSize(int index) const;
   virtual void BindCell(engine::RectTransform& cell, int index) = 0;
   virtual void Populate() = 0;
@@ -56,6 +58,12 @@ class MyTracksListTab : public engine::Component {
   virtual void OnFilterInputReceived(const std::string&) { Populate(); }
   // "track I NAME CREATOR" per shown record.
   virtual std::vector<std::string> RecordLines() const = 0;
+  virtual void Refresh() {}
+  virtual void LoadMore() {}
+
+  void OnLoadMoreHelperRefresh() override { Refresh(); }
+  void OnLoadMoreHelperRefreshDraggedChanged(float amount) override { refreshFillAmount = amount; }
+  void OnLoadMoreHelperLoadMore() override { LoadMore(); }
 
   float cellStride() const { return cellHeight + cellSpacing; }
   // Keeps the scroll position plus the adjustment and shows the cells again.
@@ -95,7 +103,7 @@ class MyTracksMenuDraftsTab : public MyTracksListTab {
   void OnClickOrderName();
   void OnClickOrderCreated();
   void OnClickOrderModified();
-  void Refresh();
+  void Refresh() override;
   void DownloadDrafts();
 
   virtual const char* unsortedText() const { return "Unsorted"; }
@@ -136,10 +144,63 @@ class MyTracksMenuBundledTracksTab : public MyTracksListTab {
   void OnClickOrderName();
   void OnClickOrderCreated();
   void OnClickOrderModified();
-  void Refresh();
+  void Refresh() override;
   // Hides a removed shipped record until the manifest is read again; nothing is deleted.
   void Hide(const std::shared_ptr<DraftMeta>& meta);
   std::string folder() const;
+};
+
+// Published tracks from the backend: everyone's (the all-tracks tab) or the player's own (the
+// published tab), sorted by the server, paged by its cursor until it runs out or a page brings no
+// new track, and kept in their cache file for 600 s.
+class MyTracksMenuServerTab : public MyTracksListTab {
+ public:
+  ZarnothUtils::Cached<PublishedTrackList> cache;
+  std::vector<std::shared_ptr<LevelMeta>> filteredLevelMetas;
+  bool isLoadingMore = false;
+  // Shown over an empty list when the backend can't be reached (the all-tracks tab's second one).
+  engine::GameObject* noConnectionWithoutTracks = nullptr;
+  engine::Text* headers[4] = {};
+
+  std::string tabName() const override { return list_()->fromUser ? "Published" : "All"; }
+  int recordCount() const override { return static_cast<int>(filteredLevelMetas.size()); }
+  int GetNumberOfCells() const override;
+  void BindCell(engine::RectTransform& cell, int index) override;
+  void Populate() override;
+  void OnShown() override;
+  void OnFilterInputReceived(const std::string& text) override;
+  std::vector<std::string> RecordLines() const override;
+  void Refresh() override;
+  void LoadMore() override;
+
+  void PopulateAndStore();
+  void OnDeleteTrack(const std::shared_ptr<LevelMeta>& meta);
+  // The four headers: name, publication, rating, attempts.
+  void OnClickOrder(int column);
+  void ShowOrder();
+
+ private:
+  std::shared_ptr<PublishedTrackList> list_() const { return cache.data(); }
+  void RefreshFailed();
+  void Refilter();
+  bool shownOnce_ = false;
+};
+
+// One published track's row: its texts and its play and information buttons.
+class UserTracksTrackListEntry : public engine::Component {
+ public:
+  std::shared_ptr<LevelMeta> meta;
+  MyTracksMenuServerTab* tab = nullptr;
+  engine::GameObject* normalEntry = nullptr;
+  engine::GameObject* spinnerEntry = nullptr;
+  engine::Text* trackName = nullptr;
+  engine::Text* builderName = nullptr;
+  engine::Text* trackId = nullptr;
+  engine::Text* published = nullptr;
+  engine::Text* attempts = nullptr;
+
+  void Init(MyTracksMenuServerTab* owner, std::shared_ptr<LevelMeta> level);
+  static UserTracksTrackListEntry* Make(engine::RectTransform& content, float height);
 };
 
 // One draft's row (shipped or the player's): its texts and its action buttons.
@@ -182,8 +243,8 @@ class MyTracksMenu : public Menu<MyTracksMenu> {
   MyTracksMenuBundledTracksTab* bundledDraftsTab = nullptr;
   MyTracksMenuLocalDraftsTab* localDraftsTab = nullptr;
   MyTracksMenuDraftsTab* draftsTab = nullptr;
-  engine::GameObject* publishedTab = nullptr;
-  engine::GameObject* allTab = nullptr;
+  MyTracksMenuServerTab* publishedTab = nullptr;
+  MyTracksMenuServerTab* allTab = nullptr;
   MyTracksMenuDailyDashTab* dailyDashTab = nullptr;
   engine::GameObject* tabsRoot = nullptr;
   engine::GameObject* searchRoot = nullptr;
@@ -211,7 +272,7 @@ class MyTracksMenu : public Menu<MyTracksMenu> {
   // Switches that toggle on as a tap does and shows the tab bar; false for an unknown name.
   bool SwitchToTab(const std::string& toggleName);
   MyTracksListTab* activeListTab() const;
-  engine::Color BackgroundColorOf(const DraftMeta& meta) const;
+  engine::Color BackgroundColorOf(LevelEnvironmentType environment) const;
 
   // "tracks TAB rows N refreshing yes|no banner none|notracks|noconnection", then the records.
   std::vector<std::string> StatusLines() const;
