@@ -7,6 +7,7 @@
 #include "menus/accounts/prompts/RateUsPopup.h"
 #include "menus/editor/ui/EditorTrackNamePopup.h"
 #include "menus/editor/mytracks/MyTracksMenu.h"
+#include "menus/editor/mytracks/TrackInfoPopup.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -88,6 +89,7 @@ void RegisterMenuStandins() {
   ChangeUsernamePopup::RegisterTemplate();
   LevelEditor::DuplicateTrackPopup::RegisterTemplate();
   LevelEditor::MyTracksMenu::Register();
+  LevelEditor::TrackInfoPopup::RegisterTemplate();
   ChangeAvatarPopup::RegisterTemplate();
   ProvideEmailPopup::RegisterTemplate();
   options::RegisterTemplates();

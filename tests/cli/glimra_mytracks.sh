@@ -5,10 +5,15 @@
 #            draft's edit action opens the editor on it
 #   drafts   a signed-in player's three synced drafts (--dev-tab Drafts): the newest first, then
 #            by name; a copy adds a row; sharing hands the file on with its seven lines; removing
-#            drops the row at once and queues one server deletion; two search words narrow the list
+#            drops the row at once and queues one server deletion; two search words narrow the list;
+#            racing First (six ghosts) puts five riders on the start line
 #   all      thirty published levels and the player's one (--dev-tab All): every page within
 #            10 s, stored in Cache/NewestTracks.glmx; with the server down a second run within
 #            600 s shows the stored list, and a pull shows the no-connection banner
+#   published  ana's published track (--dev-tab Published) and its information popup: her delete
+#            button and no moderator tools, the favourite refused as the endpoint is off; bea sees
+#            no delete button; ana deletes it; an immortalised track of ana's, seen by bea made a
+#            moderator, shows both, and deleting it only says it is kept
 #   glimra_mytracks.sh CHECK GLIMRA SERVER DRAFTS USERDATA CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
 check=$1 glimra=$2 server=$3 drafts=$4 userdata=$5 content=$6 fixtures=$7 work=$8
@@ -91,6 +96,14 @@ track 2 Ice Bend ana
 track 3 First ana
 OUT
 
+  # First's file holds six ghosts: four of them join the player on the start line.
+  script play "1.5 click Entry_1/PlayButton" "8 print devrace"
+  run play "${O[@]}" --input "$work/play.txt"
+  [ "$(grep -c "Not adding replay with finish time <color=white>.*</color> because they don't fit on the start line." \
+    "$work/play.err")" = 2 ] || fail "play: not two replays left off: $(grep -i 'not adding' "$work/play.err")"
+  has play "devrace riders 5 started no result none"
+  echo "ok: play"
+
   script clone "1 click OrderName" "1.5 click Entry_3/CloneButton" "2.5 click SaveButton" "4 print tracks"
   run clone "${O[@]}" --input "$work/clone.txt"
   grep -qxF 'tracks Drafts rows 4 refreshing no banner none' "$work/clone.out" || fail "clone: $(tracks clone)"
@@ -153,6 +166,48 @@ all)
   [ "$(exactly_first)" = "tracks All rows 31 refreshing no banner none
 tracks All rows 31 refreshing no banner noconnection" ] || fail "stored: $(tracks stored)"
   echo "ok: stored, no connection"
+  ;;
+published)
+  signed_in_with_drafts
+  run_exits signin_bea 0 "$userdata" sync "$work/d2" --backend "$server_url" --player bea --signin-key-file "$K"
+  id_of() { "$drafts" list "$D" | awk -v n="$1" '$2 == n {print $1}'; }
+  run_exits publish 0 "$drafts" publish "$D" "$(id_of Snow)" "Snow Hill" --backend "$server_url"
+  O=(--data-dir "$D" --backend "$server_url" --dev-menu MyTracksMenu)
+  script own "3 print tracks" "3.5 click Entry_1/InfoButton" "5 print trackinfo" "5.5 click FavoriteButton" \
+    "6.5 print texts"
+  run own "${O[@]}" --dev-tab Published --input "$work/own.txt"
+  tracks own | grep -qxF 'tracks Published rows 1 refreshing no banner none' || fail "own: $(tracks own)"
+  grep -qE '^trackinfo u-[0-9a-f]+ Snow Hill laps 1 .* builder ana delete shown moderator hidden$' "$work/own.out" ||
+    fail "own: $(grep trackinfo "$work/own.out")"
+  grep -qF 'Zarnnet requests are disabled in Glimra.' "$work/own.out" || fail "own: the favourite: $(cat "$work/own.out")"
+  echo "ok: own track"
+
+  script other "3 click Entry_1/InfoButton" "5 print trackinfo"
+  run other --data-dir "$work/d2" --backend "$server_url" --dev-menu MyTracksMenu --dev-tab All --input "$work/other.txt"
+  grep -qE '^trackinfo .* Snow Hill .* delete hidden moderator hidden$' "$work/other.out" ||
+    fail "other: $(grep trackinfo "$work/other.out")"
+  echo "ok: another player's track"
+
+  script delete "3 click Entry_1/InfoButton" "5 click DeleteButton" "6 click YesButton" "8 print tracks"
+  run delete "${O[@]}" --dev-tab Published --input "$work/delete.txt"
+  tracks delete | grep -qxF 'tracks Published rows 0 refreshing no banner notracks' || fail "delete: $(tracks delete)"
+  run_exits after_delete 0 "$drafts" published --backend "$server_url"
+  [ ! -s "$work/after_delete.out" ] || fail "delete: still published: $(cat "$work/after_delete.out")"
+  echo "ok: delete"
+
+  run_exits publish2 0 "$drafts" publish "$D" "$(id_of Ice)" "Ice Bend" --backend "$server_url"
+  level=$(sed 's/^published //' "$work/publish2.out")
+  run_exits immortal 0 "$server" --db "$work/server.db" --immortalize "$level"
+  run_exits moderator 0 "$server" --db "$work/server.db" --grant-role bea moderator
+  run_exits signin_bea_again 0 "$userdata" sync "$work/d3" --backend "$server_url" --player bea --signin-key-file "$K"
+  script keep "3 click Entry_1/InfoButton" "5 print trackinfo" "5.5 click DeleteButton" "6.5 click YesButton" \
+    "9 print texts" "9.5 click OkButton" "10 print tracks"
+  run keep --data-dir "$work/d3" --backend "$server_url" --dev-menu MyTracksMenu --dev-tab All --input "$work/keep.txt"
+  grep -qE '^trackinfo .* Ice Bend .* delete shown moderator shown$' "$work/keep.out" ||
+    fail "keep: $(grep trackinfo "$work/keep.out")"
+  grep -qF 'This track is kept for good and cannot be deleted.' "$work/keep.out" || fail "keep: no alert: $(cat "$work/keep.out")"
+  tracks keep | grep -qxF 'track 1 Ice Bend ana' || fail "keep: $(tracks keep)"
+  echo "ok: an immortalised track stays"
   ;;
 *) fail "no check $check" ;;
 esac

@@ -429,6 +429,10 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintEditor;
           } else if (rest == "tracks") {
             step.kind = Step::Kind::PrintTracks;
+          } else if (rest == "trackinfo") {
+            step.kind = Step::Kind::PrintTrackInfo;
+          } else if (rest == "devrace") {
+            step.kind = Step::Kind::PrintDevRace;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -592,6 +596,10 @@ void ScriptPlayer::Update() {
       Say(DevEditor::StatusLine());
     } else if (step.kind == Step::Kind::PrintTracks) {
       for (const std::string& line : DevMyTracks::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintTrackInfo) {
+      Say(DevMyTracks::TrackInfoLine());
+    } else if (step.kind == Step::Kind::PrintDevRace) {
+      Say(DevMyTracks::DevRaceLine());
     } else if (step.kind == Step::Kind::PrintOptions) {
       for (const std::string& line : DevOptions::OptionsLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintGraphics) {

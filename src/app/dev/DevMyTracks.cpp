@@ -2,6 +2,9 @@
 
 #include "core/Log.h"
 #include "menus/editor/mytracks/MyTracksMenu.h"
+#include "menus/editor/mytracks/TrackInfoPopup.h"
+#include "race/core/GameCore.h"
+#include "race/modes/GlimraDevMode.h"
 #include "menus/editor/ui/LevelEditorMenuLoader.h"
 
 namespace DevMyTracks {
@@ -27,6 +30,20 @@ std::vector<std::string> StatusLines() {
   const LevelEditor::MyTracksMenu* menu = LevelEditor::MyTracksMenu::current();
   if (!menu) return {"tracks none"};
   return menu->StatusLines();
+}
+
+std::string TrackInfoLine() {
+  const LevelEditor::TrackInfoPopup* popup = LevelEditor::TrackInfoPopup::current();
+  return popup ? popup->StatusLine() : "trackinfo none";
+}
+
+std::string DevRaceLine() {
+  const GlimraDevMode* mode = GlimraDevMode::GetInstanceIfItExists();
+  if (!mode) return "devrace none";
+  std::string line = "devrace riders " + std::to_string(mode->players.size()) + " started " +
+                     (mode->gameCore && mode->gameCore->hasRaceStarted ? "yes" : "no") + " result ";
+  line += mode->lastResult ? std::to_string(mode->lastResult->place) + " " + mode->lastResult->text : "none";
+  return line;
 }
 
 }  // namespace DevMyTracks

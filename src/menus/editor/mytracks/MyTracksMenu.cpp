@@ -22,9 +22,14 @@
 #include "foundation/util/StringExt.h"
 #include "menus/editor/Editor.h"
 #include "menus/editor/drafts/DraftManager.h"
+#include "menus/editor/mytracks/TrackInfoPopup.h"
 #include "menus/editor/ui/EditorTrackNamePopup.h"
 #include "menus/editor/ui/LevelEditorMenuLoader.h"
+#include "level/LevelData.h"
+#include "level/manager/LevelManager.h"
 #include "menuscene/MenuBackground.h"
+#include "race/modes/GlimraDevMode.h"
+#include "ui/framework/LoadingScreen.h"
 #include "net/GlobalSettings.h"
 #include "platform/share/Share.h"
 #include "ui/framework/MenuShell.h"
@@ -53,6 +58,13 @@ void ErrorPopup(std::string_view detailsTerm) {
 
 void LiteralAlert(std::string_view title, std::string_view message) {
   AlertPopup::ShowNonLocalized(DialogType::Ok, title, message, "", "", 30);
+}
+
+// The generic error popup with a literal text; the loading screen closes after it.
+void LoadFailed(const std::string& details, const engine::Handle<engine::Component>& screen) {
+  if (auto* popup = GenericErrorPopup::Open())
+    popup->Init(LocalizationManager::GetTranslation("Popup/GenericErrorPopup/Error"), details, nullptr);
+  if (screen) static_cast<LoadingScreen*>(screen.Get())->Close();
 }
 
 // Shows the activity spinner over a level load until it settles.
@@ -681,6 +693,19 @@ UserTracksTrackListEntry* UserTracksTrackListEntry::Make(engine::RectTransform& 
   entry->trackId = text("TrackId", 730, 200, 18);
   entry->published = text("Published", 940, 150, 22);
   entry->attempts = text("Attempts", 1100, 200, 22);
+  engine::Handle<UserTracksTrackListEntry> self(entry);
+  widgets::Button(*normal, {.box = {.name = "InfoButton", .anchor = {0, 0.5f}, .position = {1380, 0}, .size = {76, 76}},
+                            .panel = {.color = {0.3f, 0.36f, 0.5f, 1}, .raycastTarget = true, .plain = true},
+                            .label = {.fontSize = 18, .bold = true, .text = "Info"}})
+      ->onClick.AddListener([self] {
+        if (auto* e = self.Get()) e->OnClickInfo();
+      });
+  widgets::Button(*normal, {.box = {.name = "PlayButton", .anchor = {0, 0.5f}, .position = {1300, 0}, .size = {76, 76}},
+                            .panel = {.color = {0.3f, 0.36f, 0.5f, 1}, .raycastTarget = true, .plain = true},
+                            .label = {.fontSize = 18, .bold = true, .text = ">"}})
+      ->onClick.AddListener([self] {
+        if (auto* e = self.Get()) e->OnClickPlay();
+      });
   engine::RectTransform* spinner = widgets::Box(*row, {.name = "Spinner", .stretch = widgets::Insets{}, .active = false});
   entry->spinnerEntry = &spinner->gameObject();
   return entry;
@@ -700,6 +725,34 @@ void UserTracksTrackListEntry::Init(MyTracksMenuServerTab* owner, std::shared_pt
   if (normalEntry && tab && tab->menu)
     if (auto* background = normalEntry->GetComponent<engine::Image>())
       background->color = tab->menu->BackgroundColorOf(meta->environmentAsEnum());
+}
+
+void UserTracksTrackListEntry::OnClickPlay() {
+  if (!meta) return;
+  const std::shared_ptr<LevelMeta> level = meta;
+  LevelManager::Cache(level);
+  LoadingScreen& screen = LoadingScreen::OpenImmediate().InitStandard(true);
+  engine::Handle<engine::Component> screenAlive(&screen);
+  screen.fadeInCompletePromise().Done([level, screenAlive](LoadingScreen*) {
+    const std::string failure = "Could not load level \"" + level->name.value_or("") + "\"";
+    LevelManager::LoadLevelData(screenAlive, level->id.value_or(""))
+        .Fail([failure, screenAlive](const Tessolt::Value&) { LoadFailed(failure, screenAlive); })
+        .Done([failure, screenAlive](const std::shared_ptr<LevelData>& data) {
+          auto* ls = screenAlive ? static_cast<LoadingScreen*>(screenAlive.Get()) : nullptr;
+          GlimraDevMode::LoadGame(data, ls, -1).Fail(
+              [failure, screenAlive](const Tessolt::Value&) { LoadFailed(failure, screenAlive); });
+        });
+  });
+}
+
+void UserTracksTrackListEntry::OnClickInfo() {
+  if (!meta) return;
+  TrackInfoPopup* popup = LevelEditorMenuLoader::OpenTrackInfoPopup(false);
+  if (!popup) return;
+  engine::Handle<MyTracksMenuServerTab> owner(tab);
+  popup->Init(meta, [owner](const std::shared_ptr<LevelMeta>& deleted) {
+    if (auto* t = owner.Get()) t->OnDeleteTrack(deleted);
+  });
 }
 
 // ---------------------------------------------------------------- entry
@@ -733,7 +786,7 @@ MyTracksMenuDraftEntry* MyTracksMenuDraftEntry::Make(engine::RectTransform& cont
     x += 82;
     return b;
   };
-  entry->playButton = &button("PlayButton", ">", nullptr)->gameObject();
+  entry->playButton = &button("PlayButton", ">", &MyTracksMenuDraftEntry::OnClickPlay)->gameObject();
   button("EditButton", "Edit", &MyTracksMenuDraftEntry::OnClickEdit);
   button("CloneButton", "Copy", &MyTracksMenuDraftEntry::OnClickClone);
   button("RemoveButton", "Del", &MyTracksMenuDraftEntry::OnClickRemove);
@@ -774,6 +827,32 @@ std::string MyTracksMenuDraftEntry::filePath() const {
   if (!draftMeta) return {};
   if (bundled) return (std::filesystem::path(GamePaths::bundledLevelDrafts().ToString()) / draftMeta->filename).string();
   return DraftFolder::User().filePath(*draftMeta);
+}
+
+void MyTracksMenuDraftEntry::OnClickPlay() {
+  DraftManager* store = DraftManager::instance();
+  if (!draftMeta || !store) return;
+  const MetaRef meta = draftMeta;
+  const bool shipped = bundled;
+  const std::string path = filePath();
+  const int index = trackIndex;
+  LoadingScreen& screen = LoadingScreen::OpenImmediate().InitStandard(true);
+  engine::Handle<engine::Component> screenAlive(&screen);
+  screen.fadeInCompletePromise().Done([meta, shipped, path, index, screenAlive](LoadingScreen*) {
+    DraftManager* s = DraftManager::instance();
+    if (!s) return;
+    auto loading = shipped ? s->LoadLocalOnly(meta, path) : s->Load(meta);
+    loading
+        .Fail([path, screenAlive](const Tessolt::Value&) {
+          LoadFailed("Could not load level data from " + path, screenAlive);
+        })
+        .Done([path, index, screenAlive](const DraftManager::LevelDataRef& level) {
+          auto* ls = screenAlive ? static_cast<LoadingScreen*>(screenAlive.Get()) : nullptr;
+          GlimraDevMode::LoadGame(level, ls, index).Fail([path, screenAlive](const Tessolt::Value&) {
+            LoadFailed("Could not load level data from " + path, screenAlive);
+          });
+        });
+  });
 }
 
 void MyTracksMenuDraftEntry::OnClickEdit() {

@@ -200,6 +200,10 @@ class UserTracksTrackListEntry : public engine::Component {
   engine::Text* attempts = nullptr;
 
   void Init(MyTracksMenuServerTab* owner, std::shared_ptr<LevelMeta> level);
+  // The track's information popup; a deletion there removes the row.
+  void OnClickInfo();
+  // Races the track in the developer race mode.
+  void OnClickPlay();
   static UserTracksTrackListEntry* Make(engine::RectTransform& content, float height);
 };
 
@@ -221,6 +225,8 @@ class MyTracksMenuDraftEntry : public engine::Component {
 
   void Init(MyTracksListTab* owner, std::shared_ptr<DraftMeta> meta, int index, bool locked);
   void SetLockedState(bool locked);
+  // Races the draft in the developer race mode, over the loading screen.
+  void OnClickPlay();
   void OnClickEdit();
   void OnClickClone();
   void OnClickRemove();

@@ -7,10 +7,13 @@
 
 #include "ui/framework/Popup.h"
 
+class LevelPackPopup;
+
 namespace LevelEditor {
 
 class EditorTrackNamePopup;
 class MyTracksMenu;
+class TrackInfoPopup;
 
 class LevelEditorMenuLoader {
  public:
@@ -21,6 +24,9 @@ class LevelEditorMenuLoader {
   static Popup<>* OpenVideoPopup(bool immediate);
   // The one way the track library opens: made from its template and opened on the menu stack.
   static MyTracksMenu* OpenMyTracksMenu(std::function<void()> onComplete = {});
+  static TrackInfoPopup* OpenTrackInfoPopup(bool immediate);
+  // The moderators' level pack popup (the developer tools').
+  static LevelPackPopup* OpenLevelPackPopup();
 
   template <class T>
   static T* CreatePopup(const PopupTemplate& templ, bool animateTransition) {
