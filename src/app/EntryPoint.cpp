@@ -59,7 +59,9 @@
 #include "level/UnsyncedTrackStats.h"
 #include "level/environments/Environments.h"
 #include "level/manager/LevelManager.h"
+#include "race/core/BackgroundMode.h"
 #include "race/modes/GeneticMode.h"
+#include "race/modes/GlimraDevMode.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
 #include "net/HighscoreManager.h"
@@ -481,6 +483,15 @@ void EntryPoint::StartGame(bool firstStartup) {
   if (location == StartLocation::GeneticGame) {
     GeneticMode::LoadGame().Fail([](const Tessolt::Value& reason) {
       engine::Log::Error("The genetic training could not start: " + Tessolt::ValueText(reason));
+    });
+  } else if (location == StartLocation::BackgroundMode) {
+    BackgroundMode::StartGame().Fail([](const Tessolt::Value& reason) {
+      engine::Log::Error("The background race could not start: " + Tessolt::ValueText(reason));
+    });
+  } else if (location == StartLocation::GlimraDevMode) {
+    // The developer race closes start-up's loading screen once its riders stand at the line.
+    GlimraDevMode::LoadGame(std::exchange(loading, nullptr)).Fail([](const Tessolt::Value&) {
+      engine::Log::Error("The developer race could not start");
     });
   } else if (showLoginPopup) {
     ShowLogin();

@@ -14,6 +14,8 @@
 #            button and no moderator tools, the favourite refused as the endpoint is off; bea sees
 #            no delete button; ana deletes it; an immortalised track of ana's, seen by bea made a
 #            moderator, shows both, and deleting it only says it is kept
+#   start    a fresh player started at start location 4 (a developer race on a generated level)
+#            accepts the terms and holds Up: the race starts as a career race in the analytics
 #   glimra_mytracks.sh CHECK GLIMRA SERVER DRAFTS USERDATA CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
 check=$1 glimra=$2 server=$3 drafts=$4 userdata=$5 content=$6 fixtures=$7 work=$8
@@ -208,6 +210,13 @@ published)
   grep -qF 'This track is kept for good and cannot be deleted.' "$work/keep.out" || fail "keep: no alert: $(cat "$work/keep.out")"
   tracks keep | grep -qxF 'track 1 Ice Bend ana' || fail "keep: $(tracks keep)"
   echo "ok: an immortalised track stays"
+  ;;
+start)
+  { grep -v '^#' "$fixtures/../startup/accept_terms.txt"; echo "3 key down Up"; } >"$work/start.txt"
+  run start --data-dir "$work/d5" --start-location 4 --frames 900 --input "$work/start.txt"
+  jq -se 'map(select(.event == "race_started" and .params.race_type == "career_race")) | length == 1' \
+    "$work/d5/analytics.jsonl" >/dev/null || fail "start: no career race start: $(grep race_ "$work/d5/analytics.jsonl")"
+  echo "ok: start location 4"
   ;;
 *) fail "no check $check" ;;
 esac
