@@ -605,9 +605,10 @@ int main(int argc, char** argv) {
   app.add_option("--intent", opt.intent, "Start as if opened from a local notification carrying this intent");
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
   app.add_option("--start-location", opt.startLocation,
-                 "Where the ordinary start goes: 0 the menus (default), 1 a background race of computer riders, 3 "
-                 "the network riders' genetic training, 4 a developer race on a generated level")
-      ->check(CLI::IsMember({0, 1, 3, 4}));
+                 "Where the ordinary start goes: 0 the menus (default), 1 a background race of computer riders, 2 "
+                 "a test race alone on a generated level, 3 the network riders' genetic training, 4 a developer "
+                 "race on a generated level")
+      ->check(CLI::IsMember({0, 1, 2, 3, 4}));
   auto* recordFrames =
       app.add_option("--record-frames", opt.recordFrames,
                      "With --headless --dev-mode skill ... --input watch: write the teacher's run to this file, a line "

@@ -62,6 +62,7 @@
 #include "race/core/BackgroundMode.h"
 #include "race/modes/GeneticMode.h"
 #include "race/modes/GlimraDevMode.h"
+#include "race/modes/TestMode.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
 #include "net/HighscoreManager.h"
@@ -488,6 +489,8 @@ void EntryPoint::StartGame(bool firstStartup) {
     BackgroundMode::StartGame().Fail([](const Tessolt::Value& reason) {
       engine::Log::Error("The background race could not start: " + Tessolt::ValueText(reason));
     });
+  } else if (location == StartLocation::TestGame) {
+    TestMode::LoadGame(false).Fail([](const Tessolt::Value&) { engine::Log::Error("The test race could not start"); });
   } else if (location == StartLocation::GlimraDevMode) {
     // The developer race closes start-up's loading screen once its riders stand at the line.
     GlimraDevMode::LoadGame(std::exchange(loading, nullptr)).Fail([](const Tessolt::Value&) {

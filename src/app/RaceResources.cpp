@@ -22,6 +22,7 @@
 #include "race/modes/EventMode.h"
 #include "race/modes/GeneticMode.h"
 #include "race/modes/GlimraDevMode.h"
+#include "race/modes/TestMode.h"
 #include "race/modes/DailyDashMode.h"
 #include "race/modes/LeagueQualifyEventMode.h"
 #include "race/modes/PlayLeaderboardMode.h"
@@ -50,6 +51,7 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   GameModeTemplates::Register<VersusMode>(VersusMode::templateName);
   GeneticMode::RegisterTemplate();
   GlimraDevMode::RegisterTemplate();
+  TestMode::RegisterTemplate();
   RegisterSkillSchoolMode(contentDir);
   RegisterRacePopups();
   billboards::RegisterBillboardTemplates(contentDir);

@@ -15,7 +15,8 @@
 #            no delete button; ana deletes it; an immortalised track of ana's, seen by bea made a
 #            moderator, shows both, and deleting it only says it is kept
 #   start    a fresh player started at start location 4 (a developer race on a generated level)
-#            accepts the terms and holds Up: the race starts as a career race in the analytics
+#            accepts the terms and holds Up: the race starts as a career race in the analytics;
+#            start location 2 (a test race alone) starts
 #   glimra_mytracks.sh CHECK GLIMRA SERVER DRAFTS USERDATA CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
 check=$1 glimra=$2 server=$3 drafts=$4 userdata=$5 content=$6 fixtures=$7 work=$8
@@ -217,6 +218,9 @@ start)
   jq -se 'map(select(.event == "race_started" and .params.race_type == "career_race")) | length == 1' \
     "$work/d5/analytics.jsonl" >/dev/null || fail "start: no career race start: $(grep race_ "$work/d5/analytics.jsonl")"
   echo "ok: start location 4"
+  run test_race --data-dir "$work/d6" --start-location 2 --frames 600 --input "$work/start.txt"
+  ! grep -q 'The test race could not start' "$work/test_race.err" || fail "test_race: $(tail -5 "$work/test_race.err")"
+  echo "ok: start location 2"
   ;;
 *) fail "no check $check" ;;
 esac

@@ -36,7 +36,7 @@ TEST(MyTracksRules, FilterMatchesEveryWordInNameOrCreator) {
       {"Hill", "Snowman", "snow, hill", true},  // each word may match either field
       {"Snow", "Frost", "snow, hill", false},
       {"Snow Hill", "ana", "", true},
-      {"Snow Hill", "ana", " \t", false},  // a tab is no separator: the word is "\t"
+      {"Snow Hill", "ana", " \t", false},     // a tab is no separator: the word is "\t"
       {"Snow Hill", "ana", " ,.:;+ ", true},  // separators only: no words
       {"Snow Hill", "ana", "SNOW+ANA", true},
       {"Snow Hill", "ana", "snow.hill:ana;x", false},
@@ -58,9 +58,8 @@ TEST(MyTracksRules, SortKeepsManifestOrderForTiesAndReversesThemDescending) {
     const char* ids;
   };
   const Case cases[] = {
-      {DraftOrder::None, "a b c d"},         {DraftOrder::NameAsc, "b d a c"},
-      {DraftOrder::NameDesc, "c a d b"},     {DraftOrder::CreatedAsc, "a b d c"},
-      {DraftOrder::CreatedDesc, "c d b a"},  {DraftOrder::ModifiedAsc, "b d c a"},
+      {DraftOrder::None, "a b c d"},         {DraftOrder::NameAsc, "b d a c"},     {DraftOrder::NameDesc, "c a d b"},
+      {DraftOrder::CreatedAsc, "a b d c"},   {DraftOrder::CreatedDesc, "c d b a"}, {DraftOrder::ModifiedAsc, "b d c a"},
       {DraftOrder::ModifiedDesc, "a c d b"},
   };
   for (const Case& c : cases) {
@@ -105,6 +104,8 @@ TEST(MyTracksRules, ShareTextHasItsSevenLines) {
   EXPECT_EQ(MyTracksRules::ShareSubject(meta), "Glimra track: Snow Hill");
   EXPECT_EQ(MyTracksRules::ShareText(meta),
             "Track: Snow Hill\nId: id-1\nTier: 1\nEnvironment: Forest\nVariation: Day\n"
-            "Created: " + std::to_string(meta.created.Ticks()) + " (12-03-26 4:05:06 +00:00)\n"
-            "Modified: 0 (01-01-01 0:00:00 +00:00)\n");
+            "Created: " +
+                std::to_string(meta.created.Ticks()) +
+                " (12-03-26 4:05:06 +00:00)\n"
+                "Modified: 0 (01-01-01 0:00:00 +00:00)\n");
 }

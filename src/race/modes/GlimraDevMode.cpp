@@ -167,8 +167,8 @@ void GlimraDevMode::OnStartRace() {
   if (isWatchingReplay) return;
   const std::string levelId =
       level && level->levelData && level->levelData->meta ? level->levelData->meta->id.value_or("") : std::string();
-  Analytics::EventRaceStarted(raceId(), Analytics::RaceType::career_race, levelId,
-                              static_cast<int64_t>(players.size()), -1);
+  Analytics::EventRaceStarted(raceId(), Analytics::RaceType::career_race, levelId, static_cast<int64_t>(players.size()),
+                              -1);
 }
 
 void GlimraDevMode::OnRestart(float distanceTraveled) {

@@ -64,7 +64,8 @@ class GlimraDevMode : public TypedGameMode<GlimraDevMode> {
   void Update() override;
 
  private:
-  void FinishLoading(const LevelDataRef& levelData, LoadingScreen* loadingScreen, Tessolt::Deferred<GlimraDevMode*> result);
+  void FinishLoading(const LevelDataRef& levelData, LoadingScreen* loadingScreen,
+                     Tessolt::Deferred<GlimraDevMode*> result);
   void FinishStep();
   std::optional<float> finishStepAt_;
 };

@@ -216,8 +216,9 @@ engine::Handle<engine::GameObject> Build() {
         if (t) t.Get()->OnClickOrder(column);
       });
   }
-  menu->dailyDashTab =
-      widgets::Box(root, {.name = "DailyDashTab", .active = false})->gameObject().AddComponent<MyTracksMenuDailyDashTab>();
+  menu->dailyDashTab = widgets::Box(root, {.name = "DailyDashTab", .active = false})
+                           ->gameObject()
+                           .AddComponent<MyTracksMenuDailyDashTab>();
 
   widgets::Button(root, {.box = {.name = "CloseButton", .anchor = {0, 1}, .position = {110, -90}, .size = {160, 80}},
                          .panel = {.color = {0.35f, 0.2f, 0.2f, 1}, .raycastTarget = true, .plain = true},
@@ -553,10 +554,18 @@ void MyTracksMenuServerTab::OnClickOrder(int column) {
   using O = PublishedLevelOrder;
   O& order = list_()->order;
   switch (column) {
-    case 0: order = order == O::NameAsc ? O::NameDesc : O::NameAsc; break;
-    case 1: order = order == O::UploadedDesc ? O::UploadedAsc : O::UploadedDesc; break;
-    case 2: order = order == O::RatingAsc ? O::RatingDesc : O::RatingAsc; break;
-    default: order = order == O::AttemptsAsc ? O::AttemptsDesc : O::AttemptsAsc; break;
+    case 0:
+      order = order == O::NameAsc ? O::NameDesc : O::NameAsc;
+      break;
+    case 1:
+      order = order == O::UploadedDesc ? O::UploadedAsc : O::UploadedDesc;
+      break;
+    case 2:
+      order = order == O::RatingAsc ? O::RatingDesc : O::RatingAsc;
+      break;
+    default:
+      order = order == O::AttemptsAsc ? O::AttemptsDesc : O::AttemptsAsc;
+      break;
   }
   ShowOrder();
   Refresh();
@@ -631,8 +640,10 @@ void MyTracksMenuServerTab::LoadMore() {
         if (!t) return;
         const bool any = !t->list_()->levelMetas.empty();
         if (t->noConnection) t->noConnection->SetActive(any);
-        if (t->noConnectionWithoutTracks) t->noConnectionWithoutTracks->SetActive(!any);
-        else if (t->noTracks) t->noTracks->SetActive(!any);
+        if (t->noConnectionWithoutTracks)
+          t->noConnectionWithoutTracks->SetActive(!any);
+        else if (t->noTracks)
+          t->noTracks->SetActive(!any);
         t->DestroyRequestObject();
         t->isLoadingMore = false;
       })
@@ -684,9 +695,11 @@ UserTracksTrackListEntry* UserTracksTrackListEntry::Make(engine::RectTransform& 
   entry->normalEntry = &normal->gameObject();
   widgets::Panel(*normal, {.color = {0.2f, 0.26f, 0.4f, 1}, .plain = true});
   auto text = [&](const char* name, float x, float w, float size) {
-    return widgets::Label(*widgets::Box(*normal, {.name = name, .anchor = {0, 0.5f}, .pivot = {0, 0.5f},
-                                                  .position = {x, 0}, .size = {w, height - 20}}),
-                          {.fontSize = size, .alignment = engine::TextAnchor::MiddleLeft, .wrap = false});
+    return widgets::Label(
+        *widgets::Box(
+            *normal,
+            {.name = name, .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {x, 0}, .size = {w, height - 20}}),
+        {.fontSize = size, .alignment = engine::TextAnchor::MiddleLeft, .wrap = false});
   };
   entry->trackName = text("TrackName", 30, 420, 34);
   entry->builderName = text("BuilderName", 460, 260, 22);
@@ -706,7 +719,8 @@ UserTracksTrackListEntry* UserTracksTrackListEntry::Make(engine::RectTransform& 
       ->onClick.AddListener([self] {
         if (auto* e = self.Get()) e->OnClickPlay();
       });
-  engine::RectTransform* spinner = widgets::Box(*row, {.name = "Spinner", .stretch = widgets::Insets{}, .active = false});
+  engine::RectTransform* spinner =
+      widgets::Box(*row, {.name = "Spinner", .stretch = widgets::Insets{}, .active = false});
   entry->spinnerEntry = &spinner->gameObject();
   return entry;
 }
@@ -721,7 +735,8 @@ void UserTracksTrackListEntry::Init(MyTracksMenuServerTab* owner, std::shared_pt
   if (builderName) builderName->SetText("<size=85%>Builder: </size>" + meta->creatorName.value_or(""));
   if (trackId) trackId->SetText(meta->id.value_or(""));
   if (published) published->SetText(ShortDate(meta->uploaded));
-  if (attempts) attempts->SetText("<size=85%>World: </size>" + ZarnothUtils::NumberUtil::FormatNumber(meta->globalAttempts));
+  if (attempts)
+    attempts->SetText("<size=85%>World: </size>" + ZarnothUtils::NumberUtil::FormatNumber(meta->globalAttempts));
   if (normalEntry && tab && tab->menu)
     if (auto* background = normalEntry->GetComponent<engine::Image>())
       background->color = tab->menu->BackgroundColorOf(meta->environmentAsEnum());
@@ -739,8 +754,9 @@ void UserTracksTrackListEntry::OnClickPlay() {
         .Fail([failure, screenAlive](const Tessolt::Value&) { LoadFailed(failure, screenAlive); })
         .Done([failure, screenAlive](const std::shared_ptr<LevelData>& data) {
           auto* ls = screenAlive ? static_cast<LoadingScreen*>(screenAlive.Get()) : nullptr;
-          GlimraDevMode::LoadGame(data, ls, -1).Fail(
-              [failure, screenAlive](const Tessolt::Value&) { LoadFailed(failure, screenAlive); });
+          GlimraDevMode::LoadGame(data, ls, -1).Fail([failure, screenAlive](const Tessolt::Value&) {
+            LoadFailed(failure, screenAlive);
+          });
         });
   });
 }
@@ -765,9 +781,11 @@ MyTracksMenuDraftEntry* MyTracksMenuDraftEntry::Make(engine::RectTransform& cont
   entry->normalEntry = &normal->gameObject();
   widgets::Panel(*normal, {.color = {0.2f, 0.26f, 0.4f, 1}, .plain = true});
   auto text = [&](const char* name, float x, float w, float size) {
-    return widgets::Label(*widgets::Box(*normal, {.name = name, .anchor = {0, 0.5f}, .pivot = {0, 0.5f},
-                                                  .position = {x, 0}, .size = {w, height - 20}}),
-                          {.fontSize = size, .alignment = engine::TextAnchor::MiddleLeft, .wrap = false});
+    return widgets::Label(
+        *widgets::Box(
+            *normal,
+            {.name = name, .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {x, 0}, .size = {w, height - 20}}),
+        {.fontSize = size, .alignment = engine::TextAnchor::MiddleLeft, .wrap = false});
   };
   entry->trackName = text("TrackName", 30, 420, 34);
   entry->trackId = text("TrackId", 460, 300, 18);
@@ -775,10 +793,10 @@ MyTracksMenuDraftEntry* MyTracksMenuDraftEntry::Make(engine::RectTransform& cont
   entry->modified = text("Modified", 940, 160, 22);
   float x = 1120;
   auto button = [&](const char* name, const char* label, void (MyTracksMenuDraftEntry::*action)()) {
-    engine::Button* b = widgets::Button(
-        *normal, {.box = {.name = name, .anchor = {0, 0.5f}, .position = {x, 0}, .size = {76, 76}},
-                  .panel = {.color = {0.3f, 0.36f, 0.5f, 1}, .raycastTarget = true, .plain = true},
-                  .label = {.fontSize = 18, .bold = true, .text = label}});
+    engine::Button* b =
+        widgets::Button(*normal, {.box = {.name = name, .anchor = {0, 0.5f}, .position = {x, 0}, .size = {76, 76}},
+                                  .panel = {.color = {0.3f, 0.36f, 0.5f, 1}, .raycastTarget = true, .plain = true},
+                                  .label = {.fontSize = 18, .bold = true, .text = label}});
     if (action)
       b->onClick.AddListener([self, action] {
         if (auto* e = self.Get()) (e->*action)();
@@ -791,11 +809,12 @@ MyTracksMenuDraftEntry* MyTracksMenuDraftEntry::Make(engine::RectTransform& cont
   button("CloneButton", "Copy", &MyTracksMenuDraftEntry::OnClickClone);
   button("RemoveButton", "Del", &MyTracksMenuDraftEntry::OnClickRemove);
   button("ShareButton", "Share", &MyTracksMenuDraftEntry::OnClickShare);
-  engine::RectTransform* locked = widgets::Box(*normal, {.name = "Locked", .anchor = {0, 0.5f},
-                                                         .position = {1120, 0}, .size = {76, 76}, .active = false});
+  engine::RectTransform* locked = widgets::Box(
+      *normal, {.name = "Locked", .anchor = {0, 0.5f}, .position = {1120, 0}, .size = {76, 76}, .active = false});
   widgets::Label(*locked, {.fontSize = 18, .text = "Locked"});
   entry->lockedRoot = &locked->gameObject();
-  engine::RectTransform* spinner = widgets::Box(*row, {.name = "Spinner", .stretch = widgets::Insets{}, .active = false});
+  engine::RectTransform* spinner =
+      widgets::Box(*row, {.name = "Spinner", .stretch = widgets::Insets{}, .active = false});
   entry->spinnerEntry = &spinner->gameObject();
   return entry;
 }
@@ -819,13 +838,14 @@ void MyTracksMenuDraftEntry::SetLockedState(bool locked) {
   if (lockedRoot) lockedRoot->SetActive(locked);
   if (!normalEntry || !draftMeta || !tab || !tab->menu) return;
   if (auto* background = normalEntry->GetComponent<engine::Image>())
-    background->color = locked ? tab->menu->trackBackgroundLockedColor
-                               : tab->menu->BackgroundColorOf(draftMeta->environmentAsEnum());
+    background->color =
+        locked ? tab->menu->trackBackgroundLockedColor : tab->menu->BackgroundColorOf(draftMeta->environmentAsEnum());
 }
 
 std::string MyTracksMenuDraftEntry::filePath() const {
   if (!draftMeta) return {};
-  if (bundled) return (std::filesystem::path(GamePaths::bundledLevelDrafts().ToString()) / draftMeta->filename).string();
+  if (bundled)
+    return (std::filesystem::path(GamePaths::bundledLevelDrafts().ToString()) / draftMeta->filename).string();
   return DraftFolder::User().filePath(*draftMeta);
 }
 
@@ -934,7 +954,9 @@ MyTracksMenu* MyTracksMenu::current() {
 
 void MyTracksMenu::Register() { UIResources::RegisterMenu<MyTracksMenu>(&Build); }
 
-std::string MyTracksMenu::localizedTitle() const { return LocalizationManager::GetTranslation("Menus/MyTracksMenu/Title"); }
+std::string MyTracksMenu::localizedTitle() const {
+  return LocalizationManager::GetTranslation("Menus/MyTracksMenu/Title");
+}
 
 void MyTracksMenu::BeforeEnter() {
   if (!areAlphaDebugButtonsEnabled) {
@@ -970,11 +992,16 @@ void MyTracksMenu::SelectTab(engine::GameObject* tab) {
 void MyTracksMenu::OnTabChanged(engine::Toggle& toggle) {
   const std::string& name = toggle.gameObject().name;
   engine::GameObject* tab = nullptr;
-  if (name == "BundledDrafts") tab = &bundledDraftsTab->gameObject();
-  else if (name == "LocalDrafts") tab = &localDraftsTab->gameObject();
-  else if (name == "Drafts") tab = &draftsTab->gameObject();
-  else if (name == "Published") tab = &publishedTab->gameObject();
-  else if (name == "All") tab = &allTab->gameObject();
+  if (name == "BundledDrafts")
+    tab = &bundledDraftsTab->gameObject();
+  else if (name == "LocalDrafts")
+    tab = &localDraftsTab->gameObject();
+  else if (name == "Drafts")
+    tab = &draftsTab->gameObject();
+  else if (name == "Published")
+    tab = &publishedTab->gameObject();
+  else if (name == "All")
+    tab = &allTab->gameObject();
   else if (name == "DailyDash") {
     if (!MyTracksMenuDailyDashTab::isAuthorized || !MyTracksMenuDailyDashTab::isAuthorized()) return;
     tab = &dailyDashTab->gameObject();
@@ -1023,8 +1050,7 @@ std::vector<std::string> MyTracksMenu::StatusLines() const {
     return {"tracks " + name + " rows 0 refreshing no banner none"};
   }
   std::vector<std::string> lines{fmt::format("tracks {} rows {} refreshing {} banner {}", tab->tabName(),
-                                             tab->recordCount(), tab->isRefreshing ? "yes" : "no",
-                                             tab->bannerShown())};
+                                             tab->recordCount(), tab->isRefreshing ? "yes" : "no", tab->bannerShown())};
   for (std::string& line : tab->RecordLines()) lines.push_back(std::move(line));
   return lines;
 }

@@ -47,9 +47,8 @@ void FailedPopup(const char* titleTerm, const Tessolt::Value& reason) {
 
 void TermsAlert(DialogType type, const char* titleTerm, const char* messageTerm,
                 std::function<void(int32_t)> answered = {}) {
-  AlertPopup* alert =
-      AlertPopup::ShowNonLocalized(type, LocalizationManager::GetTranslation(titleTerm),
-                                   LocalizationManager::GetTranslation(messageTerm), "", "", 30);
+  AlertPopup* alert = AlertPopup::ShowNonLocalized(type, LocalizationManager::GetTranslation(titleTerm),
+                                                   LocalizationManager::GetTranslation(messageTerm), "", "", 30);
   if (alert && answered) alert->promise().Done(std::move(answered));
 }
 
@@ -124,8 +123,8 @@ engine::Handle<engine::GameObject> TrackInfoPopup::BuildTemplate() {
   popup->moderatorRoot = &moderator->gameObject();
   button(*moderator, "LevelPackButton", {-120, 200}, "Level pack", &TrackInfoPopup::OnClickLevelPack);
   button(*moderator, "FeatureButton", {120, 200}, "Feature", &TrackInfoPopup::OnClickFeatureTrack);
-  engine::Button* close = L::Button(
-      panel, {.name = "CloseButton", .anchor = {1, 1}, .position = {-60, -60}, .size = {90, 90}}, "X");
+  engine::Button* close =
+      L::Button(panel, {.name = "CloseButton", .anchor = {1, 1}, .position = {-60, -60}, .size = {90, 90}}, "X");
   close->onClick.AddListener([self] {
     if (TrackInfoPopup* p = self.Get()) p->Close();
   });
@@ -170,15 +169,16 @@ void TrackInfoPopup::Init(std::shared_ptr<LevelMeta> level,
   if (builderName) builderName->SetText("");
   if (builderRating) builderRating->SetText("");
   if (meta->creatorId)
-    ZarnNet::API::GetUser::SendRequest(engine::Handle<engine::Component>(this),
-                                       [id = *meta->creatorId](ZarnNet::API::GetUserRequest& r) { r.userId = id; })
-        .Fail([](const Tessolt::Value&) {})
-        .Done([self](const std::shared_ptr<ZarnNet::API::GetUserResponse>& answer) {
-          TrackInfoPopup* p = self.Get();
-          if (!p || !answer) return;
-          if (p->builderName) p->builderName->SetText(answer->user.username);
-          if (p->builderRating) p->builderRating->SetText(ZarnothUtils::NumberUtil::FormatNumber(0));
-        });
+    ZarnNet::API::GetUser::SendRequest(engine::Handle<engine::Component>(this), [id = *meta->creatorId](
+                                                                                    ZarnNet::API::GetUserRequest& r) {
+      r.userId = id;
+    }).Fail([](const Tessolt::Value&) {
+      }).Done([self](const std::shared_ptr<ZarnNet::API::GetUserResponse>& answer) {
+      TrackInfoPopup* p = self.Get();
+      if (!p || !answer) return;
+      if (p->builderName) p->builderName->SetText(answer->user.username);
+      if (p->builderRating) p->builderRating->SetText(ZarnothUtils::NumberUtil::FormatNumber(0));
+    });
   ShowFavorite();
   if (favoriteSpinner) favoriteSpinner->SetActive(false);
   canDeleteLevel = (IsMe(meta->creatorId) && !meta->isImmortalized) || IsModerator();
@@ -220,10 +220,9 @@ void TrackInfoPopup::OnClickDelete() {
     if (auto* spinner = GenericActivitySpinnerPopup::Open())
       spinner->Init(LocalizationManager::GetTranslation("General/Deleting"), settled.Promise());
     engine::Component* host = Tessolt::PromiseFactory::GlobalHost();
-    K::DeletePublishedLevel::SendRequest(engine::Handle<engine::Component>(host),
-                                         [id = level->id.value_or("")](K::DeletePublishedLevelRequest& r) {
-                                           r.levelId = id;
-                                         })
+    K::DeletePublishedLevel::SendRequest(
+        engine::Handle<engine::Component>(host),
+        [id = level->id.value_or("")](K::DeletePublishedLevelRequest& r) { r.levelId = id; })
         .Fail([settled](const Tessolt::Value& reason) mutable {
           settled.Resolve();
           FailedPopup("General/Failed", reason);
@@ -283,11 +282,12 @@ void TrackInfoPopup::OnClickToggleFavorite() {
     if (p->favoriteSpinner) p->favoriteSpinner->SetActive(false);
     p->ShowFavorite();
   };
-  K::MarkFavoriteLevel::SendRequest(engine::Handle<engine::Component>(this),
-                                    [id = meta->id.value_or(""), to = !meta->isFavorite](K::MarkFavoriteLevelRequest& r) {
-                                      r.levelId = id;
-                                      r.isFavorite = to;
-                                    })
+  K::MarkFavoriteLevel::SendRequest(
+      engine::Handle<engine::Component>(this),
+      [id = meta->id.value_or(""), to = !meta->isFavorite](K::MarkFavoriteLevelRequest& r) {
+        r.levelId = id;
+        r.isFavorite = to;
+      })
       .Fail([settle](const Tessolt::Value& reason) {
         FailedPopup("General/Failed", reason);
         settle(false);
@@ -311,21 +311,21 @@ void TrackInfoPopup::OnClickLevelPack() {
 void TrackInfoPopup::OnClickFeatureTrack() {
   if (!IsModerator() || !meta) return;
   const std::string id = meta->id.value_or("");
-  TermsAlert(DialogType::YesNo, "Popup/AlertPopup/FeatureTrackTitle", "Popup/AlertPopup/FeatureTrackDescription",
-             [id](int32_t answer) {
-               if (answer != static_cast<int32_t>(DialogResult::Yes)) return;
-               engine::Component* host = Tessolt::PromiseFactory::GlobalHost();
-               K::AddFeaturedLevel::SendRequest(engine::Handle<engine::Component>(host),
-                                                [id](K::AddFeaturedLevelRequest& r) {
-                                                  r.category = "general";
-                                                  r.levelId = id;
-                                                })
-                   .Fail([](const Tessolt::Value& reason) { FailedPopup("Popup/GenericErrorPopup/Error", reason); })
-                   .Done([](const auto&) {
-                     TermsAlert(DialogType::Ok, "Popup/AlertPopup/FeatureTrackSuccessTitle",
-                                "Popup/AlertPopup/FeatureTrackSuccessDescription");
-                   });
-             });
+  TermsAlert(
+      DialogType::YesNo, "Popup/AlertPopup/FeatureTrackTitle", "Popup/AlertPopup/FeatureTrackDescription",
+      [id](int32_t answer) {
+        if (answer != static_cast<int32_t>(DialogResult::Yes)) return;
+        engine::Component* host = Tessolt::PromiseFactory::GlobalHost();
+        K::AddFeaturedLevel::SendRequest(engine::Handle<engine::Component>(host), [id](K::AddFeaturedLevelRequest& r) {
+          r.category = "general";
+          r.levelId = id;
+        }).Fail([](const Tessolt::Value& reason) {
+            FailedPopup("Popup/GenericErrorPopup/Error", reason);
+          }).Done([](const auto&) {
+          TermsAlert(DialogType::Ok, "Popup/AlertPopup/FeatureTrackSuccessTitle",
+                     "Popup/AlertPopup/FeatureTrackSuccessDescription");
+        });
+      });
 }
 
 void TrackInfoPopup::OnClickBackButton() { engine::Log::Warning("No behaviour associated with back button"); }
@@ -341,9 +341,7 @@ std::string TrackInfoPopup::StatusLine() const {
 
 // ---------------------------------------------------------------- the loader
 
-TrackInfoPopup* LevelEditorMenuLoader::OpenTrackInfoPopup(bool immediate) {
-  return TrackInfoPopup::Make(!immediate);
-}
+TrackInfoPopup* LevelEditorMenuLoader::OpenTrackInfoPopup(bool immediate) { return TrackInfoPopup::Make(!immediate); }
 
 LevelPackPopup* LevelEditorMenuLoader::OpenLevelPackPopup() { return LevelPackPopup::Open(); }
 
