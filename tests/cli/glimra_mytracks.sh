@@ -2,7 +2,7 @@
 # The track library opened by `glimra --dev-menu MyTracksMenu`, as the editor's loader opens it,
 # driven as a player drives it, one check a call:
 #   shipped  the shipped drafts alone, in their manifest's order, the game's top bar hidden; a
-#            draft's edit action opens the editor on it
+#            draft's edit action opens the editor on it; one removed is back when the tab is shown again
 #   drafts   a signed-in player's three synced drafts (--dev-tab Drafts): the newest first, then
 #            by name; a copy adds a row; sharing hands the file on with its seven lines; removing
 #            drops the row at once and queues one server deletion; two search words narrow the list;
@@ -77,6 +77,16 @@ OUT
   grep -q '^topbar hidden ' "$work/shipped.out" || fail "shipped: the top bar shows: $(cat "$work/shipped.out")"
   grep -q '^editor mode Sculpt ' "$work/shipped.out" || fail "shipped: no editor: $(cat "$work/shipped.out")"
   echo "ok: edit"
+
+  # A removed shipped draft is only hidden: back once the tab is shown again, nothing queued.
+  script hidden "1 click Entry_1/RemoveButton" "1.5 click YesButton" "2 print tracks" "2.5 click LocalDrafts" \
+    "3 click BundledDrafts" "3.5 print tracks"
+  run hidden --data-dir "$work/d" --dev-menu MyTracksMenu --dev-tab BundledDrafts --input "$work/hidden.txt"
+  [ "$(tracks hidden | grep '^tracks ')" = "tracks BundledDrafts rows 2 refreshing no banner none
+tracks BundledDrafts rows 3 refreshing no banner none" ] || fail "hidden: $(tracks hidden)"
+  ! find "$work/d" -path '*/Drafts/manifest' -exec grep -q 'shipped-' {} \; -print | grep -q . ||
+    fail "hidden: the shipped draft went into the player's manifest"
+  echo "ok: a removed shipped draft comes back"
   ;;
 drafts)
   signed_in_with_drafts

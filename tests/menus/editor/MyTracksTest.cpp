@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Application.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/files/GamePaths.h"

@@ -16,6 +16,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/cache/Cached.h"
 #include "foundation/files/GamePaths.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/promise/PromiseFactory.h"
@@ -30,7 +31,9 @@
 #include "menuscene/MenuBackground.h"
 #include "race/modes/GlimraDevMode.h"
 #include "ui/framework/LoadingScreen.h"
+#include "net/Credential.h"
 #include "net/GlobalSettings.h"
+#include "net/NetObjects.h"
 #include "platform/share/Share.h"
 #include "ui/framework/MenuShell.h"
 #include "ui/framework/StandardPopups.h"
@@ -202,8 +205,8 @@ engine::Handle<engine::GameObject> Build() {
     });
   }
   menu->publishedTab = MakeTab<MyTracksMenuServerTab, UserTracksTrackListEntry>(root, menu, "PublishedTab");
-  menu->publishedTab->cache.data()->fromUser = true;
-  menu->publishedTab->cache.data()->order = PublishedLevelOrder::UploadedDesc;
+  menu->publishedTab->cache->data()->fromUser = true;
+  menu->publishedTab->cache->data()->order = PublishedLevelOrder::UploadedDesc;
   menu->allTab = MakeTab<MyTracksMenuServerTab, UserTracksTrackListEntry>(root, menu, "AllTab");
   menu->allTab->noConnectionWithoutTracks = Banner(*engine::AsRect(menu->allTab->transform()),
                                                    "NoConnectionWithoutTracks", "Menus/MyTracksMenu/NoConnection");
@@ -516,6 +519,13 @@ std::vector<std::string> MyTracksMenuBundledTracksTab::RecordLines() const { ret
 
 // ---------------------------------------------------------------- server tabs
 
+MyTracksMenuServerTab::MyTracksMenuServerTab() : cache(std::make_unique<ZarnothUtils::Cached<PublishedTrackList>>()) {}
+MyTracksMenuServerTab::~MyTracksMenuServerTab() = default;
+
+std::shared_ptr<PublishedTrackList> MyTracksMenuServerTab::list_() const { return cache->data(); }
+
+std::string MyTracksMenuServerTab::tabName() const { return list_()->fromUser ? "Published" : "All"; }
+
 int MyTracksMenuServerTab::GetNumberOfCells() const { return recordCount() + 1 + (list_()->cursor ? 1 : 0); }
 
 void MyTracksMenuServerTab::OnShown() {
@@ -527,7 +537,7 @@ void MyTracksMenuServerTab::OnShown() {
   if (noConnectionWithoutTracks) noConnectionWithoutTracks->SetActive(false);
   isRefreshing = true;
   engine::Handle<MyTracksMenuServerTab> self(this);
-  cache.Get(NewRequestObject())
+  cache->Get(NewRequestObject())
       .Fail([self](const Tessolt::Value&) {
         if (auto* t = self.Get()) t->RefreshFailed();
       })
@@ -589,7 +599,7 @@ void MyTracksMenuServerTab::Populate() {
 }
 
 void MyTracksMenuServerTab::PopulateAndStore() {
-  cache.Store(PublishedTrackList::cacheSeconds).Fail([](const Tessolt::Value&) {});
+  cache->Store(PublishedTrackList::cacheSeconds).Fail([](const Tessolt::Value&) {});
   Populate();
 }
 
@@ -941,7 +951,10 @@ void MyTracksMenuDraftEntry::OnClickShare() {
 // ---------------------------------------------------------------- menu
 
 bool MyTracksMenu::areAlphaDebugButtonsEnabled = false;
-std::function<bool()> MyTracksMenuDailyDashTab::isAuthorized;
+bool MyTracksMenuDailyDashTab::isAuthorized() {
+  const auto& credential = ZarnNet::Net().credential;
+  return credential && credential->isAdmin();
+}
 
 MyTracksMenu* MyTracksMenu::Open(Action) {
   throw std::logic_error("You must use LevelEditorMenuLoader.OpenMyTracksMenu() to open this menu.");
@@ -1003,7 +1016,7 @@ void MyTracksMenu::OnTabChanged(engine::Toggle& toggle) {
   else if (name == "All")
     tab = &allTab->gameObject();
   else if (name == "DailyDash") {
-    if (!MyTracksMenuDailyDashTab::isAuthorized || !MyTracksMenuDailyDashTab::isAuthorized()) return;
+    if (!MyTracksMenuDailyDashTab::isAuthorized()) return;
     tab = &dailyDashTab->gameObject();
   } else {
     engine::Log::Error("Tab not found");

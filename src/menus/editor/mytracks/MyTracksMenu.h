@@ -155,14 +155,17 @@ class MyTracksMenuBundledTracksTab : public MyTracksListTab {
 // new track, and kept in their cache file for 600 s.
 class MyTracksMenuServerTab : public MyTracksListTab {
  public:
-  ZarnothUtils::Cached<PublishedTrackList> cache;
+  // Made with the tab; its content knows whether it is the player's own list.
+  std::unique_ptr<ZarnothUtils::Cached<PublishedTrackList>> cache;
   std::vector<std::shared_ptr<LevelMeta>> filteredLevelMetas;
   bool isLoadingMore = false;
   // Shown over an empty list when the backend can't be reached (the all-tracks tab's second one).
   engine::GameObject* noConnectionWithoutTracks = nullptr;
   engine::Text* headers[4] = {};
 
-  std::string tabName() const override { return list_()->fromUser ? "Published" : "All"; }
+  MyTracksMenuServerTab();
+  ~MyTracksMenuServerTab() override;
+  std::string tabName() const override;
   int recordCount() const override { return static_cast<int>(filteredLevelMetas.size()); }
   int GetNumberOfCells() const override;
   void BindCell(engine::RectTransform& cell, int index) override;
@@ -180,7 +183,7 @@ class MyTracksMenuServerTab : public MyTracksListTab {
   void ShowOrder();
 
  private:
-  std::shared_ptr<PublishedTrackList> list_() const { return cache.data(); }
+  std::shared_ptr<PublishedTrackList> list_() const;
   void RefreshFailed();
   void Refilter();
   bool shownOnce_ = false;
@@ -240,8 +243,8 @@ class MyTracksMenuDraftEntry : public engine::Component {
 // The daily dash season editor's place; the season editor fills it.
 class MyTracksMenuDailyDashTab : public engine::Component {
  public:
-  // Signed in as an administrator; refused otherwise.
-  static std::function<bool()> isAuthorized;
+  // Signed in as an administrator; the tab is refused otherwise.
+  static bool isAuthorized();
 };
 
 class MyTracksMenu : public Menu<MyTracksMenu> {

@@ -1,5 +1,7 @@
 #include "menus/editor/mytracks/PublishedTrackList.h"
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/files/GamePaths.h"
 #include "level/UnsyncedTrackStats.h"
 #include "level/manager/LevelManager.h"

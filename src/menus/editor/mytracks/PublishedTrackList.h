@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/cache/Cached.h"
+#include "foundation/cache/CachedContent.h"
+#include "foundation/json/JsonFwd.h"
 #include "level/LevelList.h"
 #include "level/LevelMeta.h"
 
