@@ -195,6 +195,11 @@ published)
   grep -qF 'Zarnnet requests are disabled in Glimra.' "$work/own.out" || fail "own: the favourite: $(cat "$work/own.out")"
   echo "ok: own track"
 
+  script race "3 click Entry_1/InfoButton" "4.5 click RaceButton" "9 print devrace"
+  run race "${O[@]}" --dev-tab Published --input "$work/race.txt"
+  has race "devrace riders 1 started no result none"
+  echo "ok: race from the information popup"
+
   script other "3 click Entry_1/InfoButton" "5 print trackinfo"
   run other --data-dir "$work/d2" --backend "$server_url" --dev-menu MyTracksMenu --dev-tab All --input "$work/other.txt"
   grep -qE '^trackinfo .* Snow Hill .* delete hidden moderator hidden$' "$work/other.out" ||

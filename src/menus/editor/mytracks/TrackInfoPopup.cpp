@@ -21,6 +21,8 @@
 #include "net/Records.h"
 #include "net/endpoints/GameEndpoints.h"
 #include "net/endpoints/SiblingEndpoints.h"
+#include "race/modes/GlimraDevMode.h"
+#include "ui/framework/LoadingScreen.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/UIResources.h"
@@ -106,6 +108,7 @@ engine::Handle<engine::GameObject> TrackInfoPopup::BuildTemplate() {
   button(panel, "CloneButton", {-480, 80}, "Copy", &TrackInfoPopup::OnClickClone);
   button(panel, "LeaderboardButton", {-240, 80}, "Leaderboard", &TrackInfoPopup::OnClickLeaderboard);
   button(panel, "ProfileButton", {0, 80}, "Builder", &TrackInfoPopup::OnClickProfile);
+  button(panel, "RaceButton", {0, 200}, "Race", &TrackInfoPopup::OnClickRace);
   popup->favoriteButton = button(panel, "FavoriteButton", {240, 80}, "", &TrackInfoPopup::OnClickToggleFavorite);
   engine::RectTransform& favorite = *engine::AsRect(popup->favoriteButton->transform());
   auto state = [&](const char* name, const char* text) {
@@ -293,6 +296,28 @@ void TrackInfoPopup::OnClickToggleFavorite() {
         settle(false);
       })
       .Done([settle](const auto&) { settle(true); });
+}
+
+void TrackInfoPopup::OnClickRace() {
+  if (!meta) return;
+  const std::shared_ptr<LevelMeta> level = meta;
+  Close();
+  LoadingScreen& screen = LoadingScreen::OpenImmediate().InitStandard(true);
+  engine::Handle<engine::Component> screenAlive(&screen);
+  auto failed = [screenAlive, name = level->name.value_or("")](const Tessolt::Value&) {
+    if (auto* popup = GenericErrorPopup::Open())
+      popup->Init(LocalizationManager::GetTranslation("Popup/GenericErrorPopup/Error"),
+                  "Could not load level \"" + name + "\"", nullptr);
+    if (screenAlive) static_cast<LoadingScreen*>(screenAlive.Get())->Close();
+  };
+  screen.fadeInCompletePromise().Done([level, screenAlive, failed](LoadingScreen*) {
+    LevelManager::LoadLevelData(screenAlive, level->id.value_or(""))
+        .Fail(failed)
+        .Done([screenAlive, failed](const std::shared_ptr<LevelData>& data) {
+          auto* ls = screenAlive ? static_cast<LoadingScreen*>(screenAlive.Get()) : nullptr;
+          GlimraDevMode::LoadGame(data, ls, -1).Fail(failed);
+        });
+  });
 }
 
 void TrackInfoPopup::OnClickLeaderboard() {

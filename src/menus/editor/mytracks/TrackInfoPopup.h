@@ -51,6 +51,8 @@ class TrackInfoPopup : public Popup<TrackInfoPopup> {
   void OnClickToggleFavorite();
   void OnClickRecordReplays() {}
   void OnClickLeaderboard();
+  // Closes, then races the track in the developer race mode over the loading screen.
+  void OnClickRace();
   void OnClickProfile();
   void OnClickLevelPack();
   void OnClickFeatureTrack();
