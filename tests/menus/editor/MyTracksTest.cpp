@@ -36,6 +36,11 @@ TEST(TrackInfoPopup, TimesToBeatShowTheFirstThreeReplaysAndPlaceholdersForTheRes
   for (const Case& c : cases) EXPECT_EQ(TrackInfoPopup::TimesToBeat(c.finishTimes), c.shown);
 }
 
+TEST(MyTracksSpinner, TheRingStaysEmptyForTheFirstHalfOfAPullAndIsFullAtItsEnd) {
+  const std::pair<float, float> cases[] = {{0, 0}, {0.25f, 0}, {0.5f, 0}, {0.75f, 0.5f}, {1, 1}, {1.5f, 1}, {-1, 0}};
+  for (const auto& [pulled, fill] : cases) EXPECT_FLOAT_EQ(MyTracksSpinner::FillFor(pulled), fill) << pulled;
+}
+
 TEST(MyTracksMenu, OpensOnlyThroughTheLoader) {
   try {
     MyTracksMenu::Open();

@@ -63,6 +63,16 @@ void LiteralAlert(std::string_view title, std::string_view message) {
   AlertPopup::ShowNonLocalized(DialogType::Ok, title, message, "", "", 30);
 }
 
+// The spinner part of a row: a ring (a filled image) centred in the row.
+MyTracksSpinner* MakeSpinner(engine::RectTransform& row) {
+  engine::RectTransform* part = widgets::Box(row, {.name = "Spinner", .stretch = widgets::Insets{}, .active = false});
+  engine::RectTransform* ring = widgets::Box(*part, {.name = "SpinnerImage", .size = {80, 80}});
+  auto* spinner = part->gameObject().AddComponent<MyTracksSpinner>();
+  spinner->image = widgets::Panel(*ring, {.color = {0.8f, 0.85f, 1, 1}, .plain = true});
+  spinner->image->type = engine::Image::Type::Filled;
+  return spinner;
+}
+
 // The generic error popup with a literal text; the loading screen closes after it.
 void LoadFailed(const std::string& details, const engine::Handle<engine::Component>& screen) {
   if (auto* popup = GenericErrorPopup::Open())
@@ -263,6 +273,26 @@ std::vector<std::string> DraftLines(const std::vector<MetaRef>& drafts) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- spinner
+
+float MyTracksSpinner::FillFor(float pulled) { return std::min(1.0f, 2.0f * std::clamp(pulled - 0.5f, 0.0f, 1.0f)); }
+
+void MyTracksSpinner::SetFill(float pulled) {
+  if (!gameObject().activeSelf() || !image) return;
+  // A new fill starts the ring from its rest.
+  image->transform().SetLocalEulerAngles({0, 0, 0});
+  image->fillAmount = FillFor(pulled);
+}
+
+void MyTracksSpinner::Update() {
+  if (getSpinnerIsSpinning) spinning_ = getSpinnerIsSpinning();
+  if (spinning_) {
+    SetFill(1);
+    return;
+  }
+  if (getSpinnerFill) SetFill(getSpinnerFill());
+}
 
 // ---------------------------------------------------------------- shared tab
 
@@ -687,7 +717,7 @@ void MyTracksMenuServerTab::BindCell(engine::RectTransform& cell, int index) {
   if (!entry) return;
   cell.gameObject().name = "Entry_" + std::to_string(index);
   const bool record = index > 0 && index <= recordCount();
-  entry->Init(this, record ? filteredLevelMetas[static_cast<size_t>(index - 1)] : nullptr);
+  entry->Init(this, record ? filteredLevelMetas[static_cast<size_t>(index - 1)] : nullptr, index > recordCount());
 }
 
 std::vector<std::string> MyTracksMenuServerTab::RecordLines() const {
@@ -729,15 +759,26 @@ UserTracksTrackListEntry* UserTracksTrackListEntry::Make(engine::RectTransform& 
       ->onClick.AddListener([self] {
         if (auto* e = self.Get()) e->OnClickPlay();
       });
-  engine::RectTransform* spinner =
-      widgets::Box(*row, {.name = "Spinner", .stretch = widgets::Insets{}, .active = false});
-  entry->spinnerEntry = &spinner->gameObject();
+  entry->spinner = MakeSpinner(*row);
+  entry->spinnerEntry = &entry->spinner->gameObject();
   return entry;
 }
 
-void UserTracksTrackListEntry::Init(MyTracksMenuServerTab* owner, std::shared_ptr<LevelMeta> level) {
+void UserTracksTrackListEntry::Init(MyTracksMenuServerTab* owner, std::shared_ptr<LevelMeta> level, bool loadMoreRow) {
   tab = owner;
   meta = std::move(level);
+  if (spinner) {
+    spinner->getSpinnerFill = nullptr;
+    spinner->getSpinnerIsSpinning = nullptr;
+    engine::Handle<MyTracksListTab> t(owner);
+    if (!meta && loadMoreRow) {
+      spinner->getSpinnerFill = [] { return 1.0f; };
+      spinner->getSpinnerIsSpinning = [] { return true; };
+    } else if (!meta && owner) {
+      spinner->getSpinnerFill = [t] { return t ? t.Get()->refreshFillAmount : 0.0f; };
+      spinner->getSpinnerIsSpinning = [t] { return t && t.Get()->isRefreshing; };
+    }
+  }
   if (normalEntry) normalEntry->SetActive(meta != nullptr);
   if (spinnerEntry) spinnerEntry->SetActive(meta == nullptr);
   if (!meta) return;
@@ -823,9 +864,8 @@ MyTracksMenuDraftEntry* MyTracksMenuDraftEntry::Make(engine::RectTransform& cont
       *normal, {.name = "Locked", .anchor = {0, 0.5f}, .position = {1120, 0}, .size = {76, 76}, .active = false});
   widgets::Label(*locked, {.fontSize = 18, .text = "Locked"});
   entry->lockedRoot = &locked->gameObject();
-  engine::RectTransform* spinner =
-      widgets::Box(*row, {.name = "Spinner", .stretch = widgets::Insets{}, .active = false});
-  entry->spinnerEntry = &spinner->gameObject();
+  entry->spinner = MakeSpinner(*row);
+  entry->spinnerEntry = &entry->spinner->gameObject();
   return entry;
 }
 
@@ -833,6 +873,17 @@ void MyTracksMenuDraftEntry::Init(MyTracksListTab* owner, MetaRef meta, int inde
   tab = owner;
   draftMeta = std::move(meta);
   trackIndex = index;
+  if (spinner) {
+    spinner->getSpinnerFill = nullptr;
+    spinner->getSpinnerIsSpinning = nullptr;
+    if (!draftMeta && owner) {
+      engine::Handle<MyTracksListTab> t(owner);
+      const bool shipped = bundled;
+      spinner->getSpinnerFill = [t] { return t ? t.Get()->refreshFillAmount : 0.0f; };
+      // The shipped tab never spins its refresh row.
+      spinner->getSpinnerIsSpinning = [t, shipped] { return !shipped && t && t.Get()->isRefreshing; };
+    }
+  }
   if (normalEntry) normalEntry->SetActive(draftMeta != nullptr);
   if (spinnerEntry) spinnerEntry->SetActive(draftMeta == nullptr);
   if (!draftMeta) return;

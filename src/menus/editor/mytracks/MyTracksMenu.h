@@ -20,6 +20,7 @@
 
 namespace engine {
 class GameObject;
+class Image;
 class InputField;
 class RecyclingList;
 class RectTransform;
@@ -30,6 +31,26 @@ class Toggle;
 namespace LevelEditor {
 
 class MyTracksMenu;
+
+// The spinner of a row without a track: the refresh row's ring fills as the list is pulled and
+// turns while the tab refreshes; the load-more row's is full and turning.
+class MyTracksSpinner : public engine::Component {
+ public:
+  engine::Image* image = nullptr;
+  std::function<float()> getSpinnerFill;
+  std::function<bool()> getSpinnerIsSpinning;
+
+  // The ring's fill for a pull of `pulled` (0 to 1): empty for the first half, full at the end.
+  static float FillFor(float pulled);
+  void SetFill(float pulled);
+  bool isSpinning() const { return spinning_; }
+
+ protected:
+  void Update() override;
+
+ private:
+  bool spinning_ = false;
+};
 
 // What every list tab shares: the list with its refresh cell (data index 0), the banners, the
 // request object whose destruction drops the requests still waiting on it.
@@ -196,13 +217,15 @@ class UserTracksTrackListEntry : public engine::Component {
   MyTracksMenuServerTab* tab = nullptr;
   engine::GameObject* normalEntry = nullptr;
   engine::GameObject* spinnerEntry = nullptr;
+  MyTracksSpinner* spinner = nullptr;
   engine::Text* trackName = nullptr;
   engine::Text* builderName = nullptr;
   engine::Text* trackId = nullptr;
   engine::Text* published = nullptr;
   engine::Text* attempts = nullptr;
 
-  void Init(MyTracksMenuServerTab* owner, std::shared_ptr<LevelMeta> level);
+  // Without a level: the refresh row, or the load-more row after the tracks.
+  void Init(MyTracksMenuServerTab* owner, std::shared_ptr<LevelMeta> level, bool loadMoreRow = false);
   // The track's information popup; a deletion there removes the row.
   void OnClickInfo();
   // Races the track in the developer race mode.
@@ -219,6 +242,7 @@ class MyTracksMenuDraftEntry : public engine::Component {
   int trackIndex = -1;
   engine::GameObject* normalEntry = nullptr;
   engine::GameObject* spinnerEntry = nullptr;
+  MyTracksSpinner* spinner = nullptr;
   engine::Text* trackName = nullptr;
   engine::Text* trackId = nullptr;
   engine::Text* created = nullptr;
