@@ -29,27 +29,27 @@ std::string DateWithTicks(const ZarnothUtils::DateTime& date) {
 
 }  // namespace
 
-std::vector<std::string> FilterPieces(std::string_view filter) {
-  std::vector<std::string> pieces;
-  std::string piece;
+std::vector<std::string> FilterWords(std::string_view filter) {
+  std::vector<std::string> words;
+  std::string word;
   for (char c : filter) {
     if (IsSeparator(c)) {
-      if (!piece.empty()) pieces.push_back(Lower(piece));
-      piece.clear();
+      if (!word.empty()) words.push_back(Lower(word));
+      word.clear();
     } else {
-      piece.push_back(c);
+      word.push_back(c);
     }
   }
-  if (!piece.empty()) pieces.push_back(Lower(piece));
-  return pieces;
+  if (!word.empty()) words.push_back(Lower(word));
+  return words;
 }
 
 bool FilterLevelMeta(std::string_view trackName, std::string_view creatorName, std::string_view filter) {
-  const std::vector<std::string> pieces = FilterPieces(filter);
-  if (pieces.empty()) return true;
+  const std::vector<std::string> words = FilterWords(filter);
+  if (words.empty()) return true;
   const std::string name = Lower(trackName);
   const std::string creator = Lower(creatorName);
-  return std::all_of(pieces.begin(), pieces.end(), [&](const std::string& p) {
+  return std::all_of(words.begin(), words.end(), [&](const std::string& p) {
     return name.find(p) != std::string::npos || creator.find(p) != std::string::npos;
   });
 }

@@ -26,8 +26,8 @@ enum class DraftOrder : int32_t {
 
 namespace MyTracksRules {
 
-// The filter's words: the text split at " ,.:;+", empty pieces dropped, lower-cased.
-std::vector<std::string> FilterPieces(std::string_view filter);
+// The filter's words: the text split at " ,.:;+", empty words dropped, lower-cased.
+std::vector<std::string> FilterWords(std::string_view filter);
 // Every word of the filter is in the name or the creator (case ignored); a filter without words
 // lets everything through.
 bool FilterLevelMeta(std::string_view trackName, std::string_view creatorName, std::string_view filter);
