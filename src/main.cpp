@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/dev/DevRace.h"
+#include "app/dev/DevMyTracks.h"
 #include "app/dev/DevAi.h"
 #include "app/dev/DevAds.h"
 #include "app/dev/DevAvatars.h"
@@ -74,6 +75,7 @@ struct Options {
   DevRace::Options devRace;
   std::string devMenu;
   std::string devEditor;
+  std::string devTab;
   std::optional<int> devDuelSeconds;
   std::string devAnswers;
   std::string devUploadDir;
@@ -251,6 +253,7 @@ int Run(const Options& opt) {
     if (!DevRace::Start(race, startup)) return kRunFailed;
   }
   if (wantsMenu) DevAvatars::SetUsers(opt.devUsers);
+  if (wantsMenu) DevMyTracks::SetTab(opt.devTab);
   if (wantsMenu && !DevMenuHarness::Start({opt.devMenu, opt.input, opt.profileUser, opt.devEditor}, startup))
     return kRunFailed;
   const bool wantsMode = !opt.devMode.empty();
@@ -515,6 +518,10 @@ int main(int argc, char** argv) {
   app.add_option("--dev-users", opt.devUsers, "With --dev-menu DevAvatars: the user ids of its rows, comma-separated")
       ->delimiter(',')
       ->needs("--dev-menu");
+  app.add_option("--dev-tab", opt.devTab,
+                 "With --dev-menu MyTracksMenu: switch this tab's toggle on (BundledDrafts, LocalDrafts, Drafts, "
+                 "Published, All) and show the tab bar")
+      ->needs("--dev-menu");
   app.add_option("--profile-user", opt.profileUser, "With --dev-menu ProfilePopup: show this user's profile")
       ->needs("--dev-menu");
   app.add_flag("--ui-audit", opt.uiAudit,
@@ -609,8 +616,10 @@ int main(int argc, char** argv) {
   app.add_option("--intent", opt.intent, "Start as if opened from a local notification carrying this intent");
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
   app.add_option("--start-location", opt.startLocation,
-                 "Where the ordinary start goes: 0 the menus (default), 3 the network riders' genetic training")
-      ->check(CLI::IsMember({0, 3}));
+                 "Where the ordinary start goes: 0 the menus (default), 1 a background race of computer riders, 2 "
+                 "a test race alone on a generated level, 3 the network riders' genetic training, 4 a developer "
+                 "race on a generated level")
+      ->check(CLI::IsMember({0, 1, 2, 3, 4}));
   auto* recordFrames =
       app.add_option("--record-frames", opt.recordFrames,
                      "With --headless --dev-mode skill ... --input watch: write the teacher's run to this file, a line "

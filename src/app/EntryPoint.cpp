@@ -59,7 +59,10 @@
 #include "level/UnsyncedTrackStats.h"
 #include "level/environments/Environments.h"
 #include "level/manager/LevelManager.h"
+#include "race/core/BackgroundMode.h"
 #include "race/modes/GeneticMode.h"
+#include "race/modes/GlimraDevMode.h"
+#include "race/modes/TestMode.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
 #include "net/HighscoreManager.h"
@@ -481,6 +484,17 @@ void EntryPoint::StartGame(bool firstStartup) {
   if (location == StartLocation::GeneticGame) {
     GeneticMode::LoadGame().Fail([](const Tessolt::Value& reason) {
       engine::Log::Error("The genetic training could not start: " + Tessolt::ValueText(reason));
+    });
+  } else if (location == StartLocation::BackgroundMode) {
+    BackgroundMode::StartGame().Fail([](const Tessolt::Value& reason) {
+      engine::Log::Error("The background race could not start: " + Tessolt::ValueText(reason));
+    });
+  } else if (location == StartLocation::TestGame) {
+    TestMode::LoadGame(false).Fail([](const Tessolt::Value&) { engine::Log::Error("The test race could not start"); });
+  } else if (location == StartLocation::GlimraDevMode) {
+    // The developer race closes start-up's loading screen once its riders stand at the line.
+    GlimraDevMode::LoadGame(std::exchange(loading, nullptr)).Fail([](const Tessolt::Value&) {
+      engine::Log::Error("The developer race could not start");
     });
   } else if (showLoginPopup) {
     ShowLogin();

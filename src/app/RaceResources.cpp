@@ -21,6 +21,8 @@
 #include "race/modes/CareerMode.h"
 #include "race/modes/EventMode.h"
 #include "race/modes/GeneticMode.h"
+#include "race/modes/GlimraDevMode.h"
+#include "race/modes/TestMode.h"
 #include "race/modes/DailyDashMode.h"
 #include "race/modes/LeagueQualifyEventMode.h"
 #include "race/modes/PlayLeaderboardMode.h"
@@ -48,6 +50,8 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   GameModeTemplates::Register<PlayLeaderboardMode>(PlayLeaderboardMode::templateName);
   GameModeTemplates::Register<VersusMode>(VersusMode::templateName);
   GeneticMode::RegisterTemplate();
+  GlimraDevMode::RegisterTemplate();
+  TestMode::RegisterTemplate();
   RegisterSkillSchoolMode(contentDir);
   RegisterRacePopups();
   billboards::RegisterBillboardTemplates(contentDir);

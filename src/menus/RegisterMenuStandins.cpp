@@ -6,6 +6,8 @@
 #include "menus/accounts/profile/SelectNationPopup.h"
 #include "menus/accounts/prompts/RateUsPopup.h"
 #include "menus/editor/ui/EditorTrackNamePopup.h"
+#include "menus/editor/mytracks/MyTracksMenu.h"
+#include "menus/editor/mytracks/TrackInfoPopup.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -86,6 +88,8 @@ void RegisterMenuStandins() {
   RateUsPopup::RegisterTemplate();
   ChangeUsernamePopup::RegisterTemplate();
   LevelEditor::DuplicateTrackPopup::RegisterTemplate();
+  LevelEditor::MyTracksMenu::Register();
+  LevelEditor::TrackInfoPopup::RegisterTemplate();
   ChangeAvatarPopup::RegisterTemplate();
   ProvideEmailPopup::RegisterTemplate();
   options::RegisterTemplates();

@@ -3,7 +3,7 @@
 # --dev-tab DailyDash), driven as an administrator drives it against a local glimra-server whose
 # --files folder is the content host: March 2024 created with the default rewards, three days
 # added from a draft and the second deleted (the third's file becomes the second's), an opponent
-# recorded on day 1 by holding the throttle, the month checked by glimra-dailydash, the upload's
+# recorded on day 1 (the loading screen's start, then the throttle held), the month checked by glimra-dailydash, the upload's
 # notice without an upload service, the upload into the host's folder with --dev-upload-dir, a
 # second administrator's download, and a plain player refused.
 #   glimra_season_editor.sh GLIMRA SERVER DRAFTS USERDATA DAILYDASH CONTENT_DIR FIXTURES WORKDIR
@@ -25,14 +25,14 @@ W="$work/W"
 mkdir -p "$W"
 start_server "$server" "$work/server.db" --signin-key-file "$K" --files "$W"
 D="$work/d" D2="$work/d2" D3="$work/d3"
+# A first sign-in makes each account; the role granted then reaches fresh folders signed in after it.
+run_exits first_ana 0 "$userdata" sync "$work/first_ana" --backend "$server_url" --player ana --signin-key-file "$K"
+run_exits first_bea 0 "$userdata" sync "$work/first_bea" --backend "$server_url" --player bea --signin-key-file "$K"
+run_exits admin_ana 0 "$server" --db "$work/server.db" --grant-role ana admin
+run_exits admin_bea 0 "$server" --db "$work/server.db" --grant-role bea admin
 run_exits signin_ana 0 "$userdata" sync "$D" --backend "$server_url" --player ana --signin-key-file "$K"
 run_exits signin_bea 0 "$userdata" sync "$D2" --backend "$server_url" --player bea --signin-key-file "$K"
 run_exits signin_cid 0 "$userdata" sync "$D3" --backend "$server_url" --player cid --signin-key-file "$K"
-run_exits admin_ana 0 "$server" --db "$work/server.db" --grant-role ana admin
-run_exits admin_bea 0 "$server" --db "$work/server.db" --grant-role bea admin
-# The new role reaches the device with the next sign-in.
-run_exits again_ana 0 "$userdata" sync "$D" --backend "$server_url" --player ana --signin-key-file "$K"
-run_exits again_bea 0 "$userdata" sync "$D2" --backend "$server_url" --player bea --signin-key-file "$K"
 run_exits draft 0 "$drafts" new "$D" "Snow Hill" "$fixtures/editor/lap.data.glmx"
 for d in "$D" "$D2" "$D3"; do
   run_exits "pref_$(basename "$d")" 0 "$userdata" pref "$d" set daily_dash_editor_season_date 2024-03-01
@@ -59,8 +59,9 @@ run_exits show 0 "$dailydash" show "$month/dd-season-2024-03.glmx"
 grep -q '^day dd-day-2024-03-02 dd_dd-day-2024-03-02 Snow Hill ' "$work/show.out" || fail "show: $(cat "$work/show.out")"
 echo "ok: a month built day by day"
 
-script record "1 click DayRow1/SelectButton" "2 click RecordOpponentButton" "6 key down Up" "60 print season"
-run record --data-dir "$D" "${O[@]}" --input "$work/record.txt" --frames 4200
+script record "1 click DayRow1/SelectButton" "2 click RecordOpponentButton" "6 click StartRaceButton" \
+  "6.5 key down Up" "30 print season"
+run record --data-dir "$D" "${O[@]}" --input "$work/record.txt" --frames 2100
 season record | tail -1 | grep -qE ' day 1 opponents 1/6 ' || fail "record: $(season record)"
 run_exits show2 0 "$dailydash" show "$month/dd-season-2024-03.glmx"
 grep -qE '^day dd-day-2024-03-01 .* times [0-9]+\.[0-9]{3}$' "$work/show2.out" || fail "record: $(cat "$work/show2.out")"

@@ -8,6 +8,9 @@
 // built-in level reads them instead of sampling the track again. A level whose track is unchanged
 // keeps the ghosts its data file holds. A folder of the sources with an index.json of its own (the
 // skill school's courses) is a set of levels built alongside and listed in the same levels.json.
+// With --drafts, the shipped track drafts instead: every source DIR/drafts.json lists becomes
+// LEVELS_DIR/Drafts/<id> (a data file as the built-in levels' own) and a record of
+// LEVELS_DIR/Drafts/manifest, in the list's order.
 #include <CLI/CLI.hpp>
 
 #include "foundation/util/CliExit.h"
@@ -29,6 +32,7 @@
 #include "level/builder/Level.h"
 #include "level/manager/LevelMetaJson.h"
 #include "level/manager/LevelSource.h"
+#include "menus/editor/drafts/DraftMeta.h"
 #include "race/replay/Replay.h"
 
 namespace fs = std::filesystem;
@@ -105,6 +109,35 @@ void BuildSet(const fs::path& root, const fs::path& sources, const TrackPropList
                 t.lapLength() * static_cast<float>(t.laps), t.laps, t.trackProps.size());
   }
 }
+// The shipped drafts: data files named by their ids and the drafts manifest.
+void BuildDrafts(const fs::path& root, const fs::path& sources, const TrackPropList& props) {
+  std::ifstream listFile(sources / "drafts.json");
+  if (!listFile) throw std::runtime_error("cannot read " + (sources / "drafts.json").string());
+  const auto list = nlohmann::json::parse(listFile);
+  std::vector<LevelEditor::DraftMeta> records;
+  for (const auto& entry : list.at("drafts")) {
+    const std::string id = entry.at("id").get<std::string>();
+    if (!LevelEditor::IsSafeDraftFilename(id)) throw std::runtime_error(id + ": no draft file name");
+    auto data = LevelSource::FromFile((sources / (id + ".json")).string(), &props);
+    if (!data->meta->id || *data->meta->id != id) throw std::runtime_error(id + ": the id inside differs");
+    AddBuildCaches(*data->trackData);
+    WriteBytes(root / "Drafts" / id, LevelDataFormat::Write(*data));
+    LevelEditor::DraftMeta record;
+    record.id = id;
+    record.name = data->meta->name.value_or(id);
+    record.environment = data->meta->environment;
+    record.environmentVariation = data->meta->environmentVariation;
+    record.targetSnowmobileTier = data->meta->targetSnowmobileTier;
+    record.filename = id;
+    const auto created = LevelEditor::ParseDraftDate(entry.at("created").get<std::string>());
+    if (!created) throw std::runtime_error(id + ": \"created\" is no date");
+    record.created = *created;
+    records.push_back(std::move(record));
+    std::printf("%-22s draft\n", id.c_str());
+  }
+  const std::string manifest = LevelEditor::WriteDraftManifest(records);
+  WriteBytes(root / "Drafts" / "manifest", std::vector<uint8_t>(manifest.begin(), manifest.end()));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,15 +149,22 @@ int main(int argc, char** argv) {
   app.add_option("LEVELS_DIR", levelsDir, "the levels folder, e.g. data/Levels")->required();
   app.add_option("--sources", sourcesDir, "the sources folder (default LEVELS_DIR/src)");
   app.add_option("--props", propsFile, "the prop registry (default LEVELS_DIR/../Props/props.json)");
+  bool drafts = false;
+  app.add_flag("--drafts", drafts,
+               "the shipped track drafts from DIR/drafts.json (default LEVELS_DIR/src/drafts) into LEVELS_DIR/Drafts");
   GLIMRA_CLI_PARSE(app, argc, argv);
   const fs::path root = levelsDir;
   try {
     Replay::InstallLevelCodec();
-    const fs::path sources = sourcesDir.empty() ? root / "src" : fs::path(sourcesDir);
+    const fs::path sources = sourcesDir.empty() ? root / (drafts ? "src/drafts" : "src") : fs::path(sourcesDir);
     const fs::path propsPath = propsFile.empty() ? root / ".." / "Props" / "props.json" : fs::path(propsFile);
     std::ifstream propsFile(propsPath);
     if (!propsFile) throw std::runtime_error("cannot read " + propsPath.string());
     const TrackPropList props = TrackPropList::FromJson(nlohmann::json::parse(propsFile));
+    if (drafts) {
+      BuildDrafts(root, sources, props);
+      return 0;
+    }
     nlohmann::ordered_json list;
     list["levels"] = nlohmann::ordered_json::array();
     std::vector<fs::path> sets{sources};

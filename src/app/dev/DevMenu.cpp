@@ -14,6 +14,7 @@
 #include "app/dev/ScriptFile.h"
 #include "app/dev/DevMenuScreens.h"
 #include "app/dev/DevEditor.h"
+#include "app/dev/DevMyTracks.h"
 #include "app/dev/DevReferralList.h"
 #include "menus/editor/mytracks/MyTracksMenuDailyDashTab.h"
 #include "menus/duels/VersusLoadingScreen.h"
@@ -443,6 +444,12 @@ Script Script::Parse(const std::string& text) {
             step.name = rest;
           } else if (rest == "whoops") {
             step.kind = Step::Kind::PrintWhoops;
+          } else if (rest == "tracks") {
+            step.kind = Step::Kind::PrintTracks;
+          } else if (rest == "trackinfo") {
+            step.kind = Step::Kind::PrintTrackInfo;
+          } else if (rest == "devrace") {
+            step.kind = Step::Kind::PrintDevRace;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
@@ -618,6 +625,12 @@ void ScriptPlayer::Update() {
       for (const std::string& line : DevEditor::StatusLines(step.name)) Say(line);
     } else if (step.kind == Step::Kind::PrintWhoops) {
       Say(DevEditor::WhoopsLine());
+    } else if (step.kind == Step::Kind::PrintTracks) {
+      for (const std::string& line : DevMyTracks::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintTrackInfo) {
+      Say(DevMyTracks::TrackInfoLine());
+    } else if (step.kind == Step::Kind::PrintDevRace) {
+      Say(DevMyTracks::DevRaceLine());
     } else if (step.kind == Step::Kind::PrintOptions) {
       for (const std::string& line : DevOptions::OptionsLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintGraphics) {

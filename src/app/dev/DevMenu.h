@@ -60,6 +60,8 @@
 //                     "T world-drag X1 Y1 X2 Y2" (one finger in 0.2 s between world points through
 //                     the editor's camera) and "T drag NAME DX DY [S]" (pixels in 0.2 s, the
 //                     release S s later, 0.2 unless given).
+//   "T print tracks", "T print trackinfo", "T print devrace" print the track library's lines and
+//                     its developer race's (DevMyTracks.h).
 // A standard popup prints "result TYPE N" as it settles. The run ends 1 s after the last line.
 #include <functional>
 #include <memory>
@@ -179,6 +181,9 @@ struct Step {
     // "T print replays|publish|start": the editor's other lines (step.name).
     PrintEditorPart,
     PrintWhoops,
+    PrintTracks,
+    PrintTrackInfo,
+    PrintDevRace,
     WorldTap,
     WorldDrag,
     EditorDrag

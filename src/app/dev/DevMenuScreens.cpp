@@ -1,5 +1,7 @@
 #include "app/dev/DevMenuScreens.h"
 
+#include "app/dev/DevMyTracks.h"
+
 #include <algorithm>
 #include <any>
 #include <memory>
@@ -264,6 +266,8 @@ std::optional<std::string> OpenOverMainMenu(const std::string& name, const std::
   }
   // As the ordinary start once its main menu is up: adverts load for the menus' advert buttons.
   ZarnNet::Net().isAdDownloadingEnabled = true;
+  // The track library opens only through the editor's loader.
+  if (name == "MyTracksMenu") return DevMyTracks::Open();
   if (UIResources::Has(UIResources::MenuPath(name))) {
     Menu<>* menu = Menu<>::CreateMenu(name);
     if (!menu) return "the menu \"" + name + "\" could not be made";

@@ -3,7 +3,11 @@
 // opener makes its popup from its template, animated (off screen until its blurred backdrop is
 // captured) unless `immediate`. Templates of screens still to come are empty: their openers log
 // that the popup could not be made and answer null.
+#include <functional>
+
 #include "ui/framework/Popup.h"
+
+class LevelPackPopup;
 
 namespace LevelEditor {
 
@@ -11,6 +15,8 @@ class EditorTrackNamePopup;
 class EditorGravitySettingsPopup;
 class EditorLevelOptionsPopup;
 class EditorGlobalSettingsPopup;
+class MyTracksMenu;
+class TrackInfoPopup;
 
 class LevelEditorMenuLoader {
  public:
@@ -25,6 +31,11 @@ class LevelEditorMenuLoader {
   static EditorLevelOptionsPopup* OpenEditorLevelOptionsPopup(bool immediate);
   static PopupTemplate editorGlobalSettingsPopupTemplate();
   static EditorGlobalSettingsPopup* OpenEditorGlobalSettingsPopup(bool immediate);
+  // The one way the track library opens: made from its template and opened on the menu stack.
+  static MyTracksMenu* OpenMyTracksMenu(std::function<void()> onComplete = {});
+  static TrackInfoPopup* OpenTrackInfoPopup(bool immediate);
+  // The moderators' level pack popup (the developer tools').
+  static LevelPackPopup* OpenLevelPackPopup();
 
   template <class T>
   static T* CreatePopup(const PopupTemplate& templ, bool animateTransition) {
