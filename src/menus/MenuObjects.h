@@ -67,6 +67,8 @@ struct MenuState {
   int selectNationIndex = -1;
   int selectRegionIndex = 0;
   DebugStaticSettings debugSettings;
+  // The screenshot panel's buttons are shown (GarageScreenShotMenu::isEnabled).
+  bool screenshotMenuEnabled = false;
   // The developer popups' fake store facts and debug pack, made on first use.
   std::shared_ptr<DebugPopupsState> debugPopups;
 };
