@@ -10,9 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Object.h"
 #include "core/Services.h"
 
 class DrillyardLevelSource;
+namespace engine {
+class GameObject;
+}
 class ModChestSpriteList;
 struct RaceEvent;
 namespace accounts {
@@ -67,6 +71,11 @@ struct MenuState {
   int selectNationIndex = -1;
   int selectRegionIndex = 0;
   DebugStaticSettings debugSettings;
+  // The screenshot panel's buttons are shown (GarageScreenShotMenu::isEnabled).
+  bool screenshotMenuEnabled = false;
+  // The touch display's object and its switch (DebugTouchInput).
+  engine::Handle<engine::GameObject> debugTouchInput;
+  bool showTouchInput = false;
   // The developer popups' fake store facts and debug pack, made on first use.
   std::shared_ptr<DebugPopupsState> debugPopups;
 };

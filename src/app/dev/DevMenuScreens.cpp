@@ -29,6 +29,7 @@
 #include "app/dev/DevTeams.h"
 #include "app/dev/DevReferralList.h"
 #include "app/dev/DevDebugSettings.h"
+#include "app/dev/DevScreenshots.h"
 #include "ads/DebugAdsPopup.h"
 #include "menus/devtools/DebugPopups.h"
 #include "menus/devtools/DebugSettingsPopup.h"
@@ -245,6 +246,7 @@ void Register(std::function<void(const std::string&, int)> settled) {
   DevDuels::Register();
   DevTeams::Register();
   DevDebugSettings::Register();
+  DevScreenshots::Register();
   DebugSettingsPopup::RegisterTemplate();
   LevelPackPopup::RegisterTemplate();
   DebugAdsPopup::RegisterTemplate();
