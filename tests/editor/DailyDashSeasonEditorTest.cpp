@@ -487,6 +487,37 @@ TEST_F(SeasonSyncTest, AnUploadSendsTheSeasonFileThenTheDaysUnderTheSeasonsKeys)
     EXPECT_TRUE(fs::exists(uploaded / file)) << file;
 }
 
+TEST_F(SeasonSyncTest, AFullMonthUploadsThirtyTwoFilesTheSeasonFileFirst) {
+  DailyDashSeasonEditor editor = Editor();
+  ASSERT_TRUE(editor.CreateNewSeason({}));
+  for (int d = 0; d < 31; ++d) ASSERT_TRUE(editor.AddDay(*LevelWithRuns("T", {30})));
+  testkit::TempDir target{"season-upload"};
+  platform::PlatformObjects record;
+  record.uploadDir = target.string();
+  platform::PlatformObjects::Install(std::move(record));
+  sync->OpenAndUploadSeason(*editor.season());
+  std::vector<std::string> descriptions;
+  engine::Engine::StepUntil(
+      [&] {
+        if (descriptions.empty() || descriptions.back() != sync->descriptionLabel)
+          descriptions.push_back(sync->descriptionLabel);
+        return !sync->isOpen;
+      },
+      120);
+  const fs::path uploaded = target / "DailyDash/dd-season-2024-03";
+  size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(uploaded)) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 32u);
+  // "Checking" runs over the season file first, then the days in order.
+  std::vector<std::string> checked;
+  for (const std::string& d : descriptions)
+    if (d.rfind("Checking ", 0) == 0) checked.push_back(fs::path(d.substr(9)).filename().string());
+  ASSERT_EQ(checked.size(), 32u);
+  EXPECT_EQ(checked.front(), "dd-season-2024-03.glmx");
+  EXPECT_EQ(checked[1], "dd-day-2024-03-01.trk");
+  EXPECT_EQ(checked.back(), "dd-day-2024-03-31.trk");
+}
+
 TEST_F(SeasonSyncTest, AMissingFileStopsTheUploadBeforeAnythingIsSent) {
   ASSERT_EQ(Settle(sync->OpenAndDownloadSeason(DateTime(2024, 3, 1))), "resolved");
   DailyDashSeasonEditor editor = Editor();

@@ -226,6 +226,13 @@ void Editor::ToEditingMode(EditorModeType from) {
     ToMaterialMode();
 }
 
+void Editor::StartTestDrive() {
+  const engine::Handle<Editor> alive(this);
+  ShowLoadingScreen([alive] {
+    if (Editor* e = alive.Get()) e->ToTestMode();
+  });
+}
+
 void Editor::ToTestMode() {
   if (!testMode) return;
   if (DraftManager* store = DraftManager::instance()) store->ForceUpdate();

@@ -109,6 +109,8 @@ class Editor : public engine::Component {
   void ToEditingMode(EditorModeType from);
   // Hands the drafts' upload queue on, copies the start settings into the test mode, enters it.
   void ToTestMode();
+  // The play button of every edit mode: the loading screen, then the test drive.
+  void StartTestDrive();
   // Opens the standard loading screen (or takes the open one) and runs the action once it is in.
   void ShowLoadingScreen(std::function<void()> onFadeInComplete);
   void CloseLoadingScreen();

@@ -40,4 +40,6 @@ void EditorMaterialMode::Redo() {
   if (editor_->trackSilhouette) editor_->trackSilhouette->MarkAsDirty();
 }
 
+void EditorMaterialMode::OnClickPlay() { editor_->StartTestDrive(); }
+
 }  // namespace LevelEditor

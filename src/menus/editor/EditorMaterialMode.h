@@ -16,7 +16,7 @@ class EditorMaterialMode : public IEditMode {
   void Undo() override;
   void Redo() override;
   EditorModeType modeType() const override { return EditorModeType::Material; }
-  void OnClickPlay() {}
+  void OnClickPlay();
   bool isActive() const { return active_; }
 
  private:

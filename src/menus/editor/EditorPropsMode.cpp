@@ -134,4 +134,6 @@ void EditorPropsMode::Redo() {
   if (editor_->trackSilhouette) editor_->trackSilhouette->MarkAsDirty();
 }
 
+void EditorPropsMode::OnClickPlay() { editor_->StartTestDrive(); }
+
 }  // namespace LevelEditor

@@ -49,7 +49,7 @@ class EditorPropsMode : public IEditMode {
   void Undo() override;
   void Redo() override;
   EditorModeType modeType() const override { return EditorModeType::Props; }
-  void OnClickPlay() {}
+  void OnClickPlay();
   bool isActive() const { return active_; }
 
  private:

@@ -122,13 +122,7 @@ void EditorSculptMode::OnEnter() {
   if (editor_->trackSilhouette) editor_->trackSilhouette->MarkAsDirty();
 }
 
-void EditorSculptMode::OnClickPlay() {
-  Editor* editor = editor_;
-  const engine::Handle<Editor> alive(editor);
-  editor->ShowLoadingScreen([alive] {
-    if (Editor* e = alive.Get()) e->ToTestMode();
-  });
-}
+void EditorSculptMode::OnClickPlay() { editor_->StartTestDrive(); }
 
 void EditorSculptMode::OnLeave() {
   active_ = false;

@@ -166,8 +166,8 @@ engine::Routine DailyDashSeasonSync::Upload(DailyDashSeason season) {
     }
     files.push_back(path);
     keys.push_back(prefix + "/" + *wanted[i].filename);
-    // The season file and the first day share the frame after "Configuring...".
-    if (i > 0) co_await engine::NextFrame{};
+    // One file a frame, so the screen shows each check.
+    co_await engine::NextFrame{};
   }
   const int count = static_cast<int>(files.size());
   titleLabel = fmt::format("Uploading (1/{0}) ...", count);
