@@ -5,12 +5,15 @@
 // that the popup could not be made and answer null.
 #include "ui/framework/Popup.h"
 
+class ActionSuccessPopup;
+
 namespace LevelEditor {
 
 class EditorTrackNamePopup;
 class EditorGravitySettingsPopup;
 class EditorLevelOptionsPopup;
 class EditorGlobalSettingsPopup;
+class EditorPublishReplayMenu;
 
 class LevelEditorMenuLoader {
  public:
@@ -25,6 +28,9 @@ class LevelEditorMenuLoader {
   static EditorLevelOptionsPopup* OpenEditorLevelOptionsPopup(bool immediate);
   static PopupTemplate editorGlobalSettingsPopupTemplate();
   static EditorGlobalSettingsPopup* OpenEditorGlobalSettingsPopup(bool immediate);
+  static PopupTemplate editorPublishReplayMenuTemplate();
+  static EditorPublishReplayMenu* OpenEditorPublishReplayMenu(bool immediate);
+  static ActionSuccessPopup* OpenActionSuccessPopup(bool immediate);
 
   template <class T>
   static T* CreatePopup(const PopupTemplate& templ, bool animateTransition) {
