@@ -7,6 +7,8 @@
 #   overflow  a seventh run waits in the overflow slot: publishing is off and another recording
 #             gets the MaxReplays alert; deleting a run takes the overflow in; the close button goes
 #             back to the sculpt mode with the six runs
+#   preview   preview all closes the screen while the runs play and opens it again after them;
+#             the editor's replay list's preview button plays a run in the publish mode
 #   glimra_editor_publish.sh CHECK GLIMRA GLIMRA_SERVER DRAFTS USERDATA CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
 check=$1 glimra=$2 server=$3 drafts=$4 userdata=$5 content=$6 fixtures=$7 work=$8
@@ -70,6 +72,21 @@ overflow)
   [ "$(line $out 13)" = "replays 6" ] || fail "the editor's list after leaving: $(line $out 13)"
   [ "$(stored)" = 6 ] || fail "the draft holds $(stored) replays"
   echo "ok: the seventh run overflowed, was refused another, and filled the freed slot"
+  ;;
+preview)
+  editor publishpreview
+  out=publishpreview
+  two="publish replays 2 overflow no publish enabled icons no no no no"
+  [ "$(line $out 1)" = "$two" ] || fail "not two runs: $(line $out 1)"
+  [ "$(line $out 2)" = "menus MainMenu MenuStash | popups" ] || fail "the screen shows over the preview: $(line $out 2)"
+  [ "$(line $out 3)" = "menus MainMenu MenuStash | popups EditorPublishReplayMenu" ] ||
+    fail "the screen did not come back: $(line $out 3)"
+  [ "$(line $out 4)" = "$two" ] || fail "the runs changed: $(line $out 4)"
+  mode() { awk '{ for (i = 1; i < NF; i++) if ($i == "mode") print $(i + 1) }' <<<"$(line $out "$1")"; }
+  [ "$(mode 5)" = Sculpt ] || fail "not back in the sculpt mode: $(line $out 5)"
+  [ "$(mode 6)" = Publish ] || fail "the list's preview is not in the publish mode: $(line $out 6)"
+  [ "$(line $out 7)" = "$two" ] || fail "no screen after the list's preview: $(line $out 7)"
+  echo "ok: previews from the screen and from the editor's list return to the screen"
   ;;
 *)
   fail "unknown check $check"
