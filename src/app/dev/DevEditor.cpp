@@ -11,6 +11,7 @@
 #include "level/LevelDataFormat.h"
 #include "menus/editor/Editor.h"
 #include "menus/editor/drafts/DraftManager.h"
+#include "menus/editor/drafts/EditorPublishReplayMenu.h"
 #include "menus/editor/ui/EditorStartPosition.h"
 #include "menus/editor/ui/HUDReplayList.h"
 #include "menus/editor/tools/HUDSculptWhoopsTool.h"
@@ -93,6 +94,10 @@ std::vector<std::string> StatusLines(const std::string& part) {
   std::string text;
   if (part == "replays" && editor->replayList) text = editor->replayList->StatusLines();
   if (part == "start" && editor->startMarker) text = editor->startMarker->StatusLine();
+  if (part == "publish") {
+    const LevelEditor::EditorPublishReplayMenu* menu = LevelEditor::EditorPublishReplayMenu::instance();
+    text = menu ? menu->StatusLine() : "publish none";
+  }
   if (text.empty()) return {part + " none"};
   std::vector<std::string> lines;
   size_t from = 0;

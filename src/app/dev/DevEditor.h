@@ -4,7 +4,7 @@
 // a draft's edit action opens it. The menu harness plays the script from the editor's first
 // frame with the editor's lines (DevMenu.h): "T world-tap X Y", "T world-drag X1 Y1 X2 Y2",
 // "T drag NAME DX DY [S]" (pixels in 0.2 s, released after S s), "T print editor" (" rider X"
-// added in the test drive), "T print replays", "T print start" and "T print whoops".
+// added in the test drive), "T print replays", "T print start", "T print whoops" and "T print publish".
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,7 +23,8 @@ std::optional<engine::Vector2> WorldToScreen(float x, float y);
 // The editor's status line, "editor none" without one.
 std::string StatusLine();
 // "replays": "replays N", then "replay I T|DNF valid yes|no" a run; "start": "start X valid
-// yes|no"; "editor none" without an editor.
+// yes|no"; "publish": "publish replays N overflow yes|no publish enabled|disabled icons P I R W"
+// ("publish none" without the publish screen); "editor none" without an editor.
 std::vector<std::string> StatusLines(const std::string& part);
 // The whoops tool's values, "whoops none" without an editor.
 std::string WhoopsLine();

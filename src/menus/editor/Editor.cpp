@@ -12,6 +12,7 @@
 #include "level/LevelData.h"
 #include "menus/editor/EditorMaterialMode.h"
 #include "menus/editor/EditorPropsMode.h"
+#include "menus/editor/EditorPublishMode.h"
 #include "menus/editor/EditorSculptMode.h"
 #include "menus/editor/EditorTestMode.h"
 #include "menus/editor/drafts/DraftManager.h"
@@ -170,6 +171,7 @@ void Editor::Init(MetaRef meta, const LevelData& level) {
     if (auto run = std::dynamic_pointer_cast<Replay>(r)) replayList->AddReplay(run);
   physicsStatePool = std::make_unique<PlayerPhysicsStatePool>();
   testMode = EditorTestMode::Create(*this);
+  publishMode = EditorPublishMode::Create(*this);
   // The sleds' colours, also their runs' in the list.
   const engine::Color tints[] = {{1, 1, 1, 0.85f},      {0.4f, 0.8f, 1, 0.7f}, {1, 0.6f, 0.3f, 0.7f},
                                  {0.6f, 1, 0.5f, 0.7f}, {1, 0.5f, 0.8f, 0.7f}, {1, 0.95f, 0.4f, 0.7f}};
@@ -272,8 +274,7 @@ void Editor::CloseLoadingScreen() {
 }
 
 void Editor::PreviewReplays(const std::vector<std::shared_ptr<Replay>>& replays) {
-  if (replays.empty()) return;
-  engine::Log::Warning("Previews of recorded runs come with the publish mode");
+  if (publishMode) publishMode->PreviewReplay(replays);
 }
 
 const ZarnNet::Glimra::UserData::Equipment& Editor::testEquipment() const {
@@ -306,17 +307,27 @@ void Editor::Redo() {
 
 void Editor::Publish() {
   if (!draftMeta) return;
-  auto enter = [] { engine::Log::Warning("The publish mode comes with publishing"); };
+  engine::Handle<Editor> self(this);
+  auto enter = [self] {
+    Editor* e = self.Get();
+    if (!e || !e->publishMode) return;
+    if (DraftManager* store = DraftManager::instance()) store->ForceUpdate();
+    e->ShowLoadingScreen([self] {
+      if (Editor* in = self.Get(); in && in->publishMode) in->GoToMode(in->publishMode);
+    });
+  };
+  if (publishMode) publishMode->askForTrackName = true;
   if (!draftMeta->isUnnamed()) {
     enter();
     return;
   }
-  engine::Handle<Editor> self(this);
   EditorTrackNamePopup::GetTrackName(std::nullopt)
       .Then([self, enter](const std::string& name) {
         if (Editor* e = self.Get(); e && e->draftMeta) {
           e->draftMeta->name = name;
           if (!e->draftMeta->isUnnamed()) e->Save().Fail([] {});
+          // Just named: the publish screen need not ask again.
+          if (e->publishMode) e->publishMode->askForTrackName = false;
         }
         enter();
       })

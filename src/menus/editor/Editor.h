@@ -30,6 +30,7 @@ class HUDEditor;
 class TrackSilhouette;
 class EditorSculptMode;
 class EditorTestMode;
+class EditorPublishMode;
 class HUDReplayList;
 class EditorStartPosition;
 class EditorReferenceBike;
@@ -78,6 +79,7 @@ class Editor : public engine::Component {
   // One sled picture per run the list can hold; the first follows the view's centre.
   std::vector<EditorReferenceBike*> referenceBikes;
   EditorTestMode* testMode = nullptr;
+  EditorPublishMode* publishMode = nullptr;
   // Where the next test drive starts: the start marker's, copied as the drive is entered.
   struct StartSettings {
     bool hasSelectedCustomStartPosition = false;
@@ -114,7 +116,7 @@ class Editor : public engine::Component {
   // Opens the standard loading screen (or takes the open one) and runs the action once it is in.
   void ShowLoadingScreen(std::function<void()> onFadeInComplete);
   void CloseLoadingScreen();
-  // Previews come with the publish mode: until then a warning.
+  // Plays the runs in the publish mode, entering it first.
   void PreviewReplays(const std::vector<std::shared_ptr<Replay>>& replays);
   // The sled of test drives: the session's copy when the author changed it, else the saved one.
   const ZarnNet::Glimra::UserData::Equipment& testEquipment() const;
@@ -127,7 +129,7 @@ class Editor : public engine::Component {
   Tessolt::Promise<> Save();
   // Every listed run stops being valid for publishing.
   void OnTrackChanged();
-  // Names an unnamed draft first; the publish mode comes with publishing.
+  // Names an unnamed draft first, then enters the publish mode.
   void Publish();
   void UpdateMesh(const TrackData& trackData);
   // Looks at the first lap, its whole length in view.

@@ -156,6 +156,11 @@ void HUDReplayList::Clear() {
   InvokeDelayedSave(delayedSaveSeconds);
 }
 
+void HUDReplayList::ClearSilently() {
+  for (HUDReplayListEntry* e : replayEntries) DestroyEntry(e);
+  replayEntries.clear();
+}
+
 void HUDReplayList::InvalidateReplays() {
   for (HUDReplayListEntry* e : replayEntries) e->isValidForPublishing = false;
 }

@@ -74,6 +74,8 @@ class HUDReplayList : public engine::Component {
   void AddReplay(std::shared_ptr<Replay> replay);
   void RemoveEntry(HUDReplayListEntry* entry);
   void Clear();
+  // Empties the list without saving: the caller writes the draft's runs itself.
+  void ClearSilently();
   void InvalidateReplays();
   void InvokeDelayedSave(float delay);
   bool isSavePending() const { return saveIn_.has_value(); }

@@ -8,6 +8,7 @@
 #include "ui/framework/Popup.h"
 
 class LevelPackPopup;
+class ActionSuccessPopup;
 
 namespace LevelEditor {
 
@@ -17,6 +18,7 @@ class EditorLevelOptionsPopup;
 class EditorGlobalSettingsPopup;
 class MyTracksMenu;
 class TrackInfoPopup;
+class EditorPublishReplayMenu;
 
 class LevelEditorMenuLoader {
  public:
@@ -36,6 +38,9 @@ class LevelEditorMenuLoader {
   static TrackInfoPopup* OpenTrackInfoPopup(bool immediate);
   // The moderators' level pack popup (the developer tools').
   static LevelPackPopup* OpenLevelPackPopup();
+  static PopupTemplate editorPublishReplayMenuTemplate();
+  static EditorPublishReplayMenu* OpenEditorPublishReplayMenu(bool immediate);
+  static ActionSuccessPopup* OpenActionSuccessPopup(bool immediate);
 
   template <class T>
   static T* CreatePopup(const PopupTemplate& templ, bool animateTransition) {
