@@ -295,12 +295,12 @@ std::vector<std::string> FriendsPopup::StatusLines() {
 
 void FriendsPopup::RegisterTemplate() {
   UIResources::RegisterPopup<FriendsPopup>([] {
-    auto parts = L::Animated<FriendsPopup>("FriendsPopup", {1200, 980});
+    auto parts = L::Animated<FriendsPopup>("FriendsPopup", {1200, 900});
     FriendsPopup* p = parts.popup;
     engine::RectTransform& panel = *parts.panel;
-    L::Title(panel, 55, {1100, 80}, {.fontSize = 50, .bold = true, .term = "Popup/FriendsPopup/Title"});
+    L::Title(panel, 50, {1100, 80}, {.fontSize = 50, .bold = true, .term = "Popup/FriendsPopup/Title"});
     engine::RectTransform* search =
-        widgets::Box(panel, {.name = "SearchBar", .position = {-120, 350}, .size = {800, 80}});
+        widgets::Box(panel, {.name = "SearchBar", .position = {-120, 320}, .size = {800, 80}});
     widgets::Panel(*search, {.color = {0.1f, 0.12f, 0.18f, 1}, .plain = true});
     p->inputField = search->gameObject().AddComponent<engine::InputField>();
     engine::RectTransform* typed = widgets::Box(*search, {.name = "Text", .stretch = widgets::Insets{10, 0, 10, 0}});
@@ -314,10 +314,10 @@ void FriendsPopup::RegisterTemplate() {
                                                         .color = {1, 1, 1, 0.5f},
                                                         .term = "Popup/FriendsPopup/SearchBarPlaceholder"});
     p->inputField->onValueChanged.AddListener([p](const std::string& text) { p->OnSearchBarTextChanged(text); });
-    L::Button(panel, {.name = "OptionsButton", .position = {420, 350}, .size = {200, 80}},
+    L::Button(panel, {.name = "OptionsButton", .position = {420, 320}, .size = {200, 80}},
               Tr("Popup/FriendsPopup/Options"))
         ->onClick.AddListener([p] { p->OnClickOpenOptionsPopup(); });
-    p->usersScroller = UsersScroller::Build(panel, {0, -20}, {1040, 620});
+    p->usersScroller = UsersScroller::Build(panel, {0, -30}, {1040, 600});
     p->usersScroller->listener = p;
     engine::RectTransform* drawer =
         widgets::Box(panel, {.name = "InviteDrawer", .position = {0, -300}, .size = {1000, 200}, .active = false});
@@ -331,7 +331,7 @@ void FriendsPopup::RegisterTemplate() {
     engine::RectTransform* tutorial = widgets::Box(panel, {.name = "Tutorial", .size = {1000, 200}, .active = false});
     p->tutorialFrame = &tutorial->gameObject();
     engine::RectTransform* searchTutorial =
-        widgets::Box(panel, {.name = "SearchTutorial", .position = {0, 250}, .size = {800, 100}, .active = false});
+        widgets::Box(panel, {.name = "SearchTutorial", .position = {0, 220}, .size = {800, 100}, .active = false});
     p->searchTutorialFrame = &searchTutorial->gameObject();
     L::Button(panel, {.name = "InviteButton", .anchor = {0.5f, 0}, .position = {-230, 70}, .size = {400, 90}},
               Tr("Popup/FriendsPopup/Invite"))

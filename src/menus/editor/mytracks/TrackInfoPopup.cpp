@@ -111,8 +111,10 @@ engine::Handle<engine::GameObject> TrackInfoPopup::BuildTemplate() {
   button(panel, "RaceButton", {0, 200}, "Race", &TrackInfoPopup::OnClickRace);
   popup->favoriteButton = button(panel, "FavoriteButton", {240, 80}, "", &TrackInfoPopup::OnClickToggleFavorite);
   engine::RectTransform& favorite = *engine::AsRect(popup->favoriteButton->transform());
+  // One of the three shows at a time: the empty heart until the level's state is known.
   auto state = [&](const char* name, const char* text) {
-    engine::RectTransform* box = widgets::Box(favorite, {.name = name, .stretch = widgets::Insets{}});
+    engine::RectTransform* box = widgets::Box(
+        favorite, {.name = name, .stretch = widgets::Insets{}, .active = std::string_view(name) == "FavoriteEmpty"});
     widgets::Label(*box, {.fontSize = 26, .bold = true, .text = text});
     return &box->gameObject();
   };
@@ -124,8 +126,9 @@ engine::Handle<engine::GameObject> TrackInfoPopup::BuildTemplate() {
   button(*deleteRoot, "DeleteButton", {480, 80}, "Delete", &TrackInfoPopup::OnClickDelete);
   engine::RectTransform* moderator = widgets::Box(panel, {.name = "ModeratorTools", .stretch = widgets::Insets{}});
   popup->moderatorRoot = &moderator->gameObject();
-  button(*moderator, "LevelPackButton", {-120, 200}, "Level pack", &TrackInfoPopup::OnClickLevelPack);
-  button(*moderator, "FeatureButton", {120, 200}, "Feature", &TrackInfoPopup::OnClickFeatureTrack);
+  // Beside the race button, clear of it.
+  button(*moderator, "LevelPackButton", {-480, 200}, "Level pack", &TrackInfoPopup::OnClickLevelPack);
+  button(*moderator, "FeatureButton", {-240, 200}, "Feature", &TrackInfoPopup::OnClickFeatureTrack);
   engine::Button* close =
       L::Button(panel, {.name = "CloseButton", .anchor = {1, 1}, .position = {-60, -60}, .size = {90, 90}}, "X");
   close->onClick.AddListener([self] {
