@@ -213,8 +213,7 @@ const std::vector<int>& UnbuiltSubsystems() {
 }
 
 const std::vector<WaitingService>& WaitingServices() {
-  static const std::vector<WaitingService> waiting = {
-  };
+  static const std::vector<WaitingService> waiting = {};
   return waiting;
 }
 

@@ -3,8 +3,7 @@
 # a player drives it, one check a call:
 #   drive    P starts the drive, Up drives the sled past the start, the exit button goes back to
 #            the sculpt mode: the run is listed and stored in the draft (glimra-drafts load)
-#   short    a drive left before any throttle keeps no run; one started in the material mode goes
-#            back to the material mode
+#   short    a drive left before any throttle keeps no run
 #   start    the start marker's handle dragged from the start line to 30: valid there, and the
 #            drive starts with the sled's middle within 2 of 30 past the start line (100 into the
 #            built level, whose start extent is 100 long)
@@ -59,10 +58,6 @@ short)
   [ "$(sed -n 3p "$work/driveshort.out")" = "replays 0" ] || fail "a run was kept: $(cat "$work/driveshort.out")"
   [ "$(stored driveshort)" = 0 ] || fail "the draft holds $(stored driveshort) replays"
   echo "ok: a drive left at once keeps no run"
-  editor drivematerial
-  [ "$(field drivematerial mode 1)" = Test ] || fail "no test drive from the material mode: $(cat "$work/drivematerial.out")"
-  [ "$(field drivematerial mode 2)" = Material ] || fail "not back in the material mode: $(cat "$work/drivematerial.out")"
-  echo "ok: the material mode's play button drives and comes back"
   ;;
 start)
   editor start

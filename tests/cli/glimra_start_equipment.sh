@@ -23,9 +23,7 @@ grep -q "Failed to initialize game" "$work/run1.log" && fail "start-up stopped: 
 [ -s "$dir/analytics.jsonl" ] || fail "no analytics events written"
 grep -q "repair_faulty_data" "$dir/analytics.jsonl" && fail "a fresh install reported a repair: $(grep repair_faulty_data "$dir/analytics.jsonl")"
 grep -q "Repaired sleds" "$work/run1.log" && fail "a fresh install repaired its sled"
-# The services still waiting are named one a line, each with a subsystem not built yet.
-waiting=$(grep -c "services waiting: " "$work/run1.log")
-[ "$waiting" -ge 1 ] || fail "--verbose names no waiting services"
+# Any services still waiting are named one a line, each with a subsystem not built yet.
 grep "services waiting: " "$work/run1.log" | grep -Evq '^\[Debug\] services waiting: [A-Za-z]+\.[A-Za-z]+ \(subsystem [0-9]+\)$' &&
   fail "a waiting line out of form: $(grep 'services waiting: ' "$work/run1.log" | head -3)"
 grep -E "services waiting: .*\(subsystem (1|2|3|4|5|6|7|8|10|11)\)$" "$work/run1.log" &&

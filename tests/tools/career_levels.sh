@@ -17,7 +17,7 @@ mkdir -p "$work/copy/Career/src" "$work/copy/Levels/src"
 cp "$src/data/Career/src/tracks.json" "$work/copy/Career/src/"
 cp "$src/data/Levels/src/"forest_*.json "$src/data/Levels/src/"norway_*.json "$work/copy/Levels/src/"
 "$python" "$src/tools/levelgen/career_tracks.py" --data-dir "$work/copy" >/dev/null || fail "writing into a copy"
-diff -r "$src/data/Levels/src" "$work/copy/Levels/src" -x README.md -x skillschool -x 'sweden_lakes.json' -x 'sweden_ice_run.json' \
+diff -r "$src/data/Levels/src" "$work/copy/Levels/src" -x README.md -x skillschool -x drafts -x 'sweden_lakes.json' -x 'sweden_ice_run.json' \
   -x 'sweden_night_powder.json' >"$work/diff" || fail "a copy differs: $(head -5 "$work/diff")"
 sed -i '0,/"plan": "H W U R N H"/s//"plan": "H W U R N H H"/' "$work/copy/Career/src/tracks.json"
 "$python" "$src/tools/levelgen/career_tracks.py" --data-dir "$work/copy" --check 2>"$work/err" && fail "a changed plan checks"

@@ -536,13 +536,15 @@ std::string Editor::StatusLine() const {
     rider = fmt::format(" rider {:.2f}", (p.frontWheelPosition().x + p.rearBandPosition().x) / 2);
   }
   return fmt::format(
-      "editor mode {} tool {} view {} selection {} zoom {:g} points {} lap {:g} laps {} offset {:g} saves {} undo {} "
-      "redo {} soft {} hard {} drag {} trash {}",
-      mode, hud ? ToolName(hud->selectedToolType()) : "none", hud ? ViewModeName(hud->viewMode()) : "none", selection,
-      camera ? camera->orthographicSize : 0.0f, t.points.size(), t.lapLength(), t.laps, t.lapOffset, saveRequests,
-      changeLog_->undoStack().size(), changeLog_->redoStack().size(), hud && hud->topbar ? hud->topbar->shownSoft() : 0,
-      hud && hud->topbar ? hud->topbar->shownHard() : 0, hud ? hud->dragKindName() : "none",
-      hud && hud->scaleEditorTool && hud->scaleEditorTool->isTrashShown() ? "shown" : "hidden") +
+             "editor mode {} tool {} view {} selection {} zoom {:g} points {} lap {:g} laps {} offset {:g} saves {} "
+             "undo {} "
+             "redo {} soft {} hard {} drag {} trash {}",
+             mode, hud ? ToolName(hud->selectedToolType()) : "none", hud ? ViewModeName(hud->viewMode()) : "none",
+             selection, camera ? camera->orthographicSize : 0.0f, t.points.size(), t.lapLength(), t.laps, t.lapOffset,
+             saveRequests, changeLog_->undoStack().size(), changeLog_->redoStack().size(),
+             hud && hud->topbar ? hud->topbar->shownSoft() : 0, hud && hud->topbar ? hud->topbar->shownHard() : 0,
+             hud ? hud->dragKindName() : "none",
+             hud && hud->scaleEditorTool && hud->scaleEditorTool->isTrashShown() ? "shown" : "hidden") +
          rider;
 }
 
