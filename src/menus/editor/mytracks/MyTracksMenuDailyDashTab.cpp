@@ -46,8 +46,8 @@ namespace {
 
 constexpr const char* kGreen = "#57B765";
 constexpr const char* kRed = "#C82828";
-constexpr float kDayRowHeight = 29;
-constexpr float kRewardRowHeight = 33;
+constexpr float kDayRowHeight = 25;
+constexpr float kRewardRowHeight = 30;
 
 engine::Text* MakeLabel(engine::Transform& parent, const char* name, engine::Vector2 at, engine::Vector2 size,
                         float fontSize, engine::TextAnchor align = engine::TextAnchor::MiddleLeft) {
@@ -57,8 +57,10 @@ engine::Text* MakeLabel(engine::Transform& parent, const char* name, engine::Vec
 
 engine::Button* MakeButton(engine::Transform& parent, const char* name, engine::Vector2 at, engine::Vector2 size,
                            const std::string& text, std::function<void()> action) {
-  engine::Button* button = widgets::Button(parent, {.box = {.name = name, .position = at, .size = size},
-                                                    .label = {.fontSize = 26, .bold = true, .text = text}});
+  engine::Button* button =
+      widgets::Button(parent, {.box = {.name = name, .position = at, .size = size},
+                               .panel = {.color = {0.22f, 0.3f, 0.45f, 1}, .raycastTarget = true, .plain = true},
+                               .label = {.fontSize = 24, .bold = true, .text = text}});
   button->onClick.AddListener(std::move(action));
   return button;
 }
@@ -313,11 +315,11 @@ MyTracksMenuDailyDashTab* MyTracksMenuDailyDashTab::Build(engine::Transform& par
   };
 
   // The header both pages share: the month and its arrows, download and upload.
-  tab->seasonTitle = MakeLabel(*root, "SeasonTitle", {0, 470}, {700, 60}, 40, engine::TextAnchor::MiddleCenter);
-  MakeButton(*root, "PreviousSeasonButton", {-450, 470}, {120, 60}, "<",
+  tab->seasonTitle = MakeLabel(*root, "SeasonTitle", {0, 390}, {700, 60}, 40, engine::TextAnchor::MiddleCenter);
+  MakeButton(*root, "PreviousSeasonButton", {-450, 390}, {120, 60}, "<",
              on(&MyTracksMenuDailyDashTab::OnClickPreviousSeason));
-  MakeButton(*root, "NextSeasonButton", {450, 470}, {120, 60}, ">", on(&MyTracksMenuDailyDashTab::OnClickNextSeason));
-  MakeButton(*root, "DownloadButton", {660, 470}, {240, 60}, "Download",
+  MakeButton(*root, "NextSeasonButton", {450, 390}, {120, 60}, ">", on(&MyTracksMenuDailyDashTab::OnClickNextSeason));
+  MakeButton(*root, "DownloadButton", {660, 390}, {240, 60}, "Download",
              on(&MyTracksMenuDailyDashTab::OnClickDownloadSeason));
 
   engine::RectTransform* none = widgets::Box(*root, {.name = "NoSeasonPage", .stretch = widgets::Insets{0, 0, 0, 120}});
@@ -330,13 +332,13 @@ MyTracksMenuDailyDashTab* MyTracksMenuDailyDashTab::Build(engine::Transform& par
   engine::RectTransform* page =
       widgets::Box(*root, {.name = "SeasonPage", .stretch = widgets::Insets{0, 0, 0, 120}, .active = false});
   tab->seasonPage = &page->gameObject();
-  MakeButton(*root, "UploadButton", {870, 470}, {160, 60}, "Upload",
+  MakeButton(*root, "UploadButton", {870, 390}, {160, 60}, "Upload",
              on(&MyTracksMenuDailyDashTab::OnClickUploadSeason));
 
   // Days.
-  tab->tracksTitle = MakeLabel(*page, "TracksTitle", {-700, 400}, {460, 40}, 30);
+  tab->tracksTitle = MakeLabel(*page, "TracksTitle", {-700, 360}, {460, 40}, 30);
   tab->dayContent = widgets::Box(*page, {.name = "Days", .position = {-700, -80}, .size = {460, 920}});
-  tab->addTrackButton = &MakeButton(*tab->dayContent, "AddTrackButton", {0, 0}, {440, 28}, "+ Add track",
+  tab->addTrackButton = &MakeButton(*tab->dayContent, "AddTrackButton", {0, 0}, {440, 24}, "+ Add track",
                                     on(&MyTracksMenuDailyDashTab::OnClickAddTrack))
                              ->gameObject();
 
@@ -370,7 +372,7 @@ MyTracksMenuDailyDashTab* MyTracksMenuDailyDashTab::Build(engine::Transform& par
   tab->replayContent = widgets::Box(*panel, {.name = "Opponents", .position = {0, -190}, .size = {600, 320}});
 
   // Rewards.
-  tab->rewardsTitle = MakeLabel(*page, "RewardsTitle", {600, 400}, {620, 40}, 30);
+  tab->rewardsTitle = MakeLabel(*page, "RewardsTitle", {600, 360}, {620, 40}, 30);
   tab->rewardContent = widgets::Box(*page, {.name = "Rewards", .position = {600, -50}, .size = {620, 860}});
 
   // The reward picker.
@@ -486,11 +488,11 @@ void MyTracksMenuDailyDashTab::UpdateTrackList() {
     entry->highlight =
         &widgets::Box(*row, {.name = "Highlight", .stretch = widgets::Insets{}, .active = false})->gameObject();
     widgets::Panel(*engine::AsRect(*entry->highlight), {.color = {0.9f, 0.75f, 0.2f, 0.35f}, .plain = true});
-    entry->dayLabel = MakeLabel(*row, "DayLabel", {-165, 0}, {110, 28}, 20);
-    entry->trackNameLabel = MakeLabel(*row, "TrackNameLabel", {10, 0}, {230, 28}, 20);
-    entry->errorLabel = MakeLabel(*row, "ErrorLabel", {130, 0}, {150, 28}, 18, engine::TextAnchor::MiddleRight);
+    entry->dayLabel = MakeLabel(*row, "DayLabel", {-175, 0}, {90, 24}, 18);
+    entry->trackNameLabel = MakeLabel(*row, "TrackNameLabel", {-40, 0}, {180, 24}, 18);
+    entry->errorLabel = MakeLabel(*row, "ErrorLabel", {105, 0}, {110, 24}, 16, engine::TextAnchor::MiddleRight);
     const engine::Handle<MyTracksMenuDailyDashTrackEntry> handle(entry);
-    MakeButton(*row, "SelectButton", {190, 0}, {60, 26}, ">", [handle] {
+    MakeButton(*row, "SelectButton", {195, 0}, {50, 22}, ">", [handle] {
       if (auto* e = handle.Get()) e->OnClickSelect();
     });
     dayRows.push_back(entry);
@@ -499,7 +501,7 @@ void MyTracksMenuDailyDashTab::UpdateTrackList() {
     MyTracksMenuDailyDashTrackEntry* entry = dayRows[static_cast<size_t>(i)];
     const DailyDashDay& day = season.days[static_cast<size_t>(i)];
     entry->gameObject().name = fmt::format("DayRow{}", i + 1);
-    engine::AsRect(entry->gameObject())->SetAnchoredPosition({0, 445 - kDayRowHeight * i});
+    engine::AsRect(entry->gameObject())->SetAnchoredPosition({0, 405 - kDayRowHeight * i});
     entry->dayIndex = i;
     entry->tab = this;
     entry->dayLabel->SetText(fmt::format("Day {0}", i + 1));
@@ -509,7 +511,7 @@ void MyTracksMenuDailyDashTab::UpdateTrackList() {
     entry->errorLabel->SetText(fmt::format("({0}/6) Replays", replays));
     entry->highlight->SetActive(i == editor.selectedDay);
   }
-  engine::AsRect(*addTrackButton)->SetAnchoredPosition({0, 445 - kDayRowHeight * count});
+  engine::AsRect(*addTrackButton)->SetAnchoredPosition({0, 405 - kDayRowHeight * count});
   const int monthDays = DateTime::DaysInMonth(editor.currentSeasonDate.Year(), editor.currentSeasonDate.Month());
   tracksTitle->SetText(Colored("Tracks", count == monthDays, count, monthDays));
 }
@@ -519,7 +521,7 @@ void MyTracksMenuDailyDashTab::UpdateRewardList() {
   while (static_cast<int>(rewardEntries.size()) < DailyDashSeasonFiles::kRewardCount) {
     const int i = static_cast<int>(rewardEntries.size());
     engine::RectTransform* row = widgets::Box(*rewardContent, {.name = fmt::format("RewardRow{}", i + 1),
-                                                               .position = {0, 415 - kRewardRowHeight * i},
+                                                               .position = {0, 375 - kRewardRowHeight * i},
                                                                .size = {600, kRewardRowHeight - 2}});
     auto* entry = row->gameObject().AddComponent<MyTracksMenuDailyDashRewardEntry>();
     entry->numberLabel = MakeLabel(*row, "NumberLabel", {-270, 0}, {50, 30}, 22);
