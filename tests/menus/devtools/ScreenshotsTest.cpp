@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/Application.h"
@@ -23,6 +24,7 @@
 #include "engine/render/Renderer.h"
 #include "menus/devtools/Screenshots.h"
 #include "shared/FreshMenus.h"
+#include "shared/TempDir.h"
 
 using namespace engine;
 
@@ -55,9 +57,9 @@ class ScreenshotRig : public ::testing::Test {
     graphics = Graphics::CreateHeadless(32, 32);
     ASSERT_NE(graphics, nullptr);
     RenderSystem::RegisterBuiltinShaders();
-    dir = std::filesystem::path(::testing::TempDir()) / "screenshots";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // Each test its own folder: the suite runs these side by side.
+    folder.emplace("screenshots");
+    dir = folder->path();
     Application::SetPersistentDataPath(dir.string());
 
     rig = GameObject::Create("rig");
@@ -90,7 +92,7 @@ class ScreenshotRig : public ::testing::Test {
   void TearDown() override {
     Engine::Reset();
     graphics.reset();
-    std::filesystem::remove_all(dir);
+    folder.reset();
   }
   int Pictures() const {
     int n = 0;
@@ -98,6 +100,7 @@ class ScreenshotRig : public ::testing::Test {
     return n;
   }
   std::unique_ptr<Graphics> graphics;
+  std::optional<testkit::TempDir> folder;
   std::filesystem::path dir;
   Handle<GameObject> rig;
   HiResScreenShots* shots = nullptr;
