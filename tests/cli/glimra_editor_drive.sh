@@ -12,6 +12,8 @@
 #            tier stepper changes the test sled only: the saved equipment stays as it was
 #   gravity  2.5 typed as the base gravity is stored, as the popup closes, under the draft's own
 #            key: one JSON object of the ten values in their order
+#   modes    P in the material mode and the race button in the props mode start the drive; each
+#            goes back to the material mode
 #   glimra_editor_drive.sh CHECK GLIMRA DRAFTS USERDATA CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
 check=$1 glimra=$2 drafts=$3 userdata=$4 content=$5 fixtures=$6 work=$7
@@ -99,6 +101,15 @@ minGravityAllowed resetGravityForce" ] || fail "other members or order: $stored"
   [ "$(jq -r '.string["unnamed track"] // "none"' "$work/gravity-data/prefs.json")" = none ] ||
     fail "the draft's name itself became a key"
   echo "ok: the base gravity 2.5 is stored under EditorGravity/unnamed track"
+  ;;
+modes)
+  editor drivematerial
+  editor driveprops --dev-unlock
+  for run in drivematerial driveprops; do
+    [ "$(field $run mode 1)" = Test ] || fail "$run: no test drive: $(cat "$work/$run.out")"
+    [ "$(field $run mode 2)" = Material ] || fail "$run: not back in the material mode: $(cat "$work/$run.out")"
+  done
+  echo "ok: drives from the material and props modes return to the material mode"
   ;;
 *)
   fail "unknown check $check"

@@ -426,6 +426,8 @@ void Editor::StepFrame() {
 
 void Editor::LateUpdate() {
   if (mode_ == sculptMode_.get() && sculptMode_) sculptMode_->Step();
+  if (mode_ == materialMode_.get() && materialMode_) materialMode_->Step();
+  if (mode_ == propsMode_.get() && propsMode_) propsMode_->Step();
   if (mode_ && (mode_->modeType() == EditorModeType::Test || mode_->modeType() == EditorModeType::Publish)) return;
   StepFrame();
   if (propsMode_) propsMode_->EndOfFrame();

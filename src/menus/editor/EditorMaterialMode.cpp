@@ -1,9 +1,11 @@
 #include "menus/editor/EditorMaterialMode.h"
 
+#include "engine/input/Input.h"
 #include "menus/editor/tools/HUDMaterialTool.h"
 #include "menus/editor/ui/HUDEditor.h"
 #include "menus/editor/ui/HUDTopBar.h"
 #include "menus/editor/ui/TrackSilhouette.h"
+#include "ui/framework/Popup.h"
 
 namespace LevelEditor {
 
@@ -41,5 +43,10 @@ void EditorMaterialMode::Redo() {
 }
 
 void EditorMaterialMode::OnClickPlay() { editor_->StartTestDrive(); }
+
+void EditorMaterialMode::Step() {
+  if (!active_ || !editor_->hud || Popup<>::isShowingPopup()) return;
+  if (engine::Input::GetKeyDown(static_cast<engine::KeyCode>(SDLK_p))) editor_->hud->OnClickPlay();
+}
 
 }  // namespace LevelEditor

@@ -17,6 +17,8 @@ class EditorMaterialMode : public IEditMode {
   void Redo() override;
   EditorModeType modeType() const override { return EditorModeType::Material; }
   void OnClickPlay();
+  // The sculpt mode's play key, while the mode is active and no popup shows.
+  void Step();
   bool isActive() const { return active_; }
 
  private:

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraUtil.h"
 #include "level/TrackProp.h"
@@ -13,6 +14,7 @@
 #include "menus/editor/ui/HUDEditor.h"
 #include "menus/editor/ui/HUDTopBar.h"
 #include "menus/editor/ui/TrackSilhouette.h"
+#include "ui/framework/Popup.h"
 
 namespace LevelEditor {
 
@@ -135,5 +137,10 @@ void EditorPropsMode::Redo() {
 }
 
 void EditorPropsMode::OnClickPlay() { editor_->StartTestDrive(); }
+
+void EditorPropsMode::Step() {
+  if (!active_ || !editor_->hud || Popup<>::isShowingPopup()) return;
+  if (engine::Input::GetKeyDown(static_cast<engine::KeyCode>(SDLK_p))) editor_->hud->OnClickPlay();
+}
 
 }  // namespace LevelEditor

@@ -50,6 +50,8 @@ class EditorPropsMode : public IEditMode {
   void Redo() override;
   EditorModeType modeType() const override { return EditorModeType::Props; }
   void OnClickPlay();
+  // The sculpt mode's play key, while the mode is active and no popup shows.
+  void Step();
   bool isActive() const { return active_; }
 
  private:

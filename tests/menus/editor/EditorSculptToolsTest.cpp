@@ -12,6 +12,7 @@
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "level/LevelData.h"
@@ -140,6 +141,34 @@ TEST_F(SculptToolsTest, ThePanelSelectsEachSculptToolAndLightsItsButton) {
   hud->hudInputEnabled = false;  // a popup's flow: the panel waits
   panel.OnClickSelectScaleTool();
   EXPECT_EQ(hud->selectedToolType(), SculptToolType::Curve);
+}
+
+TEST_F(SculptToolsTest, ThePanelTakesNoTouchUntilThePinchsLastFingerLifts) {
+  HUDLevelView& view = *hud->levelView;
+  HUDSculpting& panel = *hud->sculpting;
+  auto finger = [](int id, engine::Vector2 at) {
+    engine::PointerEventData e;
+    e.pointerId = id;
+    e.position = e.pressPosition = at;
+    return e;
+  };
+  // Two fingers high above the track: a pan, then a pinch.
+  engine::PointerEventData first = finger(1, {200, 650}), second = finger(2, {600, 650});
+  engine::Input::InjectTouch(1, engine::TouchPhase::Began, first.position);
+  engine::Input::InjectTouch(2, engine::TouchPhase::Began, second.position);
+  engine::Engine::StepFrame();
+  view.OnBeginDrag(first);
+  EXPECT_FALSE(panel.areToolsEnabled);
+  view.OnBeginDrag(second);
+  engine::Input::InjectTouch(2, engine::TouchPhase::Ended, second.position);
+  engine::Engine::StepFrame();
+  view.OnEndDrag(second);
+  EXPECT_FALSE(panel.areToolsEnabled) << "one finger still pans";
+  engine::Input::InjectTouch(1, engine::TouchPhase::Ended, first.position);
+  engine::Engine::StepFrame();
+  view.OnEndDrag(first);
+  EXPECT_TRUE(panel.areToolsEnabled);
+  EXPECT_EQ(view.state, HUDLevelView::State::Idle);
 }
 
 TEST_F(SculptToolsTest, SqueezingToZeroWidthShowsTheTrashAndRemovesTheStretch) {

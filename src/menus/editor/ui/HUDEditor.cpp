@@ -165,6 +165,15 @@ HUDEditor* HUDEditor::Create(Editor& editor) {
   more->onClick.AddListener([self] {
     if (HUDEditor* h = self.Get()) h->OnClickMore();
   });
+  // The test drive, whichever edit mode installed onClickPlay; left of the tool column.
+  engine::Button* race = widgets::Button(
+      *hud->toolsRoot,
+      {.box = {.name = "RaceButton", .anchor = {1, 0}, .pivot = {1, 0}, .position = {-160, 20}, .size = {120, 100}},
+       .panel = {
+           .sprite = "editor_race", .raycastTarget = true, .fallbackColor = engine::Color(0.2f, 0.62f, 0.3f, 0.9f)}});
+  race->onClick.AddListener([self] {
+    if (HUDEditor* h = self.Get()) h->OnClickPlay();
+  });
   auto marker = [&](const char* name, engine::Color colour) {
     engine::RectTransform* box = widgets::Box(*hud->toolsRoot, {.name = name, .anchor = {0, 0}, .size = {56, 56}});
     widgets::Panel(*box,
@@ -382,6 +391,8 @@ bool HUDLevelView::IsTouchingTrack(engine::Vector3 p, float topMargin, float bot
 }
 
 void HUDLevelView::OnBeginDrag(engine::PointerEventData& e) {
+  // No tool is picked while a finger pans, pinches or selects.
+  if (hudEditor->sculpting) hudEditor->sculpting->areToolsEnabled = false;
   if (firstPointerId) {
     if (secondPointerId) return;
     secondPointerId = e.pointerId;
@@ -444,7 +455,10 @@ void HUDLevelView::OnEndDrag(engine::PointerEventData& e) {
     firstPointerId.reset();
   else if (secondPointerId && *secondPointerId == e.pointerId)
     secondPointerId.reset();
-  if (engine::Input::touchCount() <= 1) state = State::Idle;
+  if (engine::Input::touchCount() <= 1) {
+    if (hudEditor->sculpting) hudEditor->sculpting->areToolsEnabled = true;
+    state = State::Idle;
+  }
   hudEditor->UnregisterDrag(*this);
 }
 
