@@ -1,5 +1,6 @@
 // The test drive and the recorded runs: where a chosen start puts the sled, which drives are kept,
-// the runs' ranking and the list's debounced save, and the draft's stored gravity settings.
+// the runs' ranking and the list's debounced save, the draft's stored gravity settings and the
+// options' key rebinding.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,24 +13,34 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Preferences.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
 #include "level/LevelData.h"
 #include "menus/editor/Editor.h"
 #include "menus/editor/EditorTestMode.h"
 #include "menus/editor/drafts/DraftManager.h"
 #include "menus/editor/ui/EditorGravitySettingsPopup.h"
+#include "menus/editor/ui/EditorLevelOptionsPopup.h"
 #include "menus/editor/ui/EditorReferenceBike.h"
 #include "menus/editor/ui/EditorStartPosition.h"
 #include "menus/editor/ui/HUDEditor.h"
 #include "menus/editor/ui/HUDReplayList.h"
+#include "menus/editor/ui/LevelEditorMenuLoader.h"
 #include "race/RaceObjects.h"
+#include "race/core/PlayerInput.h"
 #include "race/participant/PlayerPhysicsStatePool.h"
 #include "race/replay/Replay.h"
+#include "shared/FreshMenus.h"
 #include "shared/TempDir.h"
 #include "ui/framework/Popup.h"
+#include "ui/framework/StandardPopups.h"
+#include "ui/framework/UIResources.h"
 
 namespace {
 
 using namespace LevelEditor;
+using engine::KeyCode;
 
 TEST(EditorTestDrive, AChosenXStandsTheSledsMiddleThereOnTheSlope) {
   struct Case {
@@ -266,6 +277,58 @@ TEST_F(EditorReplays, AFailedTrackBuildLeadsBackToEditing) {
   EXPECT_EQ(list->replayCount(), 0u);
   EXPECT_EQ(Race().currentMode, nullptr);
   EXPECT_TRUE(editor->hud->hudInputEnabled);
+}
+
+TEST_F(EditorReplays, TheOptionsRebindADrivingActionStoreItAndClearBackToTheDefaults) {
+  glimra::testkit::FreshMenus();
+  engine::Canvas::SetScreenSize(1920, 1080);
+  UIResources::RegisterFramework();
+  RegisterStandardPopupResources();
+  engine::Preferences::Reload();
+  PlayerInput::Clearbindings();
+  PlayerInput& input = PlayerInput::CreateWithDefaultBindings();
+  const std::vector<InputBinding> defaultBrake = input.brake.bindings;
+  EditorLevelOptionsPopup* options = LevelEditorMenuLoader::OpenEditorLevelOptionsPopup(true);
+  ASSERT_NE(options, nullptr);
+  options->Init(editor->draftMeta, editor->context().levelData);
+  EXPECT_FALSE(options->bindKeysListButton->gameObject().activeSelf());
+  EXPECT_FALSE(options->rebindContent->gameObject().activeSelf());
+  options->OnClickBindKeys();
+  EXPECT_TRUE(options->rebindContent->gameObject().activeSelf());
+  EXPECT_FALSE(options->optionsContent->gameObject().activeSelf());
+
+  // A second rebind frees the first button; only the last action listens.
+  options->OnClickRebindLeanUp();
+  EXPECT_FALSE(options->leanUpButton->interactable());
+  options->OnClickRebindBrake();
+  EXPECT_TRUE(options->leanUpButton->interactable());
+  EXPECT_FALSE(options->brakeButton->interactable());
+  engine::Input::InjectKey(KeyCode::H, true);
+  engine::Engine::StepFrame();
+  engine::Input::InjectKey(KeyCode::H, false);
+  engine::Engine::StepFrame();
+  EXPECT_EQ(input.brake.bindings.back(), InputBinding::Key(KeyCode::H));
+  EXPECT_NE(input.leanUp.bindings.back(), InputBinding::Key(KeyCode::H));
+  EXPECT_TRUE(options->brakeButton->interactable());
+  EXPECT_EQ(options->listeningButton(), nullptr);
+  EXPECT_EQ(engine::Preferences::GetString(PlayerInput::saveKey), input.SaveToText());
+
+  // Defaults again, on the same set: the dormant test drive still holds it.
+  options->OnClickClearBinds();
+  EXPECT_FALSE(engine::Preferences::HasKey(PlayerInput::saveKey));
+  EXPECT_EQ(PlayerInput::existing(), &input);
+  EXPECT_EQ(input.brake.bindings, defaultBrake);
+
+  // Escape ends a rebind with nothing bound and nothing stored.
+  options->OnClickRebindRestart();
+  engine::Input::InjectKey(KeyCode::Escape, true);
+  engine::Engine::StepFrame();
+  engine::Input::InjectKey(KeyCode::Escape, false);
+  engine::Engine::StepFrame();
+  EXPECT_FALSE(input.isListening());
+  EXPECT_TRUE(options->restartButton->interactable());
+  EXPECT_FALSE(engine::Preferences::HasKey(PlayerInput::saveKey));
+  engine::Preferences::DeleteAll();
 }
 
 TEST(EditorGravitySettings, StoredAsOneObjectInItsOrderUnderItsOwnKey) {

@@ -4,6 +4,8 @@
 
 #include "core/GameObject.h"
 #include "core/Log.h"
+#include "core/Preferences.h"
+#include "core/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -15,9 +17,11 @@
 #include "level/LevelData.h"
 #include "menus/editor/Editor.h"
 #include "menus/editor/drafts/DraftMeta.h"
+#include "menus/editor/ui/EditorBikeInventoryPopup.h"
 #include "menus/editor/ui/LevelEditorMenuLoader.h"
 #include "menus/editor/ui/TrackNameValidator.h"
 #include "menus/editor/ui/TrackSilhouette.h"
+#include "race/core/PlayerInput.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/FormWidgets.h"
@@ -86,8 +90,12 @@ engine::Handle<engine::GameObject> EditorLevelOptionsPopup::BuildTemplate() {
   engine::RectTransform& panel = *parts.panel;
   L::Title(panel, -60, {1200, 90}, {.fontSize = 48, .bold = true, .text = "Options"});
   const engine::Handle<EditorLevelOptionsPopup> self(popup);
+  // The two pages: the options, and the rebinding of the driving actions.
+  popup->optionsContent = widgets::Box(panel, {.name = "OptionsContent", .stretch = widgets::Insets{}});
+  popup->rebindContent = widgets::Box(panel, {.name = "RebindContent", .stretch = widgets::Insets{}, .active = false});
+  engine::RectTransform& options = *popup->optionsContent;
   engine::RectTransform* field =
-      widgets::Box(panel, {.name = "LevelNameInput", .position = {0, 340}, .size = {800, 90}});
+      widgets::Box(options, {.name = "LevelNameInput", .position = {0, 340}, .size = {800, 90}});
   widgets::Panel(*field, {.color = {0.15f, 0.18f, 0.25f, 1}, .raycastTarget = true, .plain = true});
   popup->levelNameInputField = field->gameObject().AddComponent<ZarnTextInputField>();
   popup->levelNameInputField->textComponent = widgets::Label(
@@ -97,16 +105,50 @@ engine::Handle<engine::GameObject> EditorLevelOptionsPopup::BuildTemplate() {
     if (EditorLevelOptionsPopup* p = self.Get()) p->OnLevelNameChanged(text);
   });
   using P = EditorLevelOptionsPopup;
-  popup->lapsText = Stepper(popup, panel, 230, "Laps", "Laps", &P::OnClickLapsDecrease, &P::OnClickLapsIncrease);
-  popup->tierText = Stepper(popup, panel, 130, "Tier", "Tier", &P::OnClickTierDecrease, &P::OnClickTierIncrease);
+  popup->lapsText = Stepper(popup, options, 230, "Laps", "Laps", &P::OnClickLapsDecrease, &P::OnClickLapsIncrease);
+  popup->tierText = Stepper(popup, options, 130, "Tier", "Tier", &P::OnClickTierDecrease, &P::OnClickTierIncrease);
   popup->engineRarityText =
-      Stepper(popup, panel, 30, "Engine", "Engine", &P::OnClickEngineDecrease, &P::OnClickEngineIncrease);
+      Stepper(popup, options, 30, "Engine", "Engine", &P::OnClickEngineDecrease, &P::OnClickEngineIncrease);
   popup->tracksRarityText =
-      Stepper(popup, panel, -70, "Track", "Tracks", &P::OnClickTracksDecrease, &P::OnClickTracksIncrease);
+      Stepper(popup, options, -70, "Track", "Tracks", &P::OnClickTracksDecrease, &P::OnClickTracksIncrease);
   popup->sledPowerText = widgets::Label(
-      *widgets::Box(panel, {.name = "SledPowerText", .position = {0, -160}, .size = {600, 70}}), {.fontSize = 32});
-  popup->environmentList = widgets::Box(panel, {.name = "EnvironmentList", .position = {0, -250}, .size = {720, 90}});
-  popup->effectsList = widgets::Box(panel, {.name = "EffectsList", .position = {0, -345}, .size = {720, 90}});
+      *widgets::Box(options, {.name = "SledPowerText", .position = {0, -160}, .size = {600, 70}}), {.fontSize = 32});
+  popup->environmentList = widgets::Box(options, {.name = "EnvironmentList", .position = {0, -250}, .size = {720, 90}});
+  popup->effectsList = widgets::Box(options, {.name = "EffectsList", .position = {0, -345}, .size = {720, 90}});
+  auto button = [self](engine::RectTransform& page, const widgets::BoxDef& box, std::string_view text,
+                       void (EditorLevelOptionsPopup::*click)()) {
+    engine::Button* b = L::Button(page, box, text);
+    b->onClick.AddListener([self, click] {
+      if (EditorLevelOptionsPopup* p = self.Get()) (p->*click)();
+    });
+    return b;
+  };
+  button(options, {.name = "BikeInventoryButton", .position = {470, -160}, .size = {300, 80}}, "Sled",
+         &P::OnClickBikeInventory);
+  popup->bindKeysListButton = button(options, {.name = "BindKeysButton", .position = {500, 340}, .size = {180, 90}},
+                                     "Keys", &P::OnClickBindKeys);
+  const struct {
+    const char* name;
+    const char* text;
+    engine::Button* EditorLevelOptionsPopup::*field;
+    void (EditorLevelOptionsPopup::*click)();
+  } rebinds[] = {
+      {"ThrottleButton", "Throttle", &P::throttleButton, &P::OnClickRebindThrottle},
+      {"BrakeButton", "Brake", &P::brakeButton, &P::OnClickRebindBrake},
+      {"LeanLeftButton", "Lean Left", &P::leanLeftButton, &P::OnClickRebindLeanLeft},
+      {"LeanRightButton", "Lean Right", &P::leanRightButton, &P::OnClickRebindLeanRight},
+      {"LeanUpButton", "Lean Up", &P::leanUpButton, &P::OnClickRebindLeanUp},
+      {"LeanDownButton", "Lean Down", &P::leanDownButton, &P::OnClickRebindLeanDown},
+      {"RestartButton", "Restart", &P::restartButton, &P::OnClickRebindRestart},
+  };
+  float y = 350;
+  for (const auto& r : rebinds) {
+    popup->*r.field =
+        button(*popup->rebindContent, {.name = r.name, .position = {0, y}, .size = {600, 80}}, r.text, r.click);
+    y -= 95;
+  }
+  button(*popup->rebindContent, {.name = "ClearBindsButton", .position = {0, y - 10}, .size = {600, 80}}, "Defaults",
+         &P::OnClickClearBinds);
   engine::Button* close =
       L::Button(panel, {.name = "CloseButton", .anchor = {0.5f, 0}, .position = {0, 80}, .size = {400, 110}},
                 LocalizationManager::GetTranslation("General/OK"));
@@ -117,6 +159,9 @@ engine::Handle<engine::GameObject> EditorLevelOptionsPopup::BuildTemplate() {
 }
 
 void EditorLevelOptionsPopup::Init(std::shared_ptr<DraftMeta> meta, std::shared_ptr<LevelData> level) {
+  if (bindKeysListButton) bindKeysListButton->gameObject().SetActive(false);
+  if (rebindContent) rebindContent->gameObject().SetActive(false);
+  if (optionsContent) optionsContent->gameObject().SetActive(true);
   draftMeta = std::move(meta);
   levelData = std::move(level);
   if (!draftMeta || !levelData) return;
@@ -244,7 +289,73 @@ void EditorLevelOptionsPopup::RefreshEffectList() {
   }
 }
 
+void EditorLevelOptionsPopup::OnClickBikeInventory() {
+  if (EditorBikeInventoryPopup* popup = LevelEditorMenuLoader::OpenEditorBikeInventoryPopup(false)) popup->Init();
+}
+
+void EditorLevelOptionsPopup::OnClickBindKeys() {
+  if (optionsContent) optionsContent->gameObject().SetActive(false);
+  if (rebindContent) rebindContent->gameObject().SetActive(true);
+}
+
+void EditorLevelOptionsPopup::OnClickRebindThrottle() {
+  BindingHelper(PlayerInput::CreateWithDefaultBindings().throttle, throttleButton);
+}
+void EditorLevelOptionsPopup::OnClickRebindBrake() {
+  BindingHelper(PlayerInput::CreateWithDefaultBindings().brake, brakeButton);
+}
+void EditorLevelOptionsPopup::OnClickRebindLeanLeft() {
+  BindingHelper(PlayerInput::CreateWithDefaultBindings().leanLeft, leanLeftButton);
+}
+void EditorLevelOptionsPopup::OnClickRebindLeanRight() {
+  BindingHelper(PlayerInput::CreateWithDefaultBindings().leanRight, leanRightButton);
+}
+void EditorLevelOptionsPopup::OnClickRebindLeanUp() {
+  BindingHelper(PlayerInput::CreateWithDefaultBindings().leanUp, leanUpButton);
+}
+void EditorLevelOptionsPopup::OnClickRebindLeanDown() {
+  BindingHelper(PlayerInput::CreateWithDefaultBindings().leanDown, leanDownButton);
+}
+void EditorLevelOptionsPopup::OnClickRebindRestart() {
+  BindingHelper(PlayerInput::CreateWithDefaultBindings().restart, restartButton);
+}
+
+void EditorLevelOptionsPopup::BindingHelper(PlayerAction& action, engine::Button* button) {
+  ClearRebindButtonState();
+  if (button) button->SetInteractable(false);
+  PlayerInput::CreateWithDefaultBindings().ListenForBinding(action);
+  listeningButton_ = button;
+  listenFrame_ = engine::Time::frameCount();
+}
+
+void EditorLevelOptionsPopup::Update() {
+  PlayerInput* input = PlayerInput::existing();
+  if (!listeningButton_ || !input || engine::Time::frameCount() == listenFrame_) return;
+  const std::string before = input->SaveToText();
+  input->UpdateListening();
+  if (input->isListening()) return;
+  // Escape ends the listening with nothing bound: nothing to store.
+  if (input->SaveToText() != before) input->SaveBindings();
+  listeningButton_->SetInteractable(true);
+  listeningButton_ = nullptr;
+}
+
+void EditorLevelOptionsPopup::ClearRebindButtonState() {
+  for (engine::Button* b : RebindButtons())
+    if (b) b->SetInteractable(true);
+  listeningButton_ = nullptr;
+  if (PlayerInput* input = PlayerInput::existing()) input->StopListening();
+}
+
+void EditorLevelOptionsPopup::OnClickClearBinds() {
+  ClearRebindButtonState();
+  engine::Preferences::DeleteKey(PlayerInput::saveKey);
+  // The set stays: the dormant test drive holds it, and forgetting it would leave that dangling.
+  if (PlayerInput* input = PlayerInput::existing()) input->SetDefaultBindings();
+}
+
 void EditorLevelOptionsPopup::OnClickClose() {
+  ClearRebindButtonState();
   if (!hasNameChanged || !draftMeta) {
     SaveAndClose();
     return;

@@ -3,8 +3,11 @@
 // meant for (1-12) with the test sled's engine and track rarities (0-3). Laps and environment go
 // into the level data at once; the tier and rarities change the editor's own copy of the
 // player's equipment for this session (the sled the test drives use), never the saved one. The
-// name is taken as the popup closes.
+// name is taken as the popup closes. A second page rebinds the race's seven driving actions,
+// stored under "InputBindings"; its button is hidden in this configuration.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@ class Button;
 }  // namespace engine
 
 class LevelData;
+class PlayerAction;
 
 namespace LevelEditor {
 
@@ -35,6 +39,11 @@ class EditorLevelOptionsPopup : public Popup<EditorLevelOptionsPopup> {
   engine::RectTransform* environmentList = nullptr;
   engine::RectTransform* effectsList = nullptr;
   std::vector<engine::Button*> environmentButtons;
+  engine::Button* bindKeysListButton = nullptr;
+  engine::RectTransform *optionsContent = nullptr, *rebindContent = nullptr;
+  engine::Button *throttleButton = nullptr, *brakeButton = nullptr, *leanLeftButton = nullptr,
+                 *leanRightButton = nullptr, *leanUpButton = nullptr, *leanDownButton = nullptr,
+                 *restartButton = nullptr;
   std::shared_ptr<DraftMeta> draftMeta;
   std::shared_ptr<LevelData> levelData;
   bool hasNameChanged = false;
@@ -59,11 +68,37 @@ class EditorLevelOptionsPopup : public Popup<EditorLevelOptionsPopup> {
   void OnClickEnvironment(const std::string& environment);
   void OnClickVariation(const std::string& name);
   void RefreshEffectList();
+  void OnClickBikeInventory();
+  void OnClickBindKeys();
+  void OnClickRebindThrottle();
+  void OnClickRebindBrake();
+  void OnClickRebindLeanLeft();
+  void OnClickRebindLeanRight();
+  void OnClickRebindLeanUp();
+  void OnClickRebindLeanDown();
+  void OnClickRebindRestart();
+  // The stored bindings deleted: the defaults drive again.
+  void OnClickClearBinds();
+  // Every rebind button takes presses again and no action listens.
+  void ClearRebindButtonState();
   void OnClickClose();
   void SaveAndClose();
   void OnClickBackButton() override;
+  // The button whose action listens for a new binding; null when none.
+  engine::Button* listeningButton() const { return listeningButton_; }
+
+ protected:
+  // Offers this frame's keys and pad controls to the listening action.
+  void Update() override;
 
  private:
+  std::array<engine::Button*, 7> RebindButtons() const {
+    return {throttleButton, brakeButton, leanLeftButton, leanRightButton, leanUpButton, leanDownButton, restartButton};
+  }
+  void BindingHelper(PlayerAction& action, engine::Button* button);
+  engine::Button* listeningButton_ = nullptr;
+  // The frame the listening began: the press that clicked the button is not the new binding.
+  int64_t listenFrame_ = 0;
   using Equipment = ZarnNet::Glimra::UserData::Equipment;
   // The session's copy of the equipment, made on the first change.
   Equipment& TestEquipment();

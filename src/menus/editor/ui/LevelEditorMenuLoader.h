@@ -16,6 +16,7 @@ class EditorTrackNamePopup;
 class EditorGravitySettingsPopup;
 class EditorLevelOptionsPopup;
 class EditorGlobalSettingsPopup;
+class EditorBikeInventoryPopup;
 class MyTracksMenu;
 class TrackInfoPopup;
 class EditorPublishReplayMenu;
@@ -33,6 +34,8 @@ class LevelEditorMenuLoader {
   static EditorLevelOptionsPopup* OpenEditorLevelOptionsPopup(bool immediate);
   static PopupTemplate editorGlobalSettingsPopupTemplate();
   static EditorGlobalSettingsPopup* OpenEditorGlobalSettingsPopup(bool immediate);
+  static PopupTemplate editorBikeInventoryPopupTemplate();
+  static EditorBikeInventoryPopup* OpenEditorBikeInventoryPopup(bool immediate);
   // The one way the track library opens: made from its template and opened on the menu stack.
   static MyTracksMenu* OpenMyTracksMenu(std::function<void()> onComplete = {});
   static TrackInfoPopup* OpenTrackInfoPopup(bool immediate);
