@@ -165,10 +165,11 @@ HUDEditor* HUDEditor::Create(Editor& editor) {
   more->onClick.AddListener([self] {
     if (HUDEditor* h = self.Get()) h->OnClickMore();
   });
-  // The test drive, whichever edit mode installed onClickPlay; left of the tool column.
+  // The test drive, whichever edit mode installed onClickPlay; beside the more button, clear of
+  // every mode's panels.
   engine::Button* race = widgets::Button(
       *hud->toolsRoot,
-      {.box = {.name = "RaceButton", .anchor = {1, 0}, .pivot = {1, 0}, .position = {-160, 20}, .size = {120, 100}},
+      {.box = {.name = "RaceButton", .anchor = {1, 1}, .pivot = {1, 1}, .position = {-150, -130}, .size = {110, 90}},
        .panel = {
            .sprite = "editor_race", .raycastTarget = true, .fallbackColor = engine::Color(0.2f, 0.62f, 0.3f, 0.9f)}});
   race->onClick.AddListener([self] {
