@@ -5,16 +5,13 @@
 #include <fmt/format.h>
 
 #include "core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraUtil.h"
 #include "level/TrackProp.h"
 #include "level/environments/Props.h"
 #include "menus/editor/tools/HUDPropsTool.h"
 #include "menus/editor/ui/HUDEditor.h"
-#include "menus/editor/ui/HUDTopBar.h"
 #include "menus/editor/ui/TrackSilhouette.h"
-#include "ui/framework/Popup.h"
 
 namespace LevelEditor {
 
@@ -105,42 +102,6 @@ void EditorPropsMode::SaveToTrackData() {
 
 void EditorPropsMode::EndOfFrame() {
   if (active_) SaveToTrackData();
-}
-
-void EditorPropsMode::OnEnter() {
-  active_ = true;
-  if (HUDEditor* hud = editor_->hud) {
-    if (hud->topbar) hud->topbar->Show(HUDTopBar::Mode::Editor, [] { Editor::Exit(false).Fail([] {}); });
-    hud->ClearCallbacks();
-    hud->onClickPlay = [this] { OnClickPlay(); };
-    hud->ShowSculptPanel(false);
-    if (hud->selectedToolType() != SculptToolType::Props) hud->SetSelectedToolType(SculptToolType::Props);
-    hud->RefreshTools();
-  }
-  if (editor_->trackSilhouette) editor_->trackSilhouette->MarkAsDirty();
-}
-
-void EditorPropsMode::OnLeave() {
-  active_ = false;
-  if (editor_->hud && editor_->hud->propsEditorTool) editor_->hud->propsEditorTool->Show(false);
-  editor_->previousModeUsed = EditorModeType::Props;
-}
-
-void EditorPropsMode::Undo() {
-  editor_->changeLog().Undo();
-  if (editor_->trackSilhouette) editor_->trackSilhouette->MarkAsDirty();
-}
-
-void EditorPropsMode::Redo() {
-  editor_->changeLog().Redo();
-  if (editor_->trackSilhouette) editor_->trackSilhouette->MarkAsDirty();
-}
-
-void EditorPropsMode::OnClickPlay() { editor_->StartTestDrive(); }
-
-void EditorPropsMode::Step() {
-  if (!active_ || !editor_->hud || Popup<>::isShowingPopup()) return;
-  if (engine::Input::GetKeyDown(static_cast<engine::KeyCode>(SDLK_p))) editor_->hud->OnClickPlay();
 }
 
 }  // namespace LevelEditor

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/GameObject.h"
-#include "menus/editor/Editor.h"
+#include "menus/editor/EditorToolMode.h"
 
 class TrackProp;
 class TrackPropList;
@@ -16,9 +16,9 @@ class TrackPropData;
 
 namespace LevelEditor {
 
-class EditorPropsMode : public IEditMode {
+class EditorPropsMode : public EditorToolMode {
  public:
-  explicit EditorPropsMode(Editor& editor) : editor_(&editor) {}
+  explicit EditorPropsMode(Editor& editor) : EditorToolMode(editor, EditorModeType::Props, SculptToolType::Props) {}
   ~EditorPropsMode() override;
 
   std::shared_ptr<const TrackPropList> propList;
@@ -43,20 +43,6 @@ class EditorPropsMode : public IEditMode {
   void MarkAsDirty() { isDirty = true; }
   // The end of a frame while the mode is on.
   void EndOfFrame();
-
-  void OnEnter() override;
-  void OnLeave() override;
-  void Undo() override;
-  void Redo() override;
-  EditorModeType modeType() const override { return EditorModeType::Props; }
-  void OnClickPlay();
-  // The sculpt mode's play key, while the mode is active and no popup shows.
-  void Step();
-  bool isActive() const { return active_; }
-
- private:
-  Editor* editor_;
-  bool active_ = false;
 };
 
 }  // namespace LevelEditor

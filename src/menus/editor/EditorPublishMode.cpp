@@ -5,10 +5,9 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Time.h"
-#include "foundation/localization/LocalizationUtil.h"
 #include "level/LevelData.h"
 #include "level/builder/Level.h"
-#include "level/manager/LevelManager.h"
+#include "menus/editor/EditorDriveLevel.h"
 #include "menus/editor/drafts/EditorPublishReplayMenu.h"
 #include "menus/editor/ui/EditorGravitySettingsPopup.h"
 #include "menus/editor/ui/HUDEditor.h"
@@ -17,7 +16,6 @@
 #include "race/RaceObjects.h"
 #include "race/core/hud/HUD.h"
 #include "race/participant/Player.h"
-#include "race/participant/RaceTrack.h"
 #include "race/replay/PlayerReplay.h"
 #include "race/replay/Replay.h"
 #include "ui/framework/MenuTransition.h"
@@ -26,24 +24,10 @@
 
 namespace LevelEditor {
 
-namespace {
-
-std::string ReasonText(const Tessolt::Value& reason) {
-  if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
-  return Tessolt::ValueText(reason);
-}
-
-}  // namespace
+using EditorDriveLevel::ReasonText;
 
 EditorPublishMode* EditorPublishMode::Create(Editor& editor) {
-  // A mode registers itself as the race's when it is made; this one only when it is entered.
-  GameMode* before = Race().currentMode;
-  auto go = engine::GameObject::Create("EditorPublishMode");
-  go->transform().SetParent(&editor.transform(), false);
-  auto* mode = go->AddComponent<EditorPublishMode>();
-  Race().currentMode = before;
-  mode->Init(editor);
-  return mode;
+  return EditorDriveLevel::CreateDormant<EditorPublishMode>(editor, "EditorPublishMode");
 }
 
 void EditorPublishMode::Init(Editor& owner) {
@@ -108,79 +92,21 @@ void EditorPublishMode::OnEnter() {
   isLoaded = false;
   isExiting = false;
   ClearPlayers();
-  if (gameCore->level || level) {
-    gameCore->Destroy();
-    level = nullptr;
-  }
-  Tessolt::Promise<> built = LoadLevelAndBuild(editor->levelData());
-  if (auto* spinner = Popup<GenericActivitySpinnerPopup>::Open()) spinner->Init("Loading track...", built);
-  const engine::Handle<EditorPublishMode> self(this);
-  built
-      .Then([self] {
-        if (EditorPublishMode* m = self.Get(); m && m->entered_) m->OnLevelBuilt();
-      })
-      .Fail([self](const Tessolt::Value& reason) {
-        EditorPublishMode* m = self.Get();
-        if (!m || !m->entered_) return;
-        m->loadFailed = true;
-        engine::Log::Warning("The publish mode's track could not be built: " + ReasonText(reason));
-        m->editor->CloseLoadingScreen();
-        // Without a level there is no menu and no exit button: the popup's close goes back to editing.
-        auto back = [self] {
-          if (EditorPublishMode* t = self.Get(); t && t->editor && t->editor->mode() == t)
-            t->editor->ToEditingMode(t->editor->previousModeUsed);
-        };
-        if (auto* error = GenericErrorPopup::Open())
-          error->Init(LocalizationUtil::Translate("Popup/GenericErrorPopup/Error"), ReasonText(reason), back);
-        else
-          back();
-      });
+  EditorDriveLevel::DropLevel(*this);
+  EditorDriveLevel::AwaitBuild(*this, *this, *editor, LoadLevelAndBuild(editor->levelData()),
+                               "The publish mode's track", entered_, loadFailed, [this] { OnLevelBuilt(); });
 }
 
 Tessolt::Promise<> EditorPublishMode::LoadLevelAndBuild(const LevelData& levelData) {
-  builtLevelData_ = LevelData::CloneForDraft(levelData);
-  builtLevelData_->meta = std::make_shared<LevelMeta>(levelData.meta ? *levelData.meta : LevelMeta());
-  const int tier = editor && editor->draftMeta ? editor->draftMeta->targetSnowmobileTier : 1;
-  builtLevelData_->meta->targetSnowmobileTier = std::max(1, tier);
-  Tessolt::Deferred<> done;
-  if (!LevelManager::instance()) {
-    Tessolt::detail::RejectNextFrame(done, Tessolt::Value(std::string("No level manager to build the track")));
-    return done.Promise();
-  }
-  const engine::Handle<EditorPublishMode> self(this);
-  auto data = builtLevelData_;
-  // Under the editor's object, so the level goes with the editor.
-  LevelManager::LoadLevel(*data, &editor->transform())
-      .Then([self, data, done](Level* made) {
-        EditorPublishMode* m = self.Get();
-        if (!m) return;
-        if (!made) {
-          done.Reject(Tessolt::Value(std::string("No environment to build the track in")));
-          return;
-        }
-        m->level = made;
-        m->gameCore->level = made;
-        made->gameObject().SetActive(true);
-        GameCore::InstallRaceCamera(*made);
-        m->gameCore->Restart();
-        m->gameCore->isPaused(true);
-        made->Build(*data, true, true)
-            .Then([self, made, done] {
-              EditorPublishMode* t = self.Get();
-              if (!t) return;
-              t->gameCore->track = std::make_unique<LevelRaceTrack>(*made);
-              if (HUDGame* racing = HUD::instance()->game()) racing->OnLoadLevel(0, t);
-              LevelManager::ReleaseUnusedLevelAssets();
-              done.Resolve();
-            })
-            .Fail([done](const Tessolt::Value& r) {
-              done.Reject(Tessolt::Value(std::string("The track could not be built: ") + ReasonText(r)));
-            });
-      })
-      .Fail([done](const Tessolt::Value& r) {
-        done.Reject(Tessolt::Value(std::string("The track's environment could not be loaded: ") + ReasonText(r)));
-      });
-  return done.Promise();
+  builtLevelData_ = EditorDriveLevel::BuildCopy(levelData, *editor);
+  // The game core waits, paused, until a recording starts.
+  return EditorDriveLevel::LoadAndBuild(
+      *this, *editor, builtLevelData_,
+      [this] {
+        gameCore->Restart();
+        gameCore->isPaused(true);
+      },
+      nullptr);
 }
 
 void EditorPublishMode::OnLevelBuilt() {

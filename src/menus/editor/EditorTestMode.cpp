@@ -6,10 +6,9 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Time.h"
-#include "foundation/localization/LocalizationUtil.h"
 #include "level/LevelData.h"
 #include "level/builder/Level.h"
-#include "level/manager/LevelManager.h"
+#include "menus/editor/EditorDriveLevel.h"
 #include "menus/editor/drafts/DraftManager.h"
 #include "menus/editor/ui/EditorGravitySettingsPopup.h"
 #include "menus/editor/ui/HUDEditor.h"
@@ -18,7 +17,6 @@
 #include "race/core/hud/HUD.h"
 #include "race/participant/PhysicsScaleWrapper.h"
 #include "race/participant/Player.h"
-#include "race/participant/RaceTrack.h"
 #include "race/presentation/camera/RaceCamera.h"
 #include "race/replay/PlayerReplay.h"
 #include "race/replay/Replay.h"
@@ -29,24 +27,10 @@
 
 namespace LevelEditor {
 
-namespace {
-
-std::string ReasonText(const Tessolt::Value& reason) {
-  if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
-  return Tessolt::ValueText(reason);
-}
-
-}  // namespace
+using EditorDriveLevel::ReasonText;
 
 EditorTestMode* EditorTestMode::Create(Editor& editor) {
-  // A mode registers itself as the race's when it is made; this one only when it is entered.
-  GameMode* before = Race().currentMode;
-  auto go = engine::GameObject::Create("EditorTestMode");
-  go->transform().SetParent(&editor.transform(), false);
-  auto* mode = go->AddComponent<EditorTestMode>();
-  Race().currentMode = before;
-  mode->Init(editor);
-  return mode;
+  return EditorDriveLevel::CreateDormant<EditorTestMode>(editor, "EditorTestMode");
 }
 
 void EditorTestMode::Init(Editor& owner) {
@@ -68,81 +52,17 @@ void EditorTestMode::OnEnter() {
   isLoaded = false;
   throttleAllowed_ = false;
   ClearPlayers();
-  if (gameCore->level || level) {
-    gameCore->Destroy();
-    level = nullptr;
-  }
-  Tessolt::Promise<> built = LoadLevelAndBuild(editor->levelData());
-  if (auto* spinner = Popup<GenericActivitySpinnerPopup>::Open()) spinner->Init("Loading track...", built);
-  const engine::Handle<EditorTestMode> self(this);
-  built
-      .Then([self] {
-        if (EditorTestMode* m = self.Get(); m && m->entered_) m->OnLevelBuilt();
-      })
-      .Fail([self](const Tessolt::Value& reason) {
-        EditorTestMode* m = self.Get();
-        if (!m || !m->entered_) return;
-        m->loadFailed = true;
-        engine::Log::Warning("The test drive's track could not be built: " + ReasonText(reason));
-        m->editor->CloseLoadingScreen();
-        // Nothing else leads out of a mode without a level: the popup's close goes back to editing.
-        auto back = [self] {
-          if (EditorTestMode* t = self.Get(); t && t->editor && t->editor->mode() == t)
-            t->editor->ToEditingMode(t->editor->previousModeUsed);
-        };
-        if (auto* error = GenericErrorPopup::Open())
-          error->Init(LocalizationUtil::Translate("Popup/GenericErrorPopup/Error"), ReasonText(reason), back);
-        else
-          back();
-      });
+  EditorDriveLevel::DropLevel(*this);
+  EditorDriveLevel::AwaitBuild(*this, *this, *editor, LoadLevelAndBuild(editor->levelData()), "The test drive's track",
+                               entered_, loadFailed, [this] { OnLevelBuilt(); });
 }
 
 Tessolt::Promise<> EditorTestMode::LoadLevelAndBuild(const LevelData& levelData) {
-  // The built level works on its own copy, its meta too (the tier is the test's own).
-  builtLevelData_ = LevelData::CloneForDraft(levelData);
-  builtLevelData_->meta = std::make_shared<LevelMeta>(levelData.meta ? *levelData.meta : LevelMeta());
-  const int tier = editor && editor->draftMeta ? editor->draftMeta->targetSnowmobileTier : 1;
-  builtLevelData_->meta->targetSnowmobileTier = std::max(1, tier);
-  Tessolt::Deferred<> done;
-  // Without the level manager the load would never answer, and the spinner would stay. (A
-  // promise rejected before its handlers are added would not run them: next frame.)
-  if (!LevelManager::instance()) {
-    Tessolt::detail::RejectNextFrame(done, Tessolt::Value(std::string("No level manager to build the track")));
-    return done.Promise();
-  }
-  const engine::Handle<EditorTestMode> self(this);
-  auto data = builtLevelData_;
-  LevelManager::LoadLevel(*data, &editor->transform())
-      .Then([self, data, done](Level* made) {
-        EditorTestMode* m = self.Get();
-        if (!m) return;
-        if (!made) {
-          done.Reject(Tessolt::Value(std::string("No environment to build the track in")));
-          return;
-        }
-        m->level = made;
-        m->gameCore->level = made;
-        made->gameObject().SetActive(true);
-        GameCore::InstallRaceCamera(*made);
-        made->Build(*data, true, true)
-            .Then([self, made, done] {
-              EditorTestMode* t = self.Get();
-              if (!t) return;
-              t->gameCore->track = std::make_unique<LevelRaceTrack>(*made);
-              if (HUDGame* racing = HUD::instance()->game()) racing->OnLoadLevel(0, t);
-              t->gameCore->Restart();
-              t->gameCore->isLoaded = true;
-              LevelManager::ReleaseUnusedLevelAssets();
-              done.Resolve();
-            })
-            .Fail([done](const Tessolt::Value& r) {
-              done.Reject(Tessolt::Value(std::string("The track could not be built: ") + ReasonText(r)));
-            });
-      })
-      .Fail([done](const Tessolt::Value& r) {
-        done.Reject(Tessolt::Value(std::string("The track's environment could not be loaded: ") + ReasonText(r)));
-      });
-  return done.Promise();
+  builtLevelData_ = EditorDriveLevel::BuildCopy(levelData, *editor);
+  return EditorDriveLevel::LoadAndBuild(*this, *editor, builtLevelData_, nullptr, [this] {
+    gameCore->Restart();
+    gameCore->isLoaded = true;
+  });
 }
 
 void EditorTestMode::OnLevelBuilt() {
