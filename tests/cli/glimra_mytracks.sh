@@ -14,6 +14,9 @@
 #            button and no moderator tools, the favourite refused as the endpoint is off; bea sees
 #            no delete button; ana deletes it; an immortalised track of ana's, seen by bea made a
 #            moderator, shows both, and deleting it only says it is kept
+#   profile  the editor's top bar over the library: its profile button is locked, and with
+#            --dev-unlock it opens the player's profile, whose tracks page lists ana's two
+#            published tracks
 #   start    a fresh player started at start location 4 (a developer race on a generated level)
 #            accepts the terms and holds Up: the race starts as a career race in the analytics;
 #            start location 2 (a test race alone) starts
@@ -114,7 +117,7 @@ OUT
   run play "${O[@]}" --input "$work/play.txt"
   [ "$(grep -c "Not adding replay with finish time <color=white>.*</color> because they don't fit on the start line." \
     "$work/play.err")" = 2 ] || fail "play: not two replays left off: $(grep -i 'not adding' "$work/play.err")"
-  has play "devrace riders 5 started no result none"
+  has play "devrace riders 5 started no result none panel hidden"
   echo "ok: play"
 
   script clone "1 click OrderName" "1.5 click Entry_3/CloneButton" "2.5 click SaveButton" "4 print tracks"
@@ -197,7 +200,7 @@ published)
 
   script race "3 click Entry_1/InfoButton" "4.5 click RaceButton" "9 print devrace"
   run race "${O[@]}" --dev-tab Published --input "$work/race.txt"
-  has race "devrace riders 1 started no result none"
+  has race "devrace riders 1 started no result none panel hidden"
   echo "ok: race from the information popup"
 
   script other "3 click Entry_1/InfoButton" "5 print trackinfo"
@@ -226,6 +229,32 @@ published)
   grep -qF 'This track is kept for good and cannot be deleted.' "$work/keep.out" || fail "keep: no alert: $(cat "$work/keep.out")"
   tracks keep | grep -qxF 'track 1 Ice Bend ana' || fail "keep: $(tracks keep)"
   echo "ok: an immortalised track stays"
+  ;;
+profile)
+  signed_in_with_drafts
+  id_of() { "$drafts" list "$D" | awk -v n="$1" '$2 == n {print $1}'; }
+  run_exits publish1 0 "$drafts" publish "$D" "$(id_of Snow)" "Snow Hill" --backend "$server_url"
+  run_exits publish2 0 "$drafts" publish "$D" "$(id_of Ice)" "Ice Bend" --backend "$server_url"
+  O=(--data-dir "$D" --backend "$server_url" --dev-menu MyTracksMenu)
+  script locked "1 click PlayerAvatarButton" "2 print texts" "2.5 click OkButton" "3 print tracks"
+  run locked "${O[@]}" --input "$work/locked.txt"
+  grep -q 'Locked' "$work/locked.out" || fail "locked: no locked alert: $(cat "$work/locked.out")"
+  tracks locked | grep -q '^tracks BundledDrafts ' || fail "locked: $(tracks locked)"
+  echo "ok: the profile is locked"
+
+  script profile "1 click PlayerAvatarButton" "1.5 click TracksTab" "4 print tracks" "4.5 click OrderName" \
+    "7 print tracks" "7.5 click PlayerAvatarButton" "8 print tracks"
+  run profile "${O[@]}" --dev-unlock --input "$work/profile.txt"
+  # Before the sort the server's own order; by name after the header's click.
+  [ "$(tracks profile | sed -n 1p)" = "tracks Profile rows 2 refreshing no banner none" ] ||
+    fail "profile: $(tracks profile)"
+  [ "$(tracks profile | sed -n 2,3p | cut -d' ' -f3- | sort)" = "Ice Bend ana
+Snow Hill ana" ] || fail "profile: not ana's two tracks: $(tracks profile)"
+  [ "$(tracks profile | sed -n 4,6p)" = "tracks Profile rows 2 refreshing no banner none
+track 1 Ice Bend ana
+track 2 Snow Hill ana" ] || fail "profile: not by name: $(tracks profile)"
+  tracks profile | sed -n 7p | grep -q '^tracks BundledDrafts rows 3 ' || fail "profile: not closed: $(tracks profile)"
+  echo "ok: profile tracks"
   ;;
 start)
   { grep -v '^#' "$fixtures/../startup/accept_terms.txt"; echo "3 key down Up"; } >"$work/start.txt"

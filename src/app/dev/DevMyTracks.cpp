@@ -4,6 +4,7 @@
 #include "menus/editor/mytracks/MyTracksMenu.h"
 #include "menus/editor/mytracks/TrackInfoPopup.h"
 #include "race/core/GameCore.h"
+#include "race/core/hud/HUD.h"
 #include "race/modes/GlimraDevMode.h"
 #include "menus/editor/ui/LevelEditorMenuLoader.h"
 
@@ -43,7 +44,10 @@ std::string DevRaceLine() {
   std::string line = "devrace riders " + std::to_string(mode->players.size()) + " started " +
                      (mode->gameCore && mode->gameCore->hasRaceStarted ? "yes" : "no") + " result ";
   line += mode->lastResult ? std::to_string(mode->lastResult->place) + " " + mode->lastResult->text : "none";
-  return line;
+  HUD* hud = HUD::instance();
+  const HUDGame* game = hud ? hud->game() : nullptr;
+  return line + " panel " +
+         (game && game->isShowingTemporaryResult() ? game->temporaryResult.placeLabel->text() : "hidden");
 }
 
 }  // namespace DevMyTracks

@@ -5,7 +5,9 @@
 // "tracks TAB rows N refreshing yes|no banner none|notracks|noconnection", then "track I NAME
 // CREATOR" per shown row; "T print trackinfo" the track information popup's line ("trackinfo ID
 // NAME laps L gold T silver T bronze T builder NAME delete shown|hidden moderator shown|hidden");
-// "T print devrace" the developer race's ("devrace riders N started yes|no result none|PLACE TEXT").
+// "T print devrace" the developer race's ("devrace riders N started yes|no result none|PLACE TEXT
+// panel hidden|PLACENAME", the last the race HUD's result panel). While the editor top bar's
+// profile shows its tracks page, "T print tracks" prints "tracks Profile rows N ..." and its rows.
 #include <optional>
 #include <string>
 #include <vector>

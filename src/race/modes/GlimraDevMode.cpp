@@ -175,6 +175,8 @@ void GlimraDevMode::OnRestart(float distanceTraveled) {
   GameMode::OnRestart(distanceTraveled);
   finishStepAt_.reset();
   RaceButtons(true);
+  if (HUD* hud = HUD::instance())
+    if (HUDGame* game = hud->game()) game->HideTemporaryResults();
   respawnBehindGateTime = Now();
 }
 
@@ -196,5 +198,8 @@ void GlimraDevMode::FinishStep() {
   }
   lastResult = Rank(rows);
   RaceButtons(true);
+  if (HUD* hud = HUD::instance())
+    if (HUDGame* game = hud->game())
+      game->ShowTemporaryResult(lastResult->place, lastResult->text, lastResult->place < 3, false);
   engine::Log::Info(fmt::format("Developer race result: place {} {}", lastResult->place, lastResult->text));
 }

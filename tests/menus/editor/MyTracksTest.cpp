@@ -9,9 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Application.h"
+#include "core/Engine.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/widgets/WidgetArt.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/files/GamePaths.h"
 #include "foundation/json/JsonFwd.h"
+#include "menus/editor/mytracks/HUDProfile.h"
 #include "menus/editor/mytracks/MyTracksMenu.h"
 #include "menus/editor/mytracks/PublishedTrackList.h"
 #include "menus/editor/mytracks/TrackInfoPopup.h"
@@ -47,6 +52,60 @@ TEST(MyTracksMenu, OpensOnlyThroughTheLoader) {
     FAIL() << "opened";
   } catch (const std::logic_error& e) {
     EXPECT_STREQ(e.what(), "You must use LevelEditorMenuLoader.OpenMyTracksMenu() to open this menu.");
+  }
+}
+
+TEST(HUDProfileTracks, EachHeaderStepsAscendingDescendingNoneAndTakesOverAnotherHeadersOrder) {
+  using O = PublishedLevelOrder;
+  using C = HUDProfileTracks::Column;
+  struct Case {
+    O from;
+    C column;
+    O to;
+    const char* sprite;
+  };
+  const Case cases[] = {
+      {O::None, C::Name, O::NameAsc, HUDProfileTracks::sortAsc},
+      {O::NameAsc, C::Name, O::NameDesc, HUDProfileTracks::sortDesc},
+      {O::NameDesc, C::Name, O::None, HUDProfileTracks::sortNone},
+      {O::NameAsc, C::Rating, O::RatingAsc, HUDProfileTracks::sortAsc},
+      {O::RatingDesc, C::Rating, O::None, HUDProfileTracks::sortNone},
+      {O::RatingDesc, C::Attempts, O::AttemptsAsc, HUDProfileTracks::sortAsc},
+      {O::AttemptsAsc, C::Attempts, O::AttemptsDesc, HUDProfileTracks::sortDesc},
+      // An order none of the headers sets (the published date's) starts a header from ascending.
+      {O::UploadedDesc, C::Name, O::NameAsc, HUDProfileTracks::sortAsc},
+  };
+  for (const Case& c : cases) {
+    const O next = HUDProfileTracks::NextOrder(c.from, c.column);
+    EXPECT_EQ(next, c.to) << static_cast<int>(c.from) << " " << c.column;
+    EXPECT_STREQ(HUDProfileTracks::SpriteFor(next, c.column), c.sprite) << static_cast<int>(c.from);
+  }
+  // The other headers show none whatever this one's order.
+  EXPECT_STREQ(HUDProfileTracks::SpriteFor(O::NameAsc, C::Rating), HUDProfileTracks::sortNone);
+  EXPECT_STREQ(HUDProfileTracks::SpriteFor(O::AttemptsDesc, C::Name), HUDProfileTracks::sortNone);
+}
+
+TEST(MyTracksRows, TheNamePlateFitsTheNameButNeverOutgrowsItsField) {
+  engine::Engine::Reset();
+  engine::RectTransform& row = *engine::AsRect(*engine::CreateUIObject("Row"));
+  row.SetSizeDelta({1400, 130});
+  engine::RectTransform* plate = widgets::Box(row, {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {18, 0}});
+  engine::Text* name = widgets::Label(
+      *widgets::Box(row, {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {30, 0}, .size = {420, 110}}),
+      {.fontSize = 34, .wrap = false});
+  struct Case {
+    std::string text;
+    bool fits;
+  };
+  for (const Case& c : {Case{"Hill", true}, Case{std::string(120, 'W'), false}}) {
+    name->SetText(c.text);
+    SizeNameBackground(name, plate);
+    const float expected = (c.fits ? name->preferredWidth() : 420.0f) + 2 * 12.0f;
+    EXPECT_NEAR(plate->rect().width, expected, 0.5f) << c.text;
+    EXPECT_LE(plate->rect().width, 444.5f) << c.text;
+    if (c.fits) {
+      EXPECT_LT(plate->rect().width, 400.0f) << "a short name's plate is short";
+    }
   }
 }
 

@@ -23,7 +23,9 @@
 #include "foundation/util/StringExt.h"
 #include "menus/editor/Editor.h"
 #include "menus/editor/drafts/DraftManager.h"
+#include "menus/editor/mytracks/HUDProfile.h"
 #include "menus/editor/mytracks/TrackInfoPopup.h"
+#include "menus/editor/ui/HUDTopBar.h"
 #include "menus/editor/ui/EditorTrackNamePopup.h"
 #include "menus/editor/ui/LevelEditorMenuLoader.h"
 #include "level/LevelData.h"
@@ -73,6 +75,18 @@ MyTracksSpinner* MakeSpinner(engine::RectTransform& row) {
   return spinner;
 }
 
+// A plate under the name, kNamePlateInset wider than the name on each side.
+constexpr float kNamePlateInset = 12;
+engine::RectTransform* NamePlate(engine::RectTransform& normal, float x, float height) {
+  engine::RectTransform* plate = widgets::Box(normal, {.name = "NameBackground",
+                                                       .anchor = {0, 0.5f},
+                                                       .pivot = {0, 0.5f},
+                                                       .position = {x - kNamePlateInset, 0},
+                                                       .size = {2 * kNamePlateInset, height - 40}});
+  widgets::Panel(*plate, {.color = {0, 0, 0, 0.25f}, .plain = true});
+  return plate;
+}
+
 // The generic error popup with a literal text; the loading screen closes after it.
 void LoadFailed(const std::string& details, const engine::Handle<engine::Component>& screen) {
   if (auto* popup = GenericErrorPopup::Open())
@@ -99,7 +113,7 @@ engine::GameObject* Banner(engine::RectTransform& parent, const char* name, cons
 engine::Text* Header(engine::RectTransform& parent, const char* name, float x, std::function<void()> onClick) {
   engine::Text* label = nullptr;
   widgets::Button(parent,
-                  {.box = {.name = name, .anchor = {0.5f, 1}, .position = {x, -250}, .size = {300, 60}},
+                  {.box = {.name = name, .anchor = {0.5f, 1}, .position = {x, 40}, .size = {300, 60}},
                    .panel = {.color = {0.25f, 0.3f, 0.4f, 1}, .raycastTarget = true, .plain = true},
                    .label = {.fontSize = 24, .bold = true}},
                   &label)
@@ -111,7 +125,7 @@ engine::Text* Header(engine::RectTransform& parent, const char* name, float x, s
 template <class Tab, class Entry = MyTracksMenuDraftEntry>
 Tab* MakeTab(engine::RectTransform& root, MyTracksMenu* menu, const char* name) {
   engine::RectTransform* box =
-      widgets::Box(root, {.name = name, .position = {0, -120}, .size = {kListWidth, kListHeight}, .active = false});
+      widgets::Box(root, {.name = name, .position = {0, -160}, .size = {kListWidth, kListHeight}, .active = false});
   Tab* tab = box->gameObject().AddComponent<Tab>();
   tab->menu = menu;
   engine::RectTransform* listBox = widgets::Box(*box, {.name = "List", .stretch = widgets::Insets{}});
@@ -155,11 +169,15 @@ engine::Handle<engine::GameObject> Build() {
   menu->trackBackgroundColors = {{0.16f, 0.32f, 0.2f, 1}, {0.2f, 0.26f, 0.4f, 1}, {0.34f, 0.24f, 0.36f, 1}};
 
   engine::RectTransform* tabs =
-      widgets::Box(root, {.name = "Tabs", .anchor = {0.5f, 1}, .position = {0, -90}, .size = {1500, 80}});
+      widgets::Box(root, {.name = "Tabs", .anchor = {0.5f, 1}, .position = {0, -170}, .size = {1500, 80}});
   menu->tabsRoot = &tabs->gameObject();
   float x = -625;
   for (const char* name : kToggleNames) {
     auto parts = WidgetTemplates::BuildMenuToggle(*tabs, name, false, {240, 70});
+    // Tabs, not switches: a switch's knob would sit over the label.
+    for (engine::GameObject* look : {parts.onLook, parts.offLook})
+      for (engine::Transform* child : look->transform().children())
+        if (child->gameObject().name == "Knob") child->gameObject().SetActive(false);
     engine::AsRect(parts.toggle->transform())->SetAnchoredPosition({x, 0});
     widgets::Label(*widgets::Box(parts.toggle->transform(), {.name = "Label", .stretch = widgets::Insets{}}),
                    {.fontSize = 26, .bold = true, .term = (std::string("Menus/MyTracksMenu/Tab") + name).c_str()});
@@ -172,7 +190,7 @@ engine::Handle<engine::GameObject> Build() {
   }
 
   engine::RectTransform* search =
-      widgets::Box(root, {.name = "Search", .anchor = {0.5f, 1}, .position = {500, -180}, .size = {500, 70}});
+      widgets::Box(root, {.name = "Search", .anchor = {0.5f, 1}, .position = {500, -255}, .size = {500, 60}});
   menu->searchRoot = &search->gameObject();
   engine::RectTransform* field = widgets::Box(*search, {.name = "FilterInput", .stretch = widgets::Insets{}});
   widgets::Panel(*field, {.color = {0.15f, 0.18f, 0.25f, 1}, .raycastTarget = true, .plain = true});
@@ -180,6 +198,13 @@ engine::Handle<engine::GameObject> Build() {
   menu->filterInputField->textComponent =
       widgets::Label(*widgets::Box(*field, {.name = "Text", .stretch = widgets::Insets{16, 8, 16, 8}}),
                      {.fontSize = 30, .alignment = engine::TextAnchor::MiddleLeft});
+  // Says what the box is for while it is empty.
+  menu->filterInputField->placeholder =
+      widgets::Label(*widgets::Box(*field, {.name = "Placeholder", .stretch = widgets::Insets{16, 8, 16, 8}}),
+                     {.fontSize = 30,
+                      .alignment = engine::TextAnchor::MiddleLeft,
+                      .color = {0.6f, 0.64f, 0.72f, 1},
+                      .term = "Menus/MyTracksMenu/Search"});
   menu->filterInputField->onValueChanged.AddListener([self](const std::string& text) {
     if (MyTracksMenu* m = self.Get())
       if (MyTracksListTab* tab = m->activeListTab()) tab->OnFilterInputReceived(text);
@@ -204,19 +229,25 @@ engine::Handle<engine::GameObject> Build() {
   {
     engine::RectTransform& box = *engine::AsRect(menu->bundledDraftsTab->transform());
     engine::Handle<MyTracksMenuBundledTracksTab> t(menu->bundledDraftsTab);
-    Header(box, "OrderName", -500, [t] {
+    MyTracksMenuBundledTracksTab& tab = *menu->bundledDraftsTab;
+    tab.headers[0] = Header(box, "OrderName", -500, [t] {
       if (t) t.Get()->OnClickOrderName();
     });
-    Header(box, "OrderCreated", -180, [t] {
+    tab.headers[1] = Header(box, "OrderCreated", -180, [t] {
       if (t) t.Get()->OnClickOrderCreated();
     });
-    Header(box, "OrderModified", 140, [t] {
+    tab.headers[2] = Header(box, "OrderModified", 140, [t] {
       if (t) t.Get()->OnClickOrderModified();
     });
+    tab.ShowIndicators();
   }
   menu->publishedTab = MakeTab<MyTracksMenuServerTab, UserTracksTrackListEntry>(root, menu, "PublishedTab");
   menu->publishedTab->cache->data()->fromUser = true;
   menu->publishedTab->cache->data()->order = PublishedLevelOrder::UploadedDesc;
+  menu->publishedTab->slotsLabel = widgets::Label(
+      *widgets::Box(*engine::AsRect(menu->publishedTab->transform()),
+                    {.name = "Slots", .anchor = {1, 1}, .pivot = {1, 0.5f}, .position = {0, 40}, .size = {130, 60}}),
+      {.fontSize = 26, .alignment = engine::TextAnchor::MiddleRight});
   menu->allTab = MakeTab<MyTracksMenuServerTab, UserTracksTrackListEntry>(root, menu, "AllTab");
   menu->allTab->noConnectionWithoutTracks = Banner(*engine::AsRect(menu->allTab->transform()),
                                                    "NoConnectionWithoutTracks", "Menus/MyTracksMenu/NoConnection");
@@ -231,7 +262,11 @@ engine::Handle<engine::GameObject> Build() {
   }
   menu->dailyDashTab = MyTracksMenuDailyDashTab::Build(root);
 
-  widgets::Button(root, {.box = {.name = "CloseButton", .anchor = {0, 1}, .position = {110, -90}, .size = {160, 80}},
+  menu->topbarMenu = root.gameObject().AddComponent<HUDTopbarMenu>();
+  menu->topbarMenu->topbar = HUDTopBar::Create(root, nullptr);
+  menu->topbarMenu->topbar->Hide();
+
+  widgets::Button(root, {.box = {.name = "CloseButton", .anchor = {0, 1}, .position = {110, -170}, .size = {160, 80}},
                          .panel = {.color = {0.35f, 0.2f, 0.2f, 1}, .raycastTarget = true, .plain = true},
                          .label = {.fontSize = 28, .bold = true, .term = "General/Back"}})
       ->onClick.AddListener([self] {
@@ -505,6 +540,7 @@ void MyTracksMenuBundledTracksTab::OnClickOrderName() {
   indicatorName = indicatorCreated = indicatorModified = "";
   order = order == DraftOrder::NameAsc ? DraftOrder::NameDesc : DraftOrder::NameAsc;
   indicatorName = order == DraftOrder::NameAsc ? "/\\" : "\\/";
+  ShowIndicators();
   ReloadList(0);
 }
 
@@ -512,6 +548,7 @@ void MyTracksMenuBundledTracksTab::OnClickOrderCreated() {
   indicatorName = indicatorCreated = indicatorModified = "";
   order = order == DraftOrder::CreatedDesc ? DraftOrder::CreatedAsc : DraftOrder::CreatedDesc;
   indicatorCreated = order == DraftOrder::CreatedAsc ? "/\\" : "\\/";
+  ShowIndicators();
   ReloadList(0);
 }
 
@@ -519,7 +556,15 @@ void MyTracksMenuBundledTracksTab::OnClickOrderModified() {
   indicatorName = indicatorCreated = indicatorModified = "";
   order = order == DraftOrder::ModifiedDesc ? DraftOrder::ModifiedAsc : DraftOrder::ModifiedDesc;
   indicatorModified = order == DraftOrder::ModifiedAsc ? "/\\" : "\\/";
+  ShowIndicators();
   ReloadList(0);
+}
+
+void MyTracksMenuBundledTracksTab::ShowIndicators() {
+  const char* names[] = {"Name", "Created", "Modified"};
+  const std::string* indicators[] = {&indicatorName, &indicatorCreated, &indicatorModified};
+  for (int column = 0; column < 3; ++column)
+    if (headers[column]) headers[column]->SetText(fmt::format("{} {}", names[column], *indicators[column]));
 }
 
 void MyTracksMenuBundledTracksTab::Refresh() {
@@ -618,6 +663,10 @@ void MyTracksMenuServerTab::Refilter() {
 }
 
 void MyTracksMenuServerTab::Populate() {
+  if (slotsLabel) {
+    const auto& list = *list_();
+    slotsLabel->SetText(fmt::format("Slots {}/{}", list.usedSlots.value_or(0), list.maxSlots.value_or(0)));
+  }
   if (noConnection) noConnection->SetActive(false);
   if (noConnectionWithoutTracks) noConnectionWithoutTracks->SetActive(false);
   if (noTracks) noTracks->SetActive(list_()->levelMetas.empty());
@@ -739,6 +788,7 @@ UserTracksTrackListEntry* UserTracksTrackListEntry::Make(engine::RectTransform& 
             {.name = name, .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {x, 0}, .size = {w, height - 20}}),
         {.fontSize = size, .alignment = engine::TextAnchor::MiddleLeft, .wrap = false});
   };
+  entry->nameBackground = NamePlate(*normal, 30, height);
   entry->trackName = text("TrackName", 30, 420, 34);
   entry->builderName = text("BuilderName", 460, 260, 22);
   entry->trackId = text("TrackId", 730, 200, 18);
@@ -781,6 +831,7 @@ void UserTracksTrackListEntry::Init(MyTracksMenuServerTab* owner, std::shared_pt
   if (spinnerEntry) spinnerEntry->SetActive(meta == nullptr);
   if (!meta) return;
   if (trackName) trackName->SetText(meta->name.value_or(""));
+  SizeNameBackground(trackName, nameBackground);
   if (builderName) builderName->SetText("<size=85%>Builder: </size>" + meta->creatorName.value_or(""));
   if (trackId) trackId->SetText(meta->id.value_or(""));
   if (published) published->SetText(ShortDate(meta->uploaded));
@@ -836,6 +887,7 @@ MyTracksMenuDraftEntry* MyTracksMenuDraftEntry::Make(engine::RectTransform& cont
             {.name = name, .anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {x, 0}, .size = {w, height - 20}}),
         {.fontSize = size, .alignment = engine::TextAnchor::MiddleLeft, .wrap = false});
   };
+  entry->nameBackground = NamePlate(*normal, 30, height);
   entry->trackName = text("TrackName", 30, 420, 34);
   entry->trackId = text("TrackId", 460, 300, 18);
   entry->created = text("Created", 770, 160, 22);
@@ -886,6 +938,7 @@ void MyTracksMenuDraftEntry::Init(MyTracksListTab* owner, MetaRef meta, int inde
   if (spinnerEntry) spinnerEntry->SetActive(draftMeta == nullptr);
   if (!draftMeta) return;
   if (trackName) trackName->SetText(draftMeta->name);
+  SizeNameBackground(trackName, nameBackground);
   if (trackId) trackId->SetText(bundled ? std::string() : draftMeta->id);
   if (created) created->SetText(ShortDate(draftMeta->created));
   if (modified) modified->SetText(ShortDate(draftMeta->modified));
@@ -999,6 +1052,14 @@ void MyTracksMenuDraftEntry::OnClickShare() {
 
 // ---------------------------------------------------------------- menu
 
+void SizeNameBackground(engine::Text* name, engine::RectTransform* background) {
+  if (!name || !background) return;
+  const engine::RectTransform& field = *name->rectTransform();
+  const float inset = field.anchoredPosition().x - background->anchoredPosition().x;
+  const float width = std::min(field.rect().width, name->preferredWidth()) + 2 * inset;
+  background->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, width);
+}
+
 bool MyTracksMenu::areAlphaDebugButtonsEnabled = false;
 MyTracksMenu* MyTracksMenu::Open(Action) {
   throw std::logic_error("You must use LevelEditorMenuLoader.OpenMyTracksMenu() to open this menu.");
@@ -1022,6 +1083,8 @@ void MyTracksMenu::BeforeEnter() {
     if (searchRoot) searchRoot->SetActive(false);
   }
   TopBarView::Activate(false);
+  // Its home action returns from the editor, which has nothing to do here.
+  if (topbarMenu && topbarMenu->topbar) topbarMenu->topbar->Show(HUDTopBar::Mode::Menu, [] {});
 }
 
 void MyTracksMenu::OnEnter() {
@@ -1030,6 +1093,7 @@ void MyTracksMenu::OnEnter() {
 
 void MyTracksMenu::OnClickClose() {
   Menu<MyTracksMenu>::OnClickClose();
+  if (topbarMenu && topbarMenu->topbar) topbarMenu->topbar->Hide();
   MenuBackground::Load().Fail([](const Tessolt::Value&) {});
 }
 
@@ -1100,6 +1164,13 @@ bool MyTracksMenu::FilterDraftMeta(const DraftMeta& meta, const std::string& fil
 }
 
 std::vector<std::string> MyTracksMenu::StatusLines() const {
+  if (const HUDProfile* profile = topbarMenu && topbarMenu->topbar ? topbarMenu->topbar->profileView : nullptr;
+      profile && profile->isShowingTracks()) {
+    std::vector<std::string> lines = profile->tracks->RecordLines();
+    lines.insert(lines.begin(), fmt::format("tracks Profile rows {} refreshing {} banner none", lines.size(),
+                                            profile->tracks->pending > 0 ? "yes" : "no"));
+    return lines;
+  }
   const MyTracksListTab* tab = activeListTab();
   if (!tab) {
     std::string name = "none";

@@ -32,6 +32,11 @@ class Toggle;
 namespace LevelEditor {
 
 class MyTracksMenu;
+class HUDTopbarMenu;
+
+// A row's name plate: as wide as the name (no wider than its field) plus the plate's inset on
+// both sides.
+void SizeNameBackground(engine::Text* name, engine::RectTransform* background);
 
 // The spinner of a row without a track: the refresh row's ring fills as the list is pulled and
 // turns while the tab refreshes; the load-more row's is full and turning.
@@ -152,6 +157,8 @@ class MyTracksMenuBundledTracksTab : public MyTracksListTab {
   std::vector<std::shared_ptr<DraftMeta>> drafts;
   DraftOrder order = DraftOrder::CreatedDesc;
   std::string indicatorName, indicatorCreated = "\\/", indicatorModified;
+  // Name, created, modified.
+  engine::Text* headers[3] = {};
 
   std::string tabName() const override { return "BundledDrafts"; }
   int recordCount() const override { return static_cast<int>(drafts.size()); }
@@ -170,6 +177,7 @@ class MyTracksMenuBundledTracksTab : public MyTracksListTab {
   // Hides a removed shipped record until the manifest is read again; nothing is deleted.
   void Hide(const std::shared_ptr<DraftMeta>& meta);
   std::string folder() const;
+  void ShowIndicators();
 };
 
 // Published tracks from the backend: everyone's (the all-tracks tab) or the player's own (the
@@ -184,6 +192,8 @@ class MyTracksMenuServerTab : public MyTracksListTab {
   // Shown over an empty list when the backend can't be reached (the all-tracks tab's second one).
   engine::GameObject* noConnectionWithoutTracks = nullptr;
   engine::Text* headers[4] = {};
+  // The published tab's "Slots USED/MAX"; the list answers carry neither, so 0/0.
+  engine::Text* slotsLabel = nullptr;
 
   MyTracksMenuServerTab();
   ~MyTracksMenuServerTab() override;
@@ -220,6 +230,7 @@ class UserTracksTrackListEntry : public engine::Component {
   engine::GameObject* spinnerEntry = nullptr;
   MyTracksSpinner* spinner = nullptr;
   engine::Text* trackName = nullptr;
+  engine::RectTransform* nameBackground = nullptr;
   engine::Text* builderName = nullptr;
   engine::Text* trackId = nullptr;
   engine::Text* published = nullptr;
@@ -245,6 +256,7 @@ class MyTracksMenuDraftEntry : public engine::Component {
   engine::GameObject* spinnerEntry = nullptr;
   MyTracksSpinner* spinner = nullptr;
   engine::Text* trackName = nullptr;
+  engine::RectTransform* nameBackground = nullptr;
   engine::Text* trackId = nullptr;
   engine::Text* created = nullptr;
   engine::Text* modified = nullptr;
@@ -279,6 +291,8 @@ class MyTracksMenu : public Menu<MyTracksMenu> {
   engine::Color trackBackgroundLockedColor{0.3f, 0.3f, 0.3f, 1};
   std::vector<engine::Toggle*> tabToggles;
   engine::InputField* filterInputField = nullptr;
+  // The editor's top bar over this menu (in its Menu mode) in place of the game's.
+  HUDTopbarMenu* topbarMenu = nullptr;
   // The alpha debug buttons (never on in this build): they show every tab.
   static bool areAlphaDebugButtonsEnabled;
 

@@ -12,6 +12,9 @@
 #include "engine/ui/Text.h"
 #include "foundation/util/StringExt.h"
 #include "menus/editor/Editor.h"
+#include "menus/editor/mytracks/HUDProfile.h"
+#include "net/Credential.h"
+#include "net/NetObjects.h"
 #include "ui/framework/Popup.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/BetaLogic.h"
@@ -71,8 +74,10 @@ int64_t HUDTopBar::Counter::Step(int64_t wallet, float dt) {
 
 // ---------------------------------------------------------------- the bar
 
-HUDTopBar* HUDTopBar::Create(HUDEditor& hud) {
-  engine::RectTransform* root = widgets::Box(hud.transform(), {.name = "HUDTopBar", .stretch = widgets::Insets{}});
+HUDTopBar* HUDTopBar::Create(HUDEditor& hud) { return Create(*engine::AsRect(hud.transform()), &hud); }
+
+HUDTopBar* HUDTopBar::Create(engine::RectTransform& parent, HUDEditor* hud) {
+  engine::RectTransform* root = widgets::Box(parent, {.name = "HUDTopBar", .stretch = widgets::Insets{}});
   auto* bar = root->gameObject().AddComponent<HUDTopBar>();
   BarButton(*root, "HomeButton", {20, -20}, "editor_home", "Home", bar, &HUDTopBar::OnClickHome);
   auto counter = [&](const char* name, float x) {
@@ -87,12 +92,12 @@ HUDTopBar* HUDTopBar::Create(HUDEditor& hud) {
   BarButton(*root, "ShopButton", {680, -20}, "editor_shop", "Shop", bar, &HUDTopBar::OnClickShop);
   BarButton(*root, "HelpButton", {140, -20}, "editor_help", "Help", bar, &HUDTopBar::OnClickHelp);
   BarButton(*root, "ChatButton", {260, -20}, "editor_chat", "Chat", bar, &HUDTopBar::OnClickChat);
-  BarButton(*root, "ProfileButton", {380, -20}, "editor_profile", "Profile", bar, &HUDTopBar::OnClickPlayerAvatar);
+  BarButton(*root, "PlayerAvatarButton", {380, -20}, "editor_profile", "Profile", bar, &HUDTopBar::OnClickPlayerAvatar);
   BarButton(*root, "TeamButton", {500, -20}, "editor_team", "Team", bar, &HUDTopBar::OnClickTeamAvatar);
 
   auto* editing = root->gameObject().AddComponent<HUDTopbarEditor>();
   editing->topbar = bar;
-  editing->hud = &hud;
+  editing->hud = hud;
   editing->buttons = widgets::Box(*root, {.name = "EditorButtons", .stretch = widgets::Insets{}});
   BarButton(*editing->buttons, "SculptModeButton", {380, -130}, "editor_mode_sculpt", "", editing,
             &HUDTopbarEditor::OnClickSculptMode);
@@ -104,7 +109,9 @@ HUDTopBar* HUDTopBar::Create(HUDEditor& hud) {
   BarButton(*editing->buttons, "RedoButton", {140, -130}, "editor_redo", "Redo", editing,
             &HUDTopbarEditor::OnClickRedo);
   // The toggle stays when the buttons hide: it brings them back.
-  BarButton(*root, "ViewToggle", {260, -130}, "editor_view_toggle", "", editing, &HUDTopbarEditor::OnClickViewToogle);
+  editing->viewToggle = &BarButton(*root, "ViewToggle", {260, -130}, "editor_view_toggle", "", editing,
+                                   &HUDTopbarEditor::OnClickViewToogle)
+                             ->gameObject();
   bar->topBarEditor = editing;
   return bar;
 }
@@ -114,6 +121,34 @@ void HUDTopBar::Show(Mode newMode, std::function<void()> onHome) {
   isVisible = true;
   mode = newMode;
   onHomeButton = std::move(onHome);
+  // The editing row belongs to the editor; over the track library only the bar's own buttons.
+  if (topBarEditor) {
+    const bool editing = newMode == Mode::Editor;
+    if (topBarEditor->buttons)
+      topBarEditor->buttons->gameObject().SetActive(editing &&
+                                                    topBarEditor->viewMode() != EditorViewMode::Minimalistic);
+    if (topBarEditor->viewToggle) topBarEditor->viewToggle->SetActive(editing);
+  }
+}
+
+void HUDTopBar::SetView(View newView) {
+  view = newView;
+  if (profileView) profileView->gameObject().SetActive(view == View::Profile);
+}
+
+void HUDTopBar::ShowProfile(const std::optional<std::string>& userId) {
+  if (BetaLogic::RestrictBeta()) return;
+  if (!profileView) profileView = HUDProfile::Create(*engine::AsRect(transform()));
+  std::string user = userId.value_or("");
+  if (!userId && ZarnNet::Net().credential) user = ZarnNet::Net().credential->userId;
+  profileView->Setup(user);
+  SetView(View::Profile);
+}
+
+void HUDTopBar::ShowProfileTracks(const std::string& userId) {
+  if (BetaLogic::RestrictBeta()) return;
+  ShowProfile(userId);
+  if (profileView) profileView->OnClickTracks();
 }
 
 void HUDTopBar::Hide() { isVisible = false; }
@@ -131,7 +166,7 @@ void HUDTopBar::Update() {
 
 void HUDTopBar::OnClickHome() {
   if (view != View::None) {
-    view = View::None;
+    SetView(View::None);
     return;
   }
   if (onHomeButton) {
@@ -145,16 +180,22 @@ void HUDTopBar::OnClickHome() {
   engine::Log::Warning("The editor's home button has no action here");
 }
 
-void HUDTopBar::OnClickSettings() { view = view == View::Settings ? View::None : View::Settings; }
+void HUDTopBar::OnClickSettings() { SetView(view == View::Settings ? View::None : View::Settings); }
 
 void HUDTopBar::OnClickHelp() { BetaLogic::RestrictBeta(); }
 void HUDTopBar::OnClickChat() { BetaLogic::RestrictBeta(); }
-void HUDTopBar::OnClickPlayerAvatar() { BetaLogic::RestrictBeta(); }
+void HUDTopBar::OnClickPlayerAvatar() {
+  if (BetaLogic::RestrictBeta()) return;
+  if (view == View::Profile)
+    SetView(View::None);
+  else
+    ShowProfile();
+}
 void HUDTopBar::OnClickTeamAvatar() { BetaLogic::RestrictBeta(); }
 void HUDTopBar::OnClickBuyCurrency() { BetaLogic::RestrictBeta(); }
 
 void HUDTopBar::OnClickShop() {
-  view = View::None;
+  SetView(View::None);
   engine::Log::Warning("The rider's shop opens from the editor once the editor's test drives come");
 }
 

@@ -6,6 +6,7 @@
 // Space also presses.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/Component.h"
@@ -13,6 +14,7 @@
 #include "menus/editor/ui/HUDEditor.h"
 
 namespace engine {
+class GameObject;
 class Text;
 class RectTransform;
 }  // namespace engine
@@ -20,6 +22,7 @@ class RectTransform;
 namespace LevelEditor {
 
 class HUDTopbarEditor;
+class HUDProfile;
 
 class HUDTopBar : public engine::Component {
  public:
@@ -40,6 +43,8 @@ class HUDTopBar : public engine::Component {
   };
 
   HUDTopbarEditor* topBarEditor = nullptr;
+  // The panel below the bar for the Profile view, made on first use.
+  HUDProfile* profileView = nullptr;
   engine::Text* softCurrencyLabel = nullptr;
   engine::Text* hardCurrencyLabel = nullptr;
   Counter soft, hard;
@@ -59,6 +64,12 @@ class HUDTopBar : public engine::Component {
   void OnClickTeamAvatar();
   void OnClickBuyCurrency();
   void OnClickShop();
+  // The profile panel for a user (none: the player's own); the tracks variant opens its tracks
+  // page. Both refused by the beta restriction.
+  void ShowProfile(const std::optional<std::string>& userId = std::nullopt);
+  void ShowProfileTracks(const std::string& userId);
+  // Also switches the profile panel on or off.
+  void SetView(View newView);
 
   // The counters as shown (numbers, not labels).
   int64_t shownSoft() const { return soft.shown(); }
@@ -66,6 +77,8 @@ class HUDTopBar : public engine::Component {
 
   // Builds the bar under the HUD's canvas.
   static HUDTopBar* Create(HUDEditor& hud);
+  // Builds the bar under any parent (the track library's, without an editor HUD).
+  static HUDTopBar* Create(engine::RectTransform& parent, HUDEditor* hud);
 
  protected:
   void Update() override;
@@ -76,6 +89,8 @@ class HUDTopbarEditor : public engine::Component {
   HUDTopBar* topbar = nullptr;
   HUDEditor* hud = nullptr;
   engine::RectTransform* buttons = nullptr;
+  // Shown in the Editor mode only, with the buttons.
+  engine::GameObject* viewToggle = nullptr;
   EditorViewMode viewMode() const { return viewMode_; }
   void SetViewMode(EditorViewMode mode);
   // Minimalistic, Tools, ToolsAndTooltips and round, on this bar and the HUD.

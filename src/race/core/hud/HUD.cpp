@@ -541,6 +541,25 @@ void HUDGame::SetRaceButtonsVisible(bool visible) {
   if (raceButtonHandler) raceButtonHandler->gameObject().SetActive(visible);
 }
 
+const char* HUDGame::TemporaryResultPlaceName(int32_t place) {
+  static const char* const names[] = {"First", "Second", "Third"};
+  return place >= 0 && place < 3 ? names[place] : "Last";
+}
+
+void HUDGame::ShowTemporaryResult(int32_t place, std::string_view text, bool completed, bool firstTime) {
+  TemporaryResult& r = temporaryResult;
+  if (!r.root) return;
+  if (r.placeLabel) r.placeLabel->SetText(TemporaryResultPlaceName(place));
+  if (r.resultLabel) r.resultLabel->SetText(std::string(text));
+  if (r.completed) r.completed->SetActive(completed);
+  if (r.firstTime) r.firstTime->SetActive(firstTime);
+  r.root->SetActive(true);
+}
+
+void HUDGame::HideTemporaryResults() {
+  if (temporaryResult.root) temporaryResult.root->SetActive(false);
+}
+
 void HUDGame::UpdateRewindView() {
   HUDRewind& view = *rewindView_;
   RewindWidgets& w = rewindWidgets;
@@ -707,7 +726,10 @@ void HUD::ShowSpectator(GameMode* mode, bool showCameraControls) {
 }
 
 void HUD::DisableAll(bool ignoreGame, bool ignoreSpectator) {
-  if (!ignoreGame && m_game) m_game->SetHidden(true);
+  if (!ignoreGame && m_game) {
+    m_game->HideTemporaryResults();
+    m_game->SetHidden(true);
+  }
   if (!ignoreSpectator && m_spectator) m_spectator->gameObject().SetActive(false);
 }
 

@@ -183,6 +183,16 @@ class HUDGame : public engine::Component {
   std::vector<HUDTrackChallengeToast*> trackChallengeToasts;
   Versus versus;
   RewindWidgets rewindWidgets;
+  // The developer races' result after the finish: the place's name, the time text and a
+  // completed mark (places below 3).
+  struct TemporaryResult {
+    engine::GameObject* root = nullptr;
+    engine::Text* placeLabel = nullptr;
+    engine::Text* resultLabel = nullptr;
+    engine::GameObject* completed = nullptr;
+    engine::GameObject* firstTime = nullptr;
+  };
+  TemporaryResult temporaryResult;
   // The skill school's: the teacher button beside pause (shown by the mode) and its callback,
   // the HUD sign over the track markings (reacting only while showDrillyardSigns), the
   // infinite-wheelie indicator of the wheelie practice.
@@ -266,6 +276,11 @@ class HUDGame : public engine::Component {
   void isRewindButtonEnabled(bool enabled);
   // The race button panel, hidden while the rewind view is open.
   void SetRaceButtonsVisible(bool visible);
+  // "First", "Second", "Third", then "Last" for every later place.
+  static const char* TemporaryResultPlaceName(int32_t place);
+  void ShowTemporaryResult(int32_t place, std::string_view text, bool completed, bool firstTime);
+  void HideTemporaryResults();
+  bool isShowingTemporaryResult() const { return temporaryResult.root && temporaryResult.root->activeSelf(); }
 
   // Buttons.
   void OnClickPause();

@@ -779,6 +779,27 @@ HUDGame* BuildGame(engine::Transform& root) {
     game->gravityDisplay = gravity;
   }
 
+  // The developer races' result panel, hidden until a finish.
+  {
+    RectTransform* panel =
+        widgets::Box(s, {.name = "TemporaryResult", .position = {0, 60}, .size = {900, 300}, .active = false});
+    widgets::Panel(*panel, {.color = {0.05f, 0.07f, 0.12f, 0.85f}, .plain = true});
+    HUDGame::TemporaryResult& r = game->temporaryResult;
+    r.root = &panel->gameObject();
+    r.placeLabel = widgets::Label(*widgets::Box(*panel, {.name = "Place", .position = {0, 80}, .size = {860, 110}}),
+                                  HudText(90, engine::TextAnchor::MiddleCenter));
+    r.resultLabel = widgets::Label(*widgets::Box(*panel, {.name = "Result", .position = {0, -20}, .size = {860, 80}}),
+                                   HudText(54, engine::TextAnchor::MiddleCenter));
+    RectTransform* completed =
+        widgets::Box(*panel, {.name = "Completed", .position = {-200, -110}, .size = {380, 60}, .active = false});
+    widgets::Label(*completed, HudText(36, engine::TextAnchor::MiddleCenter, {0.3f, 1, 0.4f, 1}))->SetText("Completed");
+    r.completed = &completed->gameObject();
+    RectTransform* first =
+        widgets::Box(*panel, {.name = "FirstTime", .position = {200, -110}, .size = {380, 60}, .active = false});
+    widgets::Label(*first, HudText(36, engine::TextAnchor::MiddleCenter))->SetText("First time");
+    r.firstTime = &first->gameObject();
+  }
+
   // Mid-screen flash text.
   {
     RectTransform* mid = widgets::Box(s, {.name = "MidScreen", .position = {0, 140}, .size = {1400, 200}});

@@ -265,6 +265,34 @@ TEST_F(HUDRaceTest, ShowBindsTheModeAndLaysOutInsideTheSafeArea) {
   EXPECT_FALSE(HUD::instance()->isShowingGame());
 }
 
+TEST_F(HUDRaceTest, TheResultPanelNamesThePlaceInsideTheSafeAreaAndGoesWithTheHUD) {
+  HUDGame& game = Shown();
+  EXPECT_FALSE(game.isShowingTemporaryResult());
+  struct Case {
+    int place;
+    bool completed;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{0, true, "First"}, Case{2, true, "Third"}, Case{3, false, "Last"}, Case{7, false, "Last"}}) {
+    game.ShowTemporaryResult(c.place, "1:01.500 (-2.75s)", c.completed, false);
+    ASSERT_TRUE(game.isShowingTemporaryResult()) << c.place;
+    EXPECT_EQ(game.temporaryResult.placeLabel->text(), c.name);
+    EXPECT_EQ(game.temporaryResult.resultLabel->text(), "1:01.500 (-2.75s)");
+    EXPECT_EQ(game.temporaryResult.completed->activeSelf(), c.completed);
+    EXPECT_FALSE(game.temporaryResult.firstTime->activeSelf());
+  }
+  engine::Canvas::ForceUpdateCanvases();
+  const engine::Rect safe = engine::Canvas::SafeArea();
+  const engine::Rect panel = ScreenRect(*engine::AsRect(game.temporaryResult.root->transform()));
+  EXPECT_GE(panel.x, safe.x - 0.5f);
+  EXPECT_LE(panel.x + panel.width, safe.x + safe.width + 0.5f);
+  // Hidden with the HUD, and not back when the HUD shows for the next race.
+  HUD::instance()->Hide();
+  EXPECT_FALSE(game.isShowingTemporaryResult());
+  EXPECT_FALSE(Shown().isShowingTemporaryResult());
+}
+
 TEST_F(HUDRaceTest, PauseIconFollowsTheModesPauseAction) {
   struct Case {
     GameMode::PauseExitAction action;
