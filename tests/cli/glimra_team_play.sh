@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Team play from the teams' developer menu, its switched-off endpoints answered by --dev-answers:
-# the team jam tab's standings, rank and trend, and its race button with no ticket (the
-# get-more-tickets popup) and with one (the event entered, the jam race on its first track with
-# the ticket pending).
+# the team jam tab's standings, rank and trend, its track's picture, and its race button with no
+# ticket (the get-more-tickets popup) and with one (the event entered, the jam race on its first
+# track with the ticket pending).
 #   glimra_team_play.sh GLIMRA GLIMRA_SERVER GLIMRA_USERDATA SOURCE_DIR WORKDIR
 set -euo pipefail
 glimra=$1 server=$2 userdata=$3 source=$4 work=$5
@@ -49,6 +49,8 @@ member ana 1:01.200
 member dee N/A
 member cy N/A'
 [ "$(grep -A4 -m1 '^jam event' "$work/jam_out.out")" = "$expected" ] || fail "the standings: $(cat "$work/jam_out.out")"
+# Behind the tab, the picture of the jam's first track's environment.
+has jam_out "jambackground environment_forest"
 grep -q '^menus .* TeamMenu | popups TeamGetMoreTicketsPopup$' "$work/jam_out.out" ||
   fail "no get-more-tickets popup at 0 tickets: $(cat "$work/jam_out.out")"
 jq -s -e '[.[] | select(.path | endswith("getusersleaderboard"))] | .[0].data as $d |
