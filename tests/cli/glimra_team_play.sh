@@ -2,7 +2,7 @@
 # Team play from the teams' developer menu, its switched-off endpoints answered by --dev-answers:
 # the team jam tab's standings, rank and trend, its track's picture, and its race button with no
 # ticket (the get-more-tickets popup) and with one (the event entered, the jam race on its first
-# track with the ticket pending).
+# track with the ticket pending, then spent as the race is entered).
 #   glimra_team_play.sh GLIMRA GLIMRA_SERVER GLIMRA_USERDATA SOURCE_DIR WORKDIR
 set -euo pipefail
 glimra=$1 server=$2 userdata=$3 source=$4 work=$5
@@ -70,6 +70,9 @@ jq -s -e '[.[] | select(.path | endswith("enterraceevent"))] | .[0].data | .even
 has jam_race "jam none pending true"
 [ "$(grep '^hud ' "$work/jam_race.out" | tail -n 1)" != "hud none" ] || fail "no jam race: $(cat "$work/jam_race.out")"
 grep '"glimra/events/starteventrace"' "$work/L" | grep -q '"trackIndex":0' || fail "not the first track: $(cat "$work/L")"
+# Entering the race spent the ticket set aside.
+tickets=$("$userdata" dump "$R" 2>/dev/null | sed -n 's/^Teams+Data .*"ticketCount":\([0-9]*\).*/\1/p')
+[ "$tickets" = 0 ] || fail "tickets after entering the jam race: $tickets"
 
 # The goals: the completed, unclaimed goal first; the other's bar half green (frame 510, 500 of it
 # usable) and no yellow; the claim pays its 200 soft into the wallet and disables the button.
