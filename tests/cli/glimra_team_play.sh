@@ -91,6 +91,13 @@ goal win_races_any bars 250 0 claim hidden'
 [ "$(soft "$G")" = $((before + 200)) ] || fail "soft after the claim: $before then $(soft "$G")"
 jq -s -e '[.[] | select(.path | endswith("getteamgoals"))] | .[0].data.teamId == "t1"' "$G/dev-requests.jsonl" \
   >/dev/null || fail "the goals request: $(cat "$G/dev-requests.jsonl")"
+# A goal for a tier 3 sled: the go-to button asks to get one before going; no thanks stays.
+jq '.getteamgoals.teamGoals.bikeModifiers = ["tier_3", ""]' "$G.answers.json" >"$G.tier.json"
+run_exits goals_tier 0 teams "$G" --dev-answers "$G.tier.json" --input "$fixtures/goals_tier.txt"
+grep -q 'This goal needs a tier 3 sled. Get one in the garage.' "$work/goals_tier.out" ||
+  fail "no tier question: $(cat "$work/goals_tier.out")"
+[ "$(grep '^menus ' "$work/goals_tier.out" | sed 's/.* | popups //' | paste -sd '|')" = "TeamGoalsPopup GenericPopup|TeamGoalsPopup" ] ||
+  fail "the tier question's popups: $(cat "$work/goals_tier.out")"
 
 # The boards: the teams with the player's own pinned at the saved rank; the players sorted by time
 # (equal times by user id), the page's 61.5 s of the player replaced by the 61.2 s the jam tab
