@@ -45,7 +45,7 @@ class TeamChoosersTest : public MainMenuTest {
     UserNation::Unload();
     MainMenuTest::TearDown();
   }
-  // The data of the requests sent to the path's last part, in order.
+  // The data of the requests sent to paths ending in `name`, in order.
   static std::vector<nlohmann::json> Sent(const std::string& name) {
     std::vector<nlohmann::json> out;
     std::ifstream in(std::filesystem::path(engine::Application::PersistentDataPath()) / "dev-requests.jsonl");
