@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Team play from the teams' developer menu, its switched-off endpoints answered by --dev-answers:
-# the team jam tab's standings, rank and trend, and its race button with no ticket (the
-# get-more-tickets popup) and with one (the event entered, the jam race on its first track with
-# the ticket pending).
+# the team jam tab's standings, rank and trend, its track's picture, and its race button with no
+# ticket (the get-more-tickets popup) and with one (the event entered, the jam race on its first
+# track with the ticket pending, then spent as the race is entered).
 #   glimra_team_play.sh GLIMRA GLIMRA_SERVER GLIMRA_USERDATA SOURCE_DIR WORKDIR
 set -euo pipefail
 glimra=$1 server=$2 userdata=$3 source=$4 work=$5
@@ -49,6 +49,8 @@ member ana 1:01.200
 member dee N/A
 member cy N/A'
 [ "$(grep -A4 -m1 '^jam event' "$work/jam_out.out")" = "$expected" ] || fail "the standings: $(cat "$work/jam_out.out")"
+# Behind the tab, the picture of the jam's first track's environment.
+has jam_out "jambackground environment_forest"
 grep -q '^menus .* TeamMenu | popups TeamGetMoreTicketsPopup$' "$work/jam_out.out" ||
   fail "no get-more-tickets popup at 0 tickets: $(cat "$work/jam_out.out")"
 jq -s -e '[.[] | select(.path | endswith("getusersleaderboard"))] | .[0].data as $d |
@@ -68,6 +70,9 @@ jq -s -e '[.[] | select(.path | endswith("enterraceevent"))] | .[0].data | .even
 has jam_race "jam none pending true"
 [ "$(grep '^hud ' "$work/jam_race.out" | tail -n 1)" != "hud none" ] || fail "no jam race: $(cat "$work/jam_race.out")"
 grep '"glimra/events/starteventrace"' "$work/L" | grep -q '"trackIndex":0' || fail "not the first track: $(cat "$work/L")"
+# Entering the race spent the ticket set aside.
+tickets=$("$userdata" dump "$R" 2>/dev/null | sed -n 's/^Teams+Data .*"ticketCount":\([0-9]*\).*/\1/p')
+[ "$tickets" = 0 ] || fail "tickets after entering the jam race: $tickets"
 
 # The goals: the completed, unclaimed goal first; the other's bar half green (frame 510, 500 of it
 # usable) and no yellow; the claim pays its 200 soft into the wallet and disables the button.
@@ -86,6 +91,13 @@ goal win_races_any bars 250 0 claim hidden'
 [ "$(soft "$G")" = $((before + 200)) ] || fail "soft after the claim: $before then $(soft "$G")"
 jq -s -e '[.[] | select(.path | endswith("getteamgoals"))] | .[0].data.teamId == "t1"' "$G/dev-requests.jsonl" \
   >/dev/null || fail "the goals request: $(cat "$G/dev-requests.jsonl")"
+# A goal for a tier 3 sled: the go-to button asks to get one before going; no thanks stays.
+jq '.getteamgoals.teamGoals.bikeModifiers = ["tier_3", ""]' "$G.answers.json" >"$G.tier.json"
+run_exits goals_tier 0 teams "$G" --dev-answers "$G.tier.json" --input "$fixtures/goals_tier.txt"
+grep -q 'This goal needs a tier 3 sled. Get one in the garage.' "$work/goals_tier.out" ||
+  fail "no tier question: $(cat "$work/goals_tier.out")"
+[ "$(grep '^menus ' "$work/goals_tier.out" | sed 's/.* | popups //' | paste -sd '|')" = "TeamGoalsPopup GenericPopup|TeamGoalsPopup" ] ||
+  fail "the tier question's popups: $(cat "$work/goals_tier.out")"
 
 # The boards: the teams with the player's own pinned at the saved rank; the players sorted by time
 # (equal times by user id), the page's 61.5 s of the player replaced by the 61.2 s the jam tab

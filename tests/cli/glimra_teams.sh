@@ -76,6 +76,13 @@ jq -s -e '[.[] | select(.path | endswith("listteams"))] | .[0].data.excludeClose
           .[1].data.teamName == "ice" and (.[1].data.excludeClosedTeams | not)' "$F/dev-requests.jsonl" >/dev/null ||
   fail "the list requests' fields: $(cat "$F/dev-requests.jsonl")"
 
+# Choosing a language sends nothing; choosing a nation searches at once, with both.
+cp -r "$D" "$work/FN"
+run_exits finder_nation 0 teams "$work/FN" --dev-answers "$fixtures/list.json" --input "$fixtures/finder_nation.txt"
+jq -s -e '[.[] | select(.path | endswith("listteams"))] | length == 2 and .[0].data.teamCountry == "" and
+          .[1].data.teamCountry == "DZ" and .[1].data.language == "en"' "$work/FN/dev-requests.jsonl" >/dev/null ||
+  fail "the nation's search: $(cat "$work/FN/dev-requests.jsonl")"
+
 # A list answer naming the player's team: the congratulation alert over the team menu.
 M="$work/M"
 cp -r "$D" "$M"
@@ -92,7 +99,8 @@ grep -q '^createteam step 1 .* icon F1C40FFF padlock 7 ' "$work/create.out" || f
 [ "$(grep -c '^createteam step 1 .* bg 2C3E50FF icon F1C40FFF padlock 7 ' "$work/create.out")" = 2 ] ||
   fail "the icon took the background's colour: $(cat "$work/create.out")"
 jq -s -e '.[] | select(.path | endswith("createteam")) | .data.teamBackgroundColor == "2C3E50FF" and
-          .data.teamIconColor == "F1C40FFF" and .data.teamName == "IceRiders"' "$C/dev-requests.jsonl" >/dev/null ||
+          .data.teamIconColor == "F1C40FFF" and .data.teamName == "IceRiders" and .data.teamCountry == "DZ" and
+          .data.language == "en" and .data.minBikePower == 2287' "$C/dev-requests.jsonl" >/dev/null ||
   fail "the create request: $(cat "$C/dev-requests.jsonl")"
 [ "$(soft "$C")" = 0 ] || fail "soft after founding: $(soft "$C")"
 grep -q '^menus .* TeamMenu | popups$' "$work/create.out" || fail "no team menu after founding: $(cat "$work/create.out")"
@@ -126,6 +134,14 @@ has menu "manage bo promote off demote off kick off"
 has menu "manage ana promote off demote off kick off"
 has menu "manage dee promote off demote off kick off"
 has menu "manage cy promote on demote off kick on"
+# The settings tab shows the team's country, language and tier (2000 is tier 3, from 1849); the
+# second nation chosen, the update sends it with the rest as shown.
+jq '.getteam.team += {"teamCountry": "SE", "language": "en", "minBikePower": 2000} |
+    .updateteam = {"team": .getteam.team}' "$work/getteam.json" >"$work/settings.json"
+run_exits settings 0 teams "$T" --dev-answers "$work/settings.json" --input "$fixtures/settings.txt"
+jq -s -e '[.[] | select(.path | endswith("updateteam"))] | length == 1 and .[0].data.teamCountry == "AL" and
+          .[0].data.language == "en" and .[0].data.minBikePower == 1849 and .[0].data.teamId == "t1"' \
+  "$T/dev-requests.jsonl" >/dev/null || fail "the settings sent: $(cat "$T/dev-requests.jsonl")"
 # The team information popup from a finder row's logo: the player's sled power P read from the
 # application the first run sends, then the lower screen's rows around it.
 I="$work/I"

@@ -26,6 +26,7 @@
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
+#include "userdata/nations/UserNation.h"
 #include "userdata/sections/Teams.h"
 
 namespace {
@@ -192,6 +193,12 @@ engine::Handle<engine::GameObject> Build() {
       *widgets::Box(details, {.name = "CharsLeft", .position = {350, 100}, .size = {300, 40}}), {.fontSize = 24});
   popup->teamTypeSelector =
       TeamTypeSelector::Make(details, {.name = "TeamTypeSelector", .position = {0, -10}, .size = {400, 120}}, true);
+  popup->nationSelector =
+      TeamRows::MakeNationSelector(details, {.name = "NationSelector", .position = {-450, 20}, .size = {340, 60}});
+  popup->languageSelector =
+      TeamRows::MakeLanguageSelector(details, {.name = "LanguageSelector", .position = {-450, -60}, .size = {340, 60}});
+  popup->bikePowerSelector =
+      TeamRows::MakeBikePowerSelector(details, {.name = "BikePowerSelector", .position = {450, 20}, .size = {340, 60}});
   engine::RectTransform* ready =
       widgets::Box(details, {.name = "ReadySection", .position = {0, -200}, .size = {800, 140}});
   popup->readySection = &ready->gameObject();
@@ -578,10 +585,12 @@ void CreateTeamPopup::OnClickCreateTeam() {
     if (ShowStoreOffersPopup* store = ShowStoreOffersPopup::Open()) store->InitBuyMoreSoftCurrency();
     return;
   }
-  // No nation, language or power choosers on this form: any nation, any language, no minimum.
-  const std::string country, language;
+  const auto nation = nationSelector ? nationSelector->selectedNation() : nullptr;
+  const std::string country = nation ? nation->id : std::string();
+  const std::string language =
+      languageSelector ? languageSelector->selectedLanguage().value_or(std::string()) : std::string();
   const int type = teamTypeSelector ? teamTypeSelector->selectedTeamType() : 0;
-  const int minimumPower = 0;
+  const int minimumPower = bikePowerSelector ? bikePowerSelector->selectedBikePower() : 0;
   const std::string name = Trim(nameInput->text());
   if (nameValidator && !nameValidator->IsTextValid(name)) return;
   if (!teamManagement) return;

@@ -1,7 +1,7 @@
 #pragma once
 // Founding a team: the name, the logo (an icon over a background, stepped through the large logo
 // images and tinted from the palette's swatches, the colour of the other layer locked), then the
-// message, type and minimum power. Creating costs 1,000 soft currency, paid only once the backend
+// message, country, language, type and minimum power. Creating costs 1,000 soft currency, paid only once the backend
 // has created the team; the team menu then opens on it.
 #include <array>
 #include <optional>
@@ -105,6 +105,9 @@ class CreateTeamPopup : public Popup<CreateTeamPopup> {
   InputValidator* messageValidator = nullptr;
   engine::Text* charsLeft = nullptr;
   TeamTypeSelector* teamTypeSelector = nullptr;
+  NationSelector* nationSelector = nullptr;
+  LanguageSelector* languageSelector = nullptr;
+  BikePowerSelector* bikePowerSelector = nullptr;
   engine::GameObject* readySection = nullptr;
   NormalizedButton* createButton = nullptr;
   engine::GameObject* loading = nullptr;

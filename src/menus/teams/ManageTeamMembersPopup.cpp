@@ -22,6 +22,7 @@
 #include "ui/widgets/ButtonTemplates.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/nations/UserNation.h"
 #include "userdata/sections/Teams.h"
 
 namespace {
@@ -119,7 +120,13 @@ engine::Handle<engine::GameObject> Build() {
   auto update = WidgetTemplates::BuildNormalizedButton(
       *settings, "UpdateButton", LocalizationManager::GetTranslation("Teams/Teams_manageTeam_update"),
       NormalizedButton::Status::Proceed, {300, 80});
-  engine::AsRect(update.button->transform())->SetAnchoredPosition({400, -310});
+  engine::AsRect(update.button->transform())->SetAnchoredPosition({480, -310});
+  popup->nationSelector =
+      TeamRows::MakeNationSelector(*settings, {.name = "NationSelector", .position = {-480, -250}, .size = {300, 60}});
+  popup->languageSelector = TeamRows::MakeLanguageSelector(
+      *settings, {.name = "LanguageSelector", .position = {-160, -250}, .size = {300, 60}});
+  popup->bikePowerSelector = TeamRows::MakeBikePowerSelector(
+      *settings, {.name = "BikePowerSelector", .position = {160, -250}, .size = {300, 60}});
   popup->updateButton = update.button;
   update.button->onClick.AddListener([self] {
     if (auto* p = self.Get()) p->OnClickUpdateTeamInfo();
@@ -231,7 +238,10 @@ void ManageTeamMembersPopup::OnClickShowManageTeamInfoTab() {
     if (recruitmentCharsLeft)
       recruitmentCharsLeft->SetText(CharsLeft(team.recruitmentMessage.size(), recruitmentInput->characterLimit));
   }
+  if (nationSelector) nationSelector->SelectNation(team.teamCountry);
   if (teamTypeSelector) teamTypeSelector->SelectTeamType(team.type);
+  if (languageSelector) languageSelector->SelectLanguage(team.language);
+  if (bikePowerSelector) bikePowerSelector->SelectTier(BikePowerSelector::GetTier(team.minBikePower));
   if (updateButton)
     updateButton->SetStatus(viewerRank() < 2 ? NormalizedButton::Status::Proceed : NormalizedButton::Status::Disabled);
 }
@@ -265,9 +275,11 @@ void ManageTeamMembersPopup::OnClickUpdateTeamInfo() {
   const std::string message = messageInput ? messageInput->text() : currentlySelectedTeam.message;
   const std::string recruitment =
       recruitmentInput ? recruitmentInput->text() : currentlySelectedTeam.recruitmentMessage;
-  // No nation, language or power choosers here: the team keeps its own.
-  const std::string country = currentlySelectedTeam.teamCountry, language = currentlySelectedTeam.language;
-  const int power = currentlySelectedTeam.minBikePower;
+  const auto nation = nationSelector ? nationSelector->selectedNation() : nullptr;
+  const std::string country = nation ? nation->id : std::string();
+  const std::string language =
+      languageSelector ? languageSelector->selectedLanguage().value_or(std::string()) : std::string();
+  const int power = bikePowerSelector ? bikePowerSelector->selectedBikePower() : currentlySelectedTeam.minBikePower;
   ShowLoading(true, updateButton);
   engine::Handle<ManageTeamMembersPopup> self(this);
   teamManagement->UpdateTeam(

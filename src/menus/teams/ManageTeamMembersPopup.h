@@ -1,7 +1,7 @@
 #pragma once
 // The management popup of the player's own team: the members tab lists every member with promote,
-// demote and kick by the viewer's rights; the settings tab edits the team's type, minimum power,
-// message and recruitment message; and the player may leave the team. Buttons stay busy while
+// demote and kick by the viewer's rights; the settings tab edits the team's country, language,
+// type, minimum power, message and recruitment message; and the player may leave the team. Buttons stay busy while
 // their request runs.
 #include <array>
 #include <map>
@@ -44,6 +44,9 @@ class ManageTeamMembersPopup : public Popup<ManageTeamMembersPopup> {
   engine::Text* membersText = nullptr;
   engine::Text* powerText = nullptr;
   TeamTypeSelector* teamTypeSelector = nullptr;
+  NationSelector* nationSelector = nullptr;
+  LanguageSelector* languageSelector = nullptr;
+  BikePowerSelector* bikePowerSelector = nullptr;
   engine::InputField* messageInput = nullptr;
   engine::InputField* recruitmentInput = nullptr;
   engine::Text* messageCharsLeft = nullptr;

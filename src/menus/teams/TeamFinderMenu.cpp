@@ -25,6 +25,7 @@
 #include "ui/widgets/ButtonTemplates.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/nations/UserNation.h"
 #include "userdata/sections/PlayerProgression.h"
 #include "userdata/sections/Teams.h"
 
@@ -118,6 +119,14 @@ engine::Handle<engine::GameObject> Build() {
         ->onClick.AddListener([self, k] {
           if (auto* m = self.Get()) m->OnClickSort(k);
         });
+  // A nation chosen searches at once; a language waits for the next search.
+  menu->nationSelector = TeamRows::MakeNationSelector(
+      root, {.name = "NationSelector", .anchor = {0.5f, 1}, .position = {590, -290}, .size = {220, 70}});
+  menu->nationSelector->dropdown->onValueChanged.AddListener([self](int) {
+    if (auto* m = self.Get()) m->DownloadTeams(false);
+  });
+  menu->languageSelector = TeamRows::MakeLanguageSelector(
+      root, {.name = "LanguageSelector", .anchor = {0.5f, 1}, .position = {820, -290}, .size = {220, 70}});
   auto create = WidgetTemplates::BuildNormalizedButton(
       root, "CreateButton", LocalizationManager::GetTranslation("Teams/Teams_teamFinder_createTeam"),
       NormalizedButton::Status::Positive, {300, 90});
@@ -222,8 +231,10 @@ void TeamFinderMenu::DownloadTeams(bool force) {
   const std::string name = searchField ? Trim(searchField->text()) : std::string();
   const bool joinable = joinableToggle ? joinableToggle->isOn() : true;
   const int power = HighestBikePower();
-  // Nation and language choosers are not on this screen, so both stay on "any".
-  const std::optional<std::string> nation, language;
+  const auto chosen = nationSelector ? nationSelector->selectedNation() : nullptr;
+  const std::optional<std::string> nation = chosen ? std::optional(chosen->id) : std::nullopt;
+  const std::optional<std::string> language =
+      languageSelector ? languageSelector->selectedLanguage() : std::optional<std::string>();
   if (!force && searchedOnce && name == searchName && nation == seachNation && language == searchLanguage &&
       joinable == onlyShowJoinableTeams)
     return;

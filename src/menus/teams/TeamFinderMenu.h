@@ -1,5 +1,6 @@
 #pragma once
-// The team finder: a player without a team searches the team list by name and joinability, sorts
+// The team finder: a player without a team searches the team list by name, nation, language and
+// joinability, sorts
 // it, joins an open team, starts creating a team, and is taken to the team menu once the server
 // says the player belongs to one (a list answer naming the player's team, or the membership check
 // every 5 s while an application is pending).
@@ -47,6 +48,8 @@ class TeamFinderMenu : public Menu<TeamFinderMenu> {
   engine::GameObject* searchHint = nullptr;
   engine::Toggle* joinableToggle = nullptr;
   engine::Toggle* friendsToggle = nullptr;
+  NationSelector* nationSelector = nullptr;
+  LanguageSelector* languageSelector = nullptr;
 
   std::string localizedTitle() const override;
   void Init();

@@ -1,23 +1,31 @@
 #include "menus/teams/TeamGoalsPopup.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
+#include "core/Assets.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Scene.h"
 #include "core/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
+#include "foundation/files/DownloadableAssetManager.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/DateTime.h"
+#include "garage/BikeUpgradeManager.h"
+#include "garage/SledEquipment.h"
 #include "menus/career/CareerMenu.h"
+#include "menus/garage/BikesMenu.h"
 #include "menus/mainmenu/GameModeMenu.h"
 #include "menus/mainmenu/MainMenu.h"
 #include "menus/teams/TeamMenu.h"
+#include "menuscene/MenuBackground.h"
 #include "net/Credential.h"
 #include "net/NetObjects.h"
 #include "net/endpoints/TeamEndpoints.h"
+#include "ui/framework/DownloadAssets.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/StandardPopups.h"
@@ -25,6 +33,7 @@
 #include "ui/widgets/ButtonTemplates.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/sections/Equipment.h"
 
 namespace {
 
@@ -205,6 +214,29 @@ std::string TeamGoalsPopup::HeaderText(int days, int hours, int minutes, int com
   return completed + " | <color=#FFD02E>" + left + "</color>";
 }
 
+bool TeamGoalsPopup::NeedsOtherEngine(const std::string& engineRequirement, int engineSoundType) {
+  if (engineRequirement.empty() || engineRequirement == "any") return false;
+  if (engineSoundType == 1) return engineRequirement != "fourStroke";
+  if (engineSoundType == 0) return engineRequirement != "twoStroke";
+  return false;
+}
+
+TeamGoalsPopup::GoToStep TeamGoalsPopup::FirstGoToStep(const std::string& modifier,
+                                                       const std::string& engineRequirement, int equippedTier,
+                                                       int equippedEngineSoundType) {
+  if (!modifier.empty() && modifier != "any") {
+    const auto underscore = modifier.find('_');
+    const std::string number = underscore == std::string::npos ? std::string() : modifier.substr(underscore + 1);
+    int tier = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), tier);
+    if (number.empty() || error != std::errc() || end != number.data() + number.size()) return {};
+    if (tier != equippedTier) return {.kind = GoToStep::Kind::Tier, .tier = tier};
+  }
+  if (NeedsOtherEngine(engineRequirement, equippedEngineSoundType))
+    return {.kind = GoToStep::Kind::Engine, .fourStroke = engineRequirement == "fourStroke"};
+  return {};
+}
+
 std::string TeamGoalsPopup::RewardText(const Goal& goal) {
   std::string text;
   if (goal.rewardRep >= 1) text += "<sprite name=xp>" + std::to_string(goal.rewardRep);
@@ -308,8 +340,82 @@ void TeamGoalEntry::UpdateGoalBar(std::int64_t progress, std::int64_t target, st
   }
 }
 
+namespace {
+
+int EquippedEngineSoundType() { return static_cast<int>(PlayerData().equipment.data.currentBike().engineTypeAudio); }
+
+// The exhaust of the current sled, saved, and the menu's sled drawn again.
+void SwitchExhaust(bool fourStroke) {
+  auto& equipment = PlayerData().equipment;
+  BikeTools::UpdateBikeExhaustMesh(equipment.data.currentBike(), fourStroke);
+  equipment.Save();
+  if (MenuBackground* bg = MenuBackground::current()) {
+    bg->willResetBike = true;
+    bg->UpdateBikeGraphics().Then([] { engine::Assets::UnloadUnusedAssets(); });
+  }
+}
+
+}  // namespace
+
 void TeamGoalEntry::OnClickedGoToTeamButton() {
   if (!popup || !goal) return;
+  const TeamGoalsPopup::GoToStep step = TeamGoalsPopup::FirstGoToStep(
+      goal->modifier, goal->engineTypeRequirement, PlayerData().equipment.data.bikeTier, EquippedEngineSoundType());
+  if (step.kind == TeamGoalsPopup::GoToStep::Kind::Go) {
+    popup->ProceedWithGoingToDestination(TeamGoalsPopup::DestinationOf(*goal));
+    return;
+  }
+  const std::string title = goToTeamText ? goToTeamText->text() : std::string();
+  std::string message, proceed;
+  if (step.kind == TeamGoalsPopup::GoToStep::Kind::Tier) {
+    const bool owned = BikeUpgrades().OwnsBike(step.tier);
+    message = T(owned ? "Teams/Teams_goals_youNeedBike" : "Teams/Teams_goals_youNeedToAcquireBike");
+    proceed = owned ? T("Popup/GenericInfo/EquipBike") : T("Teams/Teams_goals_goToGarage");
+    for (std::string* text : {&message, &proceed})
+      if (const auto at = text->find("{[0]}"); at != std::string::npos) text->replace(at, 5, std::to_string(step.tier));
+  } else {
+    message = T(step.fourStroke ? "Teams/Teams_goals_youNeedFourStroke" : "Teams/Teams_goals_youNeedTwoStroke");
+    proceed = T("Teams/Teams_goals_equipEngine");
+  }
+  engine::Handle<TeamGoalEntry> self(this);
+  GenericPopup::ShowNonLocalized(DialogType::YesNo, title, message, proceed, T("Teams/Teams_teamMenu_noThanks"))
+      .Then([self, step](int32_t result) {
+        auto* row = self.Get();
+        if (!row || result != static_cast<int32_t>(DialogResult::Yes)) return;
+        if (step.kind == TeamGoalsPopup::GoToStep::Kind::Tier)
+          row->ProceedWithTier(step.tier);
+        else
+          row->ProceedWithEngine(step.fourStroke);
+      })
+      .Fail([](const Tessolt::Value&) {});
+}
+
+void TeamGoalEntry::ProceedWithTier(int tier) {
+  if (!popup || !goal) return;
+  TeamGoalsPopup* owner = popup;
+  if (BikeUpgrades().OwnsBike(tier)) {
+    auto& equipment = PlayerData().equipment;
+    equipment.data.storedEquippedBikeTier = equipment.data.bikeTier = tier;
+    equipment.Save();
+    if (MenuBackground* bg = MenuBackground::current()) bg->ReturnToCurrentBike();
+    if (TeamGoalsPopup::NeedsOtherEngine(goal->engineTypeRequirement, EquippedEngineSoundType()))
+      SwitchExhaust(goal->engineTypeRequirement == "fourStroke");
+    owner->ProceedWithGoingToDestination(TeamGoalsPopup::DestinationOf(*goal));
+    return;
+  }
+  // The team menu outlives the popup, so the download's end still finds a listener.
+  const engine::Handle<engine::Component> host(owner->teamMenu ? static_cast<engine::Component*>(owner->teamMenu)
+                                                               : static_cast<engine::Component*>(owner));
+  DownloadAssets::FinishStartedDownload(host, AssetBundleGroup::main).Finally([tier] {
+    if (!DownloadableAssetManager::hasDownloadedMainAssets()) return;
+    if (BikesMenu* list = Menu<BikesMenu>::Open()) list->ViewBike(tier, false);
+  });
+  owner->Close();
+}
+
+void TeamGoalEntry::ProceedWithEngine(bool fourStroke) {
+  if (!popup || !goal) return;
+  SwitchExhaust(fourStroke);
   popup->ProceedWithGoingToDestination(TeamGoalsPopup::DestinationOf(*goal));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The team's weekly goals, opened from the team menu's goals button: this week's or last week's
 // goals, each with the team's progress and the player's share, the best effort of a member, the
-// way to where the goal is worked on, and the claim of a completed goal's reward (paid on the
-// device, its text flying up).
+// way to where the goal is worked on (asking first for the goal's sled tier or engine), and the
+// claim of a completed goal's reward (paid on the device, its text flying up).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -72,6 +72,9 @@ class TeamGoalEntry : public engine::Component {
   void UpdateGoalBar(std::int64_t progress, std::int64_t target, std::int64_t ownProgress);
   void OnClickedGoToTeamButton();
   void OnClickedClaimReward();
+  // The proceed answers of the tier and switch-engine popups.
+  void ProceedWithTier(int tier);
+  void ProceedWithEngine(bool fourStroke);
   // "goal ID bars G Y claim hidden|Proceed|Disabled".
   std::string StatusLine() const;
   static engine::RectTransform* Make(engine::RectTransform& content, float height);
@@ -96,6 +99,21 @@ class TeamGoalsPopup : public Popup<TeamGoalsPopup> {
   static std::string HeaderText(int days, int hours, int minutes, int completedGoals, WeekId week);
   static std::string RewardText(const Goal& goal);
   static GoalList SortListToGetUnclaimedRewardsFirst(const GoalList* list);
+  // The go-to button's first step: straight to the destination, the sled tier popup (the goal's
+  // tier differs from the equipped one) or the switch-engine popup. A modifier whose tier does not
+  // parse goes at once; an engine sound type other than 0 (two-stroke) or 1 (four-stroke) matches
+  // every requirement.
+  struct GoToStep {
+    enum class Kind { Go, Tier, Engine };
+    Kind kind = Kind::Go;
+    int tier = 0;
+    bool fourStroke = false;
+    bool operator==(const GoToStep&) const = default;
+  };
+  static GoToStep FirstGoToStep(const std::string& modifier, const std::string& engineRequirement, int equippedTier,
+                                int equippedEngineSoundType);
+  // Whether a sled of that engine sound type lacks the engine the goal names.
+  static bool NeedsOtherEngine(const std::string& engineRequirement, int engineSoundType);
 
   engine::GameObject* loading = nullptr;
   engine::RecyclingList* goalsEntriesList = nullptr;

@@ -14,6 +14,7 @@
 #include "garage/BikeUpgradeManager.h"
 #include "level/LevelMeta.h"
 #include "level/manager/LevelManager.h"
+#include "menus/career/CareerWidgets.h"
 #include "menus/events/EventTracksRules.h"
 #include "menus/garage/BikesMenu.h"
 #include "menus/popups/ProfilePopup.h"
@@ -30,7 +31,9 @@
 #include "race/modes/PlayLeaderboardMode.h"
 #include "ui/framework/DownloadAssets.h"
 #include "ui/framework/Popup.h"
+#include "ui/UIServices.h"
 #include "ui/framework/StandardPopups.h"
+#include "ui/framework/TopBarView.h"
 #include "ui/widgets/ButtonTemplates.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
@@ -323,6 +326,7 @@ void TeamJamTab::ShowCurrentEvent() {
   if (memberList) memberList->Init(this, leaderboard);
   UpdateTimeLeft();
   if (raceButton) raceButton->gameObject().SetActive(true);
+  if (levelMeta) ShowBackground(*levelMeta);
   if (ended && nextEvent()) {
     SetActive(endTimePanel, true);
     SetText(timeLeftDescription, T("Teams/Teams_teamMenu_nextJamStartsIn"));
@@ -370,6 +374,12 @@ void TeamJamTab::ShowNextEvent() {
   UpdateTimeLeft();
 }
 
+void TeamJamTab::ShowBackground(const LevelMeta& meta) {
+  if (!backgroundImage) return;
+  backgroundImage->sprite = EnvironmentImages::Shipped().GetSpriteForEnvironment(meta.environmentAsEnum());
+  backgroundImage->gameObject().SetActive(backgroundImage->sprite != nullptr);
+}
+
 void TeamJamTab::LoadNextTrackBackground(const RaceEvent* event) {
   SetText(trackNameText, T("Teams/Teams_teamMenu_nextTrack") + " ???");
   if (!event || event->tracks.empty()) return;
@@ -383,6 +393,7 @@ void TeamJamTab::LoadNextTrackBackground(const RaceEvent* event) {
         for (const std::string& id : tracks) {
           const auto it = metas.find(id);
           if (it != metas.end() && it->second) {
+            tab->ShowBackground(*it->second);
             SetText(tab->trackNameText, T("Teams/Teams_teamMenu_nextTrack") + " " + it->second->GetDisplayName());
             break;
           }
@@ -493,6 +504,12 @@ void TeamJamTab::Race(std::optional<Score> opponent, bool spendTicket) {
     return;
   }
   StatsOf(event).SetLastRankForLeaderBoard(0, globalRank.rank);
+  engine::Handle<TeamJamTab> self(this);
+  if (const auto& bar = UIServices::Get().topBar)
+    if (TopBarView* view = bar())
+      view->SetReturnToRace([self] {
+        if (auto* tab = self.Get()) tab->OnClickRace();
+      });
   ChooseSledAndStart(event, opponent, spendTicket);
 }
 
@@ -618,6 +635,8 @@ std::vector<std::string> TeamJamTab::StatusLines() const {
   for (const TeamJamMember& row : leaderboard)
     lines.push_back("member " + row.member.username + " " +
                     RaceTimeUtil::FormatTime(row.time(), "N/A", RaceTimeUtil::defaultTimeFormat));
+  const bool pictured = backgroundImage && backgroundImage->gameObject().activeSelf() && backgroundImage->sprite;
+  lines.push_back("jambackground " + (pictured ? backgroundImage->sprite->name : std::string("none")));
   return lines;
 }
 
@@ -644,6 +663,9 @@ TeamJamTab* TeamJamTab::Make(engine::RectTransform& group, TeamMenu* owner) {
   engine::RectTransform* screen =
       widgets::Box(group, {.name = "JamEvent", .stretch = widgets::Insets{0, 0, 0, 0}, .active = false});
   tab->eventScreen = &screen->gameObject();
+  engine::RectTransform* background =
+      widgets::Box(*screen, {.name = "JamBackground", .stretch = widgets::Insets{0, 0, 0, 0}, .active = false});
+  tab->backgroundImage = widgets::Panel(*background, {.sprite = nullptr, .color = {1, 1, 1, 0.35f}, .plain = true});
   tab->jamNameText = Text(*screen, "JamName", {-450, 260}, {460, 50}, 34);
   tab->trackNameText = Text(*screen, "TrackName", {-450, 210}, {460, 40});
   engine::RectTransform* endTime =

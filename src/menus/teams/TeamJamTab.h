@@ -114,6 +114,8 @@ class TeamJamTab : public engine::Component {
   engine::GameObject* retryScreen = nullptr;
   engine::Text* jamNameText = nullptr;
   engine::Text* trackNameText = nullptr;
+  // The jam's track environment's picture behind the tab, hidden until a track's metadata is known.
+  engine::Image* backgroundImage = nullptr;
   engine::Text* timeLeftText = nullptr;
   engine::Text* timeLeftDescription = nullptr;
   engine::Text* rankText = nullptr;
@@ -153,7 +155,8 @@ class TeamJamTab : public engine::Component {
   void OnClickContinue();
   void ShowScreen(Screen shown);
 
-  // "jam loading|event|retry points P rank R arrow up|down|none", then "member NAME TIME" a row.
+  // "jam loading|event|retry points P rank R arrow up|down|none", then "member NAME TIME" a row, then
+  // "jambackground SPRITE|none".
   std::vector<std::string> StatusLines() const;
   static TeamJamTab* Make(engine::RectTransform& group, TeamMenu* owner);
 
@@ -166,6 +169,7 @@ class TeamJamTab : public engine::Component {
   void JamDataStepDone(const std::shared_ptr<int>& pending, const std::shared_ptr<bool>& failed, bool ok);
   void ShowCurrentEvent();
   void ShowNextEvent();
+  void ShowBackground(const LevelMeta& meta);
   void LoadNextTrackBackground(const RaceEvent* event);
   void UpdateTimeLeft();
   void ApplyTrend(std::int64_t newRank);

@@ -458,6 +458,40 @@ void TeamTypeSelector::Setup() {
   OnTeamTypeChanged(dropdown->value());
 }
 
+namespace {
+
+engine::Dropdown* ChooserBox(engine::RectTransform& parent, const widgets::BoxDef& at) {
+  return widgets::Dropdown(*widgets::Box(parent, at), {.captionFontSize = 28, .itemFontSize = 26, .listHeight = 360});
+}
+
+}  // namespace
+
+NationSelector* TeamRows::MakeNationSelector(engine::RectTransform& parent, const widgets::BoxDef& at) {
+  engine::Dropdown* d = ChooserBox(parent, at);
+  auto* s = d->gameObject().AddComponent<NationSelector>();
+  s->dropdown = d;
+  s->allowAny = true;
+  s->Build();
+  return s;
+}
+
+LanguageSelector* TeamRows::MakeLanguageSelector(engine::RectTransform& parent, const widgets::BoxDef& at) {
+  engine::Dropdown* d = ChooserBox(parent, at);
+  auto* s = d->gameObject().AddComponent<LanguageSelector>();
+  s->dropdown = d;
+  s->allowAny = true;
+  s->Build();
+  return s;
+}
+
+BikePowerSelector* TeamRows::MakeBikePowerSelector(engine::RectTransform& parent, const widgets::BoxDef& at) {
+  engine::Dropdown* d = ChooserBox(parent, at);
+  auto* s = d->gameObject().AddComponent<BikePowerSelector>();
+  s->dropdown = d;
+  s->Build();
+  return s;
+}
+
 TeamTypeSelector* TeamTypeSelector::Make(engine::RectTransform& parent, const widgets::BoxDef& at,
                                          bool withDescription) {
   engine::RectTransform* box = widgets::Box(parent, at);

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "net/endpoints/TeamRecords.h"
 #include "ui/widgets/NormalizedButton.h"
+#include "ui/widgets/Selectors.h"
 #include "ui/widgets/WidgetArt.h"
 
 class FriendCounter;
@@ -59,6 +60,13 @@ bool IsSignedInPlayer(const std::string& userId);
 
 // A pooled list on `box`: a clamped vertical scroll view with a recycling list of rows this tall.
 engine::RecyclingList* MakeList(engine::RectTransform& box, float rowHeight);
+
+// The team forms' choosers, each a dropdown on a box of its own (named as the chooser), the
+// nation and language ones with their "any" entry first, their entries built at once (the
+// settings tab selects the team's own before their first frame).
+NationSelector* MakeNationSelector(engine::RectTransform& parent, const widgets::BoxDef& at);
+LanguageSelector* MakeLanguageSelector(engine::RectTransform& parent, const widgets::BoxDef& at);
+BikePowerSelector* MakeBikePowerSelector(engine::RectTransform& parent, const widgets::BoxDef& at);
 
 }  // namespace TeamRows
 

@@ -306,6 +306,8 @@ Tessolt::Promise<EventMode*> EventMode::StartRace(StartArgs args) {
                   auto enter = [alive] {
                     if (!alive) return;
                     auto* mode = static_cast<EventMode*>(alive.Get());
+                    // The team ticket the jam's race button set aside is spent once the race is entered.
+                    if (mode->raceEvent.isTeamEvent) PlayerData().teams.data.SpendPendingTicket();
                     Audio::OnEnterRace(mode->level);
                     Audio::ChangeMusicPlaylist(Audio::PlayLists::RaceMusic, 1, 4, true, 0);
                     const RaceEvent& e = mode->raceEvent;
@@ -995,10 +997,8 @@ engine::Routine EventMode::DelayedFinishRace() {
 void EventMode::SubmitTime(Finish& f, std::shared_ptr<bool> done) {
   Player* me = currentPlayer();
   if (!me || !me->recording) return;
-  const auto& credential = ZarnNet::Net().credential;
-  (void)credential;
-  // Teams are not in this game: a team event's run has no team to count for.
-  if (raceEvent.isTeamEvent) {
+  const std::string teamId = PlayerData().teams.data.teamId.str();
+  if (raceEvent.isTeamEvent && teamId.empty()) {
     engine::Log::Error("Finished team jam race but team id is empty");
     return;
   }
@@ -1008,8 +1008,9 @@ void EventMode::SubmitTime(Finish& f, std::shared_ptr<bool> done) {
   run.boardId = raceEvent.GetTrackBoardId(trackIndex);
   run.replay = me->recording->Serialize();
   run.time = f.raceTime;
-  run.boardSettings = raceEvent.isChampionship() ? HighscoreManager::BoardSettings::GlobalOnlyRanked
-                                                 : HighscoreManager::BoardSettings::AllBoardsRanked;
+  run.boardSettings = raceEvent.isTeamEvent        ? HighscoreManager::BoardSettings::GlobalOnly
+                      : raceEvent.isChampionship() ? HighscoreManager::BoardSettings::GlobalOnlyRanked
+                                                   : HighscoreManager::BoardSettings::AllBoardsRanked;
   run.overwriteFasterScore = false;
   run.overwriteSlowerScore = true;
   run.saveBot = raceEvent.typeEnum == RaceEvent::Type::Repeated;
@@ -1022,7 +1023,8 @@ void EventMode::SubmitTime(Finish& f, std::shared_ptr<bool> done) {
   }
   run.nationalBoardId = raceEvent.GetNationalBoardId().ToString();
   run.countryId = nation.value_or(std::string());
-  run.isTeamBoard = false;
+  run.teamId = teamId;
+  run.isTeamBoard = raceEvent.isTeamEvent;
   engine::Handle<engine::Component> alive(this);
   run.onHighscoreUpdated = [alive](std::optional<double> best) {
     if (!alive) return;

@@ -1,7 +1,8 @@
 #pragma once
 // Form selectors over the toolkit's dropdowns: a nation or a language (optionally "any" first)
 // and a sled power tier; a dropdown whose open list scrolls to the chosen entry, and its arrow. Their entries are built
-// when they start (or by Build), after the template has set them up.
+// when they start, after the template has set them up, unless Build made them already (a form
+// that selects before its first frame keeps its choice).
 #include <array>
 #include <memory>
 #include <optional>
@@ -30,7 +31,9 @@ class NationSelector : public engine::Component {
   void Build();
 
  protected:
-  void Start() override { Build(); }
+  void Start() override {
+    if (!dropdown || dropdown->options().empty()) Build();
+  }
 };
 
 class BikePowerSelector : public engine::Component {
@@ -47,7 +50,9 @@ class BikePowerSelector : public engine::Component {
   void Build();
 
  protected:
-  void Start() override { Build(); }
+  void Start() override {
+    if (!dropdown || dropdown->options().empty()) Build();
+  }
 };
 
 class LanguageSelector : public engine::Component {
@@ -68,7 +73,9 @@ class LanguageSelector : public engine::Component {
   void Build();
 
  protected:
-  void Start() override { Build(); }
+  void Start() override {
+    if (!dropdown || dropdown->options().empty()) Build();
+  }
 };
 
 // A rich-text dropdown whose open list, when its template holds a scroll view, scrolls to the

@@ -1,4 +1,5 @@
-// The team goals popup's rules: bar widths, the header, unclaimed completed goals first, icons.
+// The team goals popup's rules: bar widths, the header, unclaimed completed goals first, icons, the
+// go-to button's tier and engine questions.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -70,6 +71,32 @@ TEST(TeamGoalsPopup, RewardTextsAndIcons) {
   EXPECT_EQ(icons.GetGoalIcon("win_races_duel"), "trophy");
   EXPECT_EQ(icons.GetGoalIcon("claim_free_bags"), "bag");
   EXPECT_FALSE(icons.GetGoalIcon("wheelie").has_value());
+}
+
+TEST(TeamGoalsPopup, TheGoToButtonAsksForTheGoalsTierThenItsEngineElseGoes) {
+  using Step = TeamGoalsPopup::GoToStep;
+  using Kind = Step::Kind;
+  struct Case {
+    const char *modifier, *engine;
+    int equippedTier, soundType;
+    Step step;
+  };
+  const Case cases[] = {
+      {"", "", 1, 0, {}},
+      {"any", "any", 1, 0, {}},
+      {"tier_3", "", 3, 0, {}},
+      {"tier_3", "", 2, 0, {Kind::Tier, 3, false}},
+      {"tier_3", "fourStroke", 2, 0, {Kind::Tier, 3, false}},  // the engine is seen to after equipping
+      {"tier_x", "fourStroke", 2, 0, {}},                      // no tier to read: straight there
+      {"tier", "fourStroke", 2, 0, {}},
+      {"tier_3", "fourStroke", 3, 0, {Kind::Engine, 0, true}},
+      {"", "twoStroke", 1, 1, {Kind::Engine, 0, false}},
+      {"", "fourStroke", 1, 1, {}},
+      {"", "fourStroke", 1, 7, {}},  // another sound type has every engine
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TeamGoalsPopup::FirstGoToStep(c.modifier, c.engine, c.equippedTier, c.soundType), c.step)
+        << c.modifier << " " << c.engine << " tier " << c.equippedTier << " sound " << c.soundType;
 }
 
 }  // namespace

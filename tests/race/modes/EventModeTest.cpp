@@ -1,21 +1,32 @@
 // The event race on a prepared track: a restart with no time left offers more time (Cancel keeps
 // the race timed out, an event that sells nothing takes Yes as Cancel, one the wallet cannot
 // pay is not offered again), and the finish against no ghost is a win that opens the event end
-// screen with the race's row and settles without a submission offline.
+// screen with the race's row and settles without a submission offline; signed in, a team jam's
+// run is submitted for the player's team, and dropped without one.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "core/Application.h"
 #include "core/Engine.h"
+#include "net/Credential.h"
+#include "net/HighscoreManager.h"
+#include "net/NetObjects.h"
 #include "race/RaceServices.h"
 #include "race/core/EndRaceScreen.h"
 #include "race/core/hud/HUD.h"
 #include "race/core/hud/HUDCallLog.h"
 #include "race/modes/EventMode.h"
+#include "race/replay/Replay.h"
 #include "shared/MenuStack.h"
 #include "shared/RaceFixture.h"
+#include "shared/FreshUserData.h"
 #include "shared/ServicesScope.h"
+#include "shared/TempDir.h"
 #include "ui/framework/StandardPopups.h"
+#include "userdata/MyUserData.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/sections/Teams.h"
 
 namespace {
 
@@ -147,6 +158,42 @@ TEST_F(EventModeTest, AFinishWithoutGhostIsAWinOnTheEndScreen) {
   EXPECT_EQ(mode->yourLatestTime, 42.0f) << "set before the screen opens";
   ASSERT_EQ(mode->finish->results.players.size(), 1u);
   EXPECT_EQ(mode->finish->results.players[0].time, 42.0f);
+}
+
+TEST_F(EventModeTest, ASignedInTeamJamRunIsSubmittedForThePlayersTeamAndDroppedWithoutOne) {
+  struct Case {
+    const char* teamId;
+    bool submitted;
+  };
+  const Case cases[] = {{"t1", true}, {"", false}};
+  testkit::TempDir dir{"event-team-run"};
+  const std::string saved = engine::Application::PersistentDataPath();
+  engine::Application::SetPersistentDataPath(dir.string());
+  ZarnNet::Net().credential =
+      std::make_shared<ZarnNet::Credential>("u-7", "Frosty", "pw", ZarnNet::Authentication::User);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.teamId);
+    glimra::testkit::FreshUserData();
+    PlayerData().teams.data.teamId = c.teamId;
+    SetUp();
+    mode->raceEvent.isTeamEvent = true;
+    mode->isLoaded = false;
+    player->recording = std::make_shared<Replay>();
+    player->laps.raceTime = 42;
+    player->laps.hasCrossedFinishLine = true;
+    player->snapshot.snowmobile.frame.velocity = {0, 0};
+    mode->OnCrossedFinishLine(*player);
+    engine::Engine::StepUntil([this] { return mode->finish && mode->finish->settled; }, 60 * 10);
+    ASSERT_TRUE(mode->finish && mode->finish->settled);
+    const std::string board = mode->raceEvent.GetTrackBoardId(0).ToString();
+    EXPECT_EQ(mode->finish->submittedBoards,
+              c.submitted ? std::vector<std::string>{board} : std::vector<std::string>{});
+    EXPECT_EQ(ZarnNet::HighscoreManager::HasLocalHighscore(board), c.submitted);
+    ZarnNet::HighscoreManager::RemoveHighscore(board);
+  }
+  ZarnNet::Net().credential = nullptr;
+  glimra::testkit::FreshUserData();
+  engine::Application::SetPersistentDataPath(saved);
 }
 
 // The event race asks for the duel's top bar itself (its type stays Unknown), so the session's
