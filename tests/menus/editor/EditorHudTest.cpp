@@ -18,11 +18,15 @@
 #include "garage/SledEquipment.h"
 #include "level/LevelData.h"
 #include "menus/editor/Editor.h"
+#include "menus/editor/ui/EditorBoard.h"
 #include "menus/editor/ui/EditorTooltips.h"
 #include "menus/editor/ui/HUDEditor.h"
 #include "menus/editor/ui/HUDLevelTerrainHandle.h"
 #include "menus/editor/ui/HUDTopBar.h"
+#include "menus/editor/ui/LevelEditorMenuLoader.h"
+#include "menus/popups/OutsidePopups.h"
 #include "shared/TempDir.h"
+#include "ui/framework/StandardPopups.h"
 #include "userdata/UserDataFixture.h"
 #include "userdata/UserDataManager.h"
 
@@ -200,6 +204,29 @@ TEST_F(EditorSledChoiceTest, TheChoiceBuildsAWholeSledAndLeavesThePlayersAlone) 
   }
   EXPECT_EQ(PlayerData().equipment.data.bikeTier, saved.bikeTier);
   EXPECT_TRUE(PlayerData().equipment.data.currentBike().Equals(UD::Equipment(saved).currentBike()));
+}
+
+TEST(EditorBoard, TextComesBackAsItWentInWithoutAWindow) {
+  EditorBoard board;
+  for (const char* text : {"Glacier run 2", "", "\xC3\xA5 \xE2\x82\xAC"}) {
+    board.SetText(text);
+    EXPECT_EQ(board.GetText(), text);
+  }
+}
+
+TEST_F(EditorHudTest, TheVideoPopupOpensFromTheGamesOwnTemplate) {
+  RegisterStandardPopupResources();
+  YouTubePopup::RegisterTemplate();
+  struct Case {
+    bool immediate;
+    float x;  // the popup's offset while its backdrop is captured
+  } cases[] = {{true, 0}, {false, 4000}};
+  for (const Case& c : cases) {
+    YouTubePopup* popup = LevelEditorMenuLoader::OpenVideoPopup(c.immediate);
+    ASSERT_NE(popup, nullptr) << c.immediate;
+    EXPECT_FLOAT_EQ(popup->transform().localPosition().x, c.x) << c.immediate;
+    popup->CloseImmediate();
+  }
 }
 
 }  // namespace
