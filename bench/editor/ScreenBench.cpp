@@ -130,7 +130,8 @@ void BM_EditorFrameWhoops(benchmark::State& state) {
 BENCHMARK(BM_EditorFrameWhoops)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 // Opens the bench track again and steps until its first frame has been drawn; CPU and wall.
-bool OpenOnce(Screen& game, double& cpuMs, double& wallMs, double& ownMs) {
+// Out of line, as CloseEditor is, so a profile of the benchmark tells opening from closing.
+[[gnu::noinline]] bool OpenOnce(Screen& game, double& cpuMs, double& wallMs, double& ownMs) {
   auto meta = std::make_shared<LevelEditor::DraftMeta>(LevelEditor::DraftMeta::New());
   const auto level = BenchLevel();
   const double c0 = ThreadCpuMs(), w0 = benchgame::WallNow();
@@ -151,7 +152,7 @@ bool OpenOnce(Screen& game, double& cpuMs, double& wallMs, double& ownMs) {
   return true;
 }
 
-bool CloseEditor(Screen& game) {
+[[gnu::noinline]] bool CloseEditor(Screen& game) {
   bool closed = false;
   LevelEditor::Editor::Exit(false).Then([&closed] { closed = true; });
   for (int frame = 0; frame < 600 && !closed; ++frame) game.Frame();

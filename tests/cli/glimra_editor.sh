@@ -33,6 +33,12 @@
 #            mode, a spawned prop turned by its rotation handle to its right is saved at 90 degrees
 #   lapstart the lap's start marker pulled towards the end stops at a lap of 30; Ctrl+Z brings
 #            the lap of 60 back
+#   terrain  on the cliff fixture a selection over the cliff shows one levelling button; each tap
+#            levels its step as one change, and after two no neighbouring points form a cliff
+#   tooltips the view toggle's tools-and-tooltips view shows the hint of every button on screen,
+#            the next view none
+#   sled     the top bar's sled button opens the sled choice; tier 7 with epic parts is taken
+#            whole for recording runs
 #   glimra_editor.sh CHECK GLIMRA TRACKEDIT USERDATA PNG_COUNT CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
 check=$1 glimra=$2 trackedit=$3 userdata=$4 count=$5 content=$6 fixtures=$7 work=$8
@@ -290,6 +296,46 @@ lapstart)
   diff "$work/L.points" "$work/restored.points" >"$work/restored.diff" ||
     fail "undo left other points than the fixture's: $(cat "$work/restored.diff")"
   echo "ok: the lap held at 30, undone back to the fixture's 60"
+  ;;
+terrain)
+  track="$fixtures/cliff.data.glmx" editor terrain
+  exactly terrain <<OUT
+terrain 1 20.2
+terrain 1 20.1
+$(line Curve Tools "10 30 onlap 0" 20.25 10 59.6 1 1 0)
+terrain 0
+$(line Curve Tools "10 30 onlap 0" 20.25 10 59.4 2 2 0)
+OUT
+  # No two neighbouring points of the saved draft are a cliff (a rise over 3 a unit, or 0.3 within
+  # 0.1).
+  "$trackedit" points "$(draft terrain)" | awk '
+    $1 == "lap" { next }
+    NR > 1 { dx = $1 - x; dy = $2 - y; if (dx < 0) dx = -dx; if (dy < 0) dy = -dy
+             if ((dx < 0.1 && dy >= 0.3) || (dx >= 0.1 && dy / dx > 3)) { print "cliff at " x; bad = 1 } }
+    { x = $1; y = $2 }
+    END { exit bad }' >"$work/cliffs.txt" || fail "the draft keeps a cliff: $(cat "$work/cliffs.txt")"
+  echo "ok: two taps levelled the cliff"
+  ;;
+tooltips)
+  editor tooltips
+  shown=$(grep -c '^tooltip ' "$work/tooltips.out" || true)
+  for hint in "CopyButton Copy the selection" "CurveToolButton Bend the selection" "HomeButton Leave the editor" \
+    "UndoButton Undo the last change" "GarageButton Pick the sled for your runs" "ViewToggle Tools, hints or a clear view"; do
+    grep -qx "tooltip $hint" "$work/tooltips.out" || fail "no hint \"$hint\": $(cat "$work/tooltips.out")"
+  done
+  # The material and props panels are hidden in the sculpt mode, and so are their hints.
+  ! grep -q '^tooltip \(SnowButton\|SpawnPropButton\)' "$work/tooltips.out" || fail "a hidden panel's hint shows"
+  [ "$(tail -n 1 "$work/tooltips.out")" = "tooltips none" ] || fail "the minimalistic view shows hints"
+  [ "$shown" -eq 25 ] || fail "not the 25 hints of the sculpt mode's buttons: $shown"
+  echo "ok: $shown hints, then none"
+  ;;
+sled)
+  editor sled
+  sed -n 1p "$work/sled.out" | grep -qx "sled none" || fail "a sled was chosen before the choice"
+  sed -n 2p "$work/sled.out" | grep -q "^sled tier 7 engine Epic track Epic power [0-9]*$" ||
+    fail "not the tier-7 epic sled: $(cat "$work/sled.out")"
+  sed -n 3p "$work/sled.out" | grep -qx "menus MainMenu MenuStash | popups" || fail "the choice stayed open"
+  echo "ok: tier 7 with epic parts chosen"
   ;;
 publish)
   editor publish

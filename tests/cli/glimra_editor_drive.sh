@@ -12,7 +12,7 @@
 #            tier stepper changes the test sled only: the saved equipment stays as it was
 #   gravity  2.5 typed as the base gravity is stored, as the popup closes, under the draft's own
 #            key: one JSON object of the ten values in their order
-#   sled     the options' sled button opens the garage's sled tab in a popup; its button closes it
+#   inventory the options' sled button opens the garage's sled tab in a popup; its button closes it
 #   modes    P in the material mode and the race button in the props mode start the drive; each
 #            goes back to the material mode
 #   glimra_editor_drive.sh CHECK GLIMRA DRAFTS USERDATA CONTENT_DIR FIXTURES WORKDIR
@@ -103,14 +103,14 @@ minGravityAllowed resetGravityForce" ] || fail "other members or order: $stored"
     fail "the draft's name itself became a key"
   echo "ok: the base gravity 2.5 is stored under EditorGravity/unnamed track"
   ;;
-sled)
-  editor sled
-  [ "$(sed -n 1p "$work/sled.out")" = "menus MainMenu MenuStash | popups EditorLevelOptionsPopup EditorBikeInventoryPopup" ] ||
-    fail "the sled popup is not over the options: $(cat "$work/sled.out")"
-  grep -Eqx 'inventory category [A-Za-z]+ subtab Upgrade items [1-9][0-9]* selected [0-9-]+' "$work/sled.out" ||
-    fail "no sled tab with parts: $(sed -n 2p "$work/sled.out")"
-  [ "$(sed -n 3p "$work/sled.out")" = "menus MainMenu MenuStash | popups EditorLevelOptionsPopup" ] ||
-    fail "the sled popup did not close: $(cat "$work/sled.out")"
+inventory)
+  editor inventory
+  [ "$(sed -n 1p "$work/inventory.out")" = "menus MainMenu MenuStash | popups EditorLevelOptionsPopup EditorBikeInventoryPopup" ] ||
+    fail "the sled popup is not over the options: $(cat "$work/inventory.out")"
+  grep -Eqx 'inventory category [A-Za-z]+ subtab Upgrade items [1-9][0-9]* selected [0-9-]+' "$work/inventory.out" ||
+    fail "no sled tab with parts: $(sed -n 2p "$work/inventory.out")"
+  [ "$(sed -n 3p "$work/inventory.out")" = "menus MainMenu MenuStash | popups EditorLevelOptionsPopup" ] ||
+    fail "the sled popup did not close: $(cat "$work/inventory.out")"
   echo "ok: the sled tab in its popup over the options, closed again"
   ;;
 modes)

@@ -2,6 +2,7 @@
 //   lap.data.glmx: one lap of seven points 0, 10, … 60, gentle, the first at height 0.
 //   basin.data.glmx: a bank at 20 falling into a dip, marked as water up to the rise at 40.
 //   twins.data.glmx: the lap's points with a second point 0.05 after the one at 20.
+//   cliff.data.glmx: the lap with a cliff of 4 up from 20 to 21, the track beyond it raised.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
       {"twins.data.glmx",
        Level({Point(0, 0, packed), Point(10, 1, packed), Point(20, 0.4f, packed), Point(20.05f, 0.4f, packed),
               Point(30, 2, packed), Point(40, 1.2f, packed), Point(50, 1.6f, packed), Point(60, 0.8f, packed)})},
+      {"cliff.data.glmx",
+       Level({Point(0, 0, packed), Point(10, 1, packed), Point(20, 0.4f, packed), Point(21, 4.4f, packed),
+              Point(30, 5, packed), Point(40, 4.2f, packed), Point(50, 4.6f, packed), Point(60, 3.8f, packed)})},
   };
   for (const auto& [name, bytes] : files) {
     std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);

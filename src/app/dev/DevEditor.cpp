@@ -13,6 +13,9 @@
 #include "menus/editor/drafts/DraftManager.h"
 #include "menus/editor/drafts/EditorPublishReplayMenu.h"
 #include "menus/editor/ui/EditorStartPosition.h"
+#include "menus/editor/ui/EditorTooltips.h"
+#include "menus/editor/ui/HUDLevelTerrainHandle.h"
+#include "menus/editor/ui/HUDTopBar.h"
 #include "menus/editor/ui/HUDReplayList.h"
 #include "menus/editor/tools/HUDSculptWhoopsTool.h"
 #include "menus/editor/ui/HUDEditor.h"
@@ -94,9 +97,16 @@ std::vector<std::string> StatusLines(const std::string& part) {
   std::string text;
   if (part == "replays" && editor->replayList) text = editor->replayList->StatusLines();
   if (part == "start" && editor->startMarker) text = editor->startMarker->StatusLine();
+  if (part == "sled" && editor->hud && editor->hud->topbar && editor->hud->topbar->topBarEditor)
+    text = editor->hud->topbar->topBarEditor->SledLine();
+  if (part == "terrain" && editor->hud && editor->hud->levelTerrain) text = editor->hud->levelTerrain->StatusLine();
   if (part == "publish") {
     const LevelEditor::EditorPublishReplayMenu* menu = LevelEditor::EditorPublishReplayMenu::instance();
     text = menu ? menu->StatusLine() : "publish none";
+  }
+  if (part == "tooltips" && editor->hud) {
+    std::vector<std::string> shown = LevelEditor::ShownTooltipLines(editor->hud->transform());
+    if (!shown.empty()) return shown;
   }
   if (text.empty()) return {part + " none"};
   std::vector<std::string> lines;

@@ -439,7 +439,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintSeason;
           } else if (rest == "sync") {
             step.kind = Step::Kind::PrintSync;
-          } else if (rest == "replays" || rest == "publish" || rest == "start") {
+          } else if (rest == "replays" || rest == "publish" || rest == "start" || rest == "terrain" ||
+                     rest == "tooltips" || rest == "sled") {
             step.kind = Step::Kind::PrintEditorPart;
             step.name = rest;
           } else if (rest == "whoops") {

@@ -23,6 +23,7 @@
 #include "menus/editor/ui/HUDEditor.h"
 #include "menus/editor/ui/EditorReferenceBike.h"
 #include "menus/editor/ui/EditorStartPosition.h"
+#include "menus/editor/ui/HUDLevelTerrainHandle.h"
 #include "menus/editor/ui/HUDReplayList.h"
 #include "menus/editor/ui/HUDSelectionHandles.h"
 #include "menus/editor/ui/HUDTopBar.h"
@@ -402,6 +403,7 @@ void Editor::StepFrame() {
   }
   hud->RefreshSelectionFrame();
   trackSilhouette->UpdateMesh(lastIntermediateData.get());
+  if (hud->levelTerrain) hud->levelTerrain->UpdateHandles();
   if (startMarker && lastIntermediateData) {
     const float dt = engine::Time::unscaledDeltaTime();
     const float speed = startMarker->movementSpeed();

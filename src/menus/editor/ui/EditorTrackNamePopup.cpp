@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "menus/editor/ui/LevelEditorMenuLoader.h"
+#include "menus/popups/OutsidePopups.h"
 #include "menus/editor/ui/TrackNameValidator.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
@@ -158,9 +159,9 @@ EditorTrackNamePopup* LevelEditorMenuLoader::OpenEditorTrackNamePopup(bool immed
   return OpenPopup<EditorTrackNamePopup>(editorTrackNamePopupTemplate(), immediate);
 }
 
-Popup<>* LevelEditorMenuLoader::OpenVideoPopup(bool) {
-  engine::Log::Error("Unable to load popup VideoPopup prefab");
-  return nullptr;
+YouTubePopup* LevelEditorMenuLoader::OpenVideoPopup(bool immediate) {
+  return immediate ? Popup<YouTubePopup>::OpenImmediate(videoPopupTemplate())
+                   : Popup<YouTubePopup>::Open(videoPopupTemplate());
 }
 
 }  // namespace LevelEditor

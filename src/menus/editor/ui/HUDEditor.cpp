@@ -23,6 +23,8 @@
 #include "menus/editor/tools/HUDSculptWhoopsTool.h"
 #include "menus/editor/tools/HUDSculpting.h"
 #include "menus/editor/ui/EditorContextMenu.h"
+#include "menus/editor/ui/EditorTooltips.h"
+#include "menus/editor/ui/HUDLevelTerrainHandle.h"
 #include "menus/editor/ui/HUDSelectionHandles.h"
 #include "menus/editor/ui/HUDTopBar.h"
 #include "ui/widgets/WidgetArt.h"
@@ -124,6 +126,7 @@ HUDEditor* HUDEditor::Create(Editor& editor) {
   hud->propsEditorTool->editor = &editor;
   hud->propsEditorTool->BuildPanel(*props);
   props->gameObject().SetActive(false);
+  hud->levelTerrain = HUDLevelTerrain::Create(*hud, *hud->toolsRoot);
   hud->editSelectionRoot = widgets::Box(*hud->toolsRoot, {.name = "EditSelection", .stretch = widgets::Insets{}});
 
   // The selection's edits, along the bottom.
@@ -203,6 +206,9 @@ HUDEditor* HUDEditor::Create(Editor& editor) {
   }
   hud->topbar = HUDTopBar::Create(*hud);
   hud->contextMenu = EditorContextMenu::Create(*hud);
+  hud->tooltipHandler = go->AddComponent<TooltipHandler>();
+  hud->tooltipHandler->fontSize = 20;
+  AttachEditorTooltips(go->transform());
   return hud;
 }
 
@@ -210,6 +216,10 @@ void HUDEditor::SetViewMode(EditorViewMode mode) {
   viewMode_ = mode;
   if (mode == EditorViewMode::Minimalistic) Show(false);
   if (mode == EditorViewMode::Tools || mode == EditorViewMode::ToolsAndTooltips) Show(true);
+  if (tooltipHandler) {
+    tooltipHandler->areVisible = mode == EditorViewMode::ToolsAndTooltips;
+    tooltipHandler->UpdateChildTooltips();
+  }
 }
 
 void HUDEditor::CycleViewMode() {

@@ -15,6 +15,8 @@
 #include "engine/ui/EventSystem.h"
 #include "menus/editor/geometry/EditContext.h"
 
+class TooltipHandler;
+
 namespace engine {
 class Camera;
 class RectTransform;
@@ -39,6 +41,7 @@ class EditorContextMenu;
 class HUDSculptSelectionHandle;
 class HUDOffsetEndMarker;
 class HUDSculptEndMarker;
+class HUDLevelTerrain;
 
 enum class EditorViewMode : int32_t { Minimalistic = 0, Tools = 1, ToolsAndTooltips = 2 };
 
@@ -68,6 +71,10 @@ class HUDEditor : public engine::Component {
   HUDOffsetEndMarker* finishMarker = nullptr;
   HUDSculptEndMarker* leftEndMarker = nullptr;
   HUDSculptEndMarker* rightEndMarker = nullptr;
+  // The levelling buttons over the selection's cliffs.
+  HUDLevelTerrain* levelTerrain = nullptr;
+  // Shows the buttons' hints in the tools-and-tooltips view only.
+  TooltipHandler* tooltipHandler = nullptr;
   // The editor HUD's input switch: off while the editor is left or a popup flow runs.
   bool hudInputEnabled = true;
 

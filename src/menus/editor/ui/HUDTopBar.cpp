@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Time.h"
@@ -11,6 +13,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/util/StringExt.h"
+#include "garage/BikePart.h"
+#include "garage/SledEquipment.h"
+#include "menus/garage/BikeSelectionPopup.h"
 #include "menus/editor/Editor.h"
 #include "menus/editor/mytracks/HUDProfile.h"
 #include "net/Credential.h"
@@ -18,12 +23,15 @@
 #include "ui/framework/Popup.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/BetaLogic.h"
+#include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
 
 namespace LevelEditor {
 
 namespace {
+
+using ZarnNet::Glimra::UserData::Equipment;
 
 using ZarnothUtils::NumberUtil;
 
@@ -108,10 +116,15 @@ HUDTopBar* HUDTopBar::Create(engine::RectTransform& parent, HUDEditor* hud) {
   BarButton(*editing->buttons, "UndoButton", {20, -130}, "editor_undo", "Undo", editing, &HUDTopbarEditor::OnClickUndo);
   BarButton(*editing->buttons, "RedoButton", {140, -130}, "editor_redo", "Redo", editing,
             &HUDTopbarEditor::OnClickRedo);
+  BarButton(*editing->buttons, "GarageButton", {740, -130}, "editor_garage", "Sled", editing,
+            &HUDTopbarEditor::OnClickBikesMenu);
   // The toggle stays when the buttons hide: it brings them back.
-  editing->viewToggle = &BarButton(*root, "ViewToggle", {260, -130}, "editor_view_toggle", "", editing,
-                                   &HUDTopbarEditor::OnClickViewToogle)
-                             ->gameObject();
+  engine::Button* toggle = BarButton(*root, "ViewToggle", {260, -130}, "editor_view_toggle", "", editing,
+                                     &HUDTopbarEditor::OnClickViewToogle);
+  editing->viewToggle = &toggle->gameObject();
+  // The second row draws first, so the hints hanging from the first row show over it.
+  toggle->transform().SetAsFirstSibling();
+  editing->buttons->SetAsFirstSibling();
   bar->topBarEditor = editing;
   return bar;
 }
@@ -245,9 +258,41 @@ void HUDTopbarEditor::OnClickRedo() {
   if (Editor* e = Editor::instance(); e && hud && hud->inputEnabled()) e->Redo();
 }
 
+void HUDTopbarEditor::OnClickBikesMenu() {
+  if (!hud || !hud->inputEnabled()) return;
+  const Equipment& reference = chosenEquipment ? *chosenEquipment : PlayerData().equipment.data;
+  auto* popup = Popup<BikeSelectionPopup>::Open();
+  if (!popup) return;
+  const engine::Handle<HUDTopbarEditor> self(this);
+  popup->Init(
+      [self](int32_t value) {
+        if (HUDTopbarEditor* bar = self.Get()) bar->SetEquipment(value);
+      },
+      reference.bikeTier, chosenRarity, true);
+}
+
 void HUDTopbarEditor::SetEquipment(int tierAndRarity) {
-  chosenRarity = tierAndRarity % 10;
-  chosenTier = tierAndRarity / 10;
+  const int rarity = std::clamp(tierAndRarity % 10, 0, static_cast<int>(BikePartRarityTools::maxRarity));
+  const int tier = std::clamp(tierAndRarity / 10, 1, static_cast<int>(BikePart::maxTier));
+  chosenRarity = static_cast<BikePartRarity>(rarity);
+  Equipment chosen;
+  chosen.rider = PlayerData().equipment.data.rider;
+  chosen.bikeTier = tier;
+  chosen.GetBike(tier) = BikeTools::CreateWithRarity(chosenRarity, tier, -1);
+  chosenEquipment = std::move(chosen);
+}
+
+std::string HUDTopbarEditor::SledLine() const {
+  if (!chosenEquipment) return "sled none";
+  Equipment copy = *chosenEquipment;
+  Equipment::Bike& bike = copy.currentBike();
+  BikeTools::ReCalculateStats(bike);
+  auto rarityOf = [&](BikePartType type) {
+    const BikePart* part = BikeTools::GetPart(bike, type);
+    return part ? BikePartRarityTools::GetLocalizationKey(part->rarity) : std::string("none");
+  };
+  return fmt::format("sled tier {} engine {} track {} power {}", copy.bikeTier, rarityOf(BikePartType::Engine),
+                     rarityOf(BikePartType::Track), bike.totalStats());
 }
 
 void HUDTopbarEditor::Update() {

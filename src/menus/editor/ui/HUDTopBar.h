@@ -11,6 +11,8 @@
 
 #include "core/Component.h"
 #include "core/Curves.h"
+#include "garage/BikePartTypes.h"
+#include "userdata/sections/Equipment.h"
 #include "menus/editor/ui/HUDEditor.h"
 
 namespace engine {
@@ -101,10 +103,16 @@ class HUDTopbarEditor : public engine::Component {
   void OnClickPropsMode();
   void OnClickUndo();
   void OnClickRedo();
-  // The sled picked for recording runs, from the sled choice's tier × 10 + rarity.
-  int chosenTier = 0;
-  int chosenRarity = 0;
+  // The sled the author picked for recording runs: the saved rider on a sled of the chosen tier
+  // with parts of the chosen rarity; the player's own sleds stay as they are. None until picked.
+  std::optional<ZarnNet::Glimra::UserData::Equipment> chosenEquipment;
+  BikePartRarity chosenRarity = BikePartRarity::Common;
+  // Opens the sled choice at the picked (else the saved) sled's tier and the last rarity.
+  void OnClickBikesMenu();
+  // The sled choice's answer, tier × 10 + rarity.
   void SetEquipment(int tierAndRarity);
+  // "sled none", or "sled tier T engine R track R power P" of the picked sled.
+  std::string SledLine() const;
 
  protected:
   void Update() override;

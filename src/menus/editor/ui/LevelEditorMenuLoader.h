@@ -1,14 +1,15 @@
 #pragma once
 // The editor's own popups are made from the templates held here rather than by type name; each
 // opener makes its popup from its template, animated (off screen until its blurred backdrop is
-// captured) unless `immediate`. Templates of screens still to come are empty: their openers log
-// that the popup could not be made and answer null.
+// captured) unless `immediate`. The video popup's template is the game's own video popup, made by
+// its type name.
 #include <functional>
 
 #include "ui/framework/Popup.h"
 
 class LevelPackPopup;
 class ActionSuccessPopup;
+class YouTubePopup;
 
 namespace LevelEditor {
 
@@ -24,10 +25,12 @@ class EditorPublishReplayMenu;
 class LevelEditorMenuLoader {
  public:
   static PopupTemplate editorTrackNamePopupTemplate();
+  // Empty: the video popup is made from the template registered under its type name.
   static PopupTemplate videoPopupTemplate() { return {}; }
 
   static EditorTrackNamePopup* OpenEditorTrackNamePopup(bool immediate);
-  static Popup<>* OpenVideoPopup(bool immediate);
+  // Nothing in the editor opens it; it stands ready as the loader's other openers do.
+  static YouTubePopup* OpenVideoPopup(bool immediate);
   static PopupTemplate editorGravitySettingsPopupTemplate();
   static EditorGravitySettingsPopup* OpenEditorGravitySettingsPopup(bool immediate);
   static PopupTemplate editorLevelOptionsPopupTemplate();
