@@ -909,8 +909,11 @@ engine::Routine OnboardingWater::Run() {
     };
     OverlayOnboarding::Clone& copy = o->CloneOnTop(
         buttons->restart->gameObject(), OverlayOnboarding::HighlightType::None, {}, [press](engine::Transform& c) {
-          if (!c.gameObject().GetComponent<engine::Button>())
-            c.gameObject().AddComponent<engine::Button>()->onClick.AddListener(press);
+          // The copy would pass the press straight to the race's restart, which the pause refuses.
+          engine::Button* b = c.gameObject().GetComponent<engine::Button>();
+          if (!b) b = c.gameObject().AddComponent<engine::Button>();
+          b->onClick.RemoveAllListeners();
+          b->onClick.AddListener(press);
         });
     if (engine::GameObject* c = copy.copy.Get())
       o->ShowArrow(&c->transform(), 0, {-140, 0, 0}, OverlayOnboarding::ArrowColor::Yellow);
