@@ -35,7 +35,7 @@ class Instantiating : public UITest {
     label->SetText("Again");
     label->fontSize = 30;
     Child(*button, "Badge", {20, 20})->gameObject().SetActive(false);
-    toggle = Child(*panel, "Part", {100, 100}, {150, 0});
+    toggle = Child(*panel, "EngineToggle", {100, 100}, {150, 0});
     toggle->gameObject().AddComponent<Image>();
     auto* t = toggle->gameObject().AddComponent<Toggle>();
     auto* check = Child(*toggle, "Check", {60, 60})->gameObject().AddComponent<Image>();
