@@ -37,6 +37,7 @@ run race --input "$fixtures/events/jam_race.txt" --frames 8400
 for line in "event 9001 page loaded cards 2 selected 0 time --:--.--- rank -" \
   "track 0 forest_loop sessions 1 sessions left race shown buy hidden time --:--.--- rank - arrow none" \
   "eventend time $held best none outcome Win rank - newrank 100%(#1) button Menus/EventEndRaceMenu/NewRace" \
+  "eventend you ana opponent none" \
   "track 0 forest_loop sessions wait or buy more sessions race hidden buy shown time $held rank 1/1 arrow none" \
   "menus MainMenu GameModeMenu EventTracksMenu | popups GenericErrorPopup" \
   "board tab Global rank 1 page top rows 1" "1 ana $held me" \

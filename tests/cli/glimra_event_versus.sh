@@ -4,7 +4,8 @@
 # presses the row's versus button: the race against bo's run, with a longer pause than bo's (a
 # loss to that run, where a race beside no ghost is a win), ends on the event's end screen with
 # the new rank among the two and the loss's restart button, whose store opens over it and comes
-# back to it; the session is started once and bo's run downloaded once.
+# back to it; the session is started once and bo's run downloaded once. ana is in a team: her name
+# on the end screen carries it.
 set -euo pipefail
 glimra=$1 server=$2 userdata=$3 career=$4 source=$5 work=$6
 source "$source/tests/cli/common.sh"
@@ -29,7 +30,8 @@ D="$work/D"
 for t in 1 2 3 4 5 6 7 8 9; do
   "$career" win "$D" 1 "$t" 0 --content-dir "$content" >"$work/win.out" 2>&1 || fail "win $t: $(cat "$work/win.out")"
 done
-"$userdata" sync "$D" --backend "$backend" --player ana --signin-key-file "$key" >"$work/sync.out" 2>&1 ||
+"$userdata" sync "$D" --backend "$backend" --player ana --signin-key-file "$key" \
+  --set Teams+Data '{"teamId":"t1","teamName":"Northern"}' >"$work/sync.out" 2>&1 ||
   fail "sync: $(cat "$work/sync.out")"
 "$userdata" profile "$D" nation SE >"$work/profile.out" 2>&1 || fail "profile: $(cat "$work/profile.out")"
 game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$backend")
@@ -41,6 +43,7 @@ grep -qE '^1 bo [0-9:.]+ other$' "$work/versus.out" || fail "bo's row: $(grep -A
 grep -qxE 'eventend time 1:[0-9]{2}\.[0-9]{3} best none outcome Lose rank - newrank 100%\(#2\) button Menus/EventEndRaceMenu/Restart' \
   "$work/versus.out" ||
   fail "end screen: $(grep '^eventend\|^menus' "$work/versus.out")"
+has versus "eventend you ana [Northern] opponent bo"
 grep -q '^menus .*EventEndRaceMenu' "$work/versus.out" || fail "not the event's end screen: $(grep '^menus' "$work/versus.out")"
 # Its store opens over it, and closing the store comes back to it.
 has versus "menus MainMenu GameModeMenu EventTracksMenu EventLeaderboardMenu MenuStash EventEndRaceMenu StoreMenu | popups"

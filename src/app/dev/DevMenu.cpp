@@ -771,6 +771,7 @@ void ScriptPlayer::Update() {
       for (const std::string& line : EventTracksMenu::CardStatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintEventEnd) {
       Say(EventEndRaceMenu::StatusLine());
+      if (std::string names = EventEndRaceMenu::NamesLine(); !names.empty()) Say(names);
     } else if (step.kind == Step::Kind::PrintBoard) {
       for (const std::string& line : EventLeaderboardMenu::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintMainMenuAds) {

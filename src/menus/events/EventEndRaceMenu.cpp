@@ -27,6 +27,7 @@
 #include "net/HighscoreManager.h"
 #include "net/NetServices.h"
 #include "net/endpoints/GameEndpoints.h"
+#include "net/endpoints/TeamRecords.h"
 #include "progression/events/RaceEventsManager.h"
 #include "race/RaceServices.h"
 #include "race/modes/EventMode.h"
@@ -36,6 +37,7 @@
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/TopBarView.h"
 #include "ui/framework/UIResources.h"
+#include "ui/teams/TeamUserNameAndLogoLabel.h"
 #include "ui/widgets/ProfilePicture.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/MyUserData.h"
@@ -115,8 +117,9 @@ void EventEndRaceMenu::RegisterTemplate() {
     // The two players' panels.
     m->yourPanel = Box(*rt, {.name = "YourPanel", .position = {-420, panelTopY}, .size = {640, 420}});
     widgets::Panel(*m->yourPanel, {.color = {0.16f, 0.24f, 0.4f, 1}, .plain = true});
-    m->playerName =
-        label(*m->yourPanel, {.name = "PlayerName", .anchor = {0.5f, 1}, .position = {0, -40}, .size = {600, 60}}, 36);
+    m->playerName = TeamUserNameAndLogoLabel::Make(
+        *m->yourPanel, {.name = "PlayerName", .anchor = {0.5f, 1}, .position = {0, -40}, .size = {600, 60}},
+        {.fontSize = 36});
     m->yourAvatar = Avatar(*m->yourPanel, "Avatar");
     m->yourFlag =
         Flag(*m->yourPanel, "Flag", {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-20, -20}, .size = {72, 48}});
@@ -147,8 +150,9 @@ void EventEndRaceMenu::RegisterTemplate() {
     m->opponentPanel = Box(*rt, {.name = "OpponentPanel", .position = {420, panelBottomY}, .size = {640, 420}});
     widgets::Panel(*m->opponentPanel, {.color = {0.3f, 0.18f, 0.2f, 1}, .plain = true});
     m->opponentNode = &Box(*m->opponentPanel, {.name = "Opponent", .stretch = widgets::Insets{}})->gameObject();
-    m->opponentName = label(*engine::AsRect(*m->opponentNode),
-                            {.name = "OpponentName", .anchor = {0.5f, 1}, .position = {0, -40}, .size = {600, 60}}, 36);
+    m->opponentName = TeamUserNameAndLogoLabel::Make(
+        *engine::AsRect(*m->opponentNode),
+        {.name = "OpponentName", .anchor = {0.5f, 1}, .position = {0, -40}, .size = {600, 60}}, {.fontSize = 36});
     m->opponentAvatar = Avatar(*engine::AsRect(*m->opponentNode), "OpponentAvatar");
     m->opponentFlag = Flag(*engine::AsRect(*m->opponentNode), "OpponentFlag",
                            {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-20, -20}, .size = {72, 48}});
@@ -332,7 +336,12 @@ void EventEndRaceMenu::SetAvatars() {
     yourAvatar->LoadAvatar(self);
     yourAvatar->LoadFrame(PlayerData().profile.data.profileFrameId, self);
   }
-  SetText(playerName, ZarnNet::GlobalSettings::playerUsername());
+  if (playerName) {
+    std::optional<ZarnNet::API::Keltrin::Team> own;
+    if (const auto& saved = ZarnNet::NetServices::Get().savedTeam)
+      if (auto team = saved()) own.emplace(*team);
+    playerName->SetUsername(ZarnNet::GlobalSettings::playerUsername(), own ? &*own : nullptr);
+  }
   Show(winLabel, false);
   Show(loseLabel, false);
   Show(drawLabel, false);
@@ -346,7 +355,9 @@ void EventEndRaceMenu::SetAvatars() {
         opponentAvatar->LoadAvatar(m->opponent->userId, self);
       opponentAvatar->LoadFrame(m->opponent->user ? &*m->opponent->user : nullptr, self);
     }
-    if (m->opponent->user) SetText(opponentName, m->opponent->user->username);
+    // The mode's opponent already carries the player's own team when the ghost is the player.
+    if (m->opponent->user && opponentName)
+      opponentName->SetUsername(m->opponent->user->username, m->opponent->team ? &*m->opponent->team : nullptr);
   }
   Show(versusDiamond, true);
   Show(static_cast<engine::Component*>(versusText), true);
@@ -667,4 +678,13 @@ std::string EventEndRaceMenu::StatusLine() {
   return fmt::format("eventend time {} best {} outcome {} rank {} newrank {} button {}", text(menu->runTimeLabel), best,
                      menu->outcomeTrigger.empty() ? "-" : menu->outcomeTrigger, text(menu->bestGlobalRank),
                      text(menu->newGlobalRank), menu->raceButton ? menu->raceButton->raceLabelTerm : std::string("-"));
+}
+
+std::string EventEndRaceMenu::NamesLine() {
+  auto* menu = dynamic_cast<EventEndRaceMenu*>(Menu<>::current());
+  if (!menu) return {};
+  auto shown = [](const TeamUserNameAndLogoLabel* label) { return label ? label->ShownText() : std::string("-"); };
+  const bool opponent = menu->opponentNode && menu->opponentNode->activeSelf();
+  return fmt::format("eventend you {} opponent {}", shown(menu->playerName),
+                     opponent ? shown(menu->opponentName) : std::string("none"));
 }

@@ -32,6 +32,7 @@ class EventMode;
 class EventRaceButton;
 class ProfilePicture;
 class TeamRaceButton;
+class TeamUserNameAndLogoLabel;
 
 class EventEndRaceMenu : public Menu<EventEndRaceMenu>, public EventEndRaceScreen {
  public:
@@ -62,7 +63,7 @@ class EventEndRaceMenu : public Menu<EventEndRaceMenu>, public EventEndRaceScree
   engine::RectTransform* yourPanel = nullptr;
   engine::RectTransform* opponentPanel = nullptr;
   engine::GameObject* opponentNode = nullptr;
-  engine::Text* opponentName = nullptr;
+  TeamUserNameAndLogoLabel* opponentName = nullptr;
   engine::Text* opponentTimeLabel = nullptr;
   engine::Text* runTimeTitle = nullptr;
   engine::Text* newBestTitle = nullptr;
@@ -82,7 +83,8 @@ class EventEndRaceMenu : public Menu<EventEndRaceMenu>, public EventEndRaceScree
   engine::GameObject* winLabel = nullptr;
   engine::GameObject* loseLabel = nullptr;
   engine::GameObject* drawLabel = nullptr;
-  engine::Text* playerName = nullptr;
+  // The account's name, with the team's name and logo while the player is in one.
+  TeamUserNameAndLogoLabel* playerName = nullptr;
   ProfilePicture* yourAvatar = nullptr;
   ProfilePicture* opponentAvatar = nullptr;
   // The player's flag beside the name and beside the national ranks, the opponent's by theirs.
@@ -132,6 +134,8 @@ class EventEndRaceMenu : public Menu<EventEndRaceMenu>, public EventEndRaceScree
   // "T print eventend": "eventend time T best B outcome Win|Lose|Draw rank R newrank N button
   // TERM" (best "none" while no best time shows), or "eventend none".
   static std::string StatusLine();
+  // Its second line: "eventend you NAME opponent NAME|none" (a name in a team as "NAME [TEAM]").
+  static std::string NamesLine();
 
  protected:
   void OnDestroy() override;

@@ -282,10 +282,13 @@ engine::Routine OnboardingJumping::Run() {
                       engine::Vector3{0.1f, 0.1f, 0}, [press](engine::Transform& c) {
                         for (engine::Button* b : c.gameObject().GetComponentsInChildren<engine::Button>(true))
                           b->gameObject().SetActive(true);
-                        // The race's restart is pressed through the race buttons' touches, not a button:
-                        // the copy gets one of its own.
-                        if (!c.gameObject().GetComponent<engine::Button>())
-                          c.gameObject().AddComponent<engine::Button>()->onClick.AddListener(press);
+                        // Passed straight on, the press would reach the race's restart while the
+                        // pause refuses it: the copy's button runs the press instead.
+                        engine::Button* b = c.gameObject().GetComponent<engine::Button>();
+                        if (!b) b = c.gameObject().AddComponent<engine::Button>();
+                        b->onClick.RemoveAllListeners();
+                        b->onClick.AddListener(press);
+                        b->SetInteractable(true);
                       });
     if (engine::GameObject* c = copy.copy.Get())
       o->ShowArrow(&c->transform(), 0, {-200, 0, 0}, OverlayOnboarding::ArrowColor::Yellow);
@@ -909,8 +912,12 @@ engine::Routine OnboardingWater::Run() {
     };
     OverlayOnboarding::Clone& copy = o->CloneOnTop(
         buttons->restart->gameObject(), OverlayOnboarding::HighlightType::None, {}, [press](engine::Transform& c) {
-          if (!c.gameObject().GetComponent<engine::Button>())
-            c.gameObject().AddComponent<engine::Button>()->onClick.AddListener(press);
+          // The copy would pass the press straight to the race's restart, which the pause refuses.
+          engine::Button* b = c.gameObject().GetComponent<engine::Button>();
+          if (!b) b = c.gameObject().AddComponent<engine::Button>();
+          b->onClick.RemoveAllListeners();
+          b->onClick.AddListener(press);
+          b->SetInteractable(true);
         });
     if (engine::GameObject* c = copy.copy.Get())
       o->ShowArrow(&c->transform(), 0, {-140, 0, 0}, OverlayOnboarding::ArrowColor::Yellow);

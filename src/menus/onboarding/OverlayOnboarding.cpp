@@ -9,6 +9,7 @@
 #include "core/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Instantiate.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -476,35 +477,27 @@ void PlaceAt(engine::Transform& t, engine::Vector3 world) {
   rt->SetAnchoredPosition({local.x - (area.x + anchor.x * area.width), local.y - (area.y + anchor.y * area.height)});
 }
 
-// A look-alike of the source's rectangle at its place: its picture and label, and, for a copy
-// on top, a button per button of the source in the same order.
+// A copy of the source's subtree at its place on the screen (engine::Instantiate: its buttons
+// and toggles emptied). Behind the dimming it only shows; on top its buttons are listed for the
+// caller to pass their presses on, and a toggle's copy gets one button over it instead.
 engine::GameObject* MakeCopy(engine::GameObject& source, engine::Transform& parent, bool interactive,
                              std::vector<engine::Button*>* copyButtons) {
-  engine::Handle<engine::GameObject> copy = engine::CreateUIObject(source.name, &parent);
-  engine::RectTransform* rt = engine::AsRect(copy->transform());
-  if (const engine::RectTransform* src = engine::AsRect(source.transform())) {
-    rt->SetSizeDelta(src->rect().size());
-    rt->SetPivot(src->pivot());
+  engine::Handle<engine::GameObject> copy = engine::Instantiate(source, &parent, true);
+  copy->SetActive(true);
+  if (!interactive) {
+    for (engine::Graphic* g : copy->GetComponentsInChildren<engine::Graphic>(true)) g->raycastTarget = false;
+    return copy.Get();
   }
-  PlaceAt(copy->transform(), source.transform().position());
-  copy->transform().SetLocalScale(source.transform().localScale());
-  auto* image = copy->AddComponent<engine::Image>();
-  if (const auto* srcImage = source.GetComponent<engine::Image>()) {
-    image->sprite = srcImage->sprite;
-    image->color = srcImage->color;
-  } else {
-    image->color = {1, 1, 1, 0.9f};
-  }
-  image->raycastTarget = interactive;
-  if (const auto* label = source.GetComponentInChildren<engine::Text>()) {
-    engine::Text* text = widgets::Label(*widgets::Box(*rt, {.name = "Label", .stretch = widgets::Insets{}}),
-                                        {.fontSize = label->fontSize, .bold = true, .text = label->text()});
-    text->color = label->color;
-  }
-  if (interactive && copyButtons &&
-      (!source.GetComponentsInChildren<engine::Button>().empty() ||
-       !source.GetComponentsInChildren<engine::Toggle>().empty()))
+  if (!copyButtons) return copy.Get();
+  const std::vector<engine::Button*> buttons = copy->GetComponentsInChildren<engine::Button>();
+  if (!buttons.empty()) {
+    copyButtons->insert(copyButtons->end(), buttons.begin(), buttons.end());
+  } else if (const std::vector<engine::Toggle*> toggles = copy->GetComponentsInChildren<engine::Toggle>(true);
+             !toggles.empty()) {
+    for (engine::Toggle* t : toggles) engine::Destroy(t);
+    if (!copy->GetComponent<engine::Graphic>()) copy->AddComponent<engine::Image>()->color = {1, 1, 1, 0};
     copyButtons->push_back(copy->AddComponent<engine::Button>());
+  }
   return copy.Get();
 }
 

@@ -2,7 +2,8 @@
 // with the run's time, the outcome and the race button's term; an upload answered before the
 // screen was entered still refreshes the ranks; the faster run's panel closes on its anchor; the
 // session clock, the menu or end-session button and the ended label follow the event's kind and
-// end; the flags show each player's nation and the versus sign keeps pulsing.
+// end; the flags show each player's nation and the versus sign keeps pulsing; both names carry
+// their team while teams are on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +12,13 @@
 #include "menus/events/EventRaceButton.h"
 #include "menus/events/JamEventFixture.h"
 #include "menus/mainmenu/MenuFixture.h"
+#include "net/GlobalSettings.h"
 #include "net/NetServices.h"
+#include "net/endpoints/TeamRecords.h"
+#include "race/replay/Replay.h"
+#include "ui/UIServices.h"
+#include "ui/teams/TeamLogo.h"
+#include "ui/teams/TeamUserNameAndLogoLabel.h"
 #include "ui/widgets/ProfilePicture.h"
 #include "userdata/nations/CountryFlag.h"
 #include "userdata/nations/UserNation.h"
@@ -134,6 +141,51 @@ TEST_F(EventEndRaceMenuTest, FlagsShowEachPlayersNationAndTheVersusSignKeepsPuls
   EXPECT_GT(high, 0.98f);
   EXPECT_LE(high, 1.0f);
   EXPECT_GE(low, 0.8f - 1e-4f);
+}
+
+// The player's own name reads the saved team, the ghost's the team the mode holds for it.
+TEST_F(EventEndRaceMenuTest, BothNamesShowTheirTeamWhileTeamsAreOnAndThePlayerIsInOne) {
+  struct Case {
+    const char* what;
+    bool teamsOn, inTeam, ghost;
+    const char* you;  // after the player's name
+    const char* opponent;
+  };
+  const Case cases[] = {
+      {"in a team", true, true, true, " [Northern]", "bo [Wolves]"},
+      {"in none", true, false, true, "", "bo [Wolves]"},
+      {"teams off", false, true, true, "", "bo"},
+      {"no ghost", true, true, false, " [Northern]", "none"},
+  };
+  const ZarnNet::NetServices savedNet = ZarnNet::NetServices::Get();
+  const auto savedTeams = UIServices::Get().areTeamsEnabled;
+  const std::string me = ZarnNet::GlobalSettings::playerUsername();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UIServices::Edit([on = c.teamsOn](UIServices& ui) { ui.areTeamsEnabled = [on] { return on; }; });
+    ZarnNet::NetServices::Edit([in = c.inTeam](ZarnNet::NetServices& s) {
+      s.savedTeam = [in]() -> std::optional<ZarnNet::SavedTeam> {
+        if (!in) return std::nullopt;
+        return ZarnNet::SavedTeam{"t1", "Northern", "icon_3", "shield_2", "", ""};
+      };
+    });
+    mode->opponent->user = ZarnNet::API::User{};
+    mode->opponent->user->userId = "bo-id";
+    mode->opponent->user->username = "bo";
+    mode->opponent->team = ZarnNet::API::Keltrin::Team("t2", "Wolves");
+    mode->opponent->replay = c.ghost ? std::make_shared<Replay>() : nullptr;
+    EventEndRaceMenu* menu = EventEndRaceMenu::CreateEndRaceMenu(*mode);
+    ASSERT_TRUE(menu);
+    menu->OpenAfterFinish();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(EventEndRaceMenu::NamesLine(), "eventend you " + me + c.you + " opponent " + c.opponent);
+    ASSERT_TRUE(menu->playerName->teamLogo);
+    EXPECT_EQ(menu->playerName->teamLogo->gameObject().activeSelf(), *c.you != '\0');
+    menu->Destroy();
+    ASSERT_TRUE(Settle());
+  }
+  ZarnNet::NetServices::Install(savedNet);
+  UIServices::Edit([&savedTeams](UIServices& ui) { ui.areTeamsEnabled = savedTeams; });
 }
 
 }  // namespace
