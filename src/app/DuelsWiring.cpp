@@ -1,9 +1,14 @@
 #include "app/DuelsWiring.h"
 
+#include <optional>
+#include <string>
+
+#include "menus/duels/PlayVersusFriendPopup.h"
 #include "menus/duels/VersusDeleter.h"
 #include "menus/duels/VersusEndRaceMenu.h"
 #include "menus/duels/VersusLoadingScreen.h"
 #include "menus/duels/VersusMatchmaker.h"
+#include "menus/garage/BikesMenu.h"
 #include "net/NetServices.h"
 #include "net/endpoints/DuelEndpoints.h"
 #include "progression/ProgressionServices.h"
@@ -11,6 +16,8 @@
 #include "race/RaceServices.h"
 #include "race/modes/versus/VersusMode.h"
 #include "ui/UIServices.h"
+#include "ui/framework/Menu.h"
+#include "ui/framework/Popup.h"
 #include "userdata/UserDataServices.h"
 
 namespace glimra::app {
@@ -36,6 +43,13 @@ void WireDuelServices() {
       VersusDeleter::DeleteChallenge(mine, theirs);
     };
     s.duelDeleteBotChallenge = [](const std::string& mine) { VersusDeleter::DeleteBotChallenge(mine); };
+    s.duelCancelChallenge = [](const std::string& mine, const std::string& theirs) {
+      VersusDeleter::CancelChallenge(mine, theirs, std::nullopt);
+    };
+    s.duelOpenGarage = [] { Menu<BikesMenu>::Open(); };
+    s.duelOpenFriendPopup = [](const std::string& social, const std::string& userId, const std::string& name) {
+      if (auto* popup = Popup<PlayVersusFriendPopup>::Open()) popup->Init(social, userId, name, true, nullptr);
+    };
     s.createVersusEndRaceScreen = [](GameMode& mode) -> VersusEndRaceScreen* {
       return VersusEndRaceMenu::CreateEndRaceMenu(mode);
     };

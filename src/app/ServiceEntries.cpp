@@ -139,7 +139,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(onboardingIsCorrectTrack), E(hideOnboardingOverlay), E(showRaceMessage), E(raceMessageHasSeen),
       E(raceMessageSetHasSeen), E(restoreLastViewedEvent), E(openDrillyardTeacherPopup), E(openDrillyardEndRaceMenu),
       E(adsSetAutoRequest), E(openSledList), E(openSledGarage), E(openModsGarageFromRace), E(duelAbortCancel),
-      E(duelDeleteChallenge), E(duelDeleteBotChallenge), E(openTeamGetMoreTickets));
+      E(duelDeleteChallenge), E(duelDeleteBotChallenge), E(duelCancelChallenge), E(duelOpenGarage),
+      E(duelOpenFriendPopup), E(openTeamGetMoreTickets));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)

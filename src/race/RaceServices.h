@@ -196,6 +196,12 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
   std::function<void()> duelAbortCancel;
   std::function<void(const std::string& challengeId, const std::string& opponentChallengeId)> duelDeleteChallenge;
   std::function<void(const std::string& challengeId)> duelDeleteBotChallenge;
+  // Leaving a duel (menus/duels): cancel an unsettled friend duel's challenges, open the garage,
+  // open the friend duel popup again for the same friend. Optional; empty: nothing.
+  std::function<void(const std::string& challengeId, const std::string& opponentChallengeId)> duelCancelChallenge;
+  std::function<void()> duelOpenGarage;
+  std::function<void(const std::string& socialUserId, const std::string& userId, const std::string& username)>
+      duelOpenFriendPopup;
   // A team jam race's time is up without a ticket: the get-more-tickets popup for the event,
   // whose close says whether to restart (teams). Optional; empty: the race resumes.
   std::function<void(const RaceEvent& event, std::function<void(bool restart)> onClose)> openTeamGetMoreTickets;

@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "menus/duels/DuelScrollList.h"
 #include "menus/accounts/options/SocialOptionsPopup.h"
 #include "menus/duels/VersusDeleter.h"
 #include "ui/framework/PopupLayout.h"
@@ -128,15 +129,7 @@ UsersScroller::Layout UsersScroller::layout() const {
 UsersScroller* UsersScroller::Build(engine::RectTransform& parent, engine::Vector2 position, engine::Vector2 size) {
   engine::RectTransform* root = widgets::Box(parent, {.name = "UsersScroller", .position = position, .size = size});
   auto* scroller = root->gameObject().AddComponent<UsersScroller>();
-  engine::RectTransform* view = widgets::Box(*root, {.name = "View", .stretch = widgets::Insets{}});
-  view->gameObject().AddComponent<engine::RectMask2D>();
-  engine::RectTransform* content = engine::AsRect(*engine::CreateUIObject("Content", view));
-  auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
-  scroll->content = content;
-  scroll->viewport = view;
-  scroll->horizontal = false;
-  scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-  scroller->list = view->gameObject().AddComponent<engine::RecyclingList>();
+  scroller->list = BuildDuelScrollList(*root, false);
   scroller->list->itemHeight = rowHeight;
   UsersScroller* s = scroller;
   scroller->list->cellSizeOf = [s](int index) {

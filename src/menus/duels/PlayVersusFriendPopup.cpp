@@ -20,6 +20,7 @@
 #include "garage/BikeUpgradeManager.h"
 #include "level/LevelMeta.h"
 #include "level/manager/LevelManager.h"
+#include "menus/duels/DuelScrollList.h"
 #include "menus/duels/VersusDeleter.h"
 #include "net/GlobalSettings.h"
 #include "net/endpoints/SiblingEndpoints.h"
@@ -206,16 +207,7 @@ PlayVsFriendTrackScroller* PlayVsFriendTrackScroller::Build(engine::RectTransfor
                                                             engine::Vector2 size) {
   engine::RectTransform* root = widgets::Box(parent, {.name = "TrackScroller", .position = position, .size = size});
   auto* scroller = root->gameObject().AddComponent<PlayVsFriendTrackScroller>();
-  engine::RectTransform* view = widgets::Box(*root, {.name = "View", .stretch = widgets::Insets{}});
-  view->gameObject().AddComponent<engine::RectMask2D>();
-  engine::RectTransform* content = engine::AsRect(*engine::CreateUIObject("Content", view));
-  auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
-  scroll->content = content;
-  scroll->viewport = view;
-  scroll->vertical = false;
-  scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-  scroller->list = view->gameObject().AddComponent<engine::RecyclingList>();
-  scroller->list->horizontal = true;
+  scroller->list = BuildDuelScrollList(*root, true);
   scroller->list->itemWidth = cellWidth;
   scroller->list->createItem = [](engine::RectTransform& at) {
     return engine::AsRect(PlayVsFriendTrackCellView::Build(at)->transform());

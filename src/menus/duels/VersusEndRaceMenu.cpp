@@ -289,6 +289,8 @@ VersusEndRaceMenu* VersusEndRaceMenu::CreateEndRaceMenu(GameMode& mode) {
   if (!versus) return nullptr;
   VersusEndRaceMenu* menu = Menu<VersusEndRaceMenu>::Create();
   if (!menu) return nullptr;
+  // The mode reopens it after every finish and watched run: a close only hides it.
+  menu->SetDestroyOnClose(false);
   menu->gameObject().SetActive(false);
   menu->Init(*versus);
   return menu;
@@ -416,7 +418,7 @@ void VersusEndRaceMenu::Update() {
   UpdateTimes(*m);
   if (updateLeader) UpdateLeader(*m);
   Show(bottomLabel, !hasResult && left > 0);
-  Pressable(watchButton, !m->replayToWatch.empty());
+  Pressable(watchButton, m->canWatchReplay());
 }
 
 void VersusEndRaceMenu::UpdateTimes(VersusMode& m) {
@@ -585,19 +587,13 @@ void VersusEndRaceMenu::OpenPlacementResultPopup(const std::string& screen) {
                           fmt::format("season_{}_trophies_{}", section.data.season, section.data.trophies));
 }
 
-void VersusEndRaceMenu::Leave(bool advert, std::function<void()> afterExit, bool battlepass) {
+void VersusEndRaceMenu::Leave(bool advert, bool garage, bool friendDuel, bool battlepass) {
   VersusMode* m = mode();
   if (!m || isLeaving_) return;
   isLeaving_ = true;
   engine::Handle<engine::Component> alive(versusMode);
-  auto go = [alive, afterExit = std::move(afterExit), battlepass] {
-    if (!alive) return;
-    auto* mode = static_cast<VersusMode*>(alive.Get());
-    mode->onExitToMenuCompleted = afterExit;
-    if (battlepass)
-      mode->ExitToMenuWithOptions(true);
-    else
-      mode->ExitToMenu();
+  auto go = [alive, garage, friendDuel, battlepass] {
+    if (alive) static_cast<VersusMode*>(alive.Get())->ExitToMenuWithOptions(garage, friendDuel, battlepass);
   };
   if (advert)
     EndRaceView::AfterInterstitial("versus", go);
@@ -608,18 +604,18 @@ void VersusEndRaceMenu::Leave(bool advert, std::function<void()> afterExit, bool
 void VersusEndRaceMenu::OnClickClose() {
   VersusMode* m = mode();
   if (!m || ShowPendingPlacement()) return;
-  Leave(!m->isFriendlyChallenge(), {});
+  Leave(!m->isFriendlyChallenge(), false, false, false);
 }
 
 void VersusEndRaceMenu::OnClickGarage() {
   VersusMode* m = mode();
   if (!m || ShowPendingPlacement()) return;
-  Leave(!m->isFriendlyChallenge(), [] { Menu<BikesMenu>::Open(); });
+  Leave(!m->isFriendlyChallenge(), true, false, false);
 }
 
 void VersusEndRaceMenu::OnClickToBattlepassMenu() {
   if (!mode() || ShowPendingPlacement()) return;
-  Leave(true, {}, true);
+  Leave(true, false, false, true);
 }
 
 void VersusEndRaceMenu::OnClickNewRace() {
@@ -643,16 +639,8 @@ void VersusEndRaceMenu::OnClickNewRace() {
 void VersusEndRaceMenu::OnClickFriendlyContinue() {
   VersusMode* m = mode();
   if (!m) return;
-  if (!m->isFriendlyChallenge()) {
-    Leave(true, {});
-    return;
-  }
-  // Straight on, no advert: the menus, then the friend duel popup for the same friend.
-  const std::string social = m->opponentSocialUserId.empty() ? m->opponent.userId : m->opponentSocialUserId;
-  const std::string userId = m->opponent.userId, name = m->opponent.username;
-  Leave(false, [social, userId, name] {
-    if (auto* popup = Popup<PlayVersusFriendPopup>::Open()) popup->Init(social, userId, name, true, nullptr);
-  });
+  // A friend duel goes straight on, no advert: the menus, then the friend duel popup again.
+  Leave(!m->isFriendlyChallenge(), false, true, false);
 }
 
 void VersusEndRaceMenu::OnClickStore() {
@@ -687,7 +675,7 @@ void VersusEndRaceMenu::OnClickRestartButton() {
 
 void VersusEndRaceMenu::OnClickWatchButton() {
   VersusMode* m = mode();
-  if (!m || m->replayToWatch.empty()) return;
+  if (!m || !m->canWatchReplay()) return;
   Close();
   m->isWatchingReplay = true;
   m->Restart();
@@ -707,6 +695,8 @@ void VersusEndRaceMenu::Destroy() {
 }
 
 void VersusEndRaceMenu::OnDestroy() {
+  // However it goes, the mode must not open it again.
+  if (VersusMode* m = mode(); m && m->endRaceMenu == this) m->endRaceMenu = nullptr;
   pulse_.Kill();
   yourMove_.Kill();
   opponentMove_.Kill();

@@ -182,7 +182,7 @@ class VersusEndRaceMenu : public Menu<VersusEndRaceMenu>, public VersusEndRaceSc
   void MovePanels();
   bool ShowPendingPlacement();
   // Leaves through the mode once the race's "versus" interstitial settled (at once when friendly).
-  void Leave(bool advert, std::function<void()> afterExit, bool battlepass = false);
+  void Leave(bool advert, bool garage, bool friendDuel, bool battlepass);
 
   Result result_ = Result::None;
   bool isLeaving_ = false;

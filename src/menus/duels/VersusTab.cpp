@@ -25,6 +25,7 @@
 #include "foundation/remote/SettingDate.h"
 #include "foundation/time/TimeUtil.h"
 #include "garage/BikeUpgradeManager.h"
+#include "menus/duels/DuelScrollList.h"
 #include "menus/duels/DuelPopups.h"
 #include "menus/duels/VersusDeleter.h"
 #include "menus/duels/VersusLeaderboard.h"
@@ -181,15 +182,7 @@ VersusWinStreakScroller* VersusWinStreakScroller::Build(engine::RectTransform& p
   list->winStreak = widgets::Label(
       *widgets::Box(*root, {.name = "WinStreakCount", .anchor = {0.5f, 1}, .position = {0, 25}, .size = {600, 50}}),
       {.fontSize = 30});
-  engine::RectTransform* view = widgets::Box(*root, {.name = "View", .stretch = widgets::Insets{}});
-  view->gameObject().AddComponent<engine::RectMask2D>();
-  engine::RectTransform* content = engine::AsRect(*engine::CreateUIObject("Content", view));
-  auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
-  scroll->content = content;
-  scroll->viewport = view;
-  scroll->horizontal = false;
-  scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-  list->scroller = view->gameObject().AddComponent<engine::RecyclingList>();
+  list->scroller = BuildDuelScrollList(*root, false);
   list->scroller->itemHeight = rowHeight;
   list->scroller->createItem = [](engine::RectTransform& at) {
     return engine::AsRect(VersusWinStreakMatch::Build(at, rowHeight)->transform());

@@ -36,6 +36,33 @@ TEST(VersusLastRun, BestTimePlusThreeLessTheRunSoFarNeverBelowTheFloor) {
   EXPECT_EQ(VersusRules::SecondsToFinishLastRace(13), 18);
 }
 
+// Frames of 0.25 s from "GO" (the last poll), each poll answered at once: the seconds at which
+// the polls go, starting from `index`.
+std::vector<float> PollTimes(int32_t index, float until) {
+  std::vector<float> sent;
+  float lastPoll = 0;
+  for (int frame = 1; frame * 0.25f <= until; ++frame) {
+    const float now = frame * 0.25f;
+    if (!VersusRules::PollDue(now - lastPoll, index)) continue;
+    sent.push_back(now);
+    lastPoll = now;
+    index = VersusRules::NextPollIndex(index);
+  }
+  return sent;
+}
+
+TEST(VersusPolls, FourSecondsAfterGoThenEveryThreeAndAtOnceAfterAReset) {
+  struct Case {
+    const char* name;
+    int32_t index;
+    std::vector<float> sent;
+  } cases[] = {
+      {"from GO", VersusRules::firstPollIndex, {4.25f, 7.5f, 10.75f}},
+      {"after a settle answer without the run", 0, {0.25f, 4.5f, 7.75f, 11.0f}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PollTimes(c.index, 11), c.sent) << c.name;
+}
+
 TEST(VersusBotRuns, PlayBackToBackFromGo) {
   const std::vector<float> lengths{40, 35, 30};
   struct Case {

@@ -377,13 +377,22 @@ void VersusMode::UpdateVersusMode() {
     newOpponentReplay.reset();
     opponentPlayer->isShown(true);
   }
-  if (!isWatchingReplay) UpdateCurrentPlayer();
+  if (isWatchingReplay)
+    UpdateWatchReplay();
+  else
+    UpdateCurrentPlayer();
   if (!timeStarted) lastPoll = now();
   UpdatePollOpponent();
   UpdateBotDownloads();
   UpdateBotReplays();
   UpdateFinishChallenge();
   UpdateShowResult();
+}
+
+void VersusMode::UpdateWatchReplay() {
+  if (hasRaceStarted() || !timeStarted) return;
+  gameCore->StartRace();
+  HideNameTags(nameTagHideDelay);
 }
 
 void VersusMode::UpdateCurrentPlayer() {
@@ -427,7 +436,11 @@ void VersusMode::OpenEndRaceMenu() {
 // ---------------------------------------------------------------- runs
 
 void VersusMode::OnBackButton() {
-  if (isWatchingReplay) return;
+  // The spectator HUD's back button ends the watched run.
+  if (isWatchingReplay) {
+    FinishWatchReplay();
+    return;
+  }
   if (HUDGame* hud = RacingHud(); hud && !hud->isPauseButtonEnabled()) return;
   BackToPause();
 }
@@ -440,6 +453,10 @@ void VersusMode::OnCrossedFinishLine(Player& player) {
     hud->isPauseButtonEnabled(false);
   }
   if (m_challenge) m_challenge->secondsUsed = secondsUsedRealtime();
+  if (isWatchingReplay) {
+    finishRaceRoutine = StartRoutine(DelayedFinishWatchReplay());
+    return;
+  }
   finishRaceRoutine = StartRoutine(DelayedFinishRace());
   if (RaceCamera* camera = raceCamera()) camera->PlayFinishLineAnimation();
   Analytics::EventRaceEnded(raceId(), raceType, Analytics::EndReasonType::finished, sessionCrashes, sessionRestarts,
@@ -474,8 +491,38 @@ engine::Routine VersusMode::DelayedFinishRace() {
   OpenEndRaceMenu();
 }
 
+engine::Routine VersusMode::DelayedFinishWatchReplay() {
+  co_await engine::WaitForSeconds{watchedRunEndSeconds};
+  FinishWatchReplay();
+}
+
+void VersusMode::FinishWatchReplay() {
+  if (HUD::hasInstance()) HUD::instance()->Hide();
+  if (finishRaceRoutine) StopRoutine(finishRaceRoutine);
+  finishRaceRoutine = {};
+  didFinishRace = true;
+  if (endRaceMenu) endRaceMenu->OpenAfterFinish();
+}
+
+bool VersusMode::canWatchReplay() const {
+  const Player* me = currentPlayer();
+  return (me && me->replay && me->replay->replay) || !replayToWatch.empty();
+}
+
 void VersusMode::Restart() {
   Player* me = currentPlayer();
+  if (me && !isWatchingReplay) {
+    if (me->replay) me->replay->replay.reset();
+    if (RaceCamera* camera = raceCamera()) camera->ChangeTarget(&me->cameraTarget());
+  } else if (me && (!me->replay || !me->replay->replay)) {
+    // A run that does not read is not watched: the ghost would never cross the line.
+    if (ReplayRef run = ReadOpponentRun(replayToWatch, startLinePosition())) {
+      if (!me->replay) me->replay = std::make_unique<PlayerReplay>();
+      me->replay->Init(me, run);
+    } else {
+      isWatchingReplay = false;
+    }
+  }
   if (!isWatchingReplay && me) {
     // The farthest unfinished run is the one uploaded while no run has finished.
     const bool abandoned = hasRaceStarted() && !me->finished();
@@ -501,7 +548,9 @@ void VersusMode::OnRestart(float distanceTraveled) {
   if (finishRaceRoutine) StopRoutine(finishRaceRoutine);
   finishRaceRoutine = {};
   gameCore->allowPlayerInput = true;
-  if (!isWatchingReplay && canRestart()) {
+  if (isWatchingReplay || !canRestart()) {
+    HUD::instance()->ShowSpectator(this, players.size() > 1);
+  } else {
     HUD::instance()->ShowGame(this);
     respawnBehindGateTime = now();
     ++sessionRestarts;
@@ -524,11 +573,45 @@ void VersusMode::OnApplicationPause(bool pausing) {
   PlayMode<VersusMode>::OnApplicationPause(pausing);
 }
 
-void VersusMode::ExitToMenu() {
+void VersusMode::ExitToMenu() { ExitToMenuWithOptions(false, false, false); }
+
+void VersusMode::ExitToMenuWithOptions(bool openBattlepassMenu) {
+  ExitToMenuWithOptions(false, false, openBattlepassMenu);
+}
+
+void VersusMode::ExitToMenuWithOptions(bool openGarage, bool openPlayVersusFriend, bool openBattlepassMenu) {
   if (isExiting) return;
+  exitToMenu = true;
+  const RaceServices& services = RaceServices::Get();
+  // The friend would wait for a duel nobody races any more.
+  if (isFriendlyChallenge_ && !hasResult && !isFinishingChallenge && m_challenge && services.duelCancelChallenge)
+    services.duelCancelChallenge(m_challenge->id, m_opponentChallenge ? m_opponentChallenge->id : std::string());
+  gameInput.Unpause();
+  if (Player* me = currentPlayer(); timeStarted && me && hasRaceStarted() && !me->finished())
+    Analytics::EventRaceEnded(raceId(), raceType, Analytics::EndReasonType::exit_to_menu, sessionCrashes,
+                              sessionRestarts, sessionPauses, 0, 0, me->raceTime(), initialWaitTime, 0, -1, 0,
+                              rewindsUsed);
   std::function<void()> then = std::move(onExitToMenuCompleted);
   onExitToMenuCompleted = nullptr;
-  ExitToMenuThen(std::move(then));
+  std::function<void()> open;
+  if (openGarage) {
+    open = services.duelOpenGarage;
+  } else if (openPlayVersusFriend && services.duelOpenFriendPopup) {
+    const std::string social = opponentSocialUserId.empty() ? opponent.userId : opponentSocialUserId;
+    open = [open = services.duelOpenFriendPopup, social, userId = opponent.userId, name = opponent.username] {
+      open(social, userId, name);
+    };
+  }
+  auto completed = [then = std::move(then), open = std::move(open)] {
+    if (then) then();
+    if (open) open();
+  };
+  if (openBattlepassMenu) {
+    onExitToMenuCompleted = completed;
+    PlayMode<VersusMode>::ExitToMenuWithOptions(true);
+    return;
+  }
+  ExitToMenuThen(completed);
 }
 
 void VersusMode::Unload(const std::function<void()>& onComplete) {
@@ -578,7 +661,7 @@ void VersusMode::UpdateOpponentTime(std::optional<double> newTime) {
 
 void VersusMode::UpdatePollOpponent() {
   if (isRacingBot || isDownloadingOpponent || hasResultReplay || !m_opponentChallenge ||
-      now() - lastPoll <= VersusRules::pollSeconds[static_cast<size_t>(pollSecondsIndex)])
+      !VersusRules::PollDue(now() - lastPoll, pollSecondsIndex))
     return;
   isDownloadingOpponent = true;
   engine::Handle<VersusMode> self(this);
@@ -623,7 +706,7 @@ void VersusMode::UpdatePollOpponent() {
 void VersusMode::AfterPoll(const Challenge& polled, const std::vector<uint8_t>* bytes) {
   lastPoll = now();
   isDownloadingOpponent = false;
-  pollSecondsIndex = std::min(pollSecondsIndex + 1, static_cast<int32_t>(VersusRules::pollSeconds.size()) - 1);
+  pollSecondsIndex = VersusRules::NextPollIndex(pollSecondsIndex);
   if (hasResultReplay) return;
   SetOpponentChallenge(polled);
   if (hasResult && polled.isCompleted()) {
@@ -641,9 +724,7 @@ void VersusMode::AfterPoll(const Challenge& polled, const std::vector<uint8_t>* 
 void VersusMode::UpdateBotDownloads() {
   if (!isRacingBot || isBundledBot || !m_botChallenge || isDownloadingOpponent || hasResultReplay) return;
   const size_t next = botReplays.size();
-  if (next >= m_botChallenge->blobKeys.size() ||
-      now() - lastPoll <= VersusRules::pollSeconds[static_cast<size_t>(pollSecondsIndex)])
-    return;
+  if (next >= m_botChallenge->blobKeys.size() || !VersusRules::PollDue(now() - lastPoll, pollSecondsIndex)) return;
   const std::string key = m_botChallenge->blobKeys[next];
   // A bundled bot's runs (also when its duel is resumed) have no keys: nothing to download.
   if (key.empty()) return;
@@ -667,8 +748,7 @@ void VersusMode::UpdateBotDownloads() {
         // An unreadable run keeps its place, so the runs stay in order and the ghost keeps the
         // run it has.
         me->botReplays.push_back(file ? ReadOpponentRun(file->data, me->startLinePosition()) : nullptr);
-        me->pollSecondsIndex =
-            std::min(me->pollSecondsIndex + 1, static_cast<int32_t>(VersusRules::pollSeconds.size()) - 1);
+        me->pollSecondsIndex = VersusRules::NextPollIndex(me->pollSecondsIndex);
         if (me->hasResult && me->botReplays.size() == me->m_botChallenge->blobKeys.size()) me->hasResultReplay = true;
       });
 }
@@ -881,7 +961,9 @@ void VersusMode::UpdateShowResult() {
 
 std::string VersusMode::StatusLine() const {
   std::string state = "loading";
-  if (didShowResult)
+  if (isWatchingReplay && HUD::hasInstance() && HUD::instance()->isShowingSpectator())
+    state = "watching";
+  else if (didShowResult)
     state = "result";
   else if (hasResult)
     state = "settled";

@@ -19,6 +19,7 @@
 #include "foundation/promise/Promise.h"
 #include "net/endpoints/DuelEndpoints.h"
 #include "race/core/GameMode.h"
+#include "race/modes/versus/VersusRules.h"
 #include "race/replay/Replay.h"
 #include "userdata/Analytics.h"
 #include "userdata/Reward.h"
@@ -42,6 +43,8 @@ class VersusMode : public PlayMode<VersusMode> {
   };
 
   static constexpr float maxTimeBeforeEndRaceScreen = 0.5f;
+  // A watched run's end screen opens this long after its finish line.
+  static constexpr float watchedRunEndSeconds = 2.0f;
 
   std::optional<Challenge> m_challenge;
   std::optional<Challenge> m_opponentChallenge;
@@ -73,7 +76,7 @@ class VersusMode : public PlayMode<VersusMode> {
   bool isUploadingReplay = false;
   bool isDownloadingOpponent = false;
   float lastUploadReplay = -99;
-  int32_t pollSecondsIndex = 1;
+  int32_t pollSecondsIndex = VersusRules::firstPollIndex;
   float lastPoll = 0;
   ReplayRef newOpponentReplay;
   std::vector<ReplayRef> botReplays;
@@ -107,6 +110,10 @@ class VersusMode : public PlayMode<VersusMode> {
   bool timeOut() const { return timeLeft() <= 0; }
   void EndRaceNow() { forceFinishRace = true; }
   float GetBestFinishTime() const;
+  // The player's replay slot holds a run, or a finished run waits to be watched.
+  bool canWatchReplay() const;
+  // Ends a watched run: the HUD hidden and the end-of-race menu open again.
+  void FinishWatchReplay();
   // Grants the duel win reward of the tier (with the battle pass experience when given) and
   // counts the won race; the reward, or none.
   static std::optional<Reward> GiveReward(int32_t tierAfterChallenge, const std::string& raceId,
@@ -129,8 +136,12 @@ class VersusMode : public PlayMode<VersusMode> {
   void OnRestart(float distanceTraveled) override;
   void OnStartRace() override;
   void OnApplicationPause(bool pausing) override;
-  // The menus rebuilt, then `onExitToMenuCompleted` (the end screen's garage, say).
+  // The menus rebuilt, then `onExitToMenuCompleted`.
   void ExitToMenu() override;
+  void ExitToMenuWithOptions(bool openBattlepassMenu) override;
+  // Leaves the duel (an unsettled friend duel cancelled first), then opens the garage, the friend
+  // duel popup for the same friend or the battle pass over the menus.
+  void ExitToMenuWithOptions(bool openGarage, bool openPlayVersusFriend, bool openBattlepassMenu);
   using PlayMode<VersusMode>::Unload;
   void Unload(const std::function<void()>& onComplete) override;
   engine::Routine DelayedFinishRace() override;
@@ -145,6 +156,8 @@ class VersusMode : public PlayMode<VersusMode> {
   void OpenEndRaceMenu();
   void UpdateVersusMode();
   void UpdateCurrentPlayer();
+  void UpdateWatchReplay();
+  engine::Routine DelayedFinishWatchReplay();
   void UpdateUploadReplay();
   void UpdateBotReplays();
   void UpdatePollOpponent();

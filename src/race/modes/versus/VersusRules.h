@@ -12,6 +12,17 @@ namespace VersusRules {
 
 // Seconds before the next poll, by poll index: at once, the first after "GO", the later ones.
 inline constexpr std::array<float, 3> pollSeconds{0, 4, 3};
+// The race's first poll waits a full interval after "GO"; a settle answer without the
+// opponent's last run sets index 0, so the next poll goes at once.
+inline constexpr int32_t firstPollIndex = 1;
+// A poll (or a bot run's download) is due once more than its index's seconds have passed since
+// the last one; each one answered moves to the next index, the last repeating.
+inline bool PollDue(float sinceLastPoll, int32_t pollIndex) {
+  return sinceLastPoll > pollSeconds[static_cast<size_t>(pollIndex)];
+}
+inline int32_t NextPollIndex(int32_t pollIndex) {
+  return pollIndex + 1 < static_cast<int32_t>(pollSeconds.size()) ? pollIndex + 1 : pollIndex;
+}
 inline constexpr float finishChallengeRetrySeconds = 2;
 inline constexpr float uploadReplayRetrySeconds = 2;
 // "GO" within this many seconds of the start operation restarts the challenge clock.

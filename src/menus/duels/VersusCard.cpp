@@ -1,0 +1,45 @@
+#include "menus/duels/VersusCard.h"
+
+#include <fmt/format.h>
+
+#include "core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "net/endpoints/DuelEndpoints.h"
+
+std::string VersusLadderIcons::GetSprite(int32_t tier) const {
+  if (icons.empty()) return {};
+  if (tier < 1) return icons.front();
+  if (tier > static_cast<int32_t>(icons.size())) return icons.back();
+  return icons[static_cast<size_t>(tier - 1)];
+}
+
+void VersusCard::Init(const ZarnNet::API::Keltrin::Versus::Challenge* challenge, int32_t cardSlot) {
+  using Status = ZarnNet::API::Keltrin::Versus::Challenge::Status;
+  slot = cardSlot;
+  if (!challenge) {
+    ShowState(newRoot);
+    return;
+  }
+  if (challenge->status == Status::Finished) {
+    ShowState(completedRoot);
+  } else if (challenge->status == Status::Active) {
+    ShowState(activeRoot);
+    const float left = static_cast<float>(ZarnNet::API::Keltrin::Versus::Challenge::defaultChallengeSeconds()) -
+                       challenge->secondsUsed;
+    if (activeTimeLeft) activeTimeLeft->SetText(fmt::format("Time left: {} seconds", left));
+    if (activeTrackName) activeTrackName->SetText("Track: " + challenge->levelId);
+  }
+}
+
+void VersusCard::ShowState(engine::GameObject* root) {
+  for (engine::GameObject* r : {newRoot, activeRoot, waitingRoot, completedRoot})
+    if (r) r->SetActive(r == root);
+}
+
+void MainMenuVersusButtonHighlight::OnButtonDown() {
+  if (highlight) highlight->SetActive(false);
+}
+
+void MainMenuVersusButtonHighlight::OnButtonUp() {
+  if (highlight) highlight->SetActive(true);
+}
