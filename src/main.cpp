@@ -41,6 +41,7 @@
 #include "core/Log.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputEvents.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/DeviceInfo.h"
 #include "foundation/files/PathUtil.h"
 #include "level/manager/DevLevel.h"
@@ -100,6 +101,7 @@ struct Options {
   bool unlockDailyGoals = false;
   bool devUnlock = false;
   bool challengeAreas = false;
+  bool debugLines = false;
   bool verbose = false;
   bool uiAudit = false;
   std::string recordFrames;
@@ -178,6 +180,7 @@ int Run(const Options& opt) {
   glimra::app::WireServices();
   MissionManager::instance().SetLogFile(opt.missionLog);
   missions::career::SetDebugUnlockDailyGoals(opt.unlockDailyGoals);
+  engine::DebugLines::SetOn(opt.debugLines);
   if (opt.challengeAreas) {
     TrackChallenge::enableChallengeDebugTools = true;
     TrackChallenge::RegisterDebugResources();
@@ -484,6 +487,9 @@ int main(int argc, char** argv) {
                "buttons)");
   app.add_flag("--challenge-areas", opt.challengeAreas,
                "Draw the bounds challenges' stretches on the track as highlighted boxes (each logged)");
+  app.add_flag("--debug-lines", opt.debugLines,
+               "Draw the developer lines in the scene (the debug displays' normal, texture-coordinate and "
+               "duplicate-point rays)");
   app.add_option("--backend", opt.backend, "Base address of the backend service (default: offline)");
   app.add_option("--dev-level", opt.devLevel, "Developer start: build this level and show it from the start gate");
   app.add_option("--dev-ride", opt.devRide,

@@ -2,7 +2,8 @@
 # The screenshot test scene as a developer meets it: sled camera 1's button writes a 1000x1000
 # picture into the data folder whose background is clear and whose subject is opaque; pressed
 # again 0.05 s later, in the same second, it refuses with the flash's message. The test panels'
-# buttons answer: the bone inspector without meshes says what it lacks.
+# buttons answer: the bone inspector without meshes says what it lacks, and the prototype's hood
+# shows its two decals and takes the second chosen.
 #   glimra_dev_screenshots.sh GLIMRA PNG_PIXEL SOURCE_DIR WORKDIR
 set -euo pipefail
 glimra=$1 pixel=$2 source=$3 work=$4
@@ -36,4 +37,8 @@ echo "ok: a clear background around an opaque subject, the second press refused"
 run panels --data-dir "$work/P" --dev-menu DevScreenshots --input "$source/tests/fixtures/devtools/screenshots_panels.txt"
 grep -qF "Make sure we have mesh references: meshA and meshB" "$work/panels.err" ||
   fail "the bone inspector: $(tail -5 "$work/panels.err")"
+prototype=$(grep '^widget Prototype ' "$work/panels.out" | tr '\n' '|')
+[ "$prototype" = "widget Prototype Seat decals hidden textures 0 decal none|widget Prototype Hood decals shown textures 2 decal Checks|" ] ||
+  fail "the prototype: $prototype"
 echo "ok: the test panels' buttons answer"
+

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The genetic training (--start-location 3) as a developer meets it: from an ordinary start, eight
-# network riders race a generated track; the run scores them and logs the pool's best and worst,
-# the next generation starts, and the pool file holds the genomes, each of 183 values.
+# network riders race a generated track under the generation's number; the run scores them and
+# logs the pool's best and worst, the next generation starts, and the pool file holds the
+# genomes, each of 183 values.
 #   glimra_genetic_mode.sh GLIMRA GLIMRA_GENOME CONTENT_DIR WORKDIR
 set -euo pipefail
 glimra=$1 genome=$2 content=$3 work=$4
@@ -11,9 +12,11 @@ here="$(cd "$(dirname "$0")/../.." && pwd)"
 data="$work/data"
 
 run_exits train 0 "$glimra" --headless --content-dir "$content" --data-dir "$data" --start-location 3 \
-  --input "$here/tests/fixtures/startup/accept_terms.txt" --frames 12000
+  --input "$here/tests/fixtures/startup/accept_terms_print_hud.txt" --frames 12000
 log="$work/train.err"
 grep -q 'Starting Generation 1$' "$log" || fail "no first generation: $(tail -5 "$log")"
+# The watching HUD's tournament panel names the generation running.
+grep -qxF 'hud spectator network Generation: 1' "$work/train.out" || fail "the HUD: $(cat "$work/train.out")"
 grep -q 'Starting Generation 2$' "$log" || fail "no second generation: $(tail -5 "$log")"
 # The first generation's lines: eight riders, then the three best and the three worst.
 first=$(sed -n '/Starting Generation 1$/,/Starting Generation 2$/p' "$log")

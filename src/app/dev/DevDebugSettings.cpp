@@ -1,5 +1,6 @@
 #include "app/dev/DevDebugSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <fmt/format.h>
@@ -46,6 +47,26 @@ void DevDebugSettings::OnEnter() {
   popup->AddFloat("race", "Float", 0, 1, 0.25f, [](float v) { Say("Float", fmt::format("{:.3f}", v)); });
   popup->AddText("Race", "Text", "", [](const std::string& t) { Say("Text", t); });
   popup->AddSubmitText("race", "Submit", "", [](const std::string& t) { Say("Submit", t); });
+  // The developer functions, under a category of their own.
+  popup->AddSubmitText("Store", "RewardKey", DebugFunctions().selectedStoreOfferRewardKey(),
+                       [](const std::string& key) {
+                         DebugFunctions().selectedStoreOfferRewardKey(key);
+                         Say("RewardKey", key);
+                       });
+  popup->AddAction("Store", "ResetDailyDeals", [] {
+    DebugFunctions().ResetDailyDeals();
+    Say("ResetDailyDeals", "done");
+  });
+  popup->AddAction("Store", "RemoteSettings", [] {
+    const std::string text = DebugSettingsPopup::GetRemoteSettingsText();
+    Say("RemoteSettings", std::to_string(std::count(text.begin(), text.end(), '\n')));
+  });
+  popup->AddAction("Store", "AnalyticsId", [] {
+    DebugSettingsPopup::ShareAnalyticsInstanceId();
+    Say("AnalyticsId", "shared");
+  });
+  popup->AddAction("Store", "OpenOffer", [] { DebugFunctions().OpenSelectedStoreOfferPopup(false); });
+  popup->AddAction("Store", "OpenOfferOnSale", [] { DebugFunctions().OpenSelectedStoreOfferPopup(true); });
   // Rows registered: the list shows instead of the loading view.
   popup->loadingRoot->SetActive(false);
   popup->buttonListRoot->gameObject().SetActive(true);

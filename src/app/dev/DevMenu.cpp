@@ -875,6 +875,13 @@ std::string TopBarLine() {
 
 std::string HudLine() {
   const HUDGame* racing = HUD::hasInstance() ? HUD::instance()->existingGame() : nullptr;
+  // A race only watched (the genetic training): what the spectator's tournament panel says.
+  const HUDSpectator* watching = HUD::hasInstance() ? HUD::instance()->existingSpectator() : nullptr;
+  if ((!racing || racing->isHidden()) && watching && HUD::instance()->isShowingSpectator()) {
+    const auto& panel = watching->tournament;
+    const bool shown = panel.root && panel.root->activeInHierarchy() && panel.networkTime;
+    return "hud spectator network " + (shown ? panel.networkTime->text() : std::string("hidden"));
+  }
   if (!racing) return "hud none";
   auto shown = [](const engine::GameObject* o) { return o && o->activeInHierarchy() ? "shown" : "hidden"; };
   const RaceButtonHandler* buttons = racing->raceButtonHandler;

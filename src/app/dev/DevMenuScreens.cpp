@@ -30,6 +30,7 @@
 #include "app/dev/DevReferralList.h"
 #include "app/dev/DevDebugSettings.h"
 #include "app/dev/DevScreenshots.h"
+#include "app/dev/DevDebugDisplays.h"
 #include "ads/DebugAdsPopup.h"
 #include "menus/devtools/DebugPopups.h"
 #include "menus/devtools/DebugSettingsPopup.h"
@@ -247,6 +248,7 @@ void Register(std::function<void(const std::string&, int)> settled) {
   DevTeams::Register();
   DevDebugSettings::Register();
   DevScreenshots::Register();
+  DevDebugDisplays::Register();
   DebugSettingsPopup::RegisterTemplate();
   LevelPackPopup::RegisterTemplate();
   DebugAdsPopup::RegisterTemplate();

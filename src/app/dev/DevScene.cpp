@@ -7,6 +7,9 @@
 #include "core/GameObject.h"
 #include "engine/ui/Dropdown.h"
 #include "menus/devtools/LevelPackPopup.h"
+#include "menus/devtools/TestPanels.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
 #include "core/Log.h"
 #include "core/Transform.h"
 #include "engine/physics2d/Rigidbody.h"
@@ -659,6 +662,19 @@ std::vector<std::string> WidgetLines() {
   for (DevWidgetsMenu* menu : engine::FindObjectsOfType<DevWidgetsMenu>(false)) {
     auto more = menu->Lines();
     lines.insert(lines.end(), more.begin(), more.end());
+  }
+  // The screenshot scene's customisation prototype: its part, whether its decals show, how many
+  // texture buttons show and the part material's decal.
+  for (CustomizePrototype* prototype : engine::FindObjectsOfType<CustomizePrototype>(false)) {
+    if (prototype->parts.empty()) continue;
+    const CustomizePrototype::Part& part = prototype->parts[static_cast<size_t>(prototype->currentPartIndex)];
+    int textures = 0;
+    for (const auto& button : prototype->textureButtons)
+      if (button && button->gameObject().activeInHierarchy()) ++textures;
+    const engine::TextureRef decal = part.partMaterial ? part.partMaterial->GetTexture("_Decal") : nullptr;
+    lines.push_back(fmt::format("widget Prototype {} decals {} textures {} decal {}", part.name,
+                                prototype->decalRoot && prototype->decalRoot->activeSelf() ? "shown" : "hidden",
+                                textures, decal ? decal->name : "none"));
   }
   for (LevelPackPopup* popup : engine::FindObjectsOfType<LevelPackPopup>(false))
     if (popup->packDropdown && !popup->packDropdown->options().empty())

@@ -12,6 +12,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderLayers.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -135,9 +136,23 @@ engine::Handle<engine::GameObject> BuildPanel() {
   return root;
 }
 
+// A small white-on-clear decal: stripes, or checks.
+engine::TextureRef Decal(const char* name, bool checks) {
+  auto texture = std::make_shared<engine::Texture2D>(16, 16);
+  texture->name = name;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool on = checks ? ((x / 4 + y / 4) % 2 == 0) : (x / 4 % 2 == 0);
+      texture->SetPixel(x, y, on ? engine::Color(1, 1, 1, 1) : engine::Color(0, 0, 0, 0));
+    }
+  texture->Apply();
+  return texture;
+}
+
 // The test components with a column of buttons on the right: the customisation prototype over
-// two parts, the recorder on an animator, the bone inspector (no meshes set), the engine sound
-// panel on the shipped two-stroke clips and the decal atlas exporter.
+// two parts (the hood with two decals and a decal colour), the recorder on an animator, the bone
+// inspector (no meshes set), the engine sound panel on the shipped two-stroke clips and the decal
+// atlas exporter.
 void BuildTestPanels(engine::Transform& panelRoot) {
   engine::GameObject& holder = panelRoot.gameObject();
   auto* prototype = holder.AddComponent<CustomizePrototype>();
@@ -146,7 +161,10 @@ void BuildTestPanels(engine::Transform& panelRoot) {
     part.name = name;
     part.partMaterial = std::make_shared<engine::Material>("Glimra/Unlit");
     part.colors = {engine::Color(1, 0, 0, 1), engine::Color(0, 1, 0, 1), engine::Color(0, 0, 1, 1)};
-    if (part.name == "Hood") part.textureColors = {engine::Color(1, 1, 1, 1)};
+    if (part.name == "Hood") {
+      part.textures = {Decal("Stripes", false), Decal("Checks", true)};
+      part.textureColors = {engine::Color(1, 1, 1, 1)};
+    }
     prototype->parts.push_back(std::move(part));
   }
   engine::GameObject* decals = AddPanel(panelRoot, {.name = "DecalRoot", .position = {600, -300}, .size = {400, 100}},

@@ -15,6 +15,7 @@
 #include "core/Scene.h"
 #include "core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/LODGroup.h"
@@ -541,7 +542,8 @@ void DrawItems(const std::vector<Item>& items, const Pass& pass) {
   if (adding) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void DrawCamera(Camera& cam, FrameTarget& frame, int width, int height) {
+// `lines`: the frame's own draw, whose cameras show the debug lines.
+void DrawCamera(Camera& cam, FrameTarget& frame, int width, int height, bool lines) {
   FrameTarget* target = &frame;
   bool offscreen = false;
   if (cam.targetTexture) {
@@ -612,6 +614,11 @@ void DrawCamera(Camera& cam, FrameTarget& frame, int width, int height) {
   DrawItems(gTransparent, pass);
   glDepthMask(GL_TRUE);
   if (gErrorChecks) gStats.glErrors += GLDevice::CheckErrors("the transparent pass");
+  // They are scene geometry of the default layer.
+  if (lines && !offscreen && (cam.cullingMask & 1)) {
+    detail::DrawDebugLines(vp);
+    if (gErrorChecks) gStats.glErrors += GLDevice::CheckErrors("the debug lines");
+  }
   target->drawn = true;
   if (offscreen) glBindFramebuffer(GL_FRAMEBUFFER, frame.DrawFramebuffer());
 }
@@ -709,7 +716,8 @@ void RenderSystem::Render(Graphics& graphics) {
   // The UI: world canvases draw among the scene's geometry, screen canvases over it.
   detail::PrepareCanvases(frame->width, frame->height);
   Gather(true);
-  for (Camera* cam : gCameras) DrawCamera(*cam, *frame, frame->width, frame->height);
+  detail::BeginDebugLines();
+  for (Camera* cam : gCameras) DrawCamera(*cam, *frame, frame->width, frame->height, true);
   // Anti-aliasing smooths the scene, not the UI drawn over it.
   FrameTarget* out = graphics.FinishScene();
   if (gErrorChecks) gStats.glErrors += GLDevice::CheckErrors("the anti-aliasing pass");
@@ -726,7 +734,7 @@ void RenderSystem::RenderCamera(Camera& camera, Graphics& graphics) {
   if (!frame) return;
   GLDevice::ResetBindings();
   Gather(false);
-  DrawCamera(camera, *frame, frame->width, frame->height);
+  DrawCamera(camera, *frame, frame->width, frame->height, false);
 }
 
 }  // namespace engine

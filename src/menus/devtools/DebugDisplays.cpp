@@ -5,6 +5,7 @@
 #include "core/Time.h"
 #include "core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
@@ -50,7 +51,20 @@ void EachMesh(const engine::GameObject& root, F&& f) {
     if (filter->sharedMesh) f(*filter->sharedMesh, filter->transform());
 }
 
+// This frame's lines, when they are drawn at all.
+void DrawRays(const std::vector<DebugDisplayRay>& rays) {
+  for (const DebugDisplayRay& ray : rays) engine::DebugLines::DrawRay(ray.start, ray.direction, ray.color);
+}
+
 }  // namespace
+
+void DisplayNormals::LateUpdate() {
+  if (engine::DebugLines::on()) DrawRays(Rays());
+}
+
+void DisplayUVs::LateUpdate() {
+  if (engine::DebugLines::on()) DrawRays(Rays());
+}
 
 void DisplayNormals::Start() {
   data.clear();

@@ -1,7 +1,8 @@
 #pragma once
-// Developer displays a screen or scene may carry (none does): red markers fading out over a
-// second where the fingers touch, the vertex normals and texture coordinates of the meshes
-// below an object as rays, and switches hiding a screen's debug elements.
+// Developer displays a screen or scene may carry (the debug displays scene, `--dev-menu
+// DevDebugDisplays`): red markers fading out over a second where the fingers touch, the vertex
+// normals and texture coordinates of the meshes below an object as rays (drawn every frame as the
+// engine's debug lines with `--debug-lines`), and switches hiding a screen's debug elements.
 #include <limits>
 #include <vector>
 
@@ -57,6 +58,7 @@ class DisplayNormals : public engine::Component {
 
  protected:
   void Start() override;
+  void LateUpdate() override;
 };
 
 class DisplayUVs : public engine::Component {
@@ -72,6 +74,7 @@ class DisplayUVs : public engine::Component {
 
  protected:
   void Start() override;
+  void LateUpdate() override;
 };
 
 class DebugButton : public engine::Component {

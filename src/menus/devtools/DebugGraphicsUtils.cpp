@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/DebugLines.h"
 #include "menus/editor/geometry/TrackUtil.h"
 
 namespace devtools {
@@ -40,13 +41,14 @@ bool DebugGraphicsUtils::RenderTrackPointDuplicateGraphics(const TrackData* trac
   if (!track || track->points.empty()) return false;
   const level::Vec3 first = track->points.front()->position;
   const int vertices = LevelEditor::TrackUtil::GetVertexCount(track->left(), track->right());
+  const bool lines = engine::DebugLines::on();
   bool duplicates = false;
   for (int i = -2; i < vertices + 2; ++i) {
     const float x = first.x + static_cast<float>(i) * kSampleStep;
     int k = 0;
     for (const TrackPointRef& point : track->points) {
       if (std::fabs(point->position.x - x) >= kSampleReach) continue;
-      if (rays) {
+      if (rays || lines) {
         DebugRay ray;
         ray.start = {x, first.y + static_cast<float>(k) + verticalOffset, first.z + kBehind};
         ray.direction = {0, kRayLength, 0};
@@ -56,7 +58,10 @@ bool DebugGraphicsUtils::RenderTrackPointDuplicateGraphics(const TrackData* trac
           ray.r = 1, ray.g = 0, ray.b = 1;
         ray.seconds = kRaySeconds;
         ray.depthTest = false;
-        rays->push_back(ray);
+        if (lines)
+          engine::DebugLines::DrawRay(ray.start, ray.direction, engine::Color(ray.r, ray.g, ray.b, 1), ray.seconds,
+                                      ray.depthTest);
+        if (rays) rays->push_back(ray);
       }
       ++k;
     }

@@ -21,8 +21,9 @@ class DebugGraphicsUtils {
  public:
   // The markers' colour of a material (white for one the table does not name).
   static void MaterialColor(TrackMaterial material, float& r, float& g, float& b);
-  // The markers for the track's control points go to `rays` when given; true when some sample
-  // holds more than one point. No track or no points: false.
+  // The markers for the track's control points go to `rays` when given, and to the engine's
+  // debug lines while they are on; true when some sample holds more than one point. No track or
+  // no points: false.
   static bool RenderTrackPointDuplicateGraphics(const TrackData* track, float verticalOffset,
                                                 std::vector<DebugRay>* rays = nullptr);
 };

@@ -15,6 +15,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/remote/GameABTests.h"
+#include "menus/store/ShowSingleStoreOfferPopup.h"
+#include "menus/store/StoreMenu.h"
+#include "platform/analytics/VendorServices.h"
+#include "platform/remote/RemoteConfigService.h"
+#include "platform/share/Share.h"
+#include "progression/economy/StoreManager.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/DropdownBox.h"
@@ -320,6 +327,7 @@ void DebugFunctions::ResetDailyDeals() {
   auto& store = PlayerData().storeInfo;
   store.data.currentDailyDealOfferIds.clear();
   store.Save();
+  if (auto* menu = dynamic_cast<StoreMenu*>(Menu<>::current())) menu->RequestStoreUpdate();
 }
 
 std::string DebugFunctions::selectedStoreOfferRewardKey() const {
@@ -329,6 +337,16 @@ std::string DebugFunctions::selectedStoreOfferRewardKey() const {
 void DebugFunctions::selectedStoreOfferRewardKey(const std::string& key) {
   engine::Preferences::SetString(kSelectedRewardKeyPref, key);
   engine::Preferences::Save();
+}
+
+void DebugFunctions::OpenSelectedStoreOfferPopup(bool forceSale) {
+  const std::string key = selectedStoreOfferRewardKey();
+  for (const auto& offer : StoreManager::GetAllStoreOffers()) {
+    if (!offer || offer->rewardKey != key) continue;
+    if (forceSale) offer->isSaleActivated = true;
+    if (auto* popup = Popup<ShowSingleStoreOfferPopup>::Open()) popup->Init("main_menu", "main_menu", offer);
+    return;
+  }
 }
 
 // ---------------------------------------------------------------- popup
@@ -552,6 +570,21 @@ void DebugSettingsPopup::AddSubmitText(const std::string& category, const std::s
 }
 
 void DebugSettingsPopup::OnClickBackButton() { engine::Log::Warning("No behaviour associated with back button"); }
+
+std::string DebugSettingsPopup::GetRemoteSettingsText() {
+  std::string text;
+  for (const auto& [key, fallback] : GameABTests::defaultValues())
+    text += "\n" + key + " : " + platform::RemoteConfigService::GetString(key);
+  engine::Log::Info(text);
+  return text;
+}
+
+void DebugSettingsPopup::ShareAnalyticsInstanceId() {
+  const std::optional<std::string> id = platform::Vendors::analytics().GetAnalyticsInstanceId();
+  if (!id) return;
+  platform::Share(*id, "", {});
+  engine::Log::Info("Installations token " + *id);
+}
 
 std::string DebugSettingsPopup::GetCurrencySymbols() {
   struct Area {

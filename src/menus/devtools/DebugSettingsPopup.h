@@ -174,10 +174,14 @@ class DebugFunctions {
   static constexpr const char* kSelectedRewardKeyPref = "debug_selectedStoreOfferRewardKey";
   bool transparentRaceHUD() const;
   void transparentRaceHUD(bool on);
-  // The store section's current daily deals emptied and saved.
+  // The store section's current daily deals emptied and saved; the store screen, when current,
+  // refreshes its offers.
   void ResetDailyDeals();
   std::string selectedStoreOfferRewardKey() const;
   void selectedStoreOfferRewardKey(const std::string& key);
+  // The catalogue's first offer whose reward key is the selected one (its sale switched on when
+  // asked) in the single-offer popup from the main menu; nothing without one.
+  void OpenSelectedStoreOfferPopup(bool forceSale);
   void DailyDashNextDay() {}
   void DailyDashGoToToday() {}
   void RemoveCurrentDaysLocalEntry() {}
@@ -229,4 +233,10 @@ class DebugSettingsPopup : public Popup<DebugSettingsPopup> {
 
   // The fixed rich text of currency symbols by region.
   static std::string GetCurrencySymbols();
+  // A line break, the key, " : " and its text for each remote setting in the registry's order;
+  // logged.
+  static std::string GetRemoteSettingsText();
+  // The analytics instance id handed to the share sheet (logged "Installations token ID"); a
+  // failed request does nothing.
+  static void ShareAnalyticsInstanceId();
 };

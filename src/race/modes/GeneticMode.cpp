@@ -229,6 +229,8 @@ void GeneticMode::Setup() {
   startTimer = 0;
   state = State::Simulate;
   engine::Log::Info("Starting Generation " + std::to_string(generationNumber));
+  if (HUDSpectator* spectator = HUD::instance()->existingSpectator())
+    spectator->tournament.SetNetworkTime("Generation: " + std::to_string(generationNumber));
   driven_ = ChooseGenomes(genomes, aiCount, mutation);
   for (size_t i = 0; i < ais.size() && i < driven_.size(); ++i) ais[i]->SetGenome(ForRider(genomes[driven_[i]]));
 }

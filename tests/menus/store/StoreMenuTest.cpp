@@ -22,6 +22,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "menus/RegisterMenuStandins.h"
+#include "menus/devtools/DebugSettingsPopup.h"
 #include "menus/mainmenu/MenuFixture.h"
 #include "menus/store/PurchaseButton.h"
 #include "menus/store/StoreComponents.h"
@@ -497,6 +498,22 @@ TEST_F(StoreScreenTest, APurchaseStopsRefreshesUntilTheScreenIsLeftHoweverItIsLe
   Settle();
   Frames(3);
   EXPECT_TRUE(m->isAllowingUpdates);
+}
+
+// The developer functions: emptied daily deals refresh the store only while it is the screen shown.
+TEST_F(StoreScreenTest, ResettingTheDailyDealsRefreshesTheStoreWhileItIsShown) {
+  StoreMenu* m = Open();
+  auto& deals = PlayerData().storeInfo.data.currentDailyDealOfferIds;
+  deals = {"Soft Pack"};
+  DebugFunctions().ResetDailyDeals();
+  EXPECT_TRUE(deals.empty());
+  EXPECT_TRUE(m->isRequestingStoreUpdate);
+  Frames(1);
+  EXPECT_FALSE(m->isRequestingStoreUpdate) << "refreshed";
+  m->Close();
+  Settle();
+  DebugFunctions().ResetDailyDeals();
+  EXPECT_FALSE(m->isRequestingStoreUpdate) << "a store not shown was asked to refresh";
 }
 
 TEST_F(StoreScreenTest, AScrollWaitsForTheThirdFrameEndAndAMissingOfferScrollsToTheTop) {

@@ -4,6 +4,7 @@
 // career race's player rebuilt after equipping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "garage/GarageContent.h"
+#include "menus/devtools/DebugSettingsPopup.h"
 #include "menus/mainmenu/MenuFixture.h"
 #include "menus/store/ShowSingleStoreOfferPopup.h"
 #include "menus/store/ShowStoreOffersPopup.h"
@@ -28,6 +30,7 @@
 #include "menus/store/StorePurchaseConfirmation.h"
 #include "menus/store/WatchAdRewards.h"
 #include "progression/economy/CSVRewardManager.h"
+#include "progression/economy/StoreManager.h"
 #include "race/modes/CareerMode.h"
 #include "shared/RaceFixture.h"
 #include "shared/FreshGarage.h"
@@ -480,6 +483,49 @@ TEST_F(StorePopupsTest, TheSingleOfferIgnoresBackUntilShownAndClosesOnceWithTheT
     popup->OnClickBack();  // a second press while closing does nothing
     EXPECT_TRUE(engine::Engine::StepUntil([&] { return closed; }, 240)) << c.templ;
     PlayerData().storeInfo.data.currentStoreOffers.clear();
+  }
+}
+
+// The developer functions open the catalogue's first offer with the selected reward key.
+TEST_F(StorePopupsTest, TheSelectedRewardKeysFirstCatalogueOfferOpensInTheSingleOfferPopup) {
+  const std::string layout =
+      "Weeks,Days,Time of day,Duration,Activation,Event,Id,Offer name,Title,Description,Price kind,Price,Hard "
+      "value,Metric 1,Amount 1,Metric 2,Amount 2,Reward key,Section,Type,Priority,Template,Special "
+      "behaviour,Repeatable,Exclusionary,Purchase limit,Percentage off,Product,A/B key,A/B value,Needs server "
+      "time,Sale product,Included countries,Excluded countries,Notes\n"
+      "all,,,,,,,Nitro Pack,Nitro Pack/Title,,hard,10,,,,,,rwd_nitro,Consumables,regular,1,1,store "
+      "front,yes,,,,,,,,,,,\n"
+      "all,,,,,,,Big Nitro,Big Nitro/Title,,hard,25,,,,,,rwd_nitro,Consumables,regular,2,1,store front,yes,,,,,,,,,,,\n"
+      "all,,,,,,,Rewinds,Rewinds/Title,,hard,40,,,,,,rwd_rewind,Consumables,regular,3,1,store front,yes,,,,,,,,,,,\n";
+  ASSERT_TRUE(StoreManager::LoadFromBytes(nullptr, std::vector<uint8_t>(layout.begin(), layout.end())));
+  struct Case {
+    const char* key;
+    bool forceSale;
+    const char* offer;  // none: no popup
+  } cases[] = {
+      {"rwd_rewind", false, "Rewinds"},
+      {"rwd_nitro", true, "Nitro Pack"},  // the first of two
+      {"rwd_unknown", false, nullptr},
+      {"", false, nullptr},  // no offer without a reward key
+  };
+  for (const Case& c : cases) {
+    for (const auto& offer : StoreManager::GetAllStoreOffers()) offer->isSaleActivated = false;
+    DebugFunctions().selectedStoreOfferRewardKey(c.key);
+    // Made, if not yet shown: it may wait for its turn.
+    const auto before = engine::FindObjectsOfType<ShowSingleStoreOfferPopup>(true);
+    DebugFunctions().OpenSelectedStoreOfferPopup(c.forceSale);
+    ShowSingleStoreOfferPopup* popup = nullptr;
+    for (ShowSingleStoreOfferPopup* made : engine::FindObjectsOfType<ShowSingleStoreOfferPopup>(true))
+      if (std::find(before.begin(), before.end(), made) == before.end()) popup = made;
+    if (!c.offer) {
+      EXPECT_EQ(popup, nullptr) << c.key;
+      continue;
+    }
+    ASSERT_NE(popup, nullptr) << c.key;
+    ASSERT_TRUE(popup->widget) << c.key;
+    EXPECT_EQ(popup->widget->storeOffer->offerName, c.offer);
+    EXPECT_EQ(popup->analyticsContext.rfind("main_menu", 0), 0u) << popup->analyticsContext;
+    EXPECT_EQ(popup->widget->storeOffer->isSaleActivated, c.forceSale) << c.key;
   }
 }
 

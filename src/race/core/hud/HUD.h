@@ -314,6 +314,15 @@ class HUDSpectator : public engine::Component {
   // The progress bar and picker stay up this long after a scrub or an avatar choice.
   static constexpr float kScrubElementsSeconds = 2.0f;
 
+  // The tournament layout's texts under the top bar; only the network-time text is written (the
+  // genetic training's generation), which shows the panel.
+  struct Tournament {
+    engine::GameObject* root = nullptr;
+    engine::Text* networkTime = nullptr;
+    void SetNetworkTime(const std::string& text);
+  };
+  Tournament tournament;
+
   HUD* hud = nullptr;
   engine::Text* timeLabel = nullptr;
   engine::Text* lapLabel = nullptr;

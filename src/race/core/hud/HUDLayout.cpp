@@ -863,6 +863,16 @@ HUDSpectator* BuildSpectator(engine::Transform& root) {
       *widgets::Box(
           *top, {.name = "Place", .anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {420, -34}, .size = {220, 96}}),
       HudText(64, engine::TextAnchor::MiddleLeft));
+  {
+    RectTransform* panel = widgets::Box(
+        *safe,
+        {.name = "Tournament", .anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -200}, .size = {900, 80}});
+    spectator->tournament.root = &panel->gameObject();
+    spectator->tournament.networkTime =
+        widgets::Label(*widgets::Box(*panel, {.name = "NetworkTime", .size = {900, 80}}),
+                       HudText(56, engine::TextAnchor::MiddleCenter));
+    panel->gameObject().SetActive(false);
+  }
 
   // Pause top left and restart top right, as in the race; each holds its control while pressed.
   const std::pair<const char*, Vector2> corner[] = {{"pause", {0, 1}}, {"restart", {1, 1}}};

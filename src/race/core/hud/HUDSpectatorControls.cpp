@@ -23,6 +23,11 @@ const Replay* RunOf(const Player& p) { return p.replay && p.replay->replay ? p.r
 
 // ---- HUDSpectator
 
+void HUDSpectator::Tournament::SetNetworkTime(const std::string& text) {
+  if (networkTime) networkTime->SetText(text);
+  if (root) root->SetActive(true);
+}
+
 void HUDSpectator::Setup(GameMode* mode, bool showCameraControls) {
   gameMode = mode;
   maxTime = 0;
