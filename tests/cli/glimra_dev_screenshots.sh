@@ -12,8 +12,9 @@ fresh "$work"
 game=("$glimra" --headless --content-dir "$source/data")
 charging="Couldn't take photo. Wait a sec while the flash is charging up, then try again"
 
-# The two presses may straddle a second: then both are pictures; tried again up to three times.
-for attempt in 1 2 3; do
+# The two presses may straddle a second (a loaded machine draws the first picture slowly): then both
+# are pictures; tried again up to six times.
+for attempt in 1 2 3 4 5 6; do
   rm -rf "$work/D"
   run twice --data-dir "$work/D" --dev-menu DevScreenshots --input "$source/tests/fixtures/devtools/screenshots_twice.txt"
   shopt -s nullglob
