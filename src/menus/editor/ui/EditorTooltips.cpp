@@ -20,7 +20,7 @@ constexpr EditorTooltip kTooltips[] = {
     {"HomeButton", "HUD/Editor/Tooltip/Home", A::Up},
     {"HelpButton", "HUD/Editor/Tooltip/Help", A::Up},
     {"ChatButton", "HUD/Editor/Tooltip/Chat", A::Up},
-    {"ProfileButton", "HUD/Editor/Tooltip/Profile", A::Up},
+    {"PlayerAvatarButton", "HUD/Editor/Tooltip/Profile", A::Up},
     {"TeamButton", "HUD/Editor/Tooltip/Team", A::Up},
     {"ShopButton", "HUD/Editor/Tooltip/Shop", A::Up},
     {"UndoButton", "HUD/Editor/Tooltip/Undo", A::Up},
