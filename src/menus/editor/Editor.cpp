@@ -279,7 +279,10 @@ void Editor::PreviewReplays(const std::vector<std::shared_ptr<Replay>>& replays)
 }
 
 const ZarnNet::Glimra::UserData::Equipment& Editor::testEquipment() const {
-  return sessionEquipment ? *sessionEquipment : PlayerData().equipment.data;
+  if (sessionEquipment) return *sessionEquipment;
+  // The sled picked on the top bar drives and records the runs; else the player's own.
+  const HUDTopbarEditor* picker = hud && hud->topbar ? hud->topbar->topBarEditor : nullptr;
+  return picker && picker->chosenEquipment ? *picker->chosenEquipment : PlayerData().equipment.data;
 }
 
 void Editor::OnTrackChanged() {

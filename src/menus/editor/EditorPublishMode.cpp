@@ -12,7 +12,6 @@
 #include "menus/editor/ui/EditorGravitySettingsPopup.h"
 #include "menus/editor/ui/HUDEditor.h"
 #include "menus/editor/ui/HUDReplayList.h"
-#include "menus/editor/ui/HUDTopBar.h"
 #include "menus/editor/ui/LevelEditorMenuLoader.h"
 #include "race/RaceObjects.h"
 #include "race/core/hud/HUD.h"
@@ -146,11 +145,7 @@ void EditorPublishMode::RecordNewReplay() {
   const std::string name = editor->draftMeta ? editor->draftMeta->name : std::string();
   const std::vector<std::shared_ptr<Replay>> ghosts = GhostsFor(builtLevelData_->replays, overflowReplay);
   const engine::Handle<EditorPublishMode> self(this);
-  // The sled picked on the top bar records the runs; without one the test drives' sled does.
-  const HUDTopbarEditor* picker = editor->hud && editor->hud->topbar ? editor->hud->topbar->topBarEditor : nullptr;
-  const ZarnNet::Glimra::UserData::Equipment& equipment =
-      picker && picker->chosenEquipment ? *picker->chosenEquipment : editor->testEquipment();
-  AddLocalPlayerWithEquipment(equipment, true, EditorGravitySettingsPopup::GetDraftGravitySettings(name))
+  AddLocalPlayerWithEquipment(editor->testEquipment(), true, EditorGravitySettingsPopup::GetDraftGravitySettings(name))
       .Then([self, ghosts](Player* p) {
         EditorPublishMode* m = self.Get();
         if (!m || !m->entered_) return;

@@ -280,6 +280,8 @@ void HUDTopbarEditor::SetEquipment(int tierAndRarity) {
   chosen.bikeTier = tier;
   chosen.GetBike(tier) = BikeTools::CreateWithRarity(chosenRarity, tier, -1);
   chosenEquipment = std::move(chosen);
+  // A new pick takes over from the options' tier and rarity steppers' copy.
+  if (Editor* e = Editor::instance()) e->sessionEquipment.reset();
 }
 
 std::string HUDTopbarEditor::SledLine() const {
