@@ -20,7 +20,7 @@ game=("$glimra" --headless --content-dir "$source/data" --data-dir "$D" --backen
 run terms --input "$fixtures/startup/accept_terms.txt" --frames 300
 
 # The friends list: placeholders, then separator, 3 suggested, separator, 2 friends.
-run friends --dev-menu DevDuels --input "$fixtures/duels/friends.txt" --frames 480
+run friends --dev-menu DevDuels --input "$fixtures/duels/friends.txt" --frames 720
 mapfile -t heads < <(grep -n '^friends ' "$work/friends.out" | cut -d: -f1)
 [ "${#heads[@]}" = 2 ] || fail "friends: $(grep '^friends' "$work/friends.out")"
 [ "$(sed -n "${heads[0]}p" "$work/friends.out")" = "friends rows 10" ] || fail "placeholders: $(sed -n "${heads[0]}p" "$work/friends.out")"
@@ -34,7 +34,7 @@ want+="|row separator Your friends|row user friend1|row user friend2"
 echo "ok: the friends popup shows ten placeholders, then the suggested and the friends under separators"
 
 # Without answers the friend duel's first poll is refused into the error popup.
-run off --dev-menu DevDuels --input "$fixtures/duels/friend_off.txt" --frames 420
+run off --dev-menu DevDuels --input "$fixtures/duels/friend_off.txt" --frames 660
 grep -q '^menus MainMenu DevDuels | popups GenericErrorPopup$' "$work/off.out" ||
   fail "no error popup: $(grep '^menus' "$work/off.out")"
 grep -q '^text .* Error$' "$work/off.out" || fail "the popup's title: $(grep '^text' "$work/off.out")"

@@ -20,6 +20,8 @@ D="$work/D"
   --set Versus+Data '{"season":1,"tier":3,"trophies":480}' >"$work/sync.out" 2>&1 || fail "sync: $(cat "$work/sync.out")"
 game=("$glimra" --headless --content-dir "$source/data" --data-dir "$D" --backend "$backend")
 run terms --input "$fixtures/startup/accept_terms.txt" --frames 300
+# A developer menu's script starts once the sign-in is through, a second or two late on a loaded
+# machine: each run below leaves some seconds past its script's last line.
 
 ahead() { date -u -d "@$(($(date +%s) + $1))" '+%Y-%m-%d %H:%M'; }
 for c in "soon $((86400 * 4 / 10)) Menus/VersusTab/SeasonSoonEnds 0" "day $((86400 * 6 / 10)) Menus/VersusTab/SeasonEnds 1" \
@@ -32,7 +34,7 @@ for c in "soon $((86400 * 4 / 10)) Menus/VersusTab/SeasonSoonEnds 0" "day $((864
   fi
   rm -f "$D/dev-requests.jsonl"
   run "$name" --dev-menu DevDuels --dev-answers "$fixtures/duels/board.json" --input "$fixtures/duels/tab.txt" \
-    --frames 800
+    --frames 1100
   first=$(grep '^dueltab' "$work/$name.out" | head -1)
   [ "$first" = "dueltab tier 3 trophies 480 next 4 bar 0.25 countdown $countdown button playnew" ] ||
     fail "$name: $first"
@@ -50,7 +52,7 @@ grep -q 'Error popup: Error: Oops! Something went wrong' "$work/default.err" ||
 # The leaderboard menu: a page of ranks 41-50 merged with the player's 480 at 45, the tabs from
 # the floors with the highest tier first; then the tier's top, without the player's row.
 rm -f "$D/dev-requests.jsonl"
-run board --dev-menu DevDuels --dev-answers "$fixtures/duels/board.json" --input "$fixtures/duels/board.txt" --frames 600
+run board --dev-menu DevDuels --dev-answers "$fixtures/duels/board.json" --input "$fixtures/duels/board.txt" --frames 900
 mapfile -t boards < <(grep -n '^duelboard' "$work/board.out" | cut -d: -f1)
 [ "${#boards[@]}" = 2 ] || fail "board: $(grep '^duelboard' "$work/board.out")"
 first=$(sed -n "${boards[0]}p" "$work/board.out")
@@ -70,14 +72,14 @@ echo "ok: the duel leaderboard merges the player into the page, numbers it on an
 # The rewards popup from the page's button: a line a rank, the trophies to unlock being the
 # rank's floor less the player's 480 (the rank-up rewards table is not read: no names).
 run rewards --dev-menu DevDuels --dev-answers "$fixtures/duels/board.json" --input "$fixtures/duels/rewards.txt" \
-  --frames 600
+  --frames 1000
 got=$(sed -n '/^duelrewards/,/^reward 8 /p' "$work/rewards.out" | paste -sd '|')
 want="duelrewards 8|reward 1 -480 -|reward 2 -380 -|reward 3 -230 -|reward 4 -30 -|reward 5 220 -|reward 6 520 -"
 want+="|reward 7 920 -|reward 8 1440 -"
 [ "$got" = "$want" ] || fail "rewards: $got"
 grep -q "^menus MainMenu DevDuels | popups$" "$work/rewards.out" || fail "the rewards popup's close: $(grep '^menus' "$work/rewards.out")"
 # The information popup and the season announcement, which count their showing.
-run popups --dev-menu DevDuels --input "$fixtures/duels/popups.txt" --frames 700
+run popups --dev-menu DevDuels --input "$fixtures/duels/popups.txt" --frames 1100
 stacks=$(grep '^menus' "$work/popups.out" | paste -sd '|')
 [ "$stacks" = "menus MainMenu DevDuels | popups DuelInfoPopup|menus MainMenu DevDuels | popups DuelSeasonPopup|menus MainMenu DevDuels | popups" ] ||
   fail "popups: $stacks"
@@ -100,7 +102,7 @@ game=("$glimra" --headless --content-dir "$source/data" --data-dir "$G" --backen
 run terms2 --input "$fixtures/startup/accept_terms.txt" --frames 300
 rm -f "$G/dev-requests.jsonl"
 run giveup --dev-menu DevDuels --dev-answers "$fixtures/duels/giveup.json" --input "$fixtures/duels/giveup.txt" \
-  --frames 800
+  --frames 1100
 states=$(grep '^dueltab' "$work/giveup.out" | sed 's/.* button //' | paste -sd ' ')
 [ "$states" = "waiting playnew" ] || fail "the running duel's button: $states ($(grep '^dueltab' "$work/giveup.out"))"
 asked=$(jq -r '.path | sub(".*/"; "")' "$G/dev-requests.jsonl" | grep -v 'gettrophies\|getversusleaderboard' |

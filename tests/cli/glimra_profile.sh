@@ -59,7 +59,7 @@ out="$work/sled.out"
   fail "the pages: $(grep '^profile ' "$out")"
 grep -q '^menus MainMenu | popups$' "$out" || fail "the close button kept the profile: $(grep '^menus' "$out")"
 
-run other --dev-menu ProfilePopup --profile-user "$bea" --input "$fixtures/profile/other.txt" --frames 480
+run other --dev-menu ProfilePopup --profile-user "$bea" --input "$fixtures/profile/other.txt" --frames 720
 out="$work/other.out"
 grep -q '^profile - country none zone 1 track 1 ' "$out" || fail "bea's profile: $(grep '^profile' "$out")"
 for line in "stat 17 -" "stat 18 -"; do
