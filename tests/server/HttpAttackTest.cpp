@@ -379,7 +379,11 @@ TEST_F(HttpAttacks, TricklingAndIdleClientsAreDroppedWhileOthersAreServed) {
 // open at once. Every one is answered: only connections that sit quiet for the shed time past the
 // share are closed for others, never one whose request is there or on its way.
 TEST_F(HttpAttacks, AThousandSocketsOfOneAddressAreAllAnswered) {
-  StartServer();
+  // A loaded machine can take well over the default quarter second to open a thousand sockets,
+  // and the first ones would rightly be shed as quiet meanwhile; the shed time covers the opening.
+  HttpLimits limits;
+  limits.shedAfter = std::chrono::seconds(5);
+  StartServer(limits);
   const std::string body = "json=" + UrlEncode(servertest::Envelope(json::object()).dump());
   const std::string request =
       "POST /getservertime HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
