@@ -474,6 +474,9 @@ void WireTeamScreens() {
     };
   });
   RaceServices::Edit([](RaceServices& race) {
+    race.openDuelChat = [](const std::string& socialUserId, const std::string& userId, const std::string& username) {
+      if (ChatPopup* popup = ChatPopup::Open()) popup->Init(socialUserId, userId, username);
+    };
     race.openTeamGetMoreTickets = [](const RaceEvent& event, std::function<void(bool)> onClose) {
       if (auto* popup = TeamGetMoreTicketsPopup::Open())
         popup->Init(event, std::move(onClose));

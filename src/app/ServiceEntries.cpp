@@ -140,7 +140,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(raceMessageSetHasSeen), E(restoreLastViewedEvent), E(openDrillyardTeacherPopup), E(openDrillyardEndRaceMenu),
       E(adsSetAutoRequest), E(openSledList), E(openSledGarage), E(openModsGarageFromRace), E(duelAbortCancel),
       E(duelDeleteChallenge), E(duelDeleteBotChallenge), E(duelCancelChallenge), E(duelOpenGarage),
-      E(duelOpenFriendPopup), E(openTeamGetMoreTickets));
+      E(duelOpenFriendPopup), E(openDuelChat), E(openTeamGetMoreTickets));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)

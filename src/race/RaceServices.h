@@ -202,6 +202,11 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
   std::function<void()> duelOpenGarage;
   std::function<void(const std::string& socialUserId, const std::string& userId, const std::string& username)>
       duelOpenFriendPopup;
+  // The chat popup with a duel's opponent (teams' ChatPopup), opened from the race HUD and the
+  // duel's end-of-race menu; they call it only with all three values known. Optional; empty:
+  // nothing opens.
+  std::function<void(const std::string& socialUserId, const std::string& userId, const std::string& username)>
+      openDuelChat;
   // A team jam race's time is up without a ticket: the get-more-tickets popup for the event,
   // whose close says whether to restart (teams). Optional; empty: the race resumes.
   std::function<void(const RaceEvent& event, std::function<void(bool restart)> onClose)> openTeamGetMoreTickets;

@@ -6,8 +6,8 @@
 # requests are logged in order, the uploaded blob is a finished run, the duel section holds the
 # new trophies and tier, one won match and no current duel, and analytics name the race by the
 # hash of the two ids. The end-of-race screen shows the win with both trophy changes, and its Menu
-# button leads back to the menus with the top bar. --dev-answers needs a developer start and a
-# readable file.
+# button leads back to the menus with the top bar. Neither the HUD nor the end screen offers a
+# chat. --dev-answers needs a developer start and a readable file.
 #   glimra_duel_race.sh GLIMRA GLIMRA_SERVER GLIMRA_DUMP GLIMRA_USERDATA SOURCE_DIR WORKDIR
 set -euo pipefail
 glimra=$1 server=$2 dump=$3 userdata=$4 source=$5 work=$6
@@ -39,6 +39,8 @@ grep -q ' result win$' <<<"$line" || fail "the duel's result: $line"
 end=$(grep '^duelend ' "$work/race.out" || true)
 [ "$end" = "duelend result win you 20 +30 opponent 40 -15 first you buttons watch menu garage newrace" ] ||
   fail "the end-of-race screen: $end"
+hud=$(grep '^hud ' "$work/race.out" || true)
+[[ "$hud" == "hud shown bar duel "* && "$hud" != *chat* ]] || fail "the ranked duel's race HUD: $hud"
 grep -qx 'menus MainMenu DevDuels | popups' "$work/race.out" || fail "after Menu: $(grep '^menus' "$work/race.out")"
 grep -q '^topbar shown ' "$work/race.out" || fail "the top bar after Menu: $(grep '^topbar' "$work/race.out")"
 

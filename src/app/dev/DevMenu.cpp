@@ -893,6 +893,8 @@ std::string HudLine() {
       fmt::format("hud {} bar {} challenge {} whip {} restart {}", racing->isHidden() ? "hidden" : "shown",
                   duel ? "duel" : "career", shown(racing->versus.challengeTimeRoot), whip ? "on" : "off",
                   shown(racing->restartButton ? &racing->restartButton->gameObject() : nullptr));
+  // A duel's opponent chat, offered by the friend duel only.
+  if (racing->isChatButtonShown()) line += " chat shown";
   // A skill-school track with HUD signs: what its sign shows over the markings.
   if (racing->showDrillyardSigns) {
     const DrillyardHUDMarker* sign = racing->drillyardMarker;

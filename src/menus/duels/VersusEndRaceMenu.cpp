@@ -278,6 +278,12 @@ void VersusEndRaceMenu::RegisterTemplate() {
         if (self) (static_cast<VersusEndRaceMenu*>(self.Get())->*click)();
       });
     }
+    m->chatButton = L::Button(
+        *rt, {.name = "ChatButton", .anchor = {1, 1}, .position = {-160, -70}, .size = {240, 100}, .active = false},
+        Tr("Teams/Teams_teamMenu_chat"));
+    m->chatButton->onClick.AddListener([self] {
+      if (self) static_cast<VersusEndRaceMenu*>(self.Get())->OnClickOpenChat();
+    });
     return go;
   });
 }
@@ -325,6 +331,14 @@ void VersusEndRaceMenu::Init(VersusMode& m) {
   Show(placementProgressBar, false);
   Show(battlePassXpEarnedDisplay, false);
 }
+
+void VersusEndRaceMenu::InitChat(const std::string& socialUserId, const std::string& userId,
+                                 const std::string& username) {
+  chatPeer = {socialUserId, userId, username};
+  Show(chatButton, true);
+}
+
+void VersusEndRaceMenu::OnClickOpenChat() { chatPeer.Open(); }
 
 void VersusEndRaceMenu::OpenAfterFinish() {
   if (Menu<>::current() == this) return;
@@ -711,9 +725,9 @@ std::vector<std::string> VersusEndRaceMenu::pressableButtons() const {
     const char* name;
     engine::Button* button;
   };
-  for (const B& b :
-       {B{"watch", watchButton}, B{"restart", restartButton}, B{"menu", menuButton}, B{"garage", garageButton},
-        B{"newrace", newRaceButton}, B{"friendly", friendlyContinueButton}, B{"store", storeButton}})
+  for (const B& b : {B{"watch", watchButton}, B{"restart", restartButton}, B{"menu", menuButton},
+                     B{"garage", garageButton}, B{"newrace", newRaceButton}, B{"friendly", friendlyContinueButton},
+                     B{"store", storeButton}, B{"chat", chatButton}})
     if (b.button && b.button->gameObject().activeInHierarchy() && b.button->interactable()) out.emplace_back(b.name);
   return out;
 }

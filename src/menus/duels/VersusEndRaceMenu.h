@@ -16,6 +16,7 @@
 
 #include "core/Math.h"
 #include "core/tween/Tween.h"
+#include "race/core/DuelChat.h"
 #include "race/core/EndRaceScreen.h"
 #include "ui/framework/Menu.h"
 #include "userdata/Reward.h"
@@ -117,6 +118,9 @@ class VersusEndRaceMenu : public Menu<VersusEndRaceMenu>, public VersusEndRaceSc
   engine::Button* newRaceButton = nullptr;
   engine::Button* friendlyContinueButton = nullptr;
   engine::Button* storeButton = nullptr;
+  // Hidden until a friend duel names the opponent (InitChat).
+  engine::Button* chatButton = nullptr;
+  DuelChatPeer chatPeer;
   VersusPlacementProgressBar* placementProgressBar = nullptr;
   VersusBattlePassXpEarnedDisplay* battlePassXpEarnedDisplay = nullptr;
 
@@ -147,6 +151,7 @@ class VersusEndRaceMenu : public Menu<VersusEndRaceMenu>, public VersusEndRaceSc
 
   void OpenAfterFinish() override;
   void ShowResult(const std::optional<Reward>& reward) override;
+  void InitChat(const std::string& socialUserId, const std::string& userId, const std::string& username) override;
   void Close() override;
   void Destroy() override;
 
@@ -162,6 +167,8 @@ class VersusEndRaceMenu : public Menu<VersusEndRaceMenu>, public VersusEndRaceSc
   void OnClickNewRace();
   void OnClickFriendlyContinue();
   void OnClickStore();
+  // The chat popup with the opponent, only when all three values are known.
+  void OnClickOpenChat();
   void ShowPlacementResult();
 
   Result result() const { return result_; }

@@ -181,6 +181,8 @@ class VersusEndRaceScreen {
   virtual void OpenAfterFinish() = 0;
   // Once the duel is settled and recorded; the reward the win gave, or none.
   virtual void ShowResult(const std::optional<Reward>& reward) = 0;
+  // A friend duel's opponent: the chat button shows and opens the chat with them.
+  virtual void InitChat(const std::string& socialUserId, const std::string& userId, const std::string& username) = 0;
   virtual void Close() = 0;
   // The mode leaves: the screen goes with it.
   virtual void Destroy() = 0;

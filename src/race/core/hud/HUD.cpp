@@ -222,6 +222,9 @@ void HUDGame::OnLoadLevel(int32_t zoneNumber, const GameMode* m) {
   }
   hasStartedRace = false;
   shouldUpdateAnimator = true;
+  // Only the duel that sets it up offers the chat.
+  chatPeer = {};
+  if (chatButton) chatButton->gameObject().SetActive(false);
   // Hidden until the rewind lesson has taught it.
   const auto& hideRewind = RaceServices::Get().wantToHideRewindButton;
   if (raceButtonHandler && raceButtonHandler->rewind)
@@ -470,6 +473,15 @@ bool HUDGame::isLoginButtonEnabled() const { return loginButton && loginButton->
 void HUDGame::isLoginButtonEnabled(bool enabled) {
   if (loginButton) loginButton->gameObject().SetActive(enabled);
 }
+
+void HUDGame::InitChat(const std::string& socialUserId, const std::string& userId, const std::string& username) {
+  chatPeer = {socialUserId, userId, username};
+  if (chatButton) chatButton->gameObject().SetActive(true);
+}
+
+bool HUDGame::isChatButtonShown() const { return chatButton && chatButton->gameObject().activeInHierarchy(); }
+
+void HUDGame::OnClickOpenChat() { chatPeer.Open(); }
 
 void HUDGame::OnClickLogin() {
   HUDCallLog::Add("HUDGame.OnClickLogin");

@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/singleton/SceneSingleton.h"
 #include "level/effects/LevelTrackMarking.h"
+#include "race/core/DuelChat.h"
 #include "race/core/hud/HUDText.h"
 #include "race/core/hud/HUDTrackChallengeToast.h"
 #include "race/core/hud/HUDWidgets.h"
@@ -165,6 +166,9 @@ class HUDGame : public engine::Component {
   TeamLogo* opponentTeamLogo = nullptr;
   engine::Button* pauseButton = nullptr;
   engine::Button* loginButton = nullptr;
+  // The duel opponent's chat beside pause: hidden until InitChat, again at each level's loading.
+  engine::Button* chatButton = nullptr;
+  DuelChatPeer chatPeer;
   // On the race button panel's restart and rewind places.
   engine::Button* restartButton = nullptr;
   engine::Button* rewindButton = nullptr;
@@ -288,6 +292,11 @@ class HUDGame : public engine::Component {
   void OnClickRewind();
   // Signing in from a career race: the race and the clock stop while the login popup is up.
   void OnClickLogin();
+  // Keeps the duel opponent's ids and name and shows the chat button.
+  void InitChat(const std::string& socialUserId, const std::string& userId, const std::string& username);
+  bool isChatButtonShown() const;
+  // The chat popup with the opponent, only when all three values are known.
+  void OnClickOpenChat();
 
   void Update() override;
   void LateUpdate() override;

@@ -610,6 +610,19 @@ HUDGame* BuildGame(engine::Transform& root) {
     login->gameObject().SetActive(false);
   }
 
+  // The duel opponent's chat, beside pause where the career's sign-in would be; InitChat shows it.
+  {
+    RectTransform* chat = widgets::Box(
+        s, {.name = "ChatButton", .anchor = {0, 1}, .pivot = {0, 1}, .position = {190, -40}, .size = {200, 130}});
+    chat->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.45f};
+    widgets::Label(*widgets::Box(*chat, {.name = "Label", .size = {180, 110}}),
+                   HudText(44, engine::TextAnchor::MiddleCenter))
+        ->SetText(LocalizationManager::GetTranslation("Teams/Teams_teamMenu_chat"));
+    game->chatButton = chat->gameObject().AddComponent<engine::Button>();
+    game->chatButton->onClick.AddListener([game] { game->OnClickOpenChat(); });
+    chat->gameObject().SetActive(false);
+  }
+
   // Track-challenge toasts under the pause button, sliding in from the left edge.
   for (int i = 0; i < kTrackChallengeToasts; ++i) {
     RectTransform* root = widgets::Box(s, {.name = "TrackChallengeToast",

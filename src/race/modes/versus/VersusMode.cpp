@@ -224,6 +224,10 @@ void VersusMode::StartRace(const Challenge& challenge, const Challenge& opponent
   AfterStart(false);
 }
 
+void VersusMode::InitChat(const std::string& socialUserId, const std::string& userId, const std::string& username) {
+  if (endRaceMenu) endRaceMenu->InitChat(socialUserId, userId, username);
+}
+
 void VersusMode::StartBotRace(const Challenge& challenge, const BotChallenge& botChallenge) {
   SetChallenge(challenge);
   SetOpponentChallenge(Challenge{});

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Engine.h"
 #include "core/GameObject.h"
@@ -827,6 +828,45 @@ TEST_F(HUDRaceTest, RaceEndsInHeaderIsTheTeamsOneOnlyInATeamEvent) {
     EXPECT_EQ(v.raceEndsInHeaderTeams->activeInHierarchy(), c.teamsHeader) << type << c.teamEvent;
     EXPECT_EQ(v.raceEndsInHeaderChallenge->activeInHierarchy(), !c.teamsHeader) << type << c.teamEvent;
   }
+}
+
+TEST_F(HUDRaceTest, DuelChatButtonOpensTheChatOnlyWithAllThreeOpponentValues) {
+  mode->type = GameModeType::Versus;
+  HUDGame& game = Shown();
+  EXPECT_FALSE(game.isChatButtonShown()) << "no chat until a duel names the opponent";
+  std::vector<std::string> opened;
+  ServicesScope<RaceServices> services([&](RaceServices& s) {
+    s.openDuelChat = [&](const std::string& social, const std::string& user, const std::string& name) {
+      opened.push_back(social + "|" + user + "|" + name);
+    };
+  });
+  auto press = [&, finger = 0]() mutable {
+    engine::Canvas::ForceUpdateCanvases();
+    const Vector2 at = Centre(*engine::AsRect(game.chatButton->transform()));
+    engine::EventSystem::current()->Process({finger, engine::PointerSample::Phase::Began, at});
+    engine::EventSystem::current()->Process({finger++, engine::PointerSample::Phase::Ended, at});
+  };
+  struct Case {
+    const char *social, *user, *name;
+    bool opens;
+  };
+  for (const Case& c :
+       {Case{"soc-bea", "u-bea", "bea", true}, Case{"", "u-bea", "bea", false}, Case{"soc-bea", "", "bea", false},
+        Case{"soc-bea", "u-bea", "", false}, Case{"", "", "", false}}) {
+    opened.clear();
+    game.InitChat(c.social, c.user, c.name);
+    EXPECT_TRUE(game.isChatButtonShown()) << c.social << "/" << c.user << "/" << c.name;
+    press();
+    EXPECT_EQ(opened, c.opens ? std::vector<std::string>{"soc-bea|u-bea|bea"} : std::vector<std::string>{})
+        << c.social << "/" << c.user << "/" << c.name;
+  }
+  // The next level's loading takes the chat away: a ranked duel after a friend's offers none.
+  game.InitChat("soc-bea", "u-bea", "bea");
+  game.OnLoadLevel(1, mode);
+  EXPECT_FALSE(game.isChatButtonShown());
+  opened.clear();
+  game.OnClickOpenChat();
+  EXPECT_TRUE(opened.empty()) << "the friend forgotten too";
 }
 
 // What the login popup is to the race: a popup the menus open through UIServices.
