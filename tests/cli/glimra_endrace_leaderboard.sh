@@ -10,7 +10,7 @@ source "$source/tests/cli/common.sh"
 fresh "$work"
 content="$source/data"
 fixtures="$source/tests/fixtures/menus"
-board='event-jam9001|forest_loop'
+board='event-jam9001|sweden_ice_run'
 key="$work/signin.key"
 (umask 077 && printf "endrace-board-key-%s-0123456789abcdef" "$RANDOM$RANDOM" >"$key")
 "$server" --db "$work/S.db" --publish-event "$source/tests/fixtures/modes/jam.json" >"$work/publish.out" 2>&1 ||
