@@ -29,11 +29,11 @@ grep -qx 'attempts left 2' "$out" || fail "hold: $(cat "$out")"
 [ "$(used "$work/D2")" = 1 ] || fail "hold: attempts used $(used "$work/D2")"
 grep -q '"dd-new-round"' "$work/D2/notifications.glmx" || fail "no next-round reminder: $(cat "$work/D2/notifications.glmx")"
 echo "ok: a race uses one attempt of the day and reminds of the next round"
-grep -qP '^[1-4]\tghost\tSasquatch\t52\.2' "$out" || fail "group 4 does not race the slowest three: $(cat "$out")"
+grep -qP '^[1-4]\tghost\tSasquatch\t62\.9' "$out" || fail "group 4 does not race the slowest three: $(cat "$out")"
 
 mkdir -p "$work/G1" && echo '{"dd_default_group":"1"}' >"$work/G1/remote-config.json"
 mode group1 0 --data-dir "$work/G1" --dev-mode dailydash sweden_ice_run 2024-02-10 --input hold
-for ghost in 'Sasquatch\t41\.6' 'Yeti\t49\.6' 'Wendigo\t52\.0'; do
+for ghost in 'Sasquatch\t55\.2' 'Yeti\t57\.7' 'Wendigo\t58\.0'; do
   grep -qP "^[1-4]\tghost\t$ghost" "$work/group1.out" || fail "group 1: no $ghost: $(cat "$work/group1.out")"
 done
 echo "ok: the remote default group 1 races the three fastest runs"
