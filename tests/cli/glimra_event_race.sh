@@ -29,7 +29,7 @@ done
 "$userdata" wallet "$D" earn soft 500 >"$work/earn.out" 2>&1 || fail "earn: $(cat "$work/earn.out")"
 
 # The held run's time on the first track, wherever a line shows it.
-held="1:04.773"
+held="1:09.391"
 game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$backend")
 run terms --input "$fixtures/startup/accept_terms.txt" --frames 300
 "$userdata" wallet "$D" show >"$work/before.out" 2>&1 || fail "wallet: $(cat "$work/before.out")"

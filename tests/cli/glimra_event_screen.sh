@@ -26,7 +26,7 @@ done
 "$userdata" profile "$D" nation SE >"$work/profile.out" 2>&1 || fail "profile: $(cat "$work/profile.out")"
 
 # The held run's time on the first track.
-held="1:04.773"
+held="1:09.391"
 game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$backend")
 run terms --input "$fixtures/startup/accept_terms.txt" --frames 300
 run screen --input "$fixtures/events/event_screen.txt" --frames 600

@@ -17,8 +17,9 @@ zones_level_ids.json (the backend's pack lists). A track's length follows its ra
 by track and zone; its shapes vary by a hash of its id, so the same descriptions give the same
 bytes ("seconds" overrides a track's race time). Six ghosts a track, full throttle, from the zone's
 recommended tier up ("ghostTiers" lists them; "ghostJumps" gives each ghost the times it reaches
-the edges it springs over: it presses down a quarter second before and up as it leaves); the backend's ghosts.json holds "maxGhostSeconds",
-the longest race time of the backend zones, which glimra-ghostgen holds every ghost to.
+the edges it springs over: it presses down a quarter second before and up as it leaves); the
+backend's ghosts.json holds "maxGhostSeconds", the longest race time of the backend zones, which
+glimra-ghostgen holds every ghost to.
 --check writes nothing and exits 1 naming each file that differs.
 """
 
