@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The event end screen's leaderboard panel through the developer end-of-race menu: four players
-# race the jam's forest loop against a live glimra-server (distinct times); ana's panel opens
+# race the jam's first track against a live glimra-server (distinct times); ana's panel opens
 # from the last place (the board's size) to her rank on the board, one row per player in the
 # board's order; with the server stopped the panel stays closed.
 #   glimra_endrace_leaderboard.sh GLIMRA GLIMRA_SERVER GLIMRA_USERDATA GLIMRA_HIGHSCORE SOURCE_DIR WORKDIR
