@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # --dev-ai as a developer meets it: computer riders race from an open gate and print one line
 # each, the same bytes twice; a network rider with the shipped genome finishes
-# forest_first_tracks and forest_loop; a rider count out of range and an unknown kind are refused.
+# forest_first_tracks and sweden_ice_run; a rider count out of range and an unknown kind are refused.
 #   glimra_dev_ai.sh GLIMRA CONTENT_DIR WORKDIR
 set -euo pipefail
 glimra=$1 content=$2 work=$3
@@ -28,7 +28,7 @@ cmp -s "$work/fuzzy1.out" "$work/fuzzy2.out" || fail "two races differ: $(cat "$
 echo "ok: fuzzy riders race, the same twice: $(head -1 "$work/fuzzy1.out")"
 
 # A network rider that crashes is never respawned, so a finish is a ride without a crash.
-for level in forest_first_tracks forest_loop; do
+for level in forest_first_tracks sweden_ice_run; do
   race "neural-$level" --dev-level "$level" --dev-ai 1 --dev-ai-kind neural
   [ "$rc" -eq 0 ] || fail "neural $level: exit $rc: $(tail -3 "$work/neural-$level.err")"
   grep -qE '^rider 1 finish-time [0-9]+\.[0-9]{6}$' "$work/neural-$level.out" ||

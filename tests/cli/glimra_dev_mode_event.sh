@@ -32,18 +32,18 @@ mode() { run_exits "$1" "$2" "$glimra" --headless --content-dir "$content" "${@:
 mode race 0 --data-dir "$D" --backend "$backend" --dev-mode event 9001 0 --input hold
 out="$work/race.out"
 grep -qE '^place 1 of 1 time [0-9]+\.[0-9]{3}$' "$out" || fail "race: $(cat "$out")"
-grep -qx 'highscore event-jam9001|forest_loop uploaded' "$out" || fail "race: $(cat "$out")"
+grep -qx 'highscore event-jam9001|sweden_ice_run uploaded' "$out" || fail "race: $(cat "$out")"
 time=$(awk 'NR==1{print $6}' "$out")
 echo "ok: the jam's first track is raced and uploaded ($time)"
 
 # The race's start and end as analytics heard them.
 heard=$(jq -r 'select(.event=="race_started" or .event=="race_ended") |
   "\(.event) \(.params.race_id) \(.params.race_type) \(.params.track_id // .params.end_reason)"' "$D/analytics.jsonl")
-[ "$heard" = $'race_started event_9001_forest_loop event_race_jam forest_loop\nrace_ended event_9001_forest_loop event_race_jam finished' ] ||
+[ "$heard" = $'race_started event_9001_sweden_ice_run event_race_jam sweden_ice_run\nrace_ended event_9001_sweden_ice_run event_race_jam finished' ] ||
   fail "analytics: $heard"
 echo "ok: analytics heard the race start and its finish"
 
-"$highscore" board --backend "$backend" 'event-jam9001|forest_loop' >"$work/board.out" 2>&1 ||
+"$highscore" board --backend "$backend" 'event-jam9001|sweden_ice_run' >"$work/board.out" 2>&1 ||
   fail "board: $(cat "$work/board.out")"
 grep -qP "^1\t${time}[0-9]*\tana" "$work/board.out" || fail "board: ana not at $time: $(cat "$work/board.out")"
 [ "$(grep -c '"glimra/events/starteventrace"' "$work/L")" -eq 1 ] || fail "not one session start: $(grep -c starteventrace "$work/L")"
@@ -68,7 +68,7 @@ E="$work/E"
   fail "sync bo: $(cat "$work/sync-bo.out")"
 mode past 0 --data-dir "$E" --backend "$backend" --dev-mode event 9001 0 \
   --input "$source/tests/fixtures/modes/event_past_finish.txt"
-grep -qx 'highscore event-jam9001|forest_loop uploaded' "$work/past.out" || fail "past: $(cat "$work/past.out")"
+grep -qx 'highscore event-jam9001|sweden_ice_run uploaded' "$work/past.out" || fail "past: $(cat "$work/past.out")"
 [ "$(tail -n1 "$work/past.out" | cut -d' ' -f1)" = endrace ] || fail "past: the script's last line: $(cat "$work/past.out")"
 echo "ok: a script running past the finish is played to its last line, and the run ends"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Nitro as a new player meets it in --dev-race: the tank starts empty, the pickups the track's
-# placement puts on "First Tracks" and "Forest Loop" fill it as the sled drives through them,
+# placement puts on "First Tracks" and "Ice Run" fill it as the sled drives through them,
 # and holding the nitro key then burns it: the race ends sooner than the same race without the
 # key, and the missions hear of the nitro. A level with no placement gives nothing to burn.
 #   glimra_dev_race_nitro.sh GLIMRA CONTENT_DIR FIXTURE_DIR WORKDIR
@@ -33,6 +33,6 @@ while IFS='|' read -r level faster; do
   ! grep -q '"OnNitroCompleted"' "$work/$level-nitro_off/missions-log.jsonl" || fail "$level: nitro never pressed"
 done <<'LEVELS'
 forest_first_tracks|yes
-forest_loop|yes
+sweden_ice_run|yes
 sweden_lakes|no
 LEVELS

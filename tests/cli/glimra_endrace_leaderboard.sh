@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The event end screen's leaderboard panel through the developer end-of-race menu: four players
-# race the jam's forest loop against a live glimra-server (distinct times); ana's panel opens
+# race the jam's first track against a live glimra-server (distinct times); ana's panel opens
 # from the last place (the board's size) to her rank on the board, one row per player in the
 # board's order; with the server stopped the panel stays closed.
 #   glimra_endrace_leaderboard.sh GLIMRA GLIMRA_SERVER GLIMRA_USERDATA GLIMRA_HIGHSCORE SOURCE_DIR WORKDIR
@@ -10,7 +10,7 @@ source "$source/tests/cli/common.sh"
 fresh "$work"
 content="$source/data"
 fixtures="$source/tests/fixtures/menus"
-board='event-jam9001|forest_loop'
+board='event-jam9001|sweden_ice_run'
 key="$work/signin.key"
 (umask 077 && printf "endrace-board-key-%s-0123456789abcdef" "$RANDOM$RANDOM" >"$key")
 "$server" --db "$work/S.db" --publish-event "$source/tests/fixtures/modes/jam.json" >"$work/publish.out" 2>&1 ||

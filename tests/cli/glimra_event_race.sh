@@ -29,16 +29,16 @@ done
 "$userdata" wallet "$D" earn soft 500 >"$work/earn.out" 2>&1 || fail "earn: $(cat "$work/earn.out")"
 
 # The held run's time on the first track, wherever a line shows it.
-held="1:04.773"
+held="1:09.391"
 game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$backend")
 run terms --input "$fixtures/startup/accept_terms.txt" --frames 300
 "$userdata" wallet "$D" show >"$work/before.out" 2>&1 || fail "wallet: $(cat "$work/before.out")"
 run race --input "$fixtures/events/jam_race.txt" --frames 8400
 for line in "event 9001 page loaded cards 2 selected 0 time --:--.--- rank -" \
-  "track 0 forest_loop sessions 1 sessions left race shown buy hidden time --:--.--- rank - arrow none" \
+  "track 0 sweden_ice_run sessions 1 sessions left race shown buy hidden time --:--.--- rank - arrow none" \
   "eventend time $held best none outcome Win rank - newrank 100%(#1) button Menus/EventEndRaceMenu/NewRace" \
   "eventend you ana opponent none" \
-  "track 0 forest_loop sessions wait or buy more sessions race hidden buy shown time $held rank 1/1 arrow none" \
+  "track 0 sweden_ice_run sessions wait or buy more sessions race hidden buy shown time $held rank 1/1 arrow none" \
   "menus MainMenu GameModeMenu EventTracksMenu | popups GenericErrorPopup" \
   "board tab Global rank 1 page top rows 1" "1 ana $held me" \
   "menus MainMenu GameModeMenu EventTracksMenu EventLeaderboardMenu | popups"; do

@@ -26,13 +26,13 @@ done
 "$userdata" profile "$D" nation SE >"$work/profile.out" 2>&1 || fail "profile: $(cat "$work/profile.out")"
 
 # The held run's time on the first track.
-held="1:04.773"
+held="1:09.391"
 game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$backend")
 run terms --input "$fixtures/startup/accept_terms.txt" --frames 300
 run screen --input "$fixtures/events/event_screen.txt" --frames 600
 out="$work/screen.out"
 for line in "event 9001 page loaded cards 2 selected 0 time --:--.--- rank -" \
-  "track 0 forest_loop sessions 1 sessions left race shown buy hidden time --:--.--- rank - arrow none" \
+  "track 0 sweden_ice_run sessions 1 sessions left race shown buy hidden time --:--.--- rank - arrow none" \
   "track 1 sweden_lakes sessions 1 sessions left race shown buy hidden time --:--.--- rank - arrow none"; do
   grep -qxF "$line" "$out" || fail "no '$line': $(cat "$out")"
 done
@@ -41,11 +41,11 @@ grep -q 'glimra/events/enterraceevent' "$work/L" || fail "no entry in the log"
 echo "ok: the event's screen from the main menu"
 
 run race --dev-mode event 9001 0 --input hold
-has race 'highscore event-jam9001|forest_loop uploaded'
+has race 'highscore event-jam9001|sweden_ice_run uploaded'
 run again --input "$fixtures/events/event_screen.txt" --frames 600
 out="$work/again.out"
 for line in "event 9001 page loaded cards 2 selected 0 time --:--.--- rank 1/1" \
-  "track 0 forest_loop sessions wait or buy more sessions race hidden buy shown time $held rank 1/1 arrow none" \
+  "track 0 sweden_ice_run sessions wait or buy more sessions race hidden buy shown time $held rank 1/1 arrow none" \
   "track 1 sweden_lakes sessions 1 sessions left race shown buy hidden time --:--.--- rank - arrow none"; do
   grep -qxF "$line" "$out" || fail "after the run, no '$line': $(cat "$out")"
 done

@@ -24,7 +24,7 @@ backend="${server_url%/}"
   fail "sync bo: $(cat "$work/sync-bo.out")"
 game=("$glimra" --headless --content-dir "$content")
 run race-bo --data-dir "$work/bo" --backend "$backend" --dev-mode event 9001 0 --input "$fixtures/menus/board_2.txt"
-grep -qx 'highscore event-jam9001|forest_loop uploaded' "$work/race-bo.out" || fail "bo: $(cat "$work/race-bo.out")"
+grep -qx 'highscore event-jam9001|sweden_ice_run uploaded' "$work/race-bo.out" || fail "bo: $(cat "$work/race-bo.out")"
 
 D="$work/D"
 for t in 1 2 3 4 5 6 7 8 9; do

@@ -26,7 +26,7 @@ keep_files() { trap 'kill "$server_pid" "$files_pid" 2>/dev/null || true' EXIT; 
 prizes='[{"rewardType":"softCurrency","rewardValue":"1000","positionMin":1,"positionMax":1,"positionType":"position"},{"rewardType":"softCurrency","rewardValue":"100","positionMin":1,"positionMax":10,"positionType":"percentage"}]'
 autumn() {
   jq --argjson n "$now" --argjson e "$1" --arg p "$prizes" --arg img "$picture" '.id = 9101 |
-    .boardId = "autumn9101" | .name = "Autumn Jam" | .tracks = ["forest_loop"] | .sessionFreeDailyCount = 1 |
+    .boardId = "autumn9101" | .name = "Autumn Jam" | .tracks = ["sweden_ice_run"] | .sessionFreeDailyCount = 1 |
     .prizes = $p | .prizeListImageUrl = $img |
     .startDate = $n - 86400000 | .endDate = $e' "$fixtures/modes/jam.json" >"$work/autumn.json"
   "$server" --db "$work/S.db" --publish-event "$work/autumn.json" >"$work/publish.out" 2>&1 ||
@@ -46,7 +46,7 @@ done
 
 game=("$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$backend")
 run race --dev-mode event 9101 0 --input hold
-grep -qx 'highscore event-autumn9101|forest_loop uploaded' "$work/race.out" || fail "race: $(cat "$work/race.out")"
+grep -qx 'highscore event-autumn9101|sweden_ice_run uploaded' "$work/race.out" || fail "race: $(cat "$work/race.out")"
 
 # Ended a minute ago: published again with the server stopped, then started on the same data.
 kill "$server_pid" && wait "$server_pid" 2>/dev/null || true
@@ -65,7 +65,7 @@ grep -q '^menus MainMenu GameModeMenu EventsMenu EventTracksMenu' "$out" || fail
 grep -q "^events tab history active 9101 past none" "$out" || fail "the tabs: $(grep '^events' "$out")"
 has past "eventprizes rank 1 rows position 1-1 soft=1000 reached, percentage 1-10 soft=100 -, none -"
 ranks=$(jq -c 'select(.path=="glimra/getleaderboardrank") | .data.boardIds' "$work/L2")
-echo "$ranks" | grep -qxF '["event-autumn9101|forest_loop"]' || fail "no prize board request alone: $ranks"
+echo "$ranks" | grep -qxF '["event-autumn9101|sweden_ice_run"]' || fail "no prize board request alone: $ranks"
 echo "ok: an ended event's prize from the main menu"
 
 # The prize table from the event's screen (with the event's prize picture) and the claim: the rank's prize (first place, not the

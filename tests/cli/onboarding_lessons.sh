@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The in-race lessons of the first career zone's tracks, in career races as a new player meets
-# them: on the preload track throttle alone sticks in the first pit, the jumping lesson pauses
-# the race and its restart hint restarts it; on the nitro track falling behind stops the race at
-# the nitro button, on a tank of free nitro; the first crash on a later track teaches the rewind;
-# twelve restarts on a later track suggest the daily dash.
+# them: on the preload track throttle alone sticks in the first pit (a preload jump clears it),
+# the jumping lesson pauses the race and its restart hint restarts it; on the nitro track falling
+# behind stops the race at the nitro button, on a tank of free nitro; the first crash on a later
+# track teaches the rewind; twelve restarts on a later track suggest the daily dash.
 #   onboarding_lessons.sh GLIMRA USERDATA CONTENT_DIR FIXTURES WORKDIR
 set -u
 glimra=$1 userdata=$2 content=$3 fixtures=$4 work=$5
@@ -16,6 +16,10 @@ line() { grep "^$2 " "$work/$1.out" | sed -n "$3p"; }
 # Jumping: the restart button hidden until the lesson is done.
 P="$work/P"
 run preload --data-dir "$P" --dev-mode career 1 2 --input "$fixtures/preload.txt" --frames 2100
+# Stopped in the first pit, the band down, while the lesson pauses the race.
+read -r x speed band <<<"$(line preload travel 1 | awk '{print $3, $5, $7}')"
+awk -v x="$x" -v s="$speed" 'BEGIN { exit !(x >= 28 && x <= 49 && s < 0.5) }' && [ "$band" = down ] ||
+  fail "not stopped in the first pit: $(line preload travel 1)"
 line preload hud 1 | grep -q " restart hidden" || fail "the restart button before the lesson: $(line preload hud 1)"
 line preload onboarding 1 | grep -q " event JUMPING active yes overlay dim agent BottomLeft .* arrows 1 copies 1 " ||
   fail "no jumping pause: $(line preload onboarding 1)"
@@ -25,6 +29,9 @@ line preload onboarding 3 | grep -q " event none .* restarts 1 " || fail "the hi
 line preload hud 2 | grep -q " restart shown" || fail "the restart button after the lesson: $(line preload hud 2)"
 run_exits show 0 "$userdata" onboarding "$P" show
 has show "mainOnboarding.hasSeenJumpingOnboarding true"
+# The preload jump at the pit's edge clears it: the weakest sled finishes the track.
+run jump --data-dir "$work/J" --dev-race forest_loop --ghosts 0 --tier 1 --input "$fixtures/preload_jump.txt"
+grep -qE '^place 1 of 1 time [0-9]+\.[0-9]{3}$' "$work/jump.out" || fail "the jump did not clear the pit: $(cat "$work/jump.out")"
 
 # Nitro: throttle alone falls behind on Nitro Park; the lesson fills the tank and stops the race
 # with the nitro button over the dimming and the throttle and brake under it. Once seen (or

@@ -55,7 +55,7 @@ diff -r "$source/data/Levels" "$work/copy/Levels" >"$work/levelgen_diff.out" 2>&
 echo "ok: levelgen keeps the ghosts"
 
 # A level whose track changed drops its ghosts (they were raced on the old one) and says so.
-sed -i 's/{ "x": 30, "y": 4, "material": "Packed" }/{ "x": 30, "y": 7, "material": "Packed" }/' \
+sed -i 's/{ "x": 110, "y": 9, "material": "Packed" }/{ "x": 110, "y": 10, "material": "Packed" }/' \
   "$work/copy/Levels/src/forest_loop.json"
 "$levelgen" "$work/copy/Levels" >"$work/levelgen_changed.out" 2>&1 ||
   fail "glimra-levelgen on a changed track: $(cat "$work/levelgen_changed.out")"

@@ -97,7 +97,7 @@ TEST_P(RiderOnALevel, RidesForwardWithoutBreakingTheSled) {
 
 INSTANTIATE_TEST_SUITE_P(, RiderOnALevel,
                          ::testing::Values(LevelRide{"fuzzy", "forest_first_tracks", 20, 250},
-                                           LevelRide{"fuzzy", "forest_loop", 20, 250},
+                                           LevelRide{"fuzzy", "sweden_ice_run", 20, 250},
                                            LevelRide{"pedal", "forest_first_tracks", 20, 250},
                                            LevelRide{"pedal", "norway_fjord", 20, 250}),
                          [](const auto& info) { return std::string(info.param.rider) + "_" + info.param.level; });

@@ -16,8 +16,10 @@ DATA/zones_level_ids_bundled.json; for the others the same under DATA/Career/src
 zones_level_ids.json (the backend's pack lists). A track's length follows its race time, rising
 by track and zone; its shapes vary by a hash of its id, so the same descriptions give the same
 bytes ("seconds" overrides a track's race time). Six ghosts a track, full throttle, from the zone's
-recommended tier up ("ghostTiers" lists them); the backend's ghosts.json holds "maxGhostSeconds",
-the longest race time of the backend zones, which glimra-ghostgen holds every ghost to.
+recommended tier up ("ghostTiers" lists them; "ghostJumps" gives each ghost the times it reaches
+the edges it springs over: it presses down a quarter second before and up as it leaves); the
+backend's ghosts.json holds "maxGhostSeconds", the longest race time of the backend zones, which
+glimra-ghostgen holds every ghost to.
 --check writes nothing and exits 1 naming each file that differs.
 """
 
@@ -225,7 +227,22 @@ def ghost_entries(zone, index, count, desc):
         base = zone_tier(zone)
         top = min(12, base + 3 + round(2 * index / max(1, count - 1)))
         tiers = [min(12, round(base + (top - base) * k / 5)) for k in range(6)]
-    return [{"input": "hold", "tier": tier, "seed": 101 + k} for k, tier in enumerate(tiers)]
+    jumps = desc.get("ghostJumps")
+    if jumps is None:
+        return [{"input": "hold", "tier": tier, "seed": 101 + k} for k, tier in enumerate(tiers)]
+    if len(jumps) != len(tiers):
+        raise ValueError("%s: %d ghost jump lists for %d ghosts" % (desc["id"], len(jumps), len(tiers)))
+    return [{"script": jump_script(times), "tier": tier, "seed": 101 + k}
+            for k, (tier, times) in enumerate(zip(tiers, jumps))]
+
+
+def jump_script(times):
+    # Full throttle; at each edge the stick down (the suspension's preload), then up to spring.
+    lines = ["0 key down x"]
+    for t in times:
+        lines += ["%.2f key down s" % (t - 0.25), "%.2f key up s" % (t + 0.1), "%.2f key down w" % (t + 0.1),
+                  "%.2f key up w" % (t + 0.45)]
+    return lines
 
 
 def index_text(ids):

@@ -12,7 +12,7 @@ class EndRaceLeaderboard;
 class DevEndRaceMenu : public Menu<DevEndRaceMenu> {
  public:
   static constexpr const char* kLeaderboard = "Leaderboard";
-  static constexpr const char* kBoard = "event-jam9001|forest_loop";
+  static constexpr const char* kBoard = "event-jam9001|sweden_ice_run";
 
   EndRaceLeaderboard* leaderboard = nullptr;
 

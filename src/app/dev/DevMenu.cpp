@@ -44,6 +44,9 @@
 #include "race/core/RaceButtons.h"
 #include "menus/pause/PausePopup.h"
 #include "race/core/hud/HUD.h"
+#include "race/participant/Player.h"
+#include "race/sled/PlayerPhysics.h"
+#include "race/sled/Snowmobile.h"
 #include "race/modes/skillschool/DrillyardSign.h"
 #include "ui/framework/Menu.h"
 #include "menus/career/CareerMenu.h"
@@ -304,6 +307,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintGarage;
           } else if (rest == "onboarding") {
             step.kind = Step::Kind::PrintOnboarding;
+          } else if (rest == "travel") {
+            step.kind = Step::Kind::PrintTravel;
           } else if (rest == "upgrade") {
             step.kind = Step::Kind::PrintUpgrade;
           } else if (rest == "delivery") {
@@ -457,7 +462,8 @@ Script Script::Parse(const std::string& text) {
                 "\"T print topbar\", \"T print texts\", \"T print endrace\", \"T print leaderboard\", "
                 "\"T print career\", \"T print battlepass\", \"T print goals\", \"T print toast\", \"T print "
                 "achievements\", \"T print hud\", \"T print skills\", \"T print skill\", \"T print video\", \"T print "
-                "pause\", \"T print garage\", \"T print onboarding\", \"T print upgrade\", \"T print delivery\", \"T "
+                "pause\", \"T print garage\", \"T print onboarding\", \"T print travel\", \"T print upgrade\", \"T "
+                "print delivery\", \"T "
                 "print sledlist\", "
                 "\"T print parts\", \"T print stats\", \"T print trails\", \"T print inventory\", \"T print shop\", "
                 "\"T print custom\", \"T print plate\", \"T print chests\", \"T print opennow\", \"T print "
@@ -693,6 +699,8 @@ void ScriptPlayer::Update() {
         for (const std::string& line : pause->ChallengeRowLines()) Say(line);
       else
         Say("pause none");
+    } else if (step.kind == Step::Kind::PrintTravel) {
+      Say(TravelLine());
     } else if (step.kind == Step::Kind::PrintOnboarding) {
       Say(Onboarding::CareerOnboarding::StatusLine());
       std::istringstream lines(GarageOnboarding::StatusLine());
@@ -871,6 +879,17 @@ std::string StackLine() {
 std::string TopBarLine() {
   if (const TopBar* bar = TopBar::instance()) return bar->DescribeLine();
   return "topbar hidden hard 0 soft 0 nitro 0 rewind 0 tabs regular dots 0 0 0";
+}
+
+// Where the local rider is on the track and how fast it goes: the lessons' pits are places on it.
+std::string TravelLine() {
+  const GameMode* mode = GameMode::current();
+  const Player* p = mode ? mode->currentPlayer() : nullptr;
+  if (!p) return "travel none";
+  const engine::Vector2 v = p->snapshot.snowmobile.frame.velocity;
+  const bool bandDown = p->physics && p->physics->snowmobile && !p->physics->snowmobile->isRearBandInAir;
+  return fmt::format("travel x {:.1f} speed {:.1f} band {} crashing {}", p->distanceTraveled(), v.magnitude(),
+                     bandDown ? "down" : "air", p->isCrashing() ? "yes" : "no");
 }
 
 std::string HudLine() {

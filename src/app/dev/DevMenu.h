@@ -110,6 +110,7 @@ struct Step {
     PrintPause,
     PrintGarage,
     PrintOnboarding,
+    PrintTravel,
     PrintUpgrade,
     PrintDelivery,
     PrintSledList,
@@ -281,6 +282,9 @@ std::string TopBarLine();
 // the racing HUD, on a skill-school track with HUD signs then "sign hidden" or "sign PICTURE
 // LABEL" (PICTURE "none" when it has none), "hud none" without one.
 std::string HudLine();
+// "travel x D speed S band down|air crashing yes|no" of the local rider (D from the start line),
+// "travel none" outside a race.
+std::string TravelLine();
 std::vector<std::string> TextLines();
 // Where "T click NAME" presses: the centre of the active object NAME drawn last of those a tap
 // reaches (inside every mask above it; else the last drawn), in screen pixels (origin bottom

@@ -312,7 +312,7 @@ TEST_F(LevelBuild, HeightMapFollowsTheTrackAndTheColliderCarriesTheGround) {
 
 TEST_F(LevelBuild, ALevelInTheDiskCacheLoadsWithoutTheBackend) {
   auto data =
-      LevelSource::FromFile((kData / "Levels" / "src" / "forest_loop.json").string(), LevelProps::Registry().get());
+      LevelSource::FromFile((kData / "Levels" / "src" / "sweden_ice_run.json").string(), LevelProps::Registry().get());
   data->meta->id = "cached_loop";
   const auto path = GamePaths::cachedLevelData().WithFileName("cached_loop.data.glmx");
   fs::create_directories(path.dir);
@@ -320,7 +320,7 @@ TEST_F(LevelBuild, ALevelInTheDiskCacheLoadsWithoutTheBackend) {
   LevelManager::Cache(data->meta);
   Level* level = BuildLevel("cached_loop");
   ASSERT_NE(level, nullptr);
-  EXPECT_EQ(level->lapLines.size(), 3u);
+  EXPECT_EQ(level->lapLines.size(), 2u);
 }
 
 TEST_F(LevelBuild, ATrackTileTooNarrowFailsTheBuildInsteadOfHanging) {
