@@ -5,18 +5,21 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menus/duels/VersusLeaderboard.h"
 #include "menus/duels/VersusTab.h"
 #include "menus/mainmenu/MenuFixture.h"
 #include "net/DevAnswers.h"
+#include "progression/duels/VersusRanking.h"
 #include "progression/missions/MissionManager.h"
 #include "shared/TempDir.h"
 #include "ui/framework/Popup.h"
@@ -44,6 +47,7 @@ class VersusTabTest : public MainMenuTest {
   }
   void TearDown() override {
     ZarnNet::DevAnswers::Clear();
+    VersusRanking::Reset();
     MainMenuTest::TearDown();
   }
   // The paths of the requests the developer answers took, in order.
@@ -122,6 +126,33 @@ TEST_F(VersusTabTest, TheBarStopsAtItsEndAndMarksEachFloorOnce) {
   VersusProgressBar* untouched = VersusTab::Build(root->transform())->progressBar;
   untouched->SetTrophyCount(150, {});
   EXPECT_FALSE(untouched->isInitialized) << "no floors, no bar";
+}
+
+TEST_F(VersusTabTest, TheRankAndTheNextRankShowTheirTiersBadgesFromTheShippedTableAndAtlas) {
+  std::ifstream in(std::string(GLIMRA_SOURCE_DATA_DIR) + "/" + VersusRanking::fileName);
+  std::stringstream text;
+  text << in.rdbuf();
+  VersusRanking::Reset();
+  VersusRanking::ReadTable(
+      ZarnothUtils::ContentTable(VersusRanking::fileName, text.str(), VersusRanking::Definition()));
+  ASSERT_EQ(VersusRanking::maxRank(), 8);
+  VersusTab* tab = VersusTab::Build(root->transform());
+  EXPECT_FALSE(tab->rankIcon->gameObject().activeSelf()) << "no badge before a rank";
+  tab->tierTrophiesFloor = std::vector<int32_t>{0, 100, 250, 450, 700, 1000, 1400, 1920};
+  auto badge = [](const engine::Image* icon) {
+    return icon->gameObject().activeSelf() && icon->sprite ? icon->sprite->name : std::string("-");
+  };
+  struct Case {
+    int32_t tier;
+    const char* rank;
+    const char* next;  // "-": no next rank
+  };
+  for (const Case& c : {Case{1, "duel_rank_1", "duel_rank_2"}, Case{3, "duel_rank_3", "duel_rank_4"},
+                        Case{7, "duel_rank_7", "duel_rank_8"}, Case{8, "duel_rank_8", "-"}}) {
+    tab->SetTrophyCount(c.tier, 10 * c.tier);
+    EXPECT_EQ(badge(tab->rankIcon), c.rank) << c.tier;
+    EXPECT_EQ(tab->nextRankRoot->activeSelf() ? badge(tab->nextRankIcon) : std::string("-"), c.next) << c.tier;
+  }
 }
 
 TEST_F(VersusTabTest, TheRaceButtonFollowsTheDuelSection) {
