@@ -20,6 +20,9 @@
 #include "menus/mainmenu/MenuFixture.h"
 #include "net/DevAnswers.h"
 #include "progression/duels/VersusRanking.h"
+#include "ui/UIServices.h"
+#include "ui/teams/TeamUserNameAndLogoLabel.h"
+#include "ui/widgets/ProfilePicture.h"
 #include "progression/missions/MissionManager.h"
 #include "shared/TempDir.h"
 #include "ui/framework/Popup.h"
@@ -451,6 +454,38 @@ TEST_F(VersusTabTest, ThePanelListsAroundThePlayerOnlyOnThePlayersOwnTier) {
     EXPECT_EQ(panel->scroller->chosenTier, c.tier);
     EXPECT_TRUE(panel->scroller->loadingSpinner->activeSelf());
   }
+}
+
+TEST_F(VersusTabTest, ABoardRowShowsItsUsersPictureAndTeamAndARecycledRowDropsThePreviousPicture) {
+  const auto savedTeams = UIServices::Get().areTeamsEnabled;
+  UIServices::Edit([](UIServices& ui) { ui.areTeamsEnabled = [] { return true; }; });
+  VersusLeaderboardScore* row = VersusLeaderboardScore::Build(*engine::AsRect(*root));
+  VersusLeaderboardRules::Score teamed;
+  teamed.rank = 41;
+  teamed.user.userId = "u41";
+  teamed.user.username = "ana";
+  teamed.teamId = "t1";
+  teamed.teamName = "Ice Wolves";
+  teamed.logoIcon = "icon_1";
+  VersusLeaderboardRules::Score alone;
+  alone.rank = 42;
+  alone.user.userId = "bot:7";
+  alone.user.username = "bo";
+  struct Case {
+    const VersusLeaderboardRules::Score* score;
+    const char* shown;
+  };
+  for (const Case& c : {Case{&teamed, "ana [Ice Wolves]"}, Case{&alone, "bo"}, Case{&teamed, "ana [Ice Wolves]"}}) {
+    row->Init(0, *c.score);
+    EXPECT_EQ(row->userTeamName->ShownText(), c.shown);
+    EXPECT_EQ(row->avatar->userId(), c.score->user.userId);
+    if (c.score == &teamed) {
+      EXPECT_FALSE(row->avatar->avatarImage->gameObject().activeSelf()) << "no picture until this user's arrives";
+    }
+    EXPECT_TRUE(engine::Engine::StepUntil([&] { return row->avatar->avatarImage->gameObject().activeSelf(); }, 30))
+        << c.shown;
+  }
+  UIServices::Edit([&](UIServices& ui) { ui.areTeamsEnabled = savedTeams; });
 }
 
 }  // namespace
