@@ -3,6 +3,7 @@
 # ended yesterday published to a live glimra-server, a folder signed in as ana with career zone 1 won (as a guest, then signed in) so events unlock;
 # the main menu's race button, the hub's past events card, the events tab: both events on the
 # first tab, the jam centred with its panel, the flash locked, the ended jam on the past tab; the panel's button opens the jam.
+# The duel tab's highlight goes while the tab is held.
 # A copy of the folder without a nation is asked for one first, and the jam opens on continue.
 # Then the menu's picture.
 #   glimra_events_menu.sh GLIMRA GLIMRA_SERVER GLIMRA_USERDATA GLIMRA_CAREER SOURCE_DIR WORKDIR
@@ -80,6 +81,16 @@ grep -q '^menus MainMenu GameModeMenu EventsMenu | popups JamsInfoPopup$' "$work
   fail "no jams popup: $(grep '^menus' "$work/jams.out")"
 [ "$(grep '^menus' "$work/jams.out" | tail -n 1)" = "menus MainMenu GameModeMenu EventsMenu | popups" ] ||
   fail "the jams popup did not close: $(grep '^menus' "$work/jams.out")"
+
+# The duel tab's highlight goes while a finger holds the tab and comes back on its release; the
+# release is a tap, so the tab's disabled alert opens.
+printf '4.5 click RaceButton\n6 click PastEvents\n8.5 click EventsTab\n10 print duelbutton\n10.5 drag DuelTab 0 0 1\n11 print duelbutton\n12.5 print duelbutton\n13 print\n' >"$work/duel.txt"
+run duel --input "$work/duel.txt" --frames 900
+[ "$(grep '^duelbutton' "$work/duel.out" | paste -sd ' ')" = \
+  "duelbutton highlight shown duelbutton highlight hidden duelbutton highlight shown" ] ||
+  fail "the duel tab's highlight: $(grep '^duelbutton' "$work/duel.out")"
+grep -q '^menus MainMenu GameModeMenu EventsMenu | popups AlertPopup$' "$work/duel.out" ||
+  fail "no duel alert: $(grep '^menus' "$work/duel.out")"
 
 # The menu's picture (kept for a look; the script checks only that it was written).
 printf '4.5 click RaceButton\n6 click PastEvents\n8.5 click EventsTab\n' >"$work/shot.txt"

@@ -24,6 +24,7 @@
 #include "menus/duels/FriendsPopup.h"
 #include "menus/duels/PlayVersusFriendPopup.h"
 #include "menus/duels/VersusLeaderboard.h"
+#include "menus/duels/VersusCard.h"
 #include "menus/duels/VersusTab.h"
 #include "menus/accounts/ExistingProfileWarning.h"
 #include "menus/accounts/LoginPopup.h"
@@ -425,6 +426,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintDuelEnd;
           } else if (rest == "dueltab") {
             step.kind = Step::Kind::PrintDuelTab;
+          } else if (rest == "duelbutton") {
+            step.kind = Step::Kind::PrintDuelButton;
           } else if (rest == "duelboard") {
             step.kind = Step::Kind::PrintDuelBoard;
           } else if (rest == "duelrewards") {
@@ -482,7 +485,8 @@ Script Script::Parse(const std::string& text) {
                 "\"T print prizes\", \"T print account\", \"T print delete\", \"T print sound\", \"T print avatar\", "
                 "\"T print offers\", "
                 "\"T print versusloading\", \"T print duel\", \"T print duelend\", \"T print dueltab\", "
-                "\"T print duelboard\", \"T print duelrewards\", \"T print friendduel\", \"T print friends\", "
+                "\"T print duelbutton\", \"T print duelboard\", \"T print duelrewards\", \"T print friendduel\", \"T "
+                "print friends\", "
                 "\"T print teamfinder\", \"T print teammenu\", \"T print createteam\", \"T print manage\", "
                 "\"T print applyteam\", \"T print tickets\", \"T print applications\", \"T print jam\", "
                 "\"T print teamgoals\", \"T print teamboard\", \"T print chat\", \"T print editor\", "
@@ -825,6 +829,8 @@ void ScriptPlayer::Update() {
       Say(VersusEndRaceMenu::StatusLine());
     } else if (step.kind == Step::Kind::PrintDuelTab) {
       Say(VersusTab::StatusLine());
+    } else if (step.kind == Step::Kind::PrintDuelButton) {
+      Say(MainMenuVersusButtonHighlight::StatusLine());
     } else if (step.kind == Step::Kind::PrintDuelBoard) {
       for (const std::string& line : VersusLeaderboardMenu::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintDuelRewards) {

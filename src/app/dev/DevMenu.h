@@ -39,6 +39,8 @@
 //                     "duelend none" when it is not the current menu);
 //   "T print dueltab" prints the duel page's line (VersusTab::StatusLine, "dueltab none" without
 //                     one on screen);
+//   "T print duelbutton" prints the duel button's highlight
+//                     (MainMenuVersusButtonHighlight::StatusLine): "duelbutton highlight shown|hidden";
 //   "T print friendduel" prints the friend duel popup's line (PlayVersusFriendPopup::StatusLine);
 //   "T print friends" prints the friends popup's rows (FriendsPopup::StatusLines);
 //   "T print teamfinder", "T print teammenu", "T print createteam", "T print manage",
@@ -171,6 +173,7 @@ struct Step {
     PrintDuel,
     PrintDuelEnd,
     PrintDuelTab,
+    PrintDuelButton,
     PrintDuelBoard,
     PrintDuelRewards,
     PrintFriendDuel,

@@ -7,9 +7,11 @@
 #include "core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/localization/LocalizationManager.h"
 #include "foundation/localization/LocalizationUtil.h"
 #include "foundation/time/TimeUtil.h"
 #include "menus/widgets/BattlePassProgressInfo.h"
+#include "platform/notifications/Notifications.h"
 #include "progression/battlepass/BattlePassInfo.h"
 #include "progression/battlepass/BattlePassRewardTiers.h"
 #include "progression/economy/PlayerBuffs.h"
@@ -58,6 +60,18 @@ void VersusBattlePassXpEarnedDisplay::Show(int32_t battlePassXpGained, bool anim
   SetShown(newTierUnlockedText, crossed && !maxed);
   SetShown(toNextTierLocalised, !crossed && !maxed);
   SetShown(notificationIcon, crossed);
+  if (crossed) RemindOfUnclaimedRewards();
+}
+
+void VersusBattlePassXpEarnedDisplay::RemindOfUnclaimedRewards() {
+  using ZarnothUtils::TimeUtil;
+  if (!BattlePassRewardTiers::HasAnyUnclaimedRewardsThatCanBeClaimed() ||
+      platform::Notifications::HaveScheduledNotification(BattlePassInfo::notificationID) || !TimeUtil::hasServerTime())
+    return;
+  platform::Notifications::Schedule(
+      BattlePassInfo::notificationID,
+      (TimeUtil::serverTimeLocal() + ZarnothUtils::TimeSpan::FromHours(reminderHours)).Ticks(),
+      LocalizationManager::GetTranslation(unclaimedRewardsTerm), unclaimedRewardsIntent);
 }
 
 void VersusBattlePassXpEarnedDisplay::TextAnimation() {

@@ -1,7 +1,7 @@
 #pragma once
 // The battle pass block of the duel's end-of-race screen: the experience the duel earned (the
 // multiplier's share in green), the way to the next tier or the tier just unlocked, and the
-// days left in the season.
+// days left in the season. A tier crossed with rewards to claim leaves a reminder three hours on.
 #include <cstdint>
 #include <string>
 
@@ -20,6 +20,9 @@ class VersusBattlePassXpEarnedDisplay : public engine::Component {
  public:
   static constexpr const char* endsInDaysTerm = "Menus/BattlePassMenu/EndsInDaysTimer";
   static constexpr float popInSeconds = 0.6f;
+  static constexpr double reminderHours = 3;
+  static constexpr const char* unclaimedRewardsTerm = "Notifications/BattlePass/SeasonUnclaimedRewards";
+  static constexpr const char* unclaimedRewardsIntent = "battlePassUnclaimedReward";
 
   engine::Text* battlepassXpGainedText = nullptr;
   engine::GameObject* toNextTierLocalised = nullptr;
@@ -38,6 +41,8 @@ class VersusBattlePassXpEarnedDisplay : public engine::Component {
 
   void Show(int32_t battlePassXpGained, bool animateXP);
   void TextAnimation();
+  // With a reward to claim, none pending under the battle pass's id and the server time known.
+  void RemindOfUnclaimedRewards();
 
   static VersusBattlePassXpEarnedDisplay* Build(engine::Transform& parent);
 

@@ -3,14 +3,22 @@
 #include <fmt/format.h>
 
 #include "core/GameObject.h"
+#include "core/Scene.h"
 #include "engine/ui/Text.h"
 #include "net/endpoints/DuelEndpoints.h"
+#include "progression/duels/VersusRanking.h"
 
 std::string VersusLadderIcons::GetSprite(int32_t tier) const {
   if (icons.empty()) return {};
   if (tier < 1) return icons.front();
   if (tier > static_cast<int32_t>(icons.size())) return icons.back();
   return icons[static_cast<size_t>(tier - 1)];
+}
+
+VersusLadderIcons VersusLadderIcons::FromRankings() {
+  VersusLadderIcons ladder;
+  for (const auto& [tier, ranking] : VersusRanking::allRankings()) ladder.icons.push_back(ranking.badgeAsset);
+  return ladder;
 }
 
 void VersusCard::Init(const ZarnNet::API::Keltrin::Versus::Challenge* challenge, int32_t cardSlot) {
@@ -42,4 +50,11 @@ void MainMenuVersusButtonHighlight::OnButtonDown() {
 
 void MainMenuVersusButtonHighlight::OnButtonUp() {
   if (highlight) highlight->SetActive(true);
+}
+
+std::string MainMenuVersusButtonHighlight::StatusLine() {
+  for (MainMenuVersusButtonHighlight* h : engine::FindObjectsOfType<MainMenuVersusButtonHighlight>(false))
+    if (h->gameObject().activeInHierarchy())
+      return std::string("duelbutton highlight ") + (h->highlight && h->highlight->activeSelf() ? "shown" : "hidden");
+  return "duelbutton none";
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "engine/ui/EventSystem.h"
 
 namespace ZarnNet::API::Keltrin::Versus {
 struct Challenge;
@@ -21,6 +22,8 @@ struct VersusLadderIcons {
   std::vector<std::string> icons;
   // Empty without pictures.
   std::string GetSprite(int32_t tier) const;
+  // The badges of the tier catalogue ("Badge" of "Versus Ranking.csv") in tier order.
+  static VersusLadderIcons FromRankings();
 };
 
 class VersusCard : public engine::Component {
@@ -40,9 +43,17 @@ class VersusCard : public engine::Component {
   void ShowState(engine::GameObject* root);
 };
 
-class MainMenuVersusButtonHighlight : public engine::Component {
+// On the duel button's object, it hears the button's press and release.
+class MainMenuVersusButtonHighlight : public engine::Component,
+                                      public engine::IPointerDownHandler,
+                                      public engine::IPointerUpHandler {
  public:
   engine::GameObject* highlight = nullptr;
   void OnButtonDown();
   void OnButtonUp();
+  void OnPointerDown(engine::PointerEventData&) override { OnButtonDown(); }
+  void OnPointerUp(engine::PointerEventData&) override { OnButtonUp(); }
+
+  // "duelbutton highlight shown|hidden" of the button on screen ("duelbutton none" without one).
+  static std::string StatusLine();
 };

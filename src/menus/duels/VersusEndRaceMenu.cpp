@@ -46,6 +46,7 @@
 #include "ui/framework/TopBarView.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
 #include "userdata/sections/Versus.h"
 
 using ZarnothUtils::RaceTimeUtil;
@@ -636,6 +637,9 @@ void VersusEndRaceMenu::OnClickNewRace() {
   VersusMode* m = mode();
   if (!m || m->isFriendlyChallenge() || ShowPendingPlacement() || isLeaving_) return;
   isLeaving_ = true;
+  auto& teams = PlayerData().teams;
+  if (PlayerData().IsUserInATeam() && teams.isLoaded)
+    teams.data.UploadAndRefreshProgress(engine::Handle<engine::Component>(this), {});
   engine::Handle<engine::Component> self(this);
   EndRaceView::AfterInterstitial("versus", [self] {
     if (!self) return;

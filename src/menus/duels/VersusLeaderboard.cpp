@@ -27,6 +27,8 @@
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/UIResources.h"
+#include "ui/teams/TeamUserNameAndLogoLabel.h"
+#include "ui/widgets/ProfilePicture.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
@@ -69,7 +71,13 @@ VersusLeaderboardScore* VersusLeaderboardScore::Build(engine::RectTransform& par
                           {.fontSize = 32, .alignment = align});
   };
   row->position = label("Position", -430, 120, engine::TextAnchor::MiddleCenter);
-  row->userTeamName = label("UserTeamName", -40, 620, engine::TextAnchor::MiddleLeft);
+  engine::RectTransform* picture = widgets::Box(*root, {.name = "Avatar", .position = {-320, 0}, .size = {64, 64}});
+  row->avatar = picture->gameObject().AddComponent<ProfilePicture>();
+  row->avatar->avatarImage = picture->gameObject().AddComponent<engine::RawImage>();
+  row->avatar->avatarImage->raycastTarget = false;
+  row->userTeamName =
+      TeamUserNameAndLogoLabel::Make(*root, {.name = "UserTeamName", .position = {10, 0}, .size = {520, 70}},
+                                     {.fontSize = 32, .alignment = engine::TextAnchor::MiddleLeft});
   row->trophies = label("Trophies", 380, 200, engine::TextAnchor::MiddleRight);
   engine::Button* info = widgets::Button(
       *root, EndRaceView::TermButton({.name = "InfoButton", .position = {-40, 0}, .size = {620, 70}}, ""));
@@ -87,8 +95,17 @@ void VersusLeaderboardScore::Init(int32_t index, const Score& rowScore) {
   backgroundDark->SetActive(!isMe && index % 2 != 0);
   position->SetText(score.rank == 0 ? std::string() : std::to_string(score.rank));
   trophies->SetText(std::to_string(score.trophies));
-  userTeamName->SetText(score.teamName.empty() ? score.user.username
-                                               : fmt::format("{}  [{}]", score.user.username, score.teamName));
+  // Without a team name the plain name.
+  userTeamName->SetUsername(score.user.username, score.teamId, score.teamName, score.logoIcon, score.logoBackground,
+                            score.logoBackgroundColor, score.logoIconColor);
+  // A recycled row never shows the previous user's picture while this one's loads.
+  avatar->avatarImage->gameObject().SetActive(false);
+  avatar->avatarImage->texture = nullptr;
+  engine::Handle<engine::Component> self(this);
+  avatar->LoadAvatar(score.user.userId, self, [self] {
+    if (auto* row = static_cast<VersusLeaderboardScore*>(self.Get()))
+      row->avatar->avatarImage->gameObject().SetActive(true);
+  });
 }
 
 void VersusLeaderboardScore::OnClickInfo() {
@@ -287,19 +304,26 @@ VersusLeaderboardRankTab* VersusLeaderboardRankTab::Build(engine::RectTransform&
   button->onClick.AddListener([self] {
     if (self) static_cast<VersusLeaderboardRankTab*>(self.Get())->OnClickRankTab();
   });
+  engine::RectTransform* badge = widgets::Box(*root, {.name = "RankImage", .position = {-70, 0}, .size = {70, 70}});
+  tab->rankImage = badge->gameObject().AddComponent<engine::Image>();
+  tab->rankImage->preserveAspect = true;
+  tab->rankImage->raycastTarget = false;
   tab->rankNameLabel = widgets::Label(
-      *widgets::Box(*root, {.name = "RankName", .position = {0, 30}, .size = {210, 60}}), {.fontSize = 28});
+      *widgets::Box(*root, {.name = "RankName", .position = {35, 30}, .size = {140, 60}}), {.fontSize = 26});
   tab->trophyRangeLabel = widgets::Label(
-      *widgets::Box(*root, {.name = "TrophyRange", .position = {0, -30}, .size = {210, 60}}), {.fontSize = 28});
+      *widgets::Box(*root, {.name = "TrophyRange", .position = {35, -30}, .size = {140, 60}}), {.fontSize = 24});
   return tab;
 }
 
 void VersusLeaderboardRankTab::Init(int32_t tabTier, const std::string& localizationKey, int32_t minTrophy,
-                                    int32_t maxTrophy, std::function<void(int32_t)> click) {
+                                    int32_t maxTrophy, const std::string& badge, std::function<void(int32_t)> click) {
   tier = tabTier;
   onClick = std::move(click);
   trophyRangeLabel->SetText(VersusLeaderboardRules::RangeText(minTrophy, maxTrophy));
   rankNameLabel->SetText(Tr(localizationKey));
+  const auto& icons = widgets::Icons();
+  rankImage->sprite = icons && !badge.empty() ? icons->GetSprite(badge) : nullptr;
+  rankImage->gameObject().SetActive(rankImage->sprite != nullptr);
 }
 
 void VersusLeaderboardRankTab::OnClickRankTab() {
@@ -357,7 +381,7 @@ void VersusLeaderboardMenu::DownloadTrophies() {
       VersusLeaderboardRankTab* tab = VersusLeaderboardRankTab::Build(*menu->rankTabLayout);
       const auto ranking = VersusRanking::GetRanking(tier);
       tab->Init(tier, ranking ? ranking->localizationKey : std::string(), ranges[i].first, ranges[i].second,
-                [self](int32_t chosen) {
+                ranking ? ranking->badgeAsset : std::string(), [self](int32_t chosen) {
                   if (self) static_cast<VersusLeaderboardMenu*>(self.Get())->UpdateLeaderboard(chosen);
                 });
       // The highest tier first.

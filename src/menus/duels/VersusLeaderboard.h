@@ -15,20 +15,25 @@
 #include "ui/framework/Menu.h"
 
 class CancelableRequest;
+class ProfilePicture;
+class TeamUserNameAndLogoLabel;
 namespace engine {
 class GameObject;
+class Image;
 class RecyclingList;
 class RectTransform;
 class ScrollRect;
 class Text;
 }  // namespace engine
 
-// One row: rank (empty at 0), name with the team's name, trophies; the player's row stands out.
+// One row: rank (empty at 0), the user's picture, the name beside the team's name and logo,
+// trophies; the player's row stands out.
 class VersusLeaderboardScore : public engine::Component {
  public:
   engine::Text* position = nullptr;
   engine::Text* trophies = nullptr;
-  engine::Text* userTeamName = nullptr;
+  ProfilePicture* avatar = nullptr;
+  TeamUserNameAndLogoLabel* userTeamName = nullptr;
   engine::GameObject* backgroundLight = nullptr;
   engine::GameObject* backgroundDark = nullptr;
   engine::GameObject* backgroundPlayer = nullptr;
@@ -100,13 +105,15 @@ class VersusLeaderboardRankTab : public engine::Component {
  public:
   engine::Text* rankNameLabel = nullptr;
   engine::Text* trophyRangeLabel = nullptr;
+  engine::Image* rankImage = nullptr;
   engine::GameObject* activated = nullptr;
   int32_t tier = 0;
   std::function<void(int32_t)> onClick;
 
   static VersusLeaderboardRankTab* Build(engine::RectTransform& parent);
+  // `badge`: the rank's badge of the icon atlas; none shown without one.
   void Init(int32_t tabTier, const std::string& localizationKey, int32_t minTrophy, int32_t maxTrophy,
-            std::function<void(int32_t)> click);
+            const std::string& badge, std::function<void(int32_t)> click);
   void OnClickRankTab();
   void SetHighlighted(bool isActivated);
   std::string rangeText() const;

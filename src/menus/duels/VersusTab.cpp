@@ -30,6 +30,7 @@
 #include "menus/duels/VersusDeleter.h"
 #include "menus/duels/VersusLeaderboard.h"
 #include "menus/duels/VersusMatchmaker.h"
+#include "menus/duels/VersusTabOfferDisplay.h"
 #include "net/Json.h"
 #include "net/GlobalSettings.h"
 #include "net/NetServices.h"
@@ -740,12 +741,21 @@ VersusTab* VersusTab::Build(engine::Transform& parent) {
   engine::RectTransform* rank = Box(*root, {.name = "RankPanel", .position = {-500, 200}, .size = {500, 300}});
   widgets::Panel(*rank, {.color = {0.16f, 0.24f, 0.4f, 1}, .plain = true});
   tab->rankPanel = &rank->gameObject();
-  tab->rankLabel = label(*rank, {.name = "RankLabel", .position = {0, 80}, .size = {460, 70}}, 44);
-  tab->trophyCount = label(*rank, {.name = "TrophyCount", .position = {0, -20}, .size = {460, 70}}, 44);
+  auto badge = [](engine::Transform& p, widgets::BoxDef box) {
+    box.active = false;
+    auto* image = Box(p, box)->gameObject().AddComponent<engine::Image>();
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return image;
+  };
+  tab->rankIcon = badge(*rank, {.name = "RankIcon", .position = {-160, 20}, .size = {150, 150}});
+  tab->rankLabel = label(*rank, {.name = "RankLabel", .position = {80, 60}, .size = {320, 70}}, 44);
+  tab->trophyCount = label(*rank, {.name = "TrophyCount", .position = {80, -30}, .size = {320, 70}}, 44);
   engine::RectTransform* next = Box(*root, {.name = "NextRank", .position = {0, 200}, .size = {400, 200}});
   tab->nextRankRoot = &next->gameObject();
-  tab->nextRankLabel = label(*next, {.name = "NextRankLabel", .position = {0, 40}, .size = {380, 60}}, 36);
-  tab->nextRankTrophyCount = label(*next, {.name = "NextRankTrophies", .position = {0, -30}, .size = {380, 60}}, 36);
+  tab->nextRankIcon = badge(*next, {.name = "NextRankIcon", .position = {-140, 0}, .size = {100, 100}});
+  tab->nextRankLabel = label(*next, {.name = "NextRankLabel", .position = {50, 40}, .size = {280, 60}}, 36);
+  tab->nextRankTrophyCount = label(*next, {.name = "NextRankTrophies", .position = {50, -30}, .size = {280, 60}}, 36);
   tab->nextRankRoot->SetActive(false);
   tab->countdownText =
       label(*root, {.name = "Countdown", .anchor = {0.5f, 1}, .position = {0, -80}, .size = {900, 60}}, 34);
@@ -823,6 +833,7 @@ VersusTab* VersusTab::Build(engine::Transform& parent) {
     if (alive) static_cast<VersusTab*>(alive.Get())->OnClickEnterNewSeason();
   });
   tab->enterNewSeasonButton->gameObject().SetActive(false);
+  tab->displayReward = VersusTabOfferDisplay::Build(*root);
   tab->winStreakScroller = VersusWinStreakScroller::Build(*root);
   tab->leaderboard = VersusLeaderboard::Build(*root);
   tab->leaderboard->Init();
@@ -914,6 +925,7 @@ bool VersusTab::SetTrophyCount(int32_t tier, int32_t trophies) {
     if (leaderboard) leaderboard->UpdateLeaderboard(tier);
   }
   if (ranking) SetText(rankLabel, Tr(ranking->localizationKey));
+  ShowBadge(rankIcon, tier);
   nextTier.reset();
   const int32_t number = ranking ? ranking->tierNumber : tier;
   if (tierTrophiesFloor && number < VersusRanking::maxRank() &&
@@ -923,11 +935,24 @@ bool VersusTab::SetTrophyCount(int32_t tier, int32_t trophies) {
     SetText(nextRankTrophyCount, std::to_string((*tierTrophiesFloor)[static_cast<size_t>(number)]));
     if (auto nextRanking = VersusRanking::GetRanking(number + 1))
       SetText(nextRankLabel, Tr(nextRanking->localizationKey));
+    ShowBadge(nextRankIcon, number + 1);
   } else {
     SetShown(nextRankRoot, false);
   }
   if (tierTrophiesFloor && progressBar) progressBar->SetTrophyCount(trophies, *tierTrophiesFloor);
+  if (displayReward && gameObject().activeInHierarchy())
+    displayReward->Initialize(VersusRewards::GetNextRankUpReward(tier, section.data.season));
   return changed;
+}
+
+void VersusTab::ShowBadge(engine::Image* icon, int32_t tier) {
+  if (!icon) return;
+  if (ladderIcons.icons.empty()) ladderIcons = VersusLadderIcons::FromRankings();
+  const std::string name = ladderIcons.GetSprite(tier);
+  const auto& atlas = widgets::Icons();
+  icon->sprite = atlas && !name.empty() ? atlas->GetSprite(name) : nullptr;
+  // No white box for a badge the atlas lacks.
+  icon->gameObject().SetActive(icon->sprite != nullptr);
 }
 
 void VersusTab::DownloadTrophyCount() {
@@ -986,9 +1011,9 @@ void VersusTab::OnClickLeaderboard() {
 
 void VersusTab::OnClickShowDuelRewards() {
   if (!progressBar || progressBar->tierTrophiesFloor.empty()) return;
-  // No picture map: the rank-up rewards table is not read in this build.
   if (auto* popup = Popup<ShowDuelRewardsPopup>::Open())
-    popup->Init({}, progressBar->trophies, progressBar->tierTrophiesFloor, PlayerData().versus.data.season);
+    popup->Init(displayReward ? displayReward->GetItemToSpriteDict() : std::map<std::string, std::string>{},
+                progressBar->trophies, progressBar->tierTrophiesFloor, PlayerData().versus.data.season);
 }
 
 std::string VersusTab::StatusLine() {

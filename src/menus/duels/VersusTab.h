@@ -12,6 +12,7 @@
 #include "core/Component.h"
 #include "core/Math.h"
 #include "foundation/time/DateTime.h"
+#include "menus/duels/VersusCard.h"
 
 namespace ZarnNet::API::Keltrin::Versus {
 struct Challenge;
@@ -19,6 +20,7 @@ struct Challenge;
 
 class VersusTab;
 class VersusLeaderboard;
+class VersusTabOfferDisplay;
 
 namespace engine {
 class Button;
@@ -181,10 +183,14 @@ class VersusTab : public engine::Component {
 
   engine::Text* trophyCount = nullptr;
   engine::Text* rankLabel = nullptr;
+  engine::Image* rankIcon = nullptr;
   engine::GameObject* rankPanel = nullptr;
   engine::GameObject* nextRankRoot = nullptr;
   engine::Text* nextRankTrophyCount = nullptr;
   engine::Text* nextRankLabel = nullptr;
+  engine::Image* nextRankIcon = nullptr;
+  // The badges by tier; the catalogue's once it is read.
+  VersusLadderIcons ladderIcons;
   engine::Text* countdownText = nullptr;
   engine::GameObject* placementPanel = nullptr;
   engine::Text* placementLabel = nullptr;
@@ -194,6 +200,7 @@ class VersusTab : public engine::Component {
   VersusProgressBar* progressBar = nullptr;
   VersusLeaderboard* leaderboard = nullptr;
   VersusWinStreakScroller* winStreakScroller = nullptr;
+  VersusTabOfferDisplay* displayReward = nullptr;
   std::optional<std::vector<int32_t>> tierTrophiesFloor;
   // The countdown's term and days as last shown; none once hidden for good.
   std::optional<std::pair<std::string, int32_t>> countdown;
@@ -228,4 +235,6 @@ class VersusTab : public engine::Component {
 
  private:
   void UpdateCountdown();
+  // Shows the tier's badge on `icon`; hidden when there is no picture of it.
+  void ShowBadge(engine::Image* icon, int32_t tier);
 };

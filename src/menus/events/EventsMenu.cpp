@@ -11,10 +11,12 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "enginekit/cache/ImageDownloader.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/ErrorUtil.h"
+#include "menus/duels/VersusCard.h"
 #include "menus/events/EventCard.h"
 #include "menus/events/CardScrollEntry.h"
 #include "menus/events/EventContentDownloader.h"
@@ -105,14 +107,21 @@ void EventsMenu::RegisterTemplate() {
             {.name = "EventTypeSmall", .anchor = {0.5f, 1}, .position = {0, -185}, .size = {800, 70}, .active = false}),
         {.fontSize = 44, .bold = true});
     const auto tabButton = [rt, menu](const char* name, const char* term, float x, void (EventsMenu::*click)()) {
-      widgets::Button(*rt, {.box = {.name = name, .anchor = {0.5f, 1}, .position = {x, -285}, .size = {360, 70}},
-                            .panel = {.color = {0.2f, 0.32f, 0.55f, 1}, .raycastTarget = true, .plain = true},
-                            .label = {.fontSize = 34, .bold = true, .term = term}})
-          ->onClick.AddListener([menu, click] { (menu->*click)(); });
+      engine::Button* button =
+          widgets::Button(*rt, {.box = {.name = name, .anchor = {0.5f, 1}, .position = {x, -285}, .size = {360, 70}},
+                                .panel = {.color = {0.2f, 0.32f, 0.55f, 1}, .raycastTarget = true, .plain = true},
+                                .label = {.fontSize = 34, .bold = true, .term = term}});
+      button->onClick.AddListener([menu, click] { (menu->*click)(); });
+      return button;
     };
     tabButton("EventsTab", "Menus/Events/Events", -390, &EventsMenu::OnClickEventsTab);
     tabButton("HistoryTab", "Menus/Events/PastEvents", 0, &EventsMenu::OnClickHistoryTab);
-    tabButton("DuelTab", "Menus/Events/Duel", 390, &EventsMenu::OnClickDuelTab);
+    engine::Button* duelTab = tabButton("DuelTab", "Menus/Events/Duel", 390, &EventsMenu::OnClickDuelTab);
+    // The duel button's bright edge goes while it is held.
+    engine::RectTransform* edge = widgets::Box(
+        duelTab->transform(), {.name = "DuelHighlight", .anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .size = {360, 8}});
+    widgets::Panel(*edge, {.color = {1, 0.82f, 0.25f, 1}, .plain = true});
+    duelTab->gameObject().AddComponent<MainMenuVersusButtonHighlight>()->highlight = &edge->gameObject();
     widgets::Button(*rt, {.box = {.name = "InfoButton", .anchor = {0.5f, 1}, .position = {700, -285}, .size = {70, 70}},
                           .panel = {.color = {0.2f, 0.32f, 0.55f, 1}, .raycastTarget = true, .plain = true},
                           .label = {.fontSize = 40, .bold = true, .term = "Menus/Events/InfoButton"}})

@@ -3,6 +3,7 @@
 // wait, the placement marks, and the battle pass block's texts.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/Engine.h"
@@ -12,10 +13,13 @@
 #include "menus/accounts/prompts/RateUsPopup.h"
 #include "menus/duels/VersusBattlePassXpEarnedDisplay.h"
 #include "menus/duels/VersusEndRaceMenu.h"
+#include "menus/duels/VersusMatchmaker.h"
 #include "menus/mainmenu/MenuFixture.h"
 #include "race/modes/versus/VersusMode.h"
 #include "shared/RaceFixture.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/sections/Teams.h"
 
 namespace mainmenutest {
 namespace {
@@ -129,6 +133,35 @@ TEST_F(VersusEndRaceMenuTest, EachResultShowsItsTrophyChangesAndWayOn) {
     if (!c.mine.finishTime) {
       EXPECT_EQ(menu->yourBestTimeLabel->text(), "DNF") << c.what;
     }
+    menu->Destroy();
+    Frames(1);
+  }
+}
+
+TEST_F(VersusEndRaceMenuTest, ANewDuelSendsTheTeamsGoalProgressOnlyInATeam) {
+  for (const bool inTeam : {false, true}) {
+    auto& teams = PlayerData().teams;
+    teams.isLoaded = true;
+    teams.data = {};
+    if (inTeam) {
+      teams.data.teamId = "t1";
+      teams.data.teamName = "Northern";
+    }
+    teams.data.currentTeamGoalsId = "w1";
+    auto goal = std::make_shared<ZarnNet::Glimra::UserData::TeamGoal>();
+    goal->localPlayerProgress = 5;
+    teams.data.teamGoals["w1"] = {goal};
+    mode->m_challenge = Duel(20.0, 20, 30);
+    mode->m_opponentChallenge = Duel(25.0, 40, -15);
+    WindowOver();
+    VersusEndRaceMenu* menu = Opened();
+    ASSERT_TRUE(menu);
+    menu->ShowResult(std::nullopt);
+    Frames(2);
+    menu->OnClickNewRace();
+    EXPECT_EQ(teams.data.timeAtLastProgressSendToServer != ZarnothUtils::DateTime::MinValue(), inTeam) << inTeam;
+    Frames(2);
+    if (VersusMatchmaker* matchmaker = VersusMatchmaker::current()) engine::Destroy(matchmaker->gameObject());
     menu->Destroy();
     Frames(1);
   }

@@ -5,18 +5,24 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menus/duels/VersusLeaderboard.h"
 #include "menus/duels/VersusTab.h"
 #include "menus/mainmenu/MenuFixture.h"
 #include "net/DevAnswers.h"
+#include "progression/duels/VersusRanking.h"
+#include "ui/UIServices.h"
+#include "ui/teams/TeamUserNameAndLogoLabel.h"
+#include "ui/widgets/ProfilePicture.h"
 #include "progression/missions/MissionManager.h"
 #include "shared/TempDir.h"
 #include "ui/framework/Popup.h"
@@ -44,6 +50,7 @@ class VersusTabTest : public MainMenuTest {
   }
   void TearDown() override {
     ZarnNet::DevAnswers::Clear();
+    VersusRanking::Reset();
     MainMenuTest::TearDown();
   }
   // The paths of the requests the developer answers took, in order.
@@ -122,6 +129,33 @@ TEST_F(VersusTabTest, TheBarStopsAtItsEndAndMarksEachFloorOnce) {
   VersusProgressBar* untouched = VersusTab::Build(root->transform())->progressBar;
   untouched->SetTrophyCount(150, {});
   EXPECT_FALSE(untouched->isInitialized) << "no floors, no bar";
+}
+
+TEST_F(VersusTabTest, TheRankAndTheNextRankShowTheirTiersBadgesFromTheShippedTableAndAtlas) {
+  std::ifstream in(std::string(GLIMRA_SOURCE_DATA_DIR) + "/" + VersusRanking::fileName);
+  std::stringstream text;
+  text << in.rdbuf();
+  VersusRanking::Reset();
+  VersusRanking::ReadTable(
+      ZarnothUtils::ContentTable(VersusRanking::fileName, text.str(), VersusRanking::Definition()));
+  ASSERT_EQ(VersusRanking::maxRank(), 8);
+  VersusTab* tab = VersusTab::Build(root->transform());
+  EXPECT_FALSE(tab->rankIcon->gameObject().activeSelf()) << "no badge before a rank";
+  tab->tierTrophiesFloor = std::vector<int32_t>{0, 100, 250, 450, 700, 1000, 1400, 1920};
+  auto badge = [](const engine::Image* icon) {
+    return icon->gameObject().activeSelf() && icon->sprite ? icon->sprite->name : std::string("-");
+  };
+  struct Case {
+    int32_t tier;
+    const char* rank;
+    const char* next;  // "-": no next rank
+  };
+  for (const Case& c : {Case{1, "duel_rank_1", "duel_rank_2"}, Case{3, "duel_rank_3", "duel_rank_4"},
+                        Case{7, "duel_rank_7", "duel_rank_8"}, Case{8, "duel_rank_8", "-"}}) {
+    tab->SetTrophyCount(c.tier, 10 * c.tier);
+    EXPECT_EQ(badge(tab->rankIcon), c.rank) << c.tier;
+    EXPECT_EQ(tab->nextRankRoot->activeSelf() ? badge(tab->nextRankIcon) : std::string("-"), c.next) << c.tier;
+  }
 }
 
 TEST_F(VersusTabTest, TheRaceButtonFollowsTheDuelSection) {
@@ -420,6 +454,38 @@ TEST_F(VersusTabTest, ThePanelListsAroundThePlayerOnlyOnThePlayersOwnTier) {
     EXPECT_EQ(panel->scroller->chosenTier, c.tier);
     EXPECT_TRUE(panel->scroller->loadingSpinner->activeSelf());
   }
+}
+
+TEST_F(VersusTabTest, ABoardRowShowsItsUsersPictureAndTeamAndARecycledRowDropsThePreviousPicture) {
+  const auto savedTeams = UIServices::Get().areTeamsEnabled;
+  UIServices::Edit([](UIServices& ui) { ui.areTeamsEnabled = [] { return true; }; });
+  VersusLeaderboardScore* row = VersusLeaderboardScore::Build(*engine::AsRect(*root));
+  VersusLeaderboardRules::Score teamed;
+  teamed.rank = 41;
+  teamed.user.userId = "u41";
+  teamed.user.username = "ana";
+  teamed.teamId = "t1";
+  teamed.teamName = "Ice Wolves";
+  teamed.logoIcon = "icon_1";
+  VersusLeaderboardRules::Score alone;
+  alone.rank = 42;
+  alone.user.userId = "bot:7";
+  alone.user.username = "bo";
+  struct Case {
+    const VersusLeaderboardRules::Score* score;
+    const char* shown;
+  };
+  for (const Case& c : {Case{&teamed, "ana [Ice Wolves]"}, Case{&alone, "bo"}, Case{&teamed, "ana [Ice Wolves]"}}) {
+    row->Init(0, *c.score);
+    EXPECT_EQ(row->userTeamName->ShownText(), c.shown);
+    EXPECT_EQ(row->avatar->userId(), c.score->user.userId);
+    if (c.score == &teamed) {
+      EXPECT_FALSE(row->avatar->avatarImage->gameObject().activeSelf()) << "no picture until this user's arrives";
+    }
+    EXPECT_TRUE(engine::Engine::StepUntil([&] { return row->avatar->avatarImage->gameObject().activeSelf(); }, 30))
+        << c.shown;
+  }
+  UIServices::Edit([&](UIServices& ui) { ui.areTeamsEnabled = savedTeams; });
 }
 
 }  // namespace

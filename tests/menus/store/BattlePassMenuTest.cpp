@@ -18,6 +18,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "menus/mainmenu/MenuFixture.h"
+#include "menus/duels/VersusBattlePassXpEarnedDisplay.h"
 #include "menus/endrace/EndRaceLayers.h"
 #include "menus/store/BattlePassMenu.h"
 #include "menus/widgets/BattlePassProgressInfo.h"
@@ -537,6 +538,53 @@ TEST_F(BattlePassMenuTest, TheEndOfRaceRewardsShowTheProgressAndRemindOfANewTier
     EXPECT_EQ(layer->battlePassProgress->gameObject().activeSelf(), c.gained > 0) << c.before;
     EXPECT_EQ(platform::Notifications::HaveScheduledNotification(BattlePassInfo::notificationID), c.reminded)
         << c.before;
+  }
+}
+
+TEST_F(BattlePassMenuTest, TheDuelsBlockRemindsOfANewTiersRewardsThreeServerHoursOnUnlessOneIsPending) {
+  platform::Notifications::Init();
+  // Ahead of the machine's clock: the notifications drop a past time.
+  const DateTime server = Utc(2098, 6, 1, 12, 0);
+  const int64_t pendingAt = Utc(2098, 12, 1, 0, 0).Ticks();
+  auto canvas = engine::CreateUIObject("canvas");
+  canvas->AddComponent<engine::Canvas>();
+  VersusBattlePassXpEarnedDisplay* block = VersusBattlePassXpEarnedDisplay::Build(canvas->transform());
+  struct Case {
+    const char* name;
+    int64_t before, gained;
+    bool serverTime, pending;
+    std::optional<int64_t> at;  // none: nothing scheduled
+  };
+  const int64_t threeHoursOn = (ZarnothUtils::TimeUtil::ToLocalTimeZone(server) + TimeSpan::FromHours(3)).Ticks();
+  const Case cases[] = {
+      {"no tier crossed", 120, 30, true, false, std::nullopt},
+      {"a tier crossed", 180, 40, true, false, threeHoursOn},
+      {"without the server time", 180, 40, false, false, std::nullopt},
+      {"one already pending", 180, 40, true, true, pendingAt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (platform::Notifications::HaveScheduledNotification(BattlePassInfo::notificationID))
+      platform::Notifications::Unschedule(BattlePassInfo::notificationID);
+    if (c.pending)
+      platform::Notifications::Schedule(BattlePassInfo::notificationID, pendingAt, "rewards",
+                                        "battlePassUnclaimedReward");
+    glimra::testkit::FreshUserData();
+    for (auto* section : PlayerData().allUserData()) section->isLoaded = true;
+    PlayerData().didLoadAll = true;
+    Experience(c.before + c.gained);
+    if (c.serverTime)
+      KnowServerTime(server);
+    else
+      ZarnothUtils::TimeUtil::SetHasServerTime(false);
+    block->Show(static_cast<int32_t>(c.gained), false);
+    const auto scheduled = platform::Notifications::TryGetNotification(BattlePassInfo::notificationID);
+    ASSERT_EQ(scheduled.has_value(), c.at.has_value());
+    if (!scheduled) continue;
+    // The server clock runs on while the test does.
+    EXPECT_NEAR(static_cast<double>(scheduled->localTime), static_cast<double>(*c.at),
+                static_cast<double>(TimeSpan::TicksPerMinute));
+    EXPECT_EQ(scheduled->intent, "battlePassUnclaimedReward");
   }
 }
 

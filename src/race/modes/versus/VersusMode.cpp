@@ -32,6 +32,7 @@
 #include "ui/framework/Menu.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
 #include "userdata/Wallet.h"
 #include "userdata/sections/Missions.h"
 #include "userdata/sections/Stats.h"
@@ -543,7 +544,14 @@ void VersusMode::Restart() {
   if (me) me->type = isWatchingReplay ? Player::Type::Replay : Player::Type::Local;
   if (timeLeft() > 0) didFinishRace = false;
   ShowNameTags();
+  UploadTeamProgress();
   PlayMode<VersusMode>::Restart();
+}
+
+void VersusMode::UploadTeamProgress() {
+  auto& teams = PlayerData().teams;
+  if (PlayerData().IsUserInATeam() && teams.isLoaded)
+    teams.data.UploadAndRefreshProgress(engine::Handle<engine::Component>(this), {});
 }
 
 void VersusMode::OnRestart(float distanceTraveled) {
@@ -559,6 +567,7 @@ void VersusMode::OnRestart(float distanceTraveled) {
     respawnBehindGateTime = now();
     ++sessionRestarts;
   }
+  UploadTeamProgress();
 }
 
 void VersusMode::OnStartRace() {

@@ -136,6 +136,8 @@ class VersusMode : public PlayMode<VersusMode> {
   void OnCrossedFinishLine(Player& player) override;
   void Restart() override;
   void OnRestart(float distanceTraveled) override;
+  // In a team, its goals hear of the runs (the section sends at most every 7 s).
+  void UploadTeamProgress();
   void OnStartRace() override;
   void OnApplicationPause(bool pausing) override;
   // The menus rebuilt, then `onExitToMenuCompleted`.
