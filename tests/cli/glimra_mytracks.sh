@@ -19,7 +19,8 @@
 #            published tracks
 #   start    a fresh player started at start location 4 (a developer race on a generated level)
 #            accepts the terms and holds Up: the race starts as a career race in the analytics;
-#            start location 2 (a test race alone) starts
+#            start location 2 (a test race alone) starts; start location 1 (a free ride on a
+#            generated level) shows the race HUD before and after Up, and logs no failure
 #   glimra_mytracks.sh CHECK GLIMRA SERVER DRAFTS USERDATA CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
 check=$1 glimra=$2 server=$3 drafts=$4 userdata=$5 content=$6 fixtures=$7 work=$8
@@ -265,6 +266,13 @@ start)
   run test_race --data-dir "$work/d6" --start-location 2 --frames 600 --input "$work/start.txt"
   ! grep -q 'The test race could not start' "$work/test_race.err" || fail "test_race: $(tail -5 "$work/test_race.err")"
   echo "ok: start location 2"
+  { grep -v '^#' "$fixtures/../startup/accept_terms.txt"; echo "2 print hud"; echo "3 key down Up"; echo "6 print hud"; } \
+    >"$work/background.txt"
+  run background --data-dir "$work/d7" --start-location 1 --frames 600 --input "$work/background.txt"
+  ! grep -qE 'background race could not start|no one handled it' "$work/background.err" ||
+    fail "background: $(grep -E 'could not start|no one handled' "$work/background.err")"
+  [ "$(grep -c '^hud shown bar career ' "$work/background.out")" = 2 ] || fail "background: $(cat "$work/background.out")"
+  echo "ok: start location 1"
   ;;
 *) fail "no check $check" ;;
 esac
