@@ -1,0 +1,95 @@
+// The editor's test race: its gate and its way back to the menus.
+#include "race/modes/TestTrackMode.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
+#include "foundation/promise/PromiseFactory.h"
+#include "net/NetObjects.h"
+#include "race/RaceObjects.h"
+#include "race/RaceServices.h"
+#include "race/core/GameCore.h"
+#include "race/core/hud/HUD.h"
+#include "shared/FlatRaceTrack.h"
+#include "shared/MenuStack.h"
+#include "shared/RaceFixture.h"
+#include "ui/framework/LoadingScreen.h"
+
+namespace {
+
+using LevelEditor::TestTrackMode;
+
+class TestTrackModeTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { racetest::UseSourceSled(); }
+  void SetUp() override {
+    engine::Engine::Reset();
+    engine::Time::SetTimeScale(1);
+    menutest::RegisterInterface();
+    mode = racetest::MakeRace<TestTrackMode>(std::make_unique<racetest::FlatTrack>()).mode;
+    HUD::instance()->ShowGame(mode);
+  }
+  void TearDown() override {
+    Race().watchRace = false;
+    RaceServices::Edit([](RaceServices& s) { s.loadMenuBackground = {}; });
+    ZarnNet::Net().isSyncingAllowed = true;
+    ZarnNet::Net().isAdDownloadingEnabled = false;
+    engine::Engine::Reset();
+  }
+  // Frames for `seconds` of game time.
+  static void Run(float seconds) { engine::Engine::StepFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+  TestTrackMode* mode = nullptr;
+};
+
+TEST_F(TestTrackModeTest, TheGateOpensAfterAQuarterSecondAndDropsAtThrottleOrByItselfWhenWatched) {
+  struct Case {
+    bool watching;
+    float untilStart;  // seconds after the gate started when the race is under way
+  };
+  const Case cases[] = {{false, 3.0f}, {true, 1.25f}};
+  for (const Case& c : cases) {
+    SetUp();
+    Race().watchRace = c.watching;
+    mode->StartGate();
+    Run(0.2f);
+    EXPECT_FALSE(mode->gameCore->allowPlayerToThrottle) << c.watching << ": throttle before the gate opened";
+    Run(0.1f);
+    EXPECT_EQ(mode->gameCore->allowPlayerToThrottle, !c.watching) << c.watching;
+    Run(c.untilStart - 0.3f - 0.1f);
+    EXPECT_FALSE(mode->gameCore->hasRaceStarted) << c.watching << ": started early";
+    if (!c.watching) mode->harnessInput = [](GameInput& input) { input.SetThrottle(true); };
+    Run(0.2f);
+    EXPECT_TRUE(mode->gameCore->hasRaceStarted) << c.watching;
+    EXPECT_FALSE(mode->waitForGateDropRoutine) << c.watching;
+    mode->harnessInput = nullptr;
+    TearDown();
+  }
+}
+
+TEST_F(TestTrackModeTest, LeavingLoadsTheMenuBackgroundThenLetsSyncingRunAgainAndClosesTheScreen) {
+  bool backgroundLoaded = false;
+  RaceServices::Edit([&backgroundLoaded](RaceServices& s) {
+    s.loadMenuBackground = [&backgroundLoaded] {
+      backgroundLoaded = true;
+      return Tessolt::PromiseFactory::StartNewDeferred([](Tessolt::Deferred<> done) { done.Resolve(); });
+    };
+  });
+  ZarnNet::Net().isSyncingAllowed = false;
+  ZarnNet::Net().isAdDownloadingEnabled = false;
+  engine::Handle<TestTrackMode> alive(mode);
+  mode->ExitToMenu();
+  EXPECT_TRUE(mode->isExiting);
+  engine::Engine::StepUntil([] { return LoadingScreen::weakInstance() && !LoadingScreen::weakInstance()->isShowing(); },
+                            600);
+  EXPECT_TRUE(backgroundLoaded);
+  EXPECT_FALSE(alive) << "the mode stays after the exit";
+  EXPECT_TRUE(ZarnNet::Net().isSyncingAllowed);
+  EXPECT_TRUE(ZarnNet::Net().isAdDownloadingEnabled);
+}
+
+}  // namespace
