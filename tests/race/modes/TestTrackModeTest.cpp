@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "core/Scene.h"
 #include "core/Time.h"
 #include "foundation/promise/PromiseFactory.h"
+#include "level/LevelMeta.h"
+#include "level/environments/Environments.h"
 #include "net/NetObjects.h"
 #include "race/RaceObjects.h"
 #include "race/RaceServices.h"
@@ -30,6 +36,7 @@ class TestTrackModeTest : public ::testing::Test {
     engine::Engine::Reset();
     engine::Time::SetTimeScale(1);
     menutest::RegisterInterface();
+    TestTrackMode::RegisterTemplate();
     mode = racetest::MakeRace<TestTrackMode>(std::make_unique<racetest::FlatTrack>()).mode;
     HUD::instance()->ShowGame(mode);
   }
@@ -90,6 +97,34 @@ TEST_F(TestTrackModeTest, LeavingLoadsTheMenuBackgroundThenLetsSyncingRunAgainAn
   EXPECT_FALSE(alive) << "the mode stays after the exit";
   EXPECT_TRUE(ZarnNet::Net().isSyncingAllowed);
   EXPECT_TRUE(ZarnNet::Net().isAdDownloadingEnabled);
+}
+
+TEST_F(TestTrackModeTest, ALevelThatCannotLoadRejectsWithItsMessageAndLeavesNoMode) {
+  struct Case {
+    std::optional<std::string> id;
+    std::string inMessage;
+  };
+  const Case cases[] = {{std::nullopt, "No level to test"}, {"no_such_level", "no_such_level"}};
+  LevelEnvironments::RegisterAll();
+  for (const Case& c : cases) {
+    auto meta = std::make_shared<LevelMeta>();
+    meta->id = c.id;
+    std::optional<std::string> message;
+    TestTrackMode::LoadGame(meta, {})
+        .Then([&message] { message = "resolved"; })
+        .Fail([&message](const Tessolt::Value& reason) {
+          const auto* text = std::any_cast<std::string>(&reason);
+          message = text ? *text : std::string("no message");
+        });
+    engine::Engine::StepUntil([&message] { return message.has_value(); }, 120);
+    ASSERT_TRUE(message) << c.inMessage << ": never settled";
+    EXPECT_NE(message->find(c.inMessage), std::string::npos) << *message;
+    engine::Engine::StepFrame();  // destruction lands at the frame's end
+    int modes = 0;
+    for (TestTrackMode* m : engine::FindObjectsOfType<TestTrackMode>())
+      if (m != mode) ++modes;
+    EXPECT_EQ(modes, 0) << c.inMessage << ": a half-made mode stayed";
+  }
 }
 
 }  // namespace
