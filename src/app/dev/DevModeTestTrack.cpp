@@ -75,10 +75,11 @@ class TestTrackDriver : public engine::Component {
     if ((screen && screen->isShowing()) || !Menu<>::current()) return;
     concluded = true;
     const bool scriptRuns = script && !scriptDone;
-    DevMode::kinds::Conclude({fmt::format("testtrack label {} track {} riders {} starts {}", label, track, riders_, starts_),
-                              fmt::format("testtrack back {} syncing {}", Menu<>::current()->gameObject().name,
-                                          ZarnNet::Net().isSyncingAllowed ? "on" : "off")},
-                             scriptRuns);
+    DevMode::kinds::Conclude(
+        {fmt::format("testtrack label {} track {} riders {} starts {}", label, track, riders_, starts_),
+         fmt::format("testtrack back {} syncing {}", Menu<>::current()->gameObject().name,
+                     ZarnNet::Net().isSyncingAllowed ? "on" : "off")},
+        scriptRuns);
     if (!scriptRuns) concluded = false;
   }
 

@@ -44,15 +44,13 @@ void TestTrackMode::StartGame(const std::shared_ptr<LevelMeta>& meta, const Equi
         if (LoadingScreen* loading = LoadingScreen::weakInstance()) loading->Close();
       };
       Menu<>::Stash([meta, kept, close] {
-        LoadGame(meta, *kept)
-            .Then(close)
-            .Fail([close](const Tessolt::Value& reason) {
-              const std::string message = ModeSteps::ReasonText(reason);
-              Menu<>::Unstash();
-              if (auto* popup = GenericErrorPopup::Open())
-                popup->Init(LocalizationManager::GetTranslation("General/Error"), message, nullptr);
-              close();
-            });
+        LoadGame(meta, *kept).Then(close).Fail([close](const Tessolt::Value& reason) {
+          const std::string message = ModeSteps::ReasonText(reason);
+          Menu<>::Unstash();
+          if (auto* popup = GenericErrorPopup::Open())
+            popup->Init(LocalizationManager::GetTranslation("General/Error"), message, nullptr);
+          close();
+        });
       });
     });
   });
