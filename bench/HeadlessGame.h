@@ -48,6 +48,14 @@ inline double ProcessCpuNow() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The calling thread's own CPU time in seconds: the main thread's share, without the software
+// rasteriser's worker threads.
+inline double ThreadCpuNow() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 struct HeadlessGame;
 
 // A screen's frames split into the step, the layout and the draw list's submission.

@@ -546,7 +546,8 @@ int main(int argc, char** argv) {
          "refused start prints \"failed TEXT\"), \"league FILE TRACK\" (the event file's track on the league's loan "
          "sled), \"watch BOARD LEVEL [N]\" (the board's top N runs, 5 unless given; \"ghost NAME T\" as each "
          "finishes), \"skill SKILL TRACK [FILE]\" (the skill-school track; with --input \"watch\" only its teacher "
-         "rides, followed by the camera); with --input a script of the developer menu's lines (T from the mode's "
+         "rides, followed by the camera), \"testtrack LEVEL\" (the editor's test race of the level, until it is "
+         "back in the menus); with --input a script of the developer menu's lines (T from the mode's "
          "start) or \"hold\"; "
          "prints the end screen's place and rows, the boards' highscores and the mode's result lines")
       ->expected(1, 8)

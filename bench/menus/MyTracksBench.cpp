@@ -4,7 +4,9 @@
 //                     laid out and drawn (target 100 ms); a first opening before the timing
 //                     compiles the shaders; the wall is reported.
 //   BM_MyTracksFrame  one frame's CPU with the tab up: the step, the layout and the draw list's
-//                     submission (target 1 ms); the wall is reported.
+//                     submission (target 1 ms), counted on the main thread, where the screen's
+//                     own work runs; the whole process's CPU (the software rasteriser's threads
+//                     too) and the wall are reported.
 #include <benchmark/benchmark.h>
 
 #include "HeadlessGame.h"
@@ -16,6 +18,7 @@
 #include "core/Engine.h"
 #include "engine/Graphics.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasBuild.h"
 #include "menus/editor/drafts/DraftManager.h"
 #include "menus/editor/mytracks/MyTracksMenu.h"
 #include "menus/editor/ui/LevelEditorMenuLoader.h"
@@ -26,6 +29,7 @@ namespace {
 
 using benchgame::Median;
 using benchgame::ProcessCpuNow;
+using benchgame::ThreadCpuNow;
 using benchgame::WallNow;
 using LevelEditor::DraftManager;
 using LevelEditor::DraftMeta;
@@ -126,15 +130,21 @@ void BM_MyTracksFrame(benchmark::State& state) {
   }
   for (int i = 0; i < 30; ++i) screen.Frame();
   benchgame::FrameSplits cpu, wall;
+  std::vector<double> process;
   for (auto _ : state) {
-    const double w0 = WallNow();
-    state.SetIterationTime(cpu.Time(screen, ProcessCpuNow));
+    const double w0 = WallNow(), p0 = ProcessCpuNow();
+    state.SetIterationTime(cpu.Time(screen, ThreadCpuNow));
+    process.push_back(ProcessCpuNow() - p0);
     wall.update.push_back(WallNow() - w0);
     state.PauseTiming();
     screen.graphics->Finish();
     state.ResumeTiming();
   }
   cpu.Report(state);
+  state.counters["process_cpu_ms"] = Median(process);
+  const engine::detail::UIRenderStats& drawn = engine::detail::LastUIRenderStats();
+  state.counters["batches"] = drawn.batches;
+  state.counters["canvases"] = drawn.canvases;
   state.counters["wall_ms"] = Median(wall.update);
   screen.Close(*menu);
 }

@@ -22,6 +22,7 @@
 #include "race/modes/EventMode.h"
 #include "race/modes/GeneticMode.h"
 #include "race/modes/GlimraDevMode.h"
+#include "race/modes/TestTrackMode.h"
 #include "race/modes/TestMode.h"
 #include "race/modes/DailyDashMode.h"
 #include "race/modes/LeagueQualifyEventMode.h"
@@ -52,6 +53,7 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   GeneticMode::RegisterTemplate();
   GlimraDevMode::RegisterTemplate();
   TestMode::RegisterTemplate();
+  LevelEditor::TestTrackMode::RegisterTemplate();
   RegisterSkillSchoolMode(contentDir);
   RegisterRacePopups();
   billboards::RegisterBillboardTemplates(contentDir);

@@ -19,7 +19,12 @@
 #            published tracks
 #   start    a fresh player started at start location 4 (a developer race on a generated level)
 #            accepts the terms and holds Up: the race starts as a career race in the analytics;
-#            start location 2 (a test race alone) starts
+#            start location 2 (a test race alone) starts; start location 1 (a free ride on a
+#            generated level) shows the race HUD before and after Up, and logs no failure
+#   testtrack  the editor's test race of the first built-in level (--dev-mode testtrack): the
+#            loading screen's test-mode label and the level's name, the rider and all six ghosts;
+#            after a restart the HUD shows again and the held throttle drops the gate a second time,
+#            and the pause button takes it back to the main menu with syncing on again
 #   glimra_mytracks.sh CHECK GLIMRA SERVER DRAFTS USERDATA CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
 check=$1 glimra=$2 server=$3 drafts=$4 userdata=$5 content=$6 fixtures=$7 work=$8
@@ -265,6 +270,21 @@ start)
   run test_race --data-dir "$work/d6" --start-location 2 --frames 600 --input "$work/start.txt"
   ! grep -q 'The test race could not start' "$work/test_race.err" || fail "test_race: $(tail -5 "$work/test_race.err")"
   echo "ok: start location 2"
+  { grep -v '^#' "$fixtures/../startup/accept_terms.txt"; echo "2 print hud"; echo "3 key down Up"; echo "6 print hud"; } \
+    >"$work/background.txt"
+  run background --data-dir "$work/d7" --start-location 1 --frames 600 --input "$work/background.txt"
+  ! grep -qE 'background race could not start|no one handled it' "$work/background.err" ||
+    fail "background: $(grep -E 'could not start|no one handled' "$work/background.err")"
+  [ "$(grep -c '^hud shown bar career ' "$work/background.out")" = 2 ] || fail "background: $(cat "$work/background.out")"
+  echo "ok: start location 1"
+  ;;
+testtrack)
+  script testtrack "1 key down Up" "3 click Restart" "3.5 print hud" "4 key up Up" "5 click PauseButton"
+  run testtrack --data-dir "$work/d8" --dev-mode testtrack forest_first_tracks --input "$work/testtrack.txt"
+  [ "$(grep '^testtrack \|^hud ' "$work/testtrack.out")" = 'hud shown bar career challenge hidden whip off restart shown
+testtrack label <b>TEST</b>\n<#ECA34B>MODE</color> track First Tracks riders 7 starts 2
+testtrack back MainMenu syncing on' ] || fail "testtrack: $(cat "$work/testtrack.out")"
+  echo "ok: the test race"
   ;;
 *) fail "no check $check" ;;
 esac

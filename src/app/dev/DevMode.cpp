@@ -236,7 +236,8 @@ std::optional<std::string> CheckArgs(const std::vector<std::string>& args) {
   }
   if (args[0] == "dailydash") return kinds::CheckDailyDashArgs(args);
   if (args[0] == "skill") return kinds::CheckSkillArgs(args);
-  return "--dev-mode: unknown kind \"" + args[0] + "\" (career, dailydash, event, league, skill, watch)";
+  if (args[0] == "testtrack") return kinds::CheckTestTrackArgs(args);
+  return "--dev-mode: unknown kind \"" + args[0] + "\" (career, dailydash, event, league, skill, testtrack, watch)";
 }
 
 bool Start(const Options& options, Tessolt::Promise<> startup) {
@@ -324,6 +325,10 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
     }
     if (args[0] == "skill") {
       kinds::StartSkill(args, input, script);
+      return;
+    }
+    if (args[0] == "testtrack") {
+      kinds::StartTestTrack(args, input, script);
       return;
     }
     int zone = 0, track = 0;

@@ -38,4 +38,11 @@ bool WatchedRunStarted();
 // A recording of the watched run ends the run, not the teacher's finish.
 void SetWatchRecorded(bool recorded);
 
+// `testtrack LEVEL`: a text saying what is wrong with the arguments, none when good.
+std::optional<std::string> CheckTestTrackArgs(const std::vector<std::string>& args);
+// The editor's test race of the level started from the main menu, once start-up has finished;
+// the lines come once the mode has gone back to the menus.
+void StartTestTrack(const std::vector<std::string>& args, const std::string& input,
+                    DevMenuHarness::ScriptPlayer* script);
+
 }  // namespace DevMode::kinds

@@ -14,8 +14,10 @@ class BackgroundMode : public TypedGameMode<BackgroundMode> {
 
   // The players the mode fills up to.
   static int TargetPlayers();
-  // Builds a generated level into the level object already in the scene, then makes the mode
-  // with its riders. Rejects when there is no level object or the build fails.
+  // Builds a generated level into the level object already in the scene (none at start-up: the
+  // level's environment brings one), then makes the mode with its riders and shows the race HUD.
+  // Starts a frame later, so the caller's handlers see every failure; rejects when the level
+  // cannot be generated, loaded or built.
   static Tessolt::Promise<> StartGame();
   // The riders on a loaded core: the local rider (not recording) made current, then computer
   // riders up to TargetPlayers(); the race restarted and the mode loaded.
