@@ -104,20 +104,8 @@ std::optional<std::string> CheckDailyDashArgs(const std::vector<std::string>& ar
 
 void StartDailyDash(const std::vector<std::string>& args, const std::string& input,
                     DevMenuHarness::ScriptPlayer* script) {
-  auto host = engine::GameObject::Create("DevModeDailyDash");
-  engine::DontDestroyOnLoad(*host);
-  auto* driver = host->AddComponent<DailyDashDriver>();
-  driver->input = input;
-  driver->script = script;
+  auto* driver = DevMode::harness::MakeDriver<DailyDashDriver>("DevModeDailyDash", input, script);
   engine::Handle<engine::Component> alive(driver);
-  if (script)
-    script->finished = [alive](const std::optional<std::string>& problem) {
-      if (problem) {
-        Fail("Developer mode: " + *problem);
-        return;
-      }
-      if (auto* d = static_cast<DailyDashDriver*>(alive.Get())) d->scriptDone = true;
-    };
   const auto date = ParseDate(args[2]);
   Menu<MainMenu>::OpenImmediate();
   Menu<GameModeMenu>::OpenImmediate();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/dev/DevMenu.h"
+#include "core/GameObject.h"
 #include "foundation/promise/Promise.h"
 
 namespace engine {
@@ -43,5 +45,26 @@ void StartInput(GameMode& mode, const std::string& input, DevMenuHarness::Script
 bool UploadsPending(std::optional<double>& settledAt, const std::vector<std::string>& boards);
 // "place P of N time T", then one line a result row: rank, "player" or "ghost", name and time.
 std::vector<std::string> ResultLines(UserTrackResult result, float raceTime);
+
+// A kind's driver on a scene object of its own that outlives scene loads, given the input and
+// script; the script's end marks it `scriptDone`, a script's problem fails the run.
+template <class Driver>
+Driver* MakeDriver(const char* name, const std::string& input, DevMenuHarness::ScriptPlayer* script) {
+  auto host = engine::GameObject::Create(name);
+  engine::DontDestroyOnLoad(*host);
+  auto* driver = host->template AddComponent<Driver>();
+  driver->input = input;
+  driver->script = script;
+  engine::Handle<engine::Component> alive(driver);
+  if (script)
+    script->finished = [alive](const std::optional<std::string>& problem) {
+      if (problem) {
+        Fail("Developer mode: " + *problem);
+        return;
+      }
+      if (auto* d = static_cast<Driver*>(alive.Get())) d->scriptDone = true;
+    };
+  return driver;
+}
 
 }  // namespace DevMode::harness

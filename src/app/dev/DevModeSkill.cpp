@@ -199,20 +199,8 @@ void StartSkill(const std::vector<std::string>& args, const std::string& input, 
   // The teacher's made-up name differs from one data folder to the next: a watched run shows none.
   if (input == "watch") Race().hidePlayerNames = true;
   gWatchStarted = false;
-  auto host = engine::GameObject::Create("DevModeSkill");
-  engine::DontDestroyOnLoad(*host);
-  auto* driver = host->AddComponent<SkillDriver>();
-  driver->input = input;
-  driver->script = script;
+  auto* driver = DevMode::harness::MakeDriver<SkillDriver>("DevModeSkill", input, script);
   engine::Handle<engine::Component> alive(driver);
-  if (script)
-    script->finished = [alive](const std::optional<std::string>& problem) {
-      if (problem) {
-        Fail("Developer mode: " + *problem);
-        return;
-      }
-      if (auto* d = static_cast<SkillDriver*>(alive.Get())) d->scriptDone = true;
-    };
   Menu<MainMenu>::OpenImmediate();
   const DrillyardSkill skillCopy = *skill;
   const DrillyardSkill::TrackInfo trackCopy = *track;

@@ -99,20 +99,8 @@ std::optional<std::string> CheckTestTrackArgs(const std::vector<std::string>& ar
 
 void StartTestTrack(const std::vector<std::string>& args, const std::string& input,
                     DevMenuHarness::ScriptPlayer* script) {
-  auto host = engine::GameObject::Create("DevModeTestTrack");
-  engine::DontDestroyOnLoad(*host);
-  auto* driver = host->AddComponent<TestTrackDriver>();
-  driver->input = input;
-  driver->script = script;
+  auto* driver = DevMode::harness::MakeDriver<TestTrackDriver>("DevModeTestTrack", input, script);
   engine::Handle<engine::Component> alive(driver);
-  if (script)
-    script->finished = [alive](const std::optional<std::string>& problem) {
-      if (problem) {
-        Fail("Developer mode: " + *problem);
-        return;
-      }
-      if (auto* d = static_cast<TestTrackDriver*>(alive.Get())) d->scriptDone = true;
-    };
   Menu<MainMenu>::OpenImmediate();
   LevelManager::LoadLevelMeta(alive, args[1])
       .Then([](const LevelManager::MetaRef& meta) {
