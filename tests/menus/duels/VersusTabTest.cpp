@@ -463,10 +463,35 @@ TEST_F(VersusTabTest, ThePanelListsAroundThePlayerOnlyOnThePlayersOwnTier) {
   }
 }
 
+TEST_F(VersusTabTest, ABoardRowsRankNameAndTrophiesStayInsideTheListItIsIn) {
+  VersusLeaderboard* panel = VersusLeaderboard::Build(*engine::AsRect(*root));
+  VersusLeaderboardScroller* wide = VersusLeaderboardScroller::Build(*engine::AsRect(*root), {0, 0}, {1100, 760});
+  for (VersusLeaderboardScroller* list : {panel->scroller, wide}) {
+    const float listWidth = engine::AsRect(list->transform())->sizeDelta().x;
+    engine::RectTransform* item = list->scroller->createItem(*list->scrollRect->content);
+    ASSERT_NE(item, nullptr);
+    EXPECT_LE(item->sizeDelta().x, listWidth);
+    auto* row = item->gameObject().GetComponent<VersusLeaderboardScore>();
+    ASSERT_NE(row, nullptr);
+    const float half = listWidth / 2;
+    struct Column {
+      const char* name;
+      engine::Transform* at;
+    };
+    for (const Column& c : {Column{"rank", &row->position->transform()}, Column{"picture", &row->avatar->transform()},
+                            Column{"name", &row->userTeamName->transform()},
+                            Column{"trophies", &row->trophies->transform()}}) {
+      const engine::RectTransform* rect = engine::AsRect(*c.at);
+      EXPECT_GE(rect->anchoredPosition().x - rect->sizeDelta().x / 2, -half) << c.name << " " << listWidth;
+      EXPECT_LE(rect->anchoredPosition().x + rect->sizeDelta().x / 2, half) << c.name << " " << listWidth;
+    }
+  }
+}
+
 TEST_F(VersusTabTest, ABoardRowShowsItsUsersPictureAndTeamAndARecycledRowDropsThePreviousPicture) {
   const auto savedTeams = UIServices::Get().areTeamsEnabled;
   UIServices::Edit([](UIServices& ui) { ui.areTeamsEnabled = [] { return true; }; });
-  VersusLeaderboardScore* row = VersusLeaderboardScore::Build(*engine::AsRect(*root));
+  VersusLeaderboardScore* row = VersusLeaderboardScore::Build(*engine::AsRect(*root), 1000);
   VersusLeaderboardRules::Score teamed;
   teamed.rank = 41;
   teamed.user.userId = "u41";
