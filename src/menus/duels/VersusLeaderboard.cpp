@@ -83,7 +83,8 @@ VersusLeaderboardScore* VersusLeaderboardScore::Build(engine::RectTransform& par
       {.fontSize = 32, .alignment = engine::TextAnchor::MiddleLeft});
   row->trophies = label("Trophies", half - 120, 200, engine::TextAnchor::MiddleRight);
   engine::Button* info = widgets::Button(
-      *root, EndRaceView::TermButton({.name = "InfoButton", .position = {-40, 0}, .size = {std::max(0.0f, width - 380), 70}}, ""));
+      *root, EndRaceView::TermButton(
+                 {.name = "InfoButton", .position = {-40, 0}, .size = {std::max(0.0f, width - 380), 70}}, ""));
   info->GetComponent<engine::Image>()->color = {0, 0, 0, 0};
   info->onClick.AddListener([row] { row->OnClickInfo(); });
   return row;

@@ -153,11 +153,11 @@ TEST_F(VersusTabTest, TheRankAndTheNextRankShowTheirTiersBadgesFromTheShippedTab
     const char* background;
   };
   // Down again from 8: the background follows each tier, not only the first shown.
-  for (const Case& c : {Case{1, "duel_rank_1", "duel_rank_2", "duel_rank_bg_1"},
-                        Case{3, "duel_rank_3", "duel_rank_4", "duel_rank_bg_3"},
-                        Case{7, "duel_rank_7", "duel_rank_8", "duel_rank_bg_7"},
-                        Case{8, "duel_rank_8", "-", "duel_rank_bg_8"},
-                        Case{2, "duel_rank_2", "duel_rank_3", "duel_rank_bg_2"}}) {
+  for (const Case& c :
+       {Case{1, "duel_rank_1", "duel_rank_2", "duel_rank_bg_1"},
+        Case{3, "duel_rank_3", "duel_rank_4", "duel_rank_bg_3"},
+        Case{7, "duel_rank_7", "duel_rank_8", "duel_rank_bg_7"}, Case{8, "duel_rank_8", "-", "duel_rank_bg_8"},
+        Case{2, "duel_rank_2", "duel_rank_3", "duel_rank_bg_2"}}) {
     tab->SetTrophyCount(c.tier, 10 * c.tier);
     EXPECT_EQ(badge(tab->rankIcon), c.rank) << c.tier;
     EXPECT_EQ(badge(tab->rankPanelBackground), c.background) << c.tier;
@@ -478,9 +478,9 @@ TEST_F(VersusTabTest, ABoardRowsRankNameAndTrophiesStayInsideTheListItIsIn) {
       const char* name;
       engine::Transform* at;
     };
-    for (const Column& c : {Column{"rank", &row->position->transform()}, Column{"picture", &row->avatar->transform()},
-                            Column{"name", &row->userTeamName->transform()},
-                            Column{"trophies", &row->trophies->transform()}}) {
+    for (const Column& c :
+         {Column{"rank", &row->position->transform()}, Column{"picture", &row->avatar->transform()},
+          Column{"name", &row->userTeamName->transform()}, Column{"trophies", &row->trophies->transform()}}) {
       const engine::RectTransform* rect = engine::AsRect(*c.at);
       EXPECT_GE(rect->anchoredPosition().x - rect->sizeDelta().x / 2, -half) << c.name << " " << listWidth;
       EXPECT_LE(rect->anchoredPosition().x + rect->sizeDelta().x / 2, half) << c.name << " " << listWidth;
