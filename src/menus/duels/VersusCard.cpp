@@ -21,6 +21,13 @@ VersusLadderIcons VersusLadderIcons::FromRankings() {
   return ladder;
 }
 
+VersusLadderIcons VersusLadderIcons::BackgroundsFromRankings() {
+  VersusLadderIcons ladder;
+  for (const auto& [tier, ranking] : VersusRanking::allRankings())
+    ladder.icons.push_back(fmt::format("duel_rank_bg_{}", ranking.tierNumber));
+  return ladder;
+}
+
 void VersusCard::Init(const ZarnNet::API::Keltrin::Versus::Challenge* challenge, int32_t cardSlot) {
   using Status = ZarnNet::API::Keltrin::Versus::Challenge::Status;
   slot = cardSlot;

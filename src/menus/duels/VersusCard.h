@@ -17,13 +17,15 @@ class GameObject;
 class Text;
 }  // namespace engine
 
-// One picture a tier ("duel_rank_1" …): below tier 1 the first, past the list the last.
+// One picture a tier ("duel_rank_1" …, "duel_rank_bg_1" …): below tier 1 the first, past the list the last.
 struct VersusLadderIcons {
   std::vector<std::string> icons;
   // Empty without pictures.
   std::string GetSprite(int32_t tier) const;
   // The badges of the tier catalogue ("Badge" of "Versus Ranking.csv") in tier order.
   static VersusLadderIcons FromRankings();
+  // The rank panel's backgrounds ("duel_rank_bg_<tier>") of the tier catalogue in tier order.
+  static VersusLadderIcons BackgroundsFromRankings();
 };
 
 class VersusCard : public engine::Component {

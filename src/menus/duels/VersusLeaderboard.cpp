@@ -54,9 +54,9 @@ VersusLeaderboardMenu* ShownMenu() { return dynamic_cast<VersusLeaderboardMenu*>
 
 // ---------------------------------------------------------------- the row
 
-VersusLeaderboardScore* VersusLeaderboardScore::Build(engine::RectTransform& parent) {
+VersusLeaderboardScore* VersusLeaderboardScore::Build(engine::RectTransform& parent, float width) {
   engine::RectTransform* root = widgets::Box(
-      parent, {.name = "Score", .anchor = {0.5f, 1}, .size = {1000, VersusLeaderboardScroller::rowHeight - 6}});
+      parent, {.name = "Score", .anchor = {0.5f, 1}, .size = {width, VersusLeaderboardScroller::rowHeight - 6}});
   auto* row = root->gameObject().AddComponent<VersusLeaderboardScore>();
   auto background = [&](const char* name, engine::Color color) {
     engine::RectTransform* box = widgets::Box(*root, {.name = name, .stretch = widgets::Insets{}});
@@ -70,17 +70,21 @@ VersusLeaderboardScore* VersusLeaderboardScore::Build(engine::RectTransform& par
     return widgets::Label(*widgets::Box(*root, {.name = name, .position = {x, 0}, .size = {w, 70}}),
                           {.fontSize = 32, .alignment = align});
   };
-  row->position = label("Position", -430, 120, engine::TextAnchor::MiddleCenter);
-  engine::RectTransform* picture = widgets::Box(*root, {.name = "Avatar", .position = {-320, 0}, .size = {64, 64}});
+  // The rank and picture keep to the left edge, the trophies to the right, the name between.
+  const float half = width / 2;
+  row->position = label("Position", -half + 70, 120, engine::TextAnchor::MiddleCenter);
+  engine::RectTransform* picture =
+      widgets::Box(*root, {.name = "Avatar", .position = {-half + 180, 0}, .size = {64, 64}});
   row->avatar = picture->gameObject().AddComponent<ProfilePicture>();
   row->avatar->avatarImage = picture->gameObject().AddComponent<engine::RawImage>();
   row->avatar->avatarImage->raycastTarget = false;
-  row->userTeamName =
-      TeamUserNameAndLogoLabel::Make(*root, {.name = "UserTeamName", .position = {10, 0}, .size = {520, 70}},
-                                     {.fontSize = 32, .alignment = engine::TextAnchor::MiddleLeft});
-  row->trophies = label("Trophies", 380, 200, engine::TextAnchor::MiddleRight);
+  row->userTeamName = TeamUserNameAndLogoLabel::Make(
+      *root, {.name = "UserTeamName", .position = {10, 0}, .size = {std::max(0.0f, width - 480), 70}},
+      {.fontSize = 32, .alignment = engine::TextAnchor::MiddleLeft});
+  row->trophies = label("Trophies", half - 120, 200, engine::TextAnchor::MiddleRight);
   engine::Button* info = widgets::Button(
-      *root, EndRaceView::TermButton({.name = "InfoButton", .position = {-40, 0}, .size = {620, 70}}, ""));
+      *root, EndRaceView::TermButton(
+                 {.name = "InfoButton", .position = {-40, 0}, .size = {std::max(0.0f, width - 380), 70}}, ""));
   info->GetComponent<engine::Image>()->color = {0, 0, 0, 0};
   info->onClick.AddListener([row] { row->OnClickInfo(); });
   return row;
@@ -136,8 +140,8 @@ VersusLeaderboardScroller* VersusLeaderboardScroller::Build(engine::RectTransfor
   list->scrollRect->movementType = engine::ScrollRect::MovementType::Clamped;
   list->scroller = view->gameObject().AddComponent<engine::RecyclingList>();
   list->scroller->itemHeight = rowHeight;
-  list->scroller->createItem = [](engine::RectTransform& at) {
-    return engine::AsRect(VersusLeaderboardScore::Build(at)->transform());
+  list->scroller->createItem = [width = size.x](engine::RectTransform& at) {
+    return engine::AsRect(VersusLeaderboardScore::Build(at, width)->transform());
   };
   list->scroller->bindItem = [list](engine::RectTransform& item, int index) { list->BindCell(item, index); };
   engine::RectTransform* spinner = widgets::Box(*root, {.name = "LoadingSpinner", .size = {600, 100}});

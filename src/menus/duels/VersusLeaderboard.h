@@ -40,7 +40,8 @@ class VersusLeaderboardScore : public engine::Component {
   VersusLeaderboardRules::Score score;
   bool isMe = false;
 
-  static VersusLeaderboardScore* Build(engine::RectTransform& parent);
+  // A row `width` wide: as wide as the list it is in.
+  static VersusLeaderboardScore* Build(engine::RectTransform& parent, float width);
   void Init(int32_t index, const VersusLeaderboardRules::Score& rowScore);
   // The row's profile with its team.
   void OnClickInfo();

@@ -748,6 +748,8 @@ VersusTab* VersusTab::Build(engine::Transform& parent) {
     image->raycastTarget = false;
     return image;
   };
+  tab->rankPanelBackground = badge(*rank, {.name = "RankPanelBackground", .stretch = widgets::Insets{}});
+  tab->rankPanelBackground->preserveAspect = false;
   tab->rankIcon = badge(*rank, {.name = "RankIcon", .position = {-160, 20}, .size = {150, 150}});
   tab->rankLabel = label(*rank, {.name = "RankLabel", .position = {80, 60}, .size = {320, 70}}, 44);
   tab->trophyCount = label(*rank, {.name = "TrophyCount", .position = {80, -30}, .size = {320, 70}}, 44);
@@ -926,6 +928,8 @@ bool VersusTab::SetTrophyCount(int32_t tier, int32_t trophies) {
   }
   if (ranking) SetText(rankLabel, Tr(ranking->localizationKey));
   ShowBadge(rankIcon, tier);
+  if (ladderBackgroundIcons.icons.empty()) ladderBackgroundIcons = VersusLadderIcons::BackgroundsFromRankings();
+  ShowPicture(rankPanelBackground, ladderBackgroundIcons.GetSprite(tier));
   nextTier.reset();
   const int32_t number = ranking ? ranking->tierNumber : tier;
   if (tierTrophiesFloor && number < VersusRanking::maxRank() &&
@@ -948,7 +952,11 @@ bool VersusTab::SetTrophyCount(int32_t tier, int32_t trophies) {
 void VersusTab::ShowBadge(engine::Image* icon, int32_t tier) {
   if (!icon) return;
   if (ladderIcons.icons.empty()) ladderIcons = VersusLadderIcons::FromRankings();
-  const std::string name = ladderIcons.GetSprite(tier);
+  ShowPicture(icon, ladderIcons.GetSprite(tier));
+}
+
+void VersusTab::ShowPicture(engine::Image* icon, const std::string& name) {
+  if (!icon) return;
   const auto& atlas = widgets::Icons();
   icon->sprite = atlas && !name.empty() ? atlas->GetSprite(name) : nullptr;
   // No white box for a badge the atlas lacks.

@@ -185,12 +185,14 @@ class VersusTab : public engine::Component {
   engine::Text* rankLabel = nullptr;
   engine::Image* rankIcon = nullptr;
   engine::GameObject* rankPanel = nullptr;
+  engine::Image* rankPanelBackground = nullptr;
   engine::GameObject* nextRankRoot = nullptr;
   engine::Text* nextRankTrophyCount = nullptr;
   engine::Text* nextRankLabel = nullptr;
   engine::Image* nextRankIcon = nullptr;
   // The badges by tier; the catalogue's once it is read.
   VersusLadderIcons ladderIcons;
+  VersusLadderIcons ladderBackgroundIcons;
   engine::Text* countdownText = nullptr;
   engine::GameObject* placementPanel = nullptr;
   engine::Text* placementLabel = nullptr;
@@ -237,4 +239,6 @@ class VersusTab : public engine::Component {
   void UpdateCountdown();
   // Shows the tier's badge on `icon`; hidden when there is no picture of it.
   void ShowBadge(engine::Image* icon, int32_t tier);
+  // The atlas picture `name` on `icon`, hidden when the atlas lacks it.
+  void ShowPicture(engine::Image* icon, const std::string& name);
 };

@@ -141,6 +141,7 @@ TEST_F(VersusTabTest, TheRankAndTheNextRankShowTheirTiersBadgesFromTheShippedTab
   ASSERT_EQ(VersusRanking::maxRank(), 8);
   VersusTab* tab = VersusTab::Build(root->transform());
   EXPECT_FALSE(tab->rankIcon->gameObject().activeSelf()) << "no badge before a rank";
+  EXPECT_FALSE(tab->rankPanelBackground->gameObject().activeSelf()) << "no background before a rank";
   tab->tierTrophiesFloor = std::vector<int32_t>{0, 100, 250, 450, 700, 1000, 1400, 1920};
   auto badge = [](const engine::Image* icon) {
     return icon->gameObject().activeSelf() && icon->sprite ? icon->sprite->name : std::string("-");
@@ -149,11 +150,17 @@ TEST_F(VersusTabTest, TheRankAndTheNextRankShowTheirTiersBadgesFromTheShippedTab
     int32_t tier;
     const char* rank;
     const char* next;  // "-": no next rank
+    const char* background;
   };
-  for (const Case& c : {Case{1, "duel_rank_1", "duel_rank_2"}, Case{3, "duel_rank_3", "duel_rank_4"},
-                        Case{7, "duel_rank_7", "duel_rank_8"}, Case{8, "duel_rank_8", "-"}}) {
+  // Down again from 8: the background follows each tier, not only the first shown.
+  for (const Case& c :
+       {Case{1, "duel_rank_1", "duel_rank_2", "duel_rank_bg_1"},
+        Case{3, "duel_rank_3", "duel_rank_4", "duel_rank_bg_3"},
+        Case{7, "duel_rank_7", "duel_rank_8", "duel_rank_bg_7"}, Case{8, "duel_rank_8", "-", "duel_rank_bg_8"},
+        Case{2, "duel_rank_2", "duel_rank_3", "duel_rank_bg_2"}}) {
     tab->SetTrophyCount(c.tier, 10 * c.tier);
     EXPECT_EQ(badge(tab->rankIcon), c.rank) << c.tier;
+    EXPECT_EQ(badge(tab->rankPanelBackground), c.background) << c.tier;
     EXPECT_EQ(tab->nextRankRoot->activeSelf() ? badge(tab->nextRankIcon) : std::string("-"), c.next) << c.tier;
   }
 }
@@ -456,10 +463,35 @@ TEST_F(VersusTabTest, ThePanelListsAroundThePlayerOnlyOnThePlayersOwnTier) {
   }
 }
 
+TEST_F(VersusTabTest, ABoardRowsRankNameAndTrophiesStayInsideTheListItIsIn) {
+  VersusLeaderboard* panel = VersusLeaderboard::Build(*engine::AsRect(*root));
+  VersusLeaderboardScroller* wide = VersusLeaderboardScroller::Build(*engine::AsRect(*root), {0, 0}, {1100, 760});
+  for (VersusLeaderboardScroller* list : {panel->scroller, wide}) {
+    const float listWidth = engine::AsRect(list->transform())->sizeDelta().x;
+    engine::RectTransform* item = list->scroller->createItem(*list->scrollRect->content);
+    ASSERT_NE(item, nullptr);
+    EXPECT_LE(item->sizeDelta().x, listWidth);
+    auto* row = item->gameObject().GetComponent<VersusLeaderboardScore>();
+    ASSERT_NE(row, nullptr);
+    const float half = listWidth / 2;
+    struct Column {
+      const char* name;
+      engine::Transform* at;
+    };
+    for (const Column& c :
+         {Column{"rank", &row->position->transform()}, Column{"picture", &row->avatar->transform()},
+          Column{"name", &row->userTeamName->transform()}, Column{"trophies", &row->trophies->transform()}}) {
+      const engine::RectTransform* rect = engine::AsRect(*c.at);
+      EXPECT_GE(rect->anchoredPosition().x - rect->sizeDelta().x / 2, -half) << c.name << " " << listWidth;
+      EXPECT_LE(rect->anchoredPosition().x + rect->sizeDelta().x / 2, half) << c.name << " " << listWidth;
+    }
+  }
+}
+
 TEST_F(VersusTabTest, ABoardRowShowsItsUsersPictureAndTeamAndARecycledRowDropsThePreviousPicture) {
   const auto savedTeams = UIServices::Get().areTeamsEnabled;
   UIServices::Edit([](UIServices& ui) { ui.areTeamsEnabled = [] { return true; }; });
-  VersusLeaderboardScore* row = VersusLeaderboardScore::Build(*engine::AsRect(*root));
+  VersusLeaderboardScore* row = VersusLeaderboardScore::Build(*engine::AsRect(*root), 1000);
   VersusLeaderboardRules::Score teamed;
   teamed.rank = 41;
   teamed.user.userId = "u41";
