@@ -3,8 +3,9 @@
 # each fixture K.txt names a shipped challenge ("# challenge ID zone Z track T") and holds a ride
 # that completes it; a second race shows it completed from the saved list and saves nothing new.
 # Its K-crash.txt variant (a crash just after the counted trick) leaves it open or failed.
-# Full throttle alone completes no flip or one-jump air-time challenge of zone 1, and the whip key
-# held over one jump makes one whip. --challenge-areas draws a bounds challenge's stretch.
+# Full throttle alone completes no flip or one-jump air-time challenge of zone 1 (Preload Pits
+# aside, where it cannot finish), and the whip key held over one jump makes one whip.
+# --challenge-areas draws a bounds challenge's stretch.
 # A fixture's optional second line "# equip PART ..." fits those sled parts (glimra-userdata
 # equip) before its races: the sled a player has bought by then.
 #   challenges.sh GLIMRA CHALLENGES_TOOL CONTENT_DIR FIXTURE_DIR WORKDIR USERDATA
@@ -69,9 +70,12 @@ done
 # Full throttle on every zone-1 track: no flip or air-time challenge completes.
 zone1=$("$tool" list "$content/Career" | awk -F'\t' '$1 ~ /^1_/')
 guarded=$(awk -F'\t' '$2 ~ /^(Flip|MultiFlip|FlipsInARow|Chain|And|Lap|AirDuration|UpsideDownDuration)$/ {print $1}' <<<"$zone1")
+guarded=$(grep -v '^1_2_' <<<"$guarded")
 # Every zone-1 track is raced: the start sled finishes each at full throttle, so a newcomer is
-# never stuck.
+# never stuck; but for Preload Pits (track 2), whose first pit holds a sled on throttle alone until
+# it jumps (its lesson), as its Lap ride above shows.
 for track in $(cut -d_ -f2 <<<"$zone1" | sort -un); do
+  [ "$track" = 2 ] && continue
   data="$work/hold-$track"
   mkdir -p "$data"
   skip_lessons "$data"

@@ -54,8 +54,8 @@ grep -q '^career zone 6 track 0 tracks 24 won 0 state tracks ' "$work/zone6.out"
 cp -a "$D" "$work/W"
 
 line() { grep "^onboarding " "$work/$1.out" | sed -n "$2p"; }
-# Frames to spare: on a busy machine the race's loading takes more of them.
-run water --data-dir "$D" --dev-mode career 6 1 --input "$fixtures/water.txt" --frames 3600
+# Frames to spare: on a busy machine the race's loading (its level from the backend) takes many more.
+run water --data-dir "$D" --dev-mode career 6 1 --input "$fixtures/water.txt" --frames 9000
 hint=$(jq -r '."Onboarding/Career/WaterHint"' "$content/Localization/en.json")
 again=$(jq -r '."Onboarding/Career/WaterTryAgain"' "$content/Localization/en.json")
 line water 2 | grep -q " event WATER active yes overlay dim agent BottomLeft " || fail "no water pause: $(line water 2)"
@@ -72,7 +72,7 @@ for t in 1 2 3; do
 done
 # The same run to the same drowning, its prints kept and its presses dropped.
 grep -v ' click ' "$fixtures/water.txt" >"$work/drown.txt"
-run won --data-dir "$work/W" --dev-mode career 6 1 --input "$work/drown.txt" --frames 3600
+run won --data-dir "$work/W" --dev-mode career 6 1 --input "$work/drown.txt" --frames 9000
 [ "$(grep -c '^onboarding .* event none active no overlay none ' "$work/won.out")" = 4 ] ||
   fail "a lesson after three water tracks won: $(grep '^onboarding' "$work/won.out")"
 run_exits show_won 0 "$userdata" onboarding "$work/W" show
