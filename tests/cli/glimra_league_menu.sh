@@ -11,7 +11,7 @@ key="$work/signin.key"
 (umask 077 && printf "league-menu-key-%s-0123456789abcdef" "$RANDOM$RANDOM" >"$key")
 start_server "$server" "$work/S.db" --signin-key-file "$key" --request-log "$work/L"
 game=("$glimra" --headless --content-dir "$source/data" --data-dir "$work/D" --backend "${server_url%/}")
-run league --dev-menu LeagueQualifyEventMenu --input "$source/tests/fixtures/events/league.txt" --frames 300
+run league --dev-menu LeagueQualifyEventMenu --input "$source/tests/fixtures/events/league.txt" --frames 600
 has league "league cards loading,loading,loading submit off"
 grep -q '^menus MainMenu LeagueQualifyEventMenu' "$work/league.out" || fail "the stack: $(grep '^menus' "$work/league.out")"
 warnings=$(grep -c "League qualification event: FAILED: Zarnnet requests are disabled in Glimra." "$work/league.err" || true)

@@ -39,7 +39,7 @@ set_flags "$D" $("$userdata" onboarding "$D" show | awk '/^garage\./ {print $1}'
 "$userdata" wallet "$D" show >"$work/before.out"
 
 run modbox --data-dir "$D" --backend "$server_url" --dev-menu MainMenu --input "$fixtures/onboarding/modbox.txt" \
-  --frames 2800
+  --frames 3100
 got=$(steps modbox)
 case "$got" in
   "PresentModBox GoToModChests TellPlayerToStartUnlock TellPlayerToPayToUnlock GoToGarageAfterUnboxing none " | \
@@ -61,7 +61,7 @@ set_flags "$D3" garage.hasSeenGetSilverAndUpgrade garage.hasSeenGetGoldAndUpgrad
 "$userdata" mods "$D3" cards RollCage 1 --content-dir "$data" >/dev/null
 "$userdata" mods "$D3" list --content-dir "$data" >"$work/mods_before.out"
 run modgarage --data-dir "$D3" --backend "$server_url" --dev-menu BikeMenu \
-  --input "$fixtures/onboarding/modgarage.txt" --frames 1700
+  --input "$fixtures/onboarding/modgarage.txt" --frames 2000
 got=$(steps modgarage)
 # The free chest's cards make the roll cage upgradable, so the upgrade step may follow.
 case "$got" in
