@@ -637,9 +637,7 @@ void VersusEndRaceMenu::OnClickNewRace() {
   VersusMode* m = mode();
   if (!m || m->isFriendlyChallenge() || ShowPendingPlacement() || isLeaving_) return;
   isLeaving_ = true;
-  auto& teams = PlayerData().teams;
-  if (PlayerData().IsUserInATeam() && teams.isLoaded)
-    teams.data.UploadAndRefreshProgress(engine::Handle<engine::Component>(this), {});
+  m->UploadTeamProgress();
   engine::Handle<engine::Component> self(this);
   EndRaceView::AfterInterstitial("versus", [self] {
     if (!self) return;

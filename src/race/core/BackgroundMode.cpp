@@ -41,14 +41,6 @@ void BackgroundMode::FixedUpdate() {
 
 namespace {
 
-// The race HUD for the mode with the player's control settings.
-void ShowRaceHud(GameMode* mode) {
-  if (HUD* hud = HUD::instance()) {
-    hud->ShowGame(mode);
-    if (HUDGame* game = hud->game()) game->ApplySettings();
-  }
-}
-
 // Batches the built level, links it to the mode and puts the riders on it.
 void Finish(BackgroundMode& mode, Level& built) {
   built.Batch();
@@ -57,7 +49,7 @@ void Finish(BackgroundMode& mode, Level& built) {
   if (!mode.gameCore->track) mode.gameCore->track = std::make_unique<LevelRaceTrack>(built);
   mode.gameCore->isLoaded = true;
   mode.AddRiders();
-  ShowRaceHud(&mode);
+  if (HUD* hud = HUD::instance()) hud->ShowGameWithSettings(&mode);
 }
 
 Tessolt::Value Reason(const std::string& text) { return Tessolt::Value(text); }

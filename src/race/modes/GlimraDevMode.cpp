@@ -133,10 +133,7 @@ void GlimraDevMode::FinishLoading(const LevelDataRef& levelData, LoadingScreen* 
         GlimraDevMode* m = alive.Get();
         if (!m) return result.Reject(Tessolt::Value());
         Menu<>::Stash();
-        if (HUD* hud = HUD::instance()) {
-          hud->ShowGame(m);
-          if (HUDGame* game = hud->game()) game->ApplySettings();
-        }
+        if (HUD* hud = HUD::instance()) hud->ShowGameWithSettings(m);
         if (m->level) m->level->Batch();
         if (screen) static_cast<LoadingScreen*>(screen.Get())->Close();
         if (Player* me = m->currentPlayer()) me->onCrash = [] {};

@@ -49,10 +49,7 @@ Tessolt::Promise<TestMode*> TestMode::LoadGame(const LevelDataRef& levelData) {
               TestMode* t = alive.Get();
               if (!t) return result.Reject(Tessolt::Value());
               Menu<>::Stash();
-              if (HUD* hud = HUD::instance()) {
-                hud->ShowGame(t);
-                if (HUDGame* game = hud->game()) game->ApplySettings();
-              }
+              if (HUD* hud = HUD::instance()) hud->ShowGameWithSettings(t);
               t->isLoaded = true;
               result.Resolve(t);
             })

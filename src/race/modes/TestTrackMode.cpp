@@ -105,10 +105,7 @@ void TestTrackMode::FinishLoading(Tessolt::Deferred<> result) {
       .Then([alive, result] {
         TestTrackMode* m = alive.Get();
         if (!m) return result.Reject(Tessolt::Value(std::string("The test race was gone before its riders came")));
-        if (HUD* hud = HUD::instance()) {
-          hud->ShowGame(m);
-          if (HUDGame* game = hud->game()) game->ApplySettings();
-        }
+        if (HUD* hud = HUD::instance()) hud->ShowGameWithSettings(m);
         auto names = std::make_shared<RandomProfileGenerator>();
         for (Player* p : m->players)
           if (p && p->type == Player::Type::Replay) {

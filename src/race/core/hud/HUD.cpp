@@ -729,6 +729,11 @@ void HUD::ShowGame(GameMode* mode) {
   UpdateTransparency();
 }
 
+void HUD::ShowGameWithSettings(GameMode* mode) {
+  ShowGame(mode);
+  if (HUDGame* racing = game()) racing->ApplySettings();
+}
+
 void HUD::ShowSpectator(GameMode* mode, bool showCameraControls) {
   HUDCallLog::Add("HUD.ShowSpectator");
   DisableAll(false, true);

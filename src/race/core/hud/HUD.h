@@ -395,6 +395,8 @@ class HUD : public ZarnothUtils::SceneSingleton<HUD> {
   bool isShowingSpectator() const;
 
   void ShowGame(GameMode* mode);
+  // ShowGame, then the player's control settings on the racing HUD: what a race mode shows at its start.
+  void ShowGameWithSettings(GameMode* mode);
   void ShowSpectator(GameMode* mode, bool showCameraControls = true);
   void Hide();
   virtual void DisableAll(bool ignoreGame, bool ignoreSpectator);
