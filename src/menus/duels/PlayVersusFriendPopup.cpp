@@ -723,11 +723,7 @@ void PlayVersusFriendPopup::LoadLevel() {
                       mode->opponentSocialUserId = social;
                       mode->StartRace(mine, theirs);
                       // Both chat buttons, for the friend as the duel names them.
-                      const VersusMode::Opponent& friendShown = mode->opponent;
-                      if (HUD::hasInstance())
-                        if (HUDGame* hud = HUD::instance()->existingGame())
-                          hud->InitChat(social, friendShown.userId, friendShown.username);
-                      mode->InitChat(social, friendShown.userId, friendShown.username);
+                      mode->InitChat(social, mode->opponent.userId, mode->opponent.username);
                     })
                     .Fail(fail);
               })

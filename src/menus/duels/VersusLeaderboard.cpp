@@ -325,8 +325,7 @@ void VersusLeaderboardRankTab::Init(int32_t tabTier, const std::string& localiza
   onClick = std::move(click);
   trophyRangeLabel->SetText(VersusLeaderboardRules::RangeText(minTrophy, maxTrophy));
   rankNameLabel->SetText(Tr(localizationKey));
-  const auto& icons = widgets::Icons();
-  rankImage->sprite = icons && !badge.empty() ? icons->GetSprite(badge) : nullptr;
+  rankImage->sprite = widgets::IconSprite(badge);
   rankImage->gameObject().SetActive(rankImage->sprite != nullptr);
 }
 

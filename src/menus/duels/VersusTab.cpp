@@ -957,8 +957,7 @@ void VersusTab::ShowBadge(engine::Image* icon, int32_t tier) {
 
 void VersusTab::ShowPicture(engine::Image* icon, const std::string& name) {
   if (!icon) return;
-  const auto& atlas = widgets::Icons();
-  icon->sprite = atlas && !name.empty() ? atlas->GetSprite(name) : nullptr;
+  icon->sprite = widgets::IconSprite(name);
   // No white box for a badge the atlas lacks.
   icon->gameObject().SetActive(icon->sprite != nullptr);
 }

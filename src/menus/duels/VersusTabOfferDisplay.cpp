@@ -11,8 +11,7 @@
 namespace {
 engine::SpriteRef PictureSprite(const std::string& name) {
   if (engine::SpriteRef sprite = widgets::FrameworkSprite(name)) return sprite;
-  const auto& icons = widgets::Icons();
-  return icons ? icons->GetSprite(name) : nullptr;
+  return widgets::IconSprite(name);
 }
 }  // namespace
 

@@ -50,6 +50,11 @@ engine::SpriteRef FrameworkSprite(std::string_view name) {
   return atlas ? atlas->GetSprite(name) : nullptr;
 }
 
+engine::SpriteRef IconSprite(std::string_view name) {
+  const auto& atlas = Icons();
+  return atlas ? atlas->GetSprite(name) : nullptr;
+}
+
 engine::RectTransform* Box(engine::Transform& parent, const BoxDef& def) {
   engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(def.name, &parent));
   rt->SetPivot(def.pivot);

@@ -23,6 +23,8 @@ const engine::SpriteAtlasRef& Icons();
 const engine::SpriteAtlasRef& Framework();
 // A sprite of the interface's atlas; null when the atlas or the name is missing.
 engine::SpriteRef FrameworkSprite(std::string_view name);
+// A sprite of the icon atlas, likewise.
+engine::SpriteRef IconSprite(std::string_view name);
 
 // The definitions of the builders below: every field has its default, so a caller names only
 // what differs, e.g. Box(parent, {.name = "Tip", .position = {0, -400}, .size = {1500, 90}}).

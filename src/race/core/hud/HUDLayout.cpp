@@ -158,6 +158,20 @@ RectTransform* IconButton(engine::Transform& parent, const widgets::BoxDef& at, 
   return rt;
 }
 
+// A dark button beside pause with its text, hidden until its owner shows it.
+engine::Button* TextButtonBesidePause(engine::Transform& parent, const char* name, float width,
+                                      const std::string& text) {
+  RectTransform* rt = widgets::Box(
+      parent, {.name = name, .anchor = {0, 1}, .pivot = {0, 1}, .position = {190, -40}, .size = {width, 130}});
+  rt->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.45f};
+  widgets::Label(*widgets::Box(*rt, {.name = "Label", .size = {width - 20, 110}}),
+                 HudText(44, engine::TextAnchor::MiddleCenter))
+      ->SetText(text);
+  auto* button = rt->gameObject().AddComponent<engine::Button>();
+  rt->gameObject().SetActive(false);
+  return button;
+}
+
 void DressPanel(RaceButtonHandler& h) {
   const std::pair<RaceButton*, const char*> icons[] = {{h.throttle, "throttle"},     {h.goButton, "throttle"},
                                                        {h.brake, "brake"},           {h.brakeOpposite, "brake"},
@@ -598,30 +612,12 @@ HUDGame* BuildGame(engine::Transform& root) {
   }
 
   // Sign in, beside pause; shown by the mode and the signed-in state.
-  {
-    RectTransform* login = widgets::Box(
-        s, {.name = "Login", .anchor = {0, 1}, .pivot = {0, 1}, .position = {190, -40}, .size = {260, 130}});
-    login->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.45f};
-    widgets::Label(*widgets::Box(*login, {.name = "Label", .size = {240, 110}}),
-                   HudText(44, engine::TextAnchor::MiddleCenter))
-        ->SetText(LocalizationManager::GetTranslation("Popup/LoginPopup/Title"));
-    game->loginButton = login->gameObject().AddComponent<engine::Button>();
-    game->loginButton->onClick.AddListener([game] { game->OnClickLogin(); });
-    login->gameObject().SetActive(false);
-  }
-
-  // The duel opponent's chat, beside pause where the career's sign-in would be; InitChat shows it.
-  {
-    RectTransform* chat = widgets::Box(
-        s, {.name = "ChatButton", .anchor = {0, 1}, .pivot = {0, 1}, .position = {190, -40}, .size = {200, 130}});
-    chat->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.45f};
-    widgets::Label(*widgets::Box(*chat, {.name = "Label", .size = {180, 110}}),
-                   HudText(44, engine::TextAnchor::MiddleCenter))
-        ->SetText(LocalizationManager::GetTranslation("Teams/Teams_teamMenu_chat"));
-    game->chatButton = chat->gameObject().AddComponent<engine::Button>();
-    game->chatButton->onClick.AddListener([game] { game->OnClickOpenChat(); });
-    chat->gameObject().SetActive(false);
-  }
+  game->loginButton = TextButtonBesidePause(s, "Login", 260, LocalizationManager::GetTranslation("Popup/LoginPopup/Title"));
+  game->loginButton->onClick.AddListener([game] { game->OnClickLogin(); });
+  // The duel opponent's chat in the same place, where the career's sign-in would be; InitChat shows it.
+  game->chatButton =
+      TextButtonBesidePause(s, "ChatButton", 200, LocalizationManager::GetTranslation("Teams/Teams_teamMenu_chat"));
+  game->chatButton->onClick.AddListener([game] { game->OnClickOpenChat(); });
 
   // Track-challenge toasts under the pause button, sliding in from the left edge.
   for (int i = 0; i < kTrackChallengeToasts; ++i) {

@@ -226,6 +226,7 @@ void VersusMode::StartRace(const Challenge& challenge, const Challenge& opponent
 }
 
 void VersusMode::InitChat(const std::string& socialUserId, const std::string& userId, const std::string& username) {
+  if (HUDGame* racing = RacingHud()) racing->InitChat(socialUserId, userId, username);
   if (endRaceMenu) endRaceMenu->InitChat(socialUserId, userId, username);
 }
 

@@ -101,7 +101,8 @@ class VersusMode : public PlayMode<VersusMode> {
   float startLinePosition() const;
   void StartRace(const Challenge& challenge, const Challenge& opponentChallenge);
   void StartBotRace(const Challenge& challenge, const BotChallenge& botChallenge);
-  // The opponent's chat-service id, user id and name for the end-of-race menu's chat.
+  // The opponent's chat-service id, user id and name for the racing HUD's and the end-of-race
+  // menu's chat buttons.
   void InitChat(const std::string& socialUserId, const std::string& userId, const std::string& username);
   // Continues the duel saved in the duel section, its window counted from the stored start, with
   // the opponent's last run on the ghost when there is one.
