@@ -221,6 +221,26 @@ TEST_F(CountryFlagTest, TheShippedFlagsAreDecodedOnTheirFirstAsk) {
   EXPECT_EQ(image->sprite, se);
 }
 
+// An image without its sprite draws white: it waits hidden until a flag is found, and stays
+// hidden for a nation that has none.
+TEST_F(CountryFlagTest, TheImageStaysHiddenUntilAFlagIsFound) {
+  engine::Image* image = AddImage();
+  flag->image = image;
+  flag->builtInFlags = Bundle(250, 150);
+  Frames(2);
+  EXPECT_FALSE(image->enabled()) << "no nation given yet";
+  for (const char* id : {"", "../../x"}) {
+    image->SetEnabled(true);
+    flag->SetNation(Nation(id, "Nowhere"));
+    Frames(10);
+    EXPECT_FALSE(image->enabled()) << "\"" << id << "\"";
+    EXPECT_FALSE(raw->enabled()) << "\"" << id << "\"";
+  }
+  flag->SetNation(Nation("NO", "Norway"));
+  Frames(10);
+  EXPECT_TRUE(image->enabled());
+}
+
 TEST_F(CountryFlagTest, ABundleWithoutAnImageWarnsOncePerNationAndDownloads) {
   flag->builtInFlags = Bundle(250, 150);
   engine::LogCapture log;

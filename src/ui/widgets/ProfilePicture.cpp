@@ -38,6 +38,8 @@ void ProfilePicture::LoadAvatar(const std::string& userId, const std::string& av
     if (onDone) onDone();
     return;
   }
+  // An empty picture draws as a white box while the download (and its retries) runs.
+  if (avatarImage && !avatarImage->texture) ShowDefault();
   engine::Handle<ProfilePicture> self(this);
   auto shared = std::make_shared<Callback>(std::move(onDone));
   AvatarManager::GetAvatar(listener, userId, avatarUrl, hasChosenAvatar)

@@ -33,6 +33,7 @@ class ProfilePicture : public engine::Component {
   void LoadAvatar(const Listener& listener);
   void LoadAvatar(const std::string& userId, const Listener& listener, Callback onDone = {});
   void LoadAvatar(const ZarnNet::API::User& user, const Listener& listener, Callback onDone = {});
+  // An empty picture shows the default one while the user's downloads.
   void LoadAvatar(const std::string& userId, const std::string& avatarUrl, bool hasChosenAvatar,
                   const Listener& listener, Callback onDone);
   // Forgets the user and shows the default picture.

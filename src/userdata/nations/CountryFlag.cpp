@@ -75,6 +75,8 @@ void CountryFlag::SetNation(std::shared_ptr<UserNation> value) {
     raw->texture = nullptr;
     raw->SetEnabled(false);
   }
+  // Nothing shows until a flag is found: an image without its sprite draws as a white box.
+  if (engine::Image* img = image.Get()) img->SetEnabled(false);
 }
 
 engine::RawImage* CountryFlag::RawElement() {
@@ -84,6 +86,11 @@ engine::RawImage* CountryFlag::RawElement() {
 
 void CountryFlag::Awake() {
   if (engine::RawImage* raw = RawElement()) raw->SetEnabled(false);
+}
+
+// The builder has given the image by now; a flag not yet found leaves no white box.
+void CountryFlag::Start() {
+  if (engine::Image* img = image.Get(); img && !isLoaded_) img->SetEnabled(false);
 }
 
 void CountryFlag::Update() {

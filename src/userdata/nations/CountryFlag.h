@@ -52,6 +52,7 @@ class CountryFlag : public engine::Component {
 
  protected:
   void Awake() override;
+  void Start() override;
   void Update() override;
 
  private:

@@ -84,6 +84,19 @@ TEST_F(ProfilePictureTest, ALateAnswerForAnEarlierUserIsDropped) {
   EXPECT_EQ(called, (std::vector<std::string>{"b", "d"}));
 }
 
+// An empty picture draws white: the default stands in while the download runs; a picture already
+// shown stays until the answer.
+TEST_F(ProfilePictureTest, AnEmptyPictureShowsTheDefaultWhileItsDownloadRuns) {
+  picture->LoadAvatar("user-a", picture);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(shown(), AvatarManager::defaultAvatar());
+  EXPECT_TRUE(picture->avatarImage->enabled());
+  const auto a = Picture();
+  requests[0].answer.Resolve(a);
+  picture->LoadAvatar("user-b", picture);
+  EXPECT_EQ(shown(), a);
+}
+
 TEST_F(ProfilePictureTest, DefaultPictureAtOnceWithoutAsking) {
   const std::string me(ZarnNet::API::LocalUserId);
   for (const std::string& id : {std::string(), std::string("bot:12"), me}) {
