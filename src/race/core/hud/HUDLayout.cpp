@@ -612,7 +612,8 @@ HUDGame* BuildGame(engine::Transform& root) {
   }
 
   // Sign in, beside pause; shown by the mode and the signed-in state.
-  game->loginButton = TextButtonBesidePause(s, "Login", 260, LocalizationManager::GetTranslation("Popup/LoginPopup/Title"));
+  game->loginButton =
+      TextButtonBesidePause(s, "Login", 260, LocalizationManager::GetTranslation("Popup/LoginPopup/Title"));
   game->loginButton->onClick.AddListener([game] { game->OnClickLogin(); });
   // The duel opponent's chat in the same place, where the career's sign-in would be; InitChat shows it.
   game->chatButton =
